@@ -1,0 +1,27 @@
+# The commands for people; CMake does the building. PRESET=tsan or PRESET=asan adds sanitizers.
+PRESET ?= default
+BIN := build/$(PRESET)/bin
+
+.PHONY: demo test build bench configure
+
+demo: configure
+	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
+	$(BIN)/ombrix
+	test -e demo/COMPANY.DB || $(BIN)/mkcompany --demo demo
+	$(BIN)/dbtool info demo/COMPANY.DB
+	$(BIN)/dbtool verify demo/COMPANY.DB
+
+test: build
+	ctest --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET)
+
+bench: PACKAGES := libbenchmark-dev libsqlite3-dev
+bench: configure
+	cmake --build --preset $(PRESET) --target engine_bench
+	$(BIN)/engine_bench
+
+configure:
+	scripts/setup.sh $(PACKAGES)
+	cmake --preset $(PRESET)

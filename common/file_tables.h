@@ -1,0 +1,42 @@
+// The standard files, whose numbers and index handles are kept ready for every open database.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <string_view>
+
+#include "common/index_descriptor.h"
+
+enum class file_kind : size_t {
+  name,
+  customer,
+  vendor,
+  employee,
+  ledger,
+  job,
+  inventory,
+  inventory_aux,
+  receipt,
+  transaction,
+  audit,
+  count,
+};
+
+inline constexpr size_t file_kind_count = static_cast<size_t>(file_kind::count);
+
+// The dictionary's name for each kind, in the order of `file_kind`.
+inline constexpr std::array<std::string_view, file_kind_count> standard_file_names{
+    "NAME",      "CUSTOMER",     "VENDOR", "EMPLOYEE",    "GL", "JOB",
+    "INVENTORY", "INVENTORYAUX", "CR",     "TRANSACTION", "EE"};
+
+struct file_table {
+  std::atomic<uint16_t> file_number;  // 0: not loaded; set after the handles
+  std::array<std::atomic<index_handle>, max_indexes_per_file> indexes;
+
+  index_handle index(int number) const { return indexes[number - 1]; }
+};
+
+// The tables of one database, by kind.
+struct database_file_tables : std::array<file_table, file_kind_count> {
+  file_table& of(file_kind kind) { return (*this)[static_cast<size_t>(kind)]; }
+};

@@ -1,0 +1,135 @@
+// The process-wide block that all libraries share.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "common/display_types.h"
+#include "common/engine_state.h"
+#include "common/file_tables.h"
+#include "common/flag_word.h"
+#include "common/spin_lock.h"
+#include "common/thread_table.h"
+#include "common/trace_cell.h"
+
+// `run_state`
+inline constexpr int16_t run_state_running = 0;
+inline constexpr int16_t run_state_db_lost = 1;
+inline constexpr int16_t run_state_shutdown = 3;
+
+// `run_flags`
+inline constexpr uint32_t menu_running = 0x1;
+inline constexpr uint32_t silent_file_lookups = 0x4;  // and no definitions are copied in
+inline constexpr uint32_t menu_ready = 0x8;
+inline constexpr uint32_t run_end = 0x10;
+inline constexpr uint32_t cleanup_retry = 0x20000000;
+
+// `lookup_result`
+inline constexpr uint64_t lookup_unique = 0x1000;
+inline constexpr uint64_t lookup_list_open = 0x2000;
+inline constexpr uint64_t lookup_wrong_role = 0x4000;
+inline constexpr uint64_t lookup_failed = 0x8000;
+inline constexpr uint64_t exact_match = 0x40000000;
+
+// `install_options`
+inline constexpr uint32_t use_share_directory = 0x10000;
+// `install_options2`
+inline constexpr uint32_t edition_lookups_present = 0x80;
+
+// Places in `module_handles`.
+enum module_place : size_t {
+  record_module,
+  screen_module,
+  get_module,
+  printers_module,
+  module_place_count,
+};
+
+inline constexpr size_t frame_window = 1;  // the entry of `host_windows` that receives commands
+inline constexpr size_t max_workers = 100;
+
+// What the host configures before any task starts.
+struct station_settings {
+  std::string data_directory;    // for file names without a directory
+  std::string second_directory;  // for files that are not found in their own
+  std::string share_directory;   // see `use_share_directory`
+  std::string user_name;
+  int station_number = 0;
+  int client_number = 0;
+  bool maintenance = false;  // libraries may be opened for writing
+  bool seed_edition = false;
+};
+
+struct GBL {
+  station_settings station;
+
+  // Options and hand-over words.
+  flag_word option_bits, install_options, install_options2;
+  flag_word run_flags;
+  std::atomic<int16_t> run_state;
+  basic_flag_word<uint64_t> lookup_result;
+  std::atomic<int64_t> lookup_code;
+  std::atomic<dma> context_record;
+  std::atomic<uint16_t> today_date;
+  char variant_code[10];
+  uint16_t version_answer;
+  uint16_t spec_record_at_start;  // every task gets a `print_spec_record`
+  std::array<const void*, module_place_count> module_handles;
+
+  // Kept by the host.
+  std::atomic<int64_t> now_stamp;
+  std::array<window_handle, 9> host_windows;
+  dc_handle default_dc;
+  extent design_size, screen_area;
+  uint32_t default_window_style;
+  uint16_t char_width;
+  std::atomic<uint32_t> host_request;
+  std::atomic<int16_t> resize_busy;
+  std::array<display_style, 12> display_styles;
+  std::atomic<PWS*> enum_pws, default_pws, spare_pws;
+  std::atomic<PWS*> pinned_pws;  // never freed
+
+  // Work spaces. The list and the words beside it change under `pws_list_lock`.
+  PWS* pws_list;
+  uint16_t pws_count;
+  int16_t lib_init_guard = 1;  // 0 while the initialisers of a root work space run
+  std::atomic<int64_t> last_cleanup;
+  thread_table threads;
+  spin_lock pws_use_lock, cleanup_lock;
+  spin_lock trace_slots_lock;
+  std::array<trace_cell*, 100> trace_cell_slots;
+
+  // The pool of screen workers.
+  std::atomic<int16_t> idle_workers, worker_count;
+  std::array<os::event, max_workers> worker_slot_event;
+  std::array<std::atomic<bool>, max_workers> worker_idle_flags;
+
+  // Databases.
+  std::array<database_slot, slot_count> slots;
+  std::array<database_file_tables, slot_count> file_tables;
+  std::array<index_handle, slot_count> screen_name_index, screen_number_index;
+  std::atomic<uint16_t> dbcur;  // the database that the engine last made current
+  uint16_t last_syslib_db, default_db, first_syslib_db, home_db;
+  int16_t system_library, second_library;  // their slots once they have been opened
+  std::string system_library_path, second_library_path, second_library_release;
+  buf_block* open_database_record;  // text field 1, occurrence s: the upper-cased path of slot s
+  std::atomic<int16_t> no_read_retry;
+  process_lock_table lock_table;
+  std::atomic<bool> keepalive_started;
+  cache_control cache;
+};
+
+// The one block of the process, handed out by `globalblock`.
+extern "C" OMBRIX_EXPORT GBL* get_global_block();
+
+inline GBL& gbl() {
+  static GBL* const block = get_global_block();
+  return *block;
+}
+
+// A library's entry routine: a static of this type announces the library when it is loaded.
+struct library_entry {
+  explicit library_entry(module_place place) { gbl().module_handles[place] = this; }
+};

@@ -1,0 +1,140 @@
+// The per-task work space. Every library finds the one of the calling thread with `find_pws`.
+//
+// A work space belongs to one thread at a time. The words that the clean-up or the host touch from
+// other threads are atomic.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "common/database.h"
+#include "common/display_types.h"
+#include "common/flag_word.h"
+#include "common/index_key.h"
+#include "common/lib_slots.h"
+#include "common/spin_lock.h"
+#include "platform/os/event.h"
+#include "platform/os/heap.h"
+
+struct buf_block;
+struct field_request;
+struct pick_list_definition;
+struct prompt_item;
+
+inline constexpr int max_prompt_items = 512;  // 510 of the screen record and two scroll bars
+
+enum class pws_state : uint8_t {
+  building,    // being created; it has no private heap yet
+  live,        // may be used, and freed once nobody does
+  destroying,  // the clean-up has claimed it; no new use is granted
+};
+
+struct prompt_place {
+  int32_t prompt, line;
+};
+
+struct PWS {
+  char screen_name[80];  // empty when the work space runs no screen
+
+  // The links change under `pws_list_lock`.
+  PWS* pws_next;
+  std::atomic<PWS*> pws_parent;  // the task that started this one
+  std::atomic<PWS*> pws_child;   // the last work space started from this one
+  std::atomic<pws_state> state;
+
+  uint16_t start_flags;
+  std::atomic<int16_t> use_count;  // never freed while above 0; see `use_pws`
+  int16_t grace_count;             // clean-up passes that an unused work space still survives
+  std::array<prompt_item*, max_prompt_items + 1> prompt_items;  // by prompt number
+  field_request* field_block;
+  int16_t screen_ready;
+  uint16_t dataset;  // the task's current database; 0 while it has none
+  uint16_t prompt_count;
+  uint16_t bar_group, bar_line, bar_busy, bar_state;  // the highlight bar
+  uint16_t resume_line, resume_prompt;
+  uint16_t h_scale, v_scale;  // percent; 0 is taken as 100
+  uint8_t resume_marker, resume_page;
+  char font_names[64][32];
+  char entry_arg[100];  // text argument of the function-list entry being run
+  int16_t call_module, call_function, call_arg;
+  gdi_handle back_bitmap, back_old_bitmap;
+  uint16_t cur_prompt, cur_line;  // both count from 1
+  uint16_t last_key;
+  uint16_t exit_code;
+  char input_text[2050];
+  char old_input[520];
+  uint16_t cur_level;
+  std::array<uint8_t, 40> dirty_prompts;  // see `mark_prompt_dirty`
+  uint8_t cur_page, max_page;
+  buf_block* overlay_block;
+  uint8_t entry_marker;
+  uint16_t mouse_event;
+  dc_handle window_dc, draw_dc, back_dc, printer_dc;
+  std::atomic<PWS*> related_pws;  // set by the host
+  uint8_t overlay_top, overlay_redraw;
+  uint8_t auto_mode;    // nonzero while a module drives the screen itself
+  void* scratch_block;  // on the private heap
+  uint16_t prev_prompt;
+  uint32_t ml_size_hint;  // the record size last read from a multi-list entry
+  uint16_t click_kind;
+  int16_t font_zoom, font_scale, char_extra, text_top_offset;
+  prompt_place opener_prompt;
+  dma handover_record;
+  std::atomic<int16_t> call_busy;
+  std::array<void*, lib_slot::count> lib_slots;
+  COLORREF forced_text_colour;
+  uint16_t tooltip_prompt, tooltip_line;
+  std::atomic<buf_block*> read_buffer;  // reused by reads under `reuse_read_buffer`
+  std::atomic<window_handle> host_window;
+  std::unique_ptr<os::event> task_event;
+  rectangle window_rect;
+  std::atomic<int16_t> child_open;
+  uint32_t window_style;
+  int32_t window_pct_x, window_pct_y;
+  std::unique_ptr<os::heap> private_heap;  // prompt items, library blocks, module work blocks
+  int16_t modal_child;
+  int16_t popup_placed;
+  pick_list_definition* pick_list;
+  uint32_t start_stamp;
+  dc_handle memory_dc, printer_mem_dc;
+  uint16_t print_pitch;
+  uint16_t saved_prompt, saved_line;
+  int16_t report_running;
+  uint16_t font_height;
+  spin_lock mouse_busy;
+  flag_word flag_word_0, flag_word_1, flag_word_2, flag_word_3, flag_word_4, flag_word_5,
+      flag_word_6, flag_word_7, flag_word_8, flag_word_9, flag_word_10, flag_word_11, flag_word_12;
+  uint32_t no_record_thread;
+  dma screen_record_addr;
+  dma saved_context;
+  buf_block* screen_record;
+  buf_block* data_record;  // record selector 0
+  gdi_handle clip_region;
+  std::array<gdi_handle, 20> pen_cache;
+  std::array<gdi_handle, 60> brush_cache;
+  std::array<gdi_handle, 64> font_cache;
+  window_handle painted_window;
+  std::array<buf_block*, 5> overlay_stack;
+  int16_t screen_depth;
+  uint16_t date_prompt;
+  char handover_text[100], handover_text2[100];
+  int16_t handover_flag;
+  display_style style_label, style_label_hot, style_value, style_value_hot;
+  spin_lock dc_lock;  // see `lock_DC`
+  std::atomic<uint32_t> dc_lock_owner;
+  rectangle paint_rect;
+  uint16_t outline_width;
+  COLORREF outline_colour;
+
+  index_key wild_key;  // the element that the wildcard search found last
+  uint16_t wild_key_length;
+  bool index_fault;  // the last index search or step gave 0 because it failed
+};
+
+// Marks a prompt for repainting: bit n stands for prompt n, bit 0 for "some prompt is marked".
+inline void mark_prompt_dirty(PWS& pws, size_t prompt) {
+  if (prompt / 8 < pws.dirty_prompts.size()) pws.dirty_prompts[prompt / 8] |= 1 << prompt % 8;
+  pws.dirty_prompts[0] |= 1;
+}

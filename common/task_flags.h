@@ -1,0 +1,81 @@
+// The named bits of a work space's thirteen flag words.
+#pragma once
+
+#include "common/pws.h"
+
+struct task_flag {
+  flag_word PWS::*word;
+  uint32_t mask;
+};
+
+inline bool has_flag(const PWS& pws, task_flag flag) { return (pws.*flag.word).has(flag.mask); }
+
+// These three return whether the flag was set before.
+inline bool assign_flag(PWS& pws, task_flag flag, bool on) {
+  return (pws.*flag.word).assign(flag.mask, on);
+}
+inline bool set_flag(PWS& pws, task_flag flag) { return assign_flag(pws, flag, true); }
+inline bool clear_flag(PWS& pws, task_flag flag) { return assign_flag(pws, flag, false); }
+
+// Gives a flag a value for the length of a scope.
+class flag_scope {
+ public:
+  flag_scope(PWS& pws, task_flag flag, bool on = true)
+      : pws_(pws), flag_(flag), before_(assign_flag(pws, flag, on)) {}
+  ~flag_scope() { assign_flag(pws_, flag_, before_); }
+  flag_scope(const flag_scope&) = delete;
+  flag_scope& operator=(const flag_scope&) = delete;
+
+ private:
+  PWS& pws_;
+  task_flag flag_;
+  bool before_;
+};
+
+// The screen runtime.
+inline constexpr task_flag close_screen{&PWS::flag_word_0, 0x10};
+inline constexpr task_flag goto_prompt{&PWS::flag_word_0, 0x20};
+inline constexpr task_flag select_syslib_on_return{&PWS::flag_word_0, 0x1000};
+inline constexpr task_flag mods_running{&PWS::flag_word_0, 0x20000000};
+inline constexpr task_flag data_changed{&PWS::flag_word_0, 0x80000000};
+inline constexpr task_flag restart_screen{&PWS::flag_word_1, 0x4};
+inline constexpr task_flag stop_function_list{&PWS::flag_word_2, 0x4000};
+inline constexpr task_flag window_ready{&PWS::flag_word_2, 0x40000};
+inline constexpr task_flag quiet_search{&PWS::flag_word_2, 0x4000000};
+inline constexpr task_flag popup_handover{&PWS::flag_word_2, 0x8000000};
+inline constexpr task_flag quiet_labels{&PWS::flag_word_5, 0x40000000};
+inline constexpr task_flag in_thread_screen{&PWS::flag_word_7, 0x200000};
+inline constexpr task_flag host_ending_screen{&PWS::flag_word_8, 0x80};
+inline constexpr task_flag menu_loaded{&PWS::flag_word_8, 0x1000};
+inline constexpr task_flag share_links{&PWS::flag_word_8, 0x8000000};
+inline constexpr task_flag screen_ending{&PWS::flag_word_9, 0x200};
+inline constexpr task_flag being_destroyed{&PWS::flag_word_10, 0x100000};
+
+// Requests to the record engine. "Once" means that the call it governs clears it.
+inline constexpr task_flag lock_new_record{&PWS::flag_word_0, 0x100000};     // once: rcwrt
+inline constexpr task_flag want_field_prefix{&PWS::flag_word_0, 0x2000000};  // once: read, rcalc
+inline constexpr task_flag library_write_once{&PWS::flag_word_2, 0x10};      // once: obxout
+inline constexpr task_flag quiet_unlock = stop_function_list;                // no unlock messages
+inline constexpr task_flag lock_no_wait{&PWS::flag_word_4, 0x8000000};       // fail if contended
+inline constexpr task_flag seek_first{&PWS::flag_word_5, 0x8};               // once: ixbest
+inline constexpr task_flag seek_last{&PWS::flag_word_5, 0x10};               // once: ixbest
+inline constexpr task_flag wild_scan_all{&PWS::flag_word_5, 0x80};           // step over misses
+inline constexpr task_flag write_to_new_place{&PWS::flag_word_5, 0x400};     // old block stays
+inline constexpr task_flag no_reference_copy{&PWS::flag_word_6, 0x40000};    // of a locked read
+inline constexpr task_flag library_writes_allowed{&PWS::flag_word_6, 0x1000000};
+inline constexpr task_flag reuse_read_buffer{&PWS::flag_word_7, 0x80000};  // once: read
+inline constexpr task_flag header_write_once{&PWS::flag_word_9, 0x100};    // once: obxout
+inline constexpr task_flag no_taken_again_mark{&PWS::flag_word_10, 0x800};
+inline constexpr task_flag skip_copy_lock_test{&PWS::flag_word_12, 0x2};  // once: rccpy
+
+// What the record engine tells about a task.
+inline constexpr task_flag engine_working = mods_running;  // in a read or a definition copy
+inline constexpr task_flag data_record_emptied{&PWS::flag_word_1, 0x80};
+inline constexpr task_flag drive_nearly_full{&PWS::flag_word_1, 0x4000};
+inline constexpr task_flag lock_wait_box_up{&PWS::flag_word_1, 0x20000000};
+inline constexpr task_flag holds_database_lock{&PWS::flag_word_4, 0x2};
+inline constexpr task_flag lock_was_contended{&PWS::flag_word_4, 0x10000000};
+inline constexpr task_flag database_opened{&PWS::flag_word_4, 0x20000000};
+inline constexpr task_flag naming_file{&PWS::flag_word_5, 0x2};
+inline constexpr task_flag fast_write{&PWS::flag_word_5, 0x8000};
+inline constexpr task_flag rebuilding_dictionary = menu_loaded;

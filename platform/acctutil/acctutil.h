@@ -1,0 +1,23 @@
+// Small services of the accounting libraries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/export.h"
+
+namespace acctutil {
+
+// Whether the seed edition is active.
+OMBRIX_EXPORT bool addon_edition();
+
+// The status letters of a flag word: '0' to '9' and 'A' to 'F' for bits 0 to 15.
+OMBRIX_EXPORT std::string flags_to_text(uint16_t flags);
+
+// The form in which a password is stored, such as the supervisor's in the System Defaults record: a
+// crypt(3) string, "$method$parameters$salt$hash", with a fresh salt and the system's preferred
+// method. Empty on failure.
+OMBRIX_EXPORT std::string hash_password(const std::string& password);
+OMBRIX_EXPORT bool password_matches(const std::string& password, const std::string& stored);
+
+}  // namespace acctutil

@@ -1,0 +1,34 @@
+// The other side of the messages: what was shown, and the answers to give.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/export.h"
+
+namespace error {
+
+enum class message_kind { show, box, note, question, input };
+
+// Answers are not kept: they may be passwords.
+struct message {
+  message_kind kind;
+  uint32_t flags;
+  std::string text;
+  int row = 0, column = 0;
+  bool unexpected = false;  // a question that the script had no answer for
+};
+
+// The messages since the last call.
+OMBRIX_EXPORT std::vector<message> take_transcript();
+
+// The observer sees each message as it is shown, on the thread that shows it.
+OMBRIX_EXPORT void observe_messages(std::function<void(const message&)> observer);
+
+// Answers, once, the next question whose text contains `question`. "Y" is yes.
+OMBRIX_EXPORT void script_answer(std::string question, std::string answer);
+OMBRIX_EXPORT void clear_script();
+
+}  // namespace error

@@ -1,0 +1,70 @@
+#include "platform/host/host.h"
+
+#include <mutex>
+
+#include "common/find_pws.h"
+#include "common/task_flags.h"
+
+namespace host {
+namespace {
+
+std::mutex log_mutex;
+std::vector<logged_call> call_log;
+reentrant_spin_lock task_lock;
+std::atomic<uint32_t> last_handle{0};
+
+void log(const char* call, const PWS* pws, uint32_t value) {
+  const std::scoped_lock guard(log_mutex);
+  call_log.push_back({call, pws, value});
+}
+
+}  // namespace
+
+int host_send_command(window_handle, PWS* sender, uint32_t message, uint32_t code, const void*) {
+  if (message != WM_COMMAND || !sender) return 0;
+  log("command", sender, code);
+  switch (code) {
+    case show_window:
+      if (sender->host_window == window_handle::none) {
+        sender->host_window = window_handle{++last_handle};
+      }
+      set_flag(*sender, window_ready);
+      return 1;
+    case close_window: sender->host_window = window_handle::none; return 1;
+    case activate_window:
+    case show_cursor:
+    case force_display: return 1;
+    default: return 0;
+  }
+}
+
+int host_post_command(window_handle window, PWS* sender, uint32_t message, uint32_t code,
+                      const void* argument) {
+  return host_send_command(window, sender, message, code, argument);
+}
+
+void host_task_lock(int take) { take ? task_lock.lock() : task_lock.unlock(); }
+
+void host_screen_ending() {
+  PWS* pws = find_pws();
+  log("screen_ending", pws, 0);
+  if (pws) clear_flag(*pws, host_ending_screen);
+}
+
+void host_renew_dc(PWS* pws) {
+  log("renew_dc", pws, 0);
+  pws->draw_dc = dc_handle{++last_handle};
+}
+
+void host_prepare_dc(dc_handle dc) { log("prepare_dc", nullptr, static_cast<uint32_t>(dc)); }
+
+void host_release_pws(PWS* pws, int later) { log("release_pws", pws, later); }
+
+void advance_stamp(int64_t seconds) { gbl().now_stamp += seconds; }
+
+std::vector<logged_call> take_log() {
+  const std::scoped_lock guard(log_mutex);
+  return std::exchange(call_log, {});
+}
+
+}  // namespace host

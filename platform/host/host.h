@@ -1,0 +1,56 @@
+// What the host does for the screen runtime. It runs headless, so every command is handled before
+// the call returns and no wait for the host can hang.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/display_types.h"
+#include "common/export.h"
+
+struct PWS;
+
+namespace host {
+
+inline constexpr uint32_t WM_COMMAND = 273;
+
+enum command : uint32_t {
+  show_window = 200,   // gives the task a window and sets `window_ready`
+  close_window = 202,  // clears the task's `host_window`
+  activate_window = 206,
+  show_cursor = 207,
+  force_display = 212,
+};
+
+// `argument` is a work space, a cursor or 0, as the command has it. Both give 1 for a command that
+// was handled.
+OMBRIX_EXPORT int host_send_command(window_handle window, PWS* sender, uint32_t message,
+                                    uint32_t code, const void* argument);
+OMBRIX_EXPORT int host_post_command(window_handle window, PWS* sender, uint32_t message,
+                                    uint32_t code, const void* argument);
+
+// Takes (1) or releases (0) the bracket around handing a screen to a worker.
+OMBRIX_EXPORT void host_task_lock(int take);
+OMBRIX_EXPORT void host_screen_ending();
+OMBRIX_EXPORT void host_renew_dc(PWS* pws);
+OMBRIX_EXPORT void host_prepare_dc(dc_handle dc);
+
+// `pws` is about to be freed; `later` is 0 for the first one of a clean-up pass.
+OMBRIX_EXPORT void host_release_pws(PWS* pws, int later);
+
+// Raises `now_stamp`, whose unit is the second.
+OMBRIX_EXPORT void advance_stamp(int64_t seconds);
+
+struct logged_call {
+  std::string call;  // "command", "screen_ending", "renew_dc", "prepare_dc" or "release_pws"
+  const PWS* pws;
+  uint32_t value;  // the command's code, the device context, or `later`
+
+  bool operator==(const logged_call&) const = default;
+};
+
+// The calls since the last time.
+OMBRIX_EXPORT std::vector<logged_call> take_log();
+
+}  // namespace host

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+#include "common/export.h"
+#include "platform/host/cache_writer.h"
+
+namespace host {
+
+// A program's run as a station of the installation. It reads the settings from the environment
+// (the README lists them), gives the calling thread a work space that is never freed, prints every
+// message on standard error and runs the page cache if a journal is configured.
+class OMBRIX_EXPORT station {
+ public:
+  station();
+  ~station();
+  station(const station&) = delete;
+  station& operator=(const station&) = delete;
+
+  // False when the station must not touch the shared files: it was to use the cache and cannot.
+  bool ready() const { return !cache_ || cache_->running(); }
+
+ private:
+  std::optional<cache_writer> cache_;
+};
+
+}  // namespace host

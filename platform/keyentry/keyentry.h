@@ -1,0 +1,25 @@
+// The state of the station's keyboard.
+#pragma once
+
+#include "common/export.h"
+
+namespace keyentry {
+
+// The keys that break off a wait or a search.
+enum class key { escape, f9, ctrl_break };
+
+OMBRIX_EXPORT void ini_G_input();
+
+// For the host: a key went down or came up.
+OMBRIX_EXPORT void set_key_down(key which, bool down);
+OMBRIX_EXPORT bool key_is_down(key which);
+
+// `interrupt_requested` tells whether one of the keys went down since the calling task's last
+// `interrupt_arm`.
+OMBRIX_EXPORT void interrupt_arm();
+OMBRIX_EXPORT bool interrupt_requested();
+
+// Discards what the calling task's user typed ahead. Returns 0.
+OMBRIX_EXPORT int flush_keys();
+
+}  // namespace keyentry

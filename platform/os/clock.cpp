@@ -1,0 +1,30 @@
+#include "platform/os/clock.h"
+
+#include <thread>
+
+namespace os {
+namespace {
+
+thread_local thread_clock* own_clock = nullptr;
+
+}  // namespace
+
+uint32_t ticks_ms() {
+  using namespace std::chrono;
+  if (own_clock) return own_clock->ticks_ms();
+  return static_cast<uint32_t>(floor<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::chrono::sys_seconds utc_now() {
+  using namespace std::chrono;
+  return own_clock ? own_clock->utc_now() : floor<seconds>(system_clock::now());
+}
+
+void sleep_ms(uint32_t ms) {
+  if (own_clock) return own_clock->sleep_ms(ms);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void set_thread_clock(thread_clock* clock) { own_clock = clock; }
+
+}  // namespace os

@@ -1,0 +1,47 @@
+#include "platform/index/index_definition.h"
+#include "platform/string/key_compare.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+TEST(Dates, AreConsecutiveDayNumbers) {
+  const std::pair<const char*, int> cases[] = {
+      {"01011920", 1},   {"02/29/2024", 38046}, {"030124", 38047}, {"3-1-24", 38047},
+      {"123199", 29220}, {"02292023", 0},       {"13012024", 0},   {"", 0},
+      {"12311919", 0},   {"01012200", 0},       {"soon", 0}};
+  for (const auto& [date, day] : cases) EXPECT_EQ(text::text_to_date(date), day) << date;
+}
+
+template <typename T>
+void expect_ascending(const char* segment, std::vector<T> values) {
+  std::string fault;
+  const index_descriptor index = *indexes::parse_definition(join("x;0;", segment), fault);
+  const auto element = [&](T value, dma address) {
+    index_key key{};
+    store_le(key.data(), value);
+    index.set_address_in(key.data(), address);
+    return key;
+  };
+  const auto compare = [&](const index_key& a, const index_key& b) {
+    return text::key_compare(a.data(), b.data(), index);
+  };
+  for (size_t i = 1; i < values.size(); ++i) {
+    EXPECT_GT(compare(element(values[i - 1], 9000), element(values[i], 5000)), 0) << segment;
+    EXPECT_LT(compare(element(values[i], 5000), element(values[i - 1], 9000)), 0) << segment;
+  }
+  EXPECT_GT(compare(element(values[0], 0x1F00), element(values[0], 0x2002)), 0);
+  EXPECT_EQ(compare(element(values[0], 0x1F00), element(values[0], 0)), 0);
+}
+
+TEST(KeyCompare, NumbersSortByValueAndTiesByAddress) {
+  expect_ascending<uint16_t>("1,2,2", {0, 255, 256, 40000});
+  expect_ascending<uint16_t>("-2,10,2", {1, 255, 256, 40000});
+  expect_ascending<int32_t>("1,3,4", {-70000, -1, 0, 255, 256});
+  expect_ascending<int64_t>("1,4,8", {-(1LL << 40), -1, 255, 256, 1LL << 40});
+  expect_ascending<float>("1,5,4", {-2.5f, -1, 0, 0.5f, 300});
+  expect_ascending<double>("1,6,8", {-2.5, -1, 0, 0.5, 300});
+  expect_ascending<int64_t>("1,11,8", {0, 0x10FE, 0x1100});
+  expect_ascending<uint16_t>("1,8,2", {0, 'A', 'A' | 'A' << 8, 'B', 0xC3});  // "", A, AA, B
+}
+
+}  // namespace

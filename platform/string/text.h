@@ -1,0 +1,44 @@
+// Operations on texts. Texts are bytes; only ASCII letters have a case.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "common/export.h"
+
+namespace text {
+
+constexpr char to_upper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+OMBRIX_EXPORT std::string text_upper(std::string_view text);
+OMBRIX_EXPORT std::string_view text_trim(std::string_view text);  // blanks at both ends
+OMBRIX_EXPORT std::string text_replace(std::string_view text, std::string_view from,
+                                       std::string_view to);
+OMBRIX_EXPORT std::vector<std::string_view> split(std::string_view text, char separator);
+
+// Whether a set of one-character codes holds any code of a list such as "5,A".
+OMBRIX_EXPORT bool set_has(std::string_view set, std::string_view codes);
+
+// The day number (1 January 1920 is day 1) of a date written month, day, year: six or eight digits,
+// or three numbers with separators. 0 for anything else. Two-digit years lie in 1950 to 2049.
+OMBRIX_EXPORT uint16_t text_to_date(std::string_view text);
+
+// Texts and numbers, one after the other.
+template <typename... Pieces>
+std::string join(const Pieces&... pieces) {
+  std::string result;
+  const auto append = [&]<typename T>(const T& piece) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, char>) {
+      result += std::to_string(piece);
+    } else {
+      result += piece;
+    }
+  };
+  (append(pieces), ...);
+  return result;
+}
+
+}  // namespace text

@@ -1,0 +1,8 @@
+#include "platform/task_blocks/task_blocks.h"
+
+#include "common/find_pws.h"
+
+void seqfile::ini_G_seqfile() { make_library_block(lib_slot::seqfile); }
+void journal::ini_G_journal() { make_library_block(lib_slot::journal); }
+void ledger::ini_G_ledger() { make_library_block(lib_slot::ledger); }
+void edition::ini_G_edition() { make_library_block(lib_slot::edition_lookups); }

@@ -1,0 +1,3 @@
+#include "platform/userprefs/userprefs.h"
+
+void userprefs::user_close(int) {}

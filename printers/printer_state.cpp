@@ -1,0 +1,36 @@
+#include "printers/printer_state.h"
+
+#include "common/find_pws.h"
+#include "platform/error/messages.h"
+#include "record/records.h"
+
+namespace printers {
+namespace {
+
+const library_entry entry(printers_module);
+
+}  // namespace
+
+void ini_G_printers() {
+  auto* state = static_cast<printer_state*>(make_library_block(lib_slot::printers));
+  if (!state) return;
+  error::version_register("10.3(A)", "PRINTERS");
+  if (gbl().spec_record_at_start != 0) state->print_spec_record = record::rctmp();
+}
+
+void detach_from_parent(printer_state& copy) {
+  copy.printer_info_block = nullptr;
+  copy.printer_info = nullptr;
+  copy.printer_borrowed = copy.printer_handle != 0;
+}
+
+void release_printer_driver() {
+  const PWS* pws = find_pws();
+  printer_state* state = pws ? state_of(*pws) : nullptr;
+  if (!state || state->printer_handle == 0) return;
+  if (!state->printer_borrowed) os::close(state->printer_handle);
+  state->printer_handle = 0;
+  state->printer_borrowed = false;
+}
+
+}  // namespace printers

@@ -1,0 +1,22 @@
+// Adding and deleting elements, for callers that hold the file's `write_lock`. Each finds its own
+// way down the tree; the path on the handle, which any task may have left, plays no part.
+#pragma once
+
+#include <optional>
+
+#include "common/index_descriptor.h"
+#include "record/lock/key_lock.h"
+
+namespace record {
+
+bool insert_element(int db, index_handle handle, const index_key& element);
+bool delete_element(int db, index_handle handle, const index_key& element, int file_number,
+                    int index_number);
+
+// Reports a handle that cannot be used.
+bool check_handle(index_handle handle);
+
+// Takes the write lock for the index's file into `lock`.
+bool lock_for_change(int db, index_handle handle, std::optional<write_lock>& lock);
+
+}  // namespace record

@@ -1,0 +1,72 @@
+#include "record/index/tree_change.h"
+
+#include <algorithm>
+#include <ranges>
+
+#include "record/io/raw_io.h"
+#include "record/space.h"
+#include "record/store/free_chains.h"
+
+namespace record {
+
+index_key parent_element(const uint8_t* element, const index_descriptor& index, dma child) {
+  index_key result{};
+  std::copy_n(element, index.element_size(), result.begin());
+  store_le(&result[index.element_size()], child);
+  return result;
+}
+
+tree_change::~tree_change() {
+  for (const dma block : added_) free_index_block(db_, block);
+}
+
+dma tree_change::add_block(const index_block& block) {
+  index_block copy = block;
+  index_block::change_stamp.store(copy.bytes.data(), 0);
+  const dma address = dbalc(db_, false, copy.size);
+  if (address != 0) added_.push_back(address);
+  if (address != 0 && obxout(db_, address, copy.size, copy.bytes.data())) return address;
+  return report(msg_flags::structure_fault, "Can't allocate index block");
+}
+
+bool tree_change::can_split(size_t level) const {
+  if (index_.key_length > max_defined_key_length) {
+    return report(msg_flags::structure_fault, "Index element size error");
+  }
+  if (level == 0 && cursor_.depth() + 1 == max_index_levels) {
+    return report(msg_flags::structure_fault, "Index has too many levels");
+  }
+  return true;
+}
+
+bool tree_change::commit() {
+  // Nobody else reads a temporary index, or one that is still being built.
+  const bool stamped = db_ != temp_library_slot && index_.file_number != 0;
+  const uint32_t old_stamp = cursor_.block(0).stamp();
+  const uint32_t stamp = old_stamp + (stamped ? 1 : 0);
+  // From here on a failure may leave a parent pointing at the new blocks, so they are never freed.
+  added_.clear();
+  {
+    const std::scoped_lock guard(index_lock);
+    index_.path = {};
+    index_.change_stamp = stamp;
+    undoable_writes writes(db_);
+    const bool root_is_written = rewrites_.back().first == 0;
+    if (stamped && !root_is_written &&
+        !writes.replace(index_.root + index_block::change_stamp.offset, encoded(old_stamp),
+                        encoded(stamp))) {
+      return false;
+    }
+    for (auto& [level, block] : rewrites_ | std::views::reverse) {
+      if (level == 0) index_block::change_stamp.store(block.bytes.data(), stamp);
+      if (!writes.replace(cursor_.address(level), cursor_.block(level).bytes, block.bytes)) {
+        return false;
+      }
+    }
+    writes.keep();
+  }
+  for (const dma block : freed_) free_index_block(db_, block);
+  return true;
+}
+
+}  // namespace record

@@ -1,0 +1,73 @@
+// A position in a B-tree, with the blocks on the way to it.
+//
+// Readers take no lock against the writers of other stations, so the cursor checks every block
+// against the parent it came through and stops with a fault when the two do not fit together.
+#pragma once
+
+#include <string>
+
+#include "common/index_descriptor.h"
+#include "record/index/index_block.h"
+
+namespace record {
+
+// The slot in which the index's blocks lie.
+int home_of(int db, const index_descriptor& index);
+
+// Why this handle cannot be used, or null.
+const char* handle_fault(index_handle handle);
+
+// The offset of the first element at or after `key`; `used` when there is none.
+size_t lower_bound(const index_block& block, const uint8_t* key, const index_descriptor& index);
+
+class tree_cursor {
+ public:
+  enum class target { key, first, last };
+
+  // `db` is the index's home.
+  tree_cursor(int db, const index_descriptor& index) : db_(db), index_(index) {}
+
+  // Goes down from the root, to a leaf or to `last_level`. False after a fault.
+  bool seek(target where, const uint8_t* key = nullptr, size_t last_level = max_index_levels);
+
+  // Takes up the path of the index's last search, if the index has not changed since and the path
+  // ends on exactly this element.
+  bool resume(const uint8_t* element);
+
+  // One element on. False at the end of the index, and after a fault.
+  bool step(bool forward);
+
+  // Null when the position is behind the last element.
+  const uint8_t* element() const {
+    return offset(depth_) < block(depth_).used() ? block(depth_).at(offset(depth_)) : nullptr;
+  }
+
+  // Leaves the path in the descriptor, for the next step. The caller holds `index_lock`.
+  void remember(index_descriptor& index) const;
+
+  size_t depth() const { return depth_; }  // the level of the position; the root is 0
+  dma address(size_t level) const { return path_[level].block; }
+  size_t offset(size_t level) const { return path_[level].offset; }
+  const index_block& block(size_t level) const { return blocks_[level]; }
+
+  bool failed() const { return !fault_.empty(); }
+  void report_fault() const;
+
+ private:
+  bool fail(std::string text, std::string detail = {});
+  bool load(size_t level, dma address);
+  bool descend(target where, const uint8_t* key, size_t last_level);
+  bool parent_is_unchanged();
+  bool climb();
+
+  const int db_;
+  const index_descriptor& index_;
+  index_path path_{};
+  size_t depth_ = 0;
+  size_t loaded_from_ = 0;  // the blocks of the levels above it have not been read
+  uint32_t stamp_ = 0;
+  std::string fault_, fault_detail_;
+  std::array<index_block, max_index_levels> blocks_;
+};
+
+}  // namespace record

@@ -1,0 +1,144 @@
+#include "record/index/upkeep.h"
+
+#include <algorithm>
+
+#include "platform/field/field.h"
+#include "platform/index/index.h"
+#include "record/dictionary/definitions.h"
+#include "record/index/btree_change.h"
+#include "record/indexes.h"
+#include "record/records.h"
+
+namespace record {
+namespace {
+
+struct file_indexes {
+  std::vector<index_handle> handles;  // of indexes 1, 2, ...; null for one that does not exist yet
+  std::vector<unique_buf> opened;     // those of them that were opened for this write
+};
+
+bool open_from_definition(int db, int file, file_indexes& found) {
+  PWS* const task = find_pws();
+  const flag_scope working(*task, engine_working);
+  const std::optional<unique_buf> defined = find_definition(db, file);
+  if (!defined) return false;
+  const int count = *defined ? indexes::index_count(defined->get()) : 0;
+  for (int number = 1; number <= count; ++number) {
+    const index_handle handle = indexes::index_open_n(db, defined->get(), number);
+    if (!handle) return false;
+    found.opened.emplace_back(handle);
+    found.handles.push_back(handle);
+  }
+  return true;
+}
+
+// False when it could not be found out which indexes the file has.
+bool find_indexes(int db, int file, file_indexes& found) {
+  if (file == dictionary_file) {
+    for (int number : {1, 2}) {
+      const auto handle = dictionary_index(db, number);
+      if (!handle) return false;
+      found.handles.push_back(*handle);
+    }
+    return true;
+  }
+  for (const file_table& table : gbl().file_tables[db]) {
+    if (table.file_number != file) continue;
+    found.handles.assign(table.indexes.begin(), table.indexes.end());
+    return true;
+  }
+  return open_from_definition(db, file, found);
+}
+
+struct key_change {
+  index_handle index;
+  index_key key;
+};
+
+struct key_changes {
+  std::vector<key_change> added, removed;
+};
+
+// Works out the changes for one index: only the keys in which the two records differ.
+void rcix_one(index_handle index, buf_block* old_record, buf_block* new_record,
+              key_changes& changes) {
+  std::vector<index_key> old_keys = keys_of(old_record, index);
+  std::vector<index_key> new_keys = keys_of(new_record, index);
+  std::ranges::sort(old_keys);
+  std::ranges::sort(new_keys);
+  const auto collect = [&](const auto& keys, const auto& others, std::vector<key_change>& list) {
+    std::vector<index_key> only;
+    std::ranges::set_difference(keys, others, std::back_inserter(only));
+    for (const index_key& key : only) list.push_back({index, key});
+  };
+  collect(new_keys, old_keys, changes.added);
+  collect(old_keys, new_keys, changes.removed);
+}
+
+bool plan(int db, buf_block* old_record, buf_block* new_record, file_indexes& found,
+          key_changes& changes) {
+  if (!find_indexes(db, file_number_of(new_record ? new_record : old_record), found)) return false;
+  for (size_t i = 0; i < found.handles.size(); ++i) {
+    const index_handle index = found.handles[i];
+    if (!index) continue;
+    if (!check_handle(index)) return false;
+    if (descriptor_of(index).index_number != i + 1) {
+      return report(msg_flags::io_fault, "Index number mismatch");
+    }
+    rcix_one(index, old_record, new_record, changes);
+  }
+  return true;
+}
+
+bool remove(int db, const key_change& change) {
+  const index_descriptor& index = descriptor_of(change.index);
+  return delete_element(db, change.index, change.key, index.file_number, index.index_number);
+}
+
+// The new keys go in first. Only they can need space, so a full disk is met while the change can
+// still be taken back; and a reader finds the record under one key or the other at every moment.
+upkeep apply(int db, const key_changes& changes) {
+  for (size_t done = 0; done < changes.added.size(); ++done) {
+    if (insert_element(db, changes.added[done].index, changes.added[done].key)) continue;
+    while (done > 0) remove(db, changes.added[--done]);
+    return upkeep::failed;
+  }
+  bool all_removed = true;
+  for (const key_change& change : changes.removed) all_removed &= remove(db, change);
+  return all_removed ? upkeep::done : upkeep::stale_key;
+}
+
+}  // namespace
+
+std::vector<index_key> keys_of(buf_block* record, index_handle index) {
+  std::vector<index_key> keys;
+  if (!record) return keys;
+  const auto segments = descriptor_of(index).key_segments();
+  const bool by_word = !segments.empty() && segments.back().has(key_segment::keyword);
+  char words[keyword_buffer_size];
+  if (by_word) restart_keywords();
+
+  index_key key;
+  bool by_occurrence = false;
+  for (uint16_t occurrence = 1; occurrence != 0; occurrence += by_word ? 0 : 1) {
+    const key_result result = bldkey(record, key, index, occurrence, by_occurrence, words);
+    if (result == key_result::built) keys.push_back(key);
+    if (by_word ? result != key_result::built : !by_occurrence || result == key_result::none) break;
+  }
+  return keys;
+}
+
+upkeep rcix(int db, buf_block* old_record, buf_block* new_record) {
+  if (rccmp(old_record, new_record) == 0) return upkeep::done;
+
+  file_indexes old_indexes, new_indexes;
+  key_changes changes;
+  const bool changes_file =
+      old_record && new_record && file_number_of(old_record) != file_number_of(new_record);
+  const bool planned = changes_file ? plan(db, old_record, nullptr, old_indexes, changes) &&
+                                          plan(db, nullptr, new_record, new_indexes, changes)
+                                    : plan(db, old_record, new_record, new_indexes, changes);
+  return planned ? apply(db, changes) : upkeep::failed;
+}
+
+}  // namespace record

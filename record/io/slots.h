@@ -1,0 +1,21 @@
+// Filling and emptying database slots.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/os/file.h"
+
+namespace record {
+
+// Whether the file's own name contains ".LIB".
+bool is_library_name(std::string_view path);
+
+std::string open_failure_text(std::string_view path, int error);
+
+void fill_slot(int db, os::handle file, const std::string& path);
+
+// Forgets everything kept about the database and closes its file.
+bool empty_slot(int db);
+
+}  // namespace record

@@ -1,0 +1,215 @@
+// Locking and unlocking keys.
+#include "record/lock/key_lock.h"
+
+#include <optional>
+
+#include "record/cache/batch.h"
+#include "record/io/raw_io.h"
+#include "record/lock/registry.h"
+#include "record/lock/wait_box.h"
+#include "record/records.h"
+#include "record/store/buffers.h"
+
+namespace record {
+namespace {
+
+constexpr uint32_t retry_ms = 5;
+
+bool is_valid(int db, int64_t key, uint32_t bad_handle_flags) {
+  if (key <= 0) return report(msg_flags::io_fault, "DMA size is invalid");
+  if (!is_open(db)) return report(bad_handle_flags, "Invalid file handle");
+  return true;
+}
+
+// Nobody else can be in the file: it is private, or the station or the task has it to itself.
+bool needs_no_range(const PWS& task, int db) {
+  return db == temp_library_slot || is_sole_writer() ||
+         (has_flag(task, holds_database_lock) && holds_key(task, db, lock_key::database));
+}
+
+// The table is not held between attempts, so the station's other tasks can finish their work and
+// give back what the holder of this key may be waiting for.
+lock_attempt wait_for(const lock_request& request) {
+  const flag_scope not_reading(request.task, engine_working, false);
+  wait_box box(request.task, request.db, request.key);
+  if (request.key == lock_key::signalled) {
+    write_header_value(request.db, file_header::key_8_wanted, 1);
+  }
+  lock_attempt attempt{attempt_outcome::contended};
+  while (attempt.outcome == attempt_outcome::contended) {
+    basecore::wait_ms(retry_ms);
+    if (!box.keep_waiting()) break;
+    attempt = try_hold(request);
+  }
+  return attempt;
+}
+
+void release_buffer_lock(buf_block* buffer) { release_hold(std::exchange(buffer->lock_ticket, 0)); }
+
+buf_block* read_by_key(int db, int64_t key) {
+  const bool one_of_a_kind = key >= lock_key::one_of_a_kind(0) &&
+                             key < lock_key::one_of_a_kind(one_of_a_kind_count) && key % 2 == 0;
+  return one_of_a_kind ? rcone(db, (key - lock_key::one_of_a_kind(0)) / 2) : rcred(db, key);
+}
+
+int64_t key_of(const buf_block* buffer) {
+  const int n = file_number_of(buffer) - one_of_a_kind_file_base;
+  return n >= 0 ? lock_key::one_of_a_kind(n) : ml_dma_of(buffer);
+}
+
+// Makes the buffer the stored record, whichever record it held before.
+bool read_again(int db, int64_t key, buf_block* buffer) {
+  const unique_buf fresh(read_by_key(db, key));
+  if (!fresh || !copy_record(fresh.get(), buffer)) return false;
+  std::copy_n(fresh->record(), record_header::bytes, buffer->record());
+  buffer->stored_dma = fresh->stored_dma;
+  drop_reference_copy(buffer);
+  return true;
+}
+
+}  // namespace
+
+key_lock::key_lock(int db, int64_t key, hold_kind kind, waiting wait) {
+  PWS* const task = find_pws();
+  if (!task || !is_valid(db, key, msg_flags::io_fault)) return;
+  start_keep_alive();
+  if (needs_no_range(*task, db)) {
+    result_ = 1;
+    return;
+  }
+  const bool for_caller = kind != hold_kind::brief;
+  if (for_caller) clear_flag(*task, lock_was_contended);
+
+  const lock_request request{*task, db, key, kind};
+  lock_attempt attempt = try_hold(request);
+  if (attempt.outcome == attempt_outcome::contended) {
+    if (os::thread_id() == gbl().cache.cache_writer_thread) return;
+    if (wait == waiting::no || (wait == waiting::as_task_asks && has_flag(*task, lock_no_wait))) {
+      if (for_caller) set_flag(*task, lock_was_contended);
+      result_ = lock_contended;
+      return;
+    }
+    attempt = wait_for(request);
+  }
+
+  switch (attempt.outcome) {
+    case attempt_outcome::granted:
+      // What the last holder wrote must be out of our cache before the caller reads it.
+      if (open_batch()) {
+        result_ = attempt.count;
+        ticket_ = attempt.ticket;
+      } else {
+        release_hold(attempt.ticket);
+      }
+      break;
+    case attempt_outcome::table_full:
+      report(msg_flags::structure_fault, "Lock table is full");
+      break;
+    case attempt_outcome::failed:
+      report(msg_flags::structure_fault, "Record locking failed, record ", key);
+      break;
+    case attempt_outcome::contended: break;  // the user gave up
+  }
+}
+
+void key_lock::hand_to(buf_block* buffer) {
+  release_buffer_lock(buffer);  // one hold is enough for a buffer
+  buffer->lock_ticket = std::exchange(ticket_, 0);
+  buffer->on_free = release_buffer_lock;
+  buffer->kind |= buf_block::locked_copy;
+  buffer->stored_dma |= lock_bit;
+  basecore::buf_disown(buffer);
+}
+
+void try_lock_buffer(int db, buf_block* buffer) {
+  PWS* const task = find_pws();
+  if (!task) return;
+  const flag_scope unmarked(*task, no_taken_again_mark);
+  key_lock lock(db, key_of(buffer), hold_kind::in_buffer, waiting::no);
+  if (lock) lock.hand_to(buffer);
+}
+
+int rcdlok(int db, int64_t key) {
+  key_lock lock(or_current(db), key, hold_kind::counted, waiting::as_task_asks);
+  lock.keep();
+  return lock.result();
+}
+
+bool rcdunlok(int db, int64_t key) {
+  PWS* const task = find_pws();
+  if (!task) return false;
+  if (db == -1 && key == 0) {
+    release_task_locks(task);
+    return true;
+  }
+  db = or_current(db);
+  if (!is_valid(db, key, msg_flags::structure_fault)) return true;
+
+  const bool was_not_locked = needs_no_range(*task, db);
+  const release_outcome outcome = release_count(*task, db, key);
+  if (outcome == release_outcome::released || was_not_locked) return true;
+
+  const bool quiet = has_flag(*task, quiet_unlock);
+  if (outcome != release_outcome::unlock_failed && !quiet) {
+    report(msg_flags::structure_fault, "Record lock absent from lock table, record ", key);
+  }
+  // The range may have been taken with `lock`.
+  if (outcome == release_outcome::absent && unlock(slot(db).handle, lock_range_base + key, 1)) {
+    return true;
+  }
+  if (!quiet) report(msg_flags::structure_fault, "Record unlocking failed, record ", key);
+  return quiet;
+}
+
+bool TestLock(int db, int64_t key, unsigned flags, std::string* holder, buf_block** buffer) {
+  PWS* const task = find_pws();
+  if (!task) return true;
+  buf_block* const given = buffer ? *buffer : nullptr;
+  db = or_current(given ? given->db : db);
+
+  const flag_scope flags_kept(*task, lock_was_contended, has_flag(*task, lock_was_contended));
+  const flag_scope unmarked(*task, no_taken_again_mark);
+  key_lock lock(db, key, buffer ? hold_kind::in_buffer : hold_kind::counted, waiting::no);
+  const bool was_free = lock.result() == 1;
+  const bool keep = lock && (flags & test_lock::keep);
+
+  if (buffer && !given) {
+    *buffer = read_by_key(db, key);
+    if (!*buffer && keep) return true;  // there is nothing to edit
+  } else if (given && keep) {
+    const bool holds_it_already = !was_free && is_locked_copy(given) && key_of(given) == key;
+    if (!holds_it_already && !read_again(db, key, given)) return true;
+  }
+  if (keep) buffer ? lock.hand_to(*buffer) : lock.keep();
+
+  if (!was_free && lock.result() != lock_refused && (flags & test_lock::name_holder)) {
+    const std::string name = lock ? gbl().station.user_name : lock_holder(db, key);
+    if (holder) *holder = name;
+    report(msg_flags::refusal, "User ", name, " has this record locked. Try editing later.");
+  }
+  return !was_free;
+}
+
+bool WeBrokeLock(int db, int64_t key) {
+  db = or_current(db);
+  for (const lock_entry& entry : callers_locks()) {
+    if (entry.db != db || entry.key != key || !entry.taken_again) continue;
+    report(msg_flags::warning,
+           "You changed this record on another screen. The current changes will not be saved. "
+           "Re-edit now.");
+    return true;
+  }
+  return false;
+}
+
+bool WarnPWSLockSet() {
+  const PWS* const task = find_pws();
+  for (const lock_entry& entry : callers_locks()) {
+    if (std::ranges::count(entry.holds, task, &lock_hold::task) == 0) continue;
+    report(msg_flags::internal, "Record(s) remain locked");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace record

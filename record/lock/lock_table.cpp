@@ -1,0 +1,146 @@
+#include "record/lock/lock_table.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/os/clock.h"
+#include "platform/os/range_lock.h"
+#include "record/cache/batch.h"
+#include "record/locks.h"
+
+namespace record {
+namespace {
+
+process_lock_table& table() { return gbl().lock_table; }
+
+uint64_t length_of(int64_t key) { return key == lock_key::database ? database_lock_length : 1; }
+
+bool is_callers(const lock_hold& hold) { return hold.kind != hold_kind::brief; }
+bool is_callers_entry(const lock_entry& entry) {
+  return std::ranges::any_of(entry.holds, is_callers);
+}
+
+lock_entry* find_entry(int db, int64_t key) {
+  for (lock_entry& entry : table().entries) {
+    if (entry.key == key && entry.db == db) return &entry;
+  }
+  return nullptr;
+}
+
+// Unlocks and removes the entries that nobody holds; with `defer` only a database lock, which
+// would keep out the station's own record locks.
+bool unlock_idle_entries(bool defer) {
+  bool unlocked = true;
+  std::erase_if(table().entries, [&](const lock_entry& entry) {
+    if (!entry.holds.empty() || (defer && entry.key != lock_key::database)) return false;
+    unlocked &=
+        os::unlock_range(slot(entry.db).handle, lock_range_base + entry.key, length_of(entry.key));
+    return true;
+  });
+  return unlocked;
+}
+
+template <typename Predicate>
+bool release_holds_if(Predicate doomed) {
+  for (lock_entry& entry : table().entries) std::erase_if(entry.holds, doomed);
+  defer_unlocks();
+  return unlock_idle_entries(unlocks_are_deferred());
+}
+
+bool is_full() {
+  if (table().entries.size() < process_lock_table::capacity) return false;
+  unlock_idle_entries(false);
+  return std::ranges::count_if(table().entries, is_callers_entry) >=
+         static_cast<ptrdiff_t>(process_lock_table::capacity);
+}
+
+}  // namespace
+
+lock_attempt try_hold(const lock_request& request) {
+  const auto& [task, db, key, kind] = request;
+  const std::scoped_lock guard(table().rec_lock_serial);
+  if (key == lock_key::database) unlock_idle_entries(false);
+
+  lock_entry* entry = find_entry(db, key);
+  if (kind != hold_kind::brief && !(entry && is_callers_entry(*entry))) {
+    if (is_full()) return {attempt_outcome::table_full};
+    entry = find_entry(db, key);  // making room may have moved it
+  }
+  if (!entry) {
+    const auto locked = os::lock_range(slot(db).handle, lock_range_base + key, length_of(key));
+    if (locked == os::lock_result::held_elsewhere) return {attempt_outcome::contended};
+    if (locked == os::lock_result::failed) return {attempt_outcome::failed};
+    entry = &table().entries.emplace_back(lock_entry{db, key, os::ticks_ms()});
+  } else if (entry->holds.empty()) {
+    *entry = {db, key, os::ticks_ms()};  // its release was pending
+  } else if (key == lock_key::database && entry->holds.front().task != &task) {
+    return {attempt_outcome::contended};  // the one lock that tasks do not share
+  }
+
+  // A caller is not told of the engine's holds: they say nothing about the record.
+  const int count = 1 + std::ranges::count_if(entry->holds, [&](const lock_hold& hold) {
+                      return kind == hold_kind::brief || is_callers(hold);
+                    });
+  if (count > 1 && kind != hold_kind::brief && !has_flag(task, no_taken_again_mark)) {
+    entry->taken_again = true;
+  }
+  entry->holds.push_back({++table().last_ticket, &task, kind});
+  return {attempt_outcome::granted, count, table().last_ticket};
+}
+
+void release_hold(uint64_t ticket) {
+  if (ticket == 0) return;
+  const std::scoped_lock guard(table().rec_lock_serial);
+  release_holds_if([&](const lock_hold& hold) { return hold.ticket == ticket; });
+}
+
+release_outcome release_count(const PWS& task, int db, int64_t key) {
+  const std::scoped_lock guard(table().rec_lock_serial);
+  const lock_entry* entry = find_entry(db, key);
+  if (!entry) return release_outcome::absent;
+  if (!is_callers_entry(*entry)) return release_outcome::held_by_engine;
+
+  const uint64_t ticket =
+      std::ranges::max(entry->holds, {}, [&](const lock_hold& hold) {
+        return std::tuple(is_callers(hold), hold.task == &task, hold.kind == hold_kind::counted);
+      }).ticket;
+  return release_holds_if([&](const lock_hold& hold) { return hold.ticket == ticket; })
+             ? release_outcome::released
+             : release_outcome::unlock_failed;
+}
+
+void release_holds_of(const PWS& task) {
+  const std::scoped_lock guard(table().rec_lock_serial);
+  release_holds_if([&](const lock_hold& hold) { return hold.task == &task; });
+}
+
+void release_pending_locks() {
+  const std::scoped_lock guard(table().rec_lock_serial);
+  unlock_idle_entries(false);
+  for (const pending_unlock& pending : std::exchange(table().pending_unlocks, {})) {
+    os::unlock_range(pending.file, ~pending.key, pending.length);
+  }
+}
+
+void forget_locks_of(int db) {
+  const std::scoped_lock guard(table().rec_lock_serial);
+  std::erase_if(table().entries, [&](const lock_entry& entry) { return entry.db == db; });
+  std::erase_if(table().pending_unlocks,
+                [&](const pending_unlock& pending) { return pending.file == slot(db).handle; });
+}
+
+bool holds_key(const PWS& task, int db, int64_t key) {
+  const std::scoped_lock guard(table().rec_lock_serial);
+  const lock_entry* entry = find_entry(db, key);
+  return entry && std::ranges::count(entry->holds, &task, &lock_hold::task) > 0;
+}
+
+std::vector<lock_entry> callers_locks() {
+  const std::scoped_lock guard(table().rec_lock_serial);
+  std::vector<lock_entry> entries;
+  std::ranges::copy_if(table().entries, std::back_inserter(entries), is_callers_entry);
+  for (lock_entry& entry : entries) std::erase_if(entry.holds, std::not_fn(is_callers));
+  return entries;
+}
+
+}  // namespace record

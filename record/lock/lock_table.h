@@ -1,0 +1,50 @@
+// The process's lock table, and the byte ranges behind its entries. No range is held for a key
+// that the table does not know. Nothing here waits or shows a message.
+#pragma once
+
+#include <vector>
+
+#include "record/engine.h"
+
+namespace record {
+
+struct lock_request {
+  PWS& task;
+  int db;
+  int64_t key;
+  hold_kind kind;
+};
+
+enum class attempt_outcome { granted, contended, table_full, failed };
+
+struct lock_attempt {
+  attempt_outcome outcome;
+  int count = 0;
+  uint64_t ticket = 0;
+};
+
+lock_attempt try_hold(const lock_request& request);
+
+// Does nothing when the hold is gone already.
+void release_hold(uint64_t ticket);
+
+enum class release_outcome { released, absent, held_by_engine, unlock_failed };
+
+// Gives back one count of a key: one of the task's own if it has any.
+release_outcome release_count(const PWS& task, int db, int64_t key);
+
+// Gives back every hold of the task.
+void release_holds_of(const PWS& task);
+
+// Unlocks the ranges that were kept until the end of the cache batch.
+void release_pending_locks();
+
+// The database is being closed, which ends its ranges.
+void forget_locks_of(int db);
+
+bool holds_key(const PWS& task, int db, int64_t key);
+
+// A copy of the entries that callers of the engine hold, without the engine's own holds.
+std::vector<lock_entry> callers_locks();
+
+}  // namespace record

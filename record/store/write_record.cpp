@@ -1,0 +1,198 @@
+// Writing and deleting ordinary records.
+//
+// Both work from the record as it stands in the file at that moment, read under the write lock,
+// and never from the caller's copy of it: another task of the station shares the record's lock and
+// may have written since, and a size or a key taken from a stale copy would damage the file.
+#include <optional>
+
+#include "record/index/upkeep.h"
+#include "record/io/raw_io.h"
+#include "record/lock/key_lock.h"
+#include "record/multi_list.h"
+#include "record/records.h"
+#include "record/space.h"
+#include "record/store/buffers.h"
+#include "record/store/entries.h"
+#include "record/store/one_of_a_kind.h"
+#include "record/store/placement.h"
+
+namespace record {
+namespace {
+
+failure cannot_write() { return report(msg_flags::structure_fault, "Can't write record"); }
+
+// What the file has for an entry.
+struct stored_record {
+  dma rcd_dma = 0;
+  int32_t entry_size = 0;
+  unique_buf record;  // null when it is damaged; its block is then neither reused nor freed
+  std::optional<write_lock> former_file_lock;  // when it is not of the file the caller has locked
+
+  int file_or(int otherwise) const { return record ? file_number_of(record.get()) : otherwise; }
+
+  // The record whose keys the indexes have. For a damaged one that is, at best, the caller's
+  // reference copy.
+  buf_block* keyed(const buf_block* buffer) const {
+    if (record || rcd_dma == 0) return record.get();
+    buf_block* const twin = buffer->twin;
+    return twin && file_number_of(twin) == file_number_of(buffer) ? twin : nullptr;
+  }
+};
+
+// False when the entry leads to no record, as when that has been deleted.
+bool look_up(PWS& task, int db, dma ml_dma, int locked_file, stored_record& stored) {
+  stored.rcd_dma = mlpdma(db, ml_dma);
+  stored.entry_size = task.ml_size_hint;
+  if (stored.rcd_dma == 0) return false;
+
+  stored.record = load_record(db, stored.rcd_dma);
+  if (!stored.record || !has_chain(file_number_of(stored.record.get()))) {
+    report(msg_flags::structure_fault, "Can't read original record");
+    stored.record.reset();
+  } else if (ml_dma_of(stored.record.get()) != ml_dma) {
+    report(msg_flags::structure_fault, "Original and new record mlDMAs aren't the same");
+    stored.record.reset();
+  }
+  const int file = stored.file_or(locked_file);
+  return file == locked_file || stored.former_file_lock.emplace(db, file);
+}
+
+// Stores the data, points the entry at it and updates the indexes, or takes all of that back.
+upkeep store(PWS& task, int db, buf_block* buffer, const stored_record& stored) {
+  const dma ml_dma = ml_dma_of(buffer);
+  const int32_t size = size_of(buffer);
+  const int file = file_number_of(buffer);
+  const int old_file = stored.file_or(file);
+
+  placement placed(db, buffer, has_flag(task, write_to_new_place) ? nullptr : stored.record.get());
+  const dma address = placed.address();
+  if (address == 0) return upkeep::failed;
+
+  const bool entry_changes = address != stored.rcd_dma || size != stored.entry_size;
+  upkeep result = upkeep::failed;
+  if (!entry_changes || mlput(db, address, ml_dma, size) != 0) {
+    if (old_file == file || mlChangeFile(db, ml_dma, old_file, file) ||
+        mlfirst(db, file) == ml_dma) {
+      result = rcix(db, stored.keyed(buffer), buffer);
+    }
+  }
+  if (result != upkeep::failed) {
+    placed.keep();
+    set_stored_dma(buffer, db, address);
+    return result;
+  }
+
+  if (old_file != file && mlfirst(db, file) == ml_dma) mlChangeFile(db, ml_dma, file, old_file);
+  if (entry_changes) {
+    mlput(db, stored.rcd_dma, ml_dma, stored.entry_size);
+    if (read_value(db, ml_dma, mle::data) != stored.rcd_dma) placed.abandon();
+  }
+  return upkeep::failed;
+}
+
+upkeep add_record(PWS& task, int db, buf_block* buffer) {
+  const dma ml_dma = mlalc(db, buffer);
+  if (ml_dma == 0) return upkeep::failed;
+  record_header::ml_dma.store(buffer->record(), ml_dma);
+  const upkeep result = store(task, db, buffer, {});
+  if (result == upkeep::failed) {  // the buffer is a new record again
+    retire_entry(db, ml_dma, file_number_of(buffer));
+    release_hold(std::exchange(buffer->lock_ticket, 0));
+    record_header::ml_dma.store(buffer->record(), 0);
+    buffer->kind &= ~buf_block::locked_copy;
+    buffer->stored_dma = 0;
+  }
+  return result;
+}
+
+dma write_ordinary(PWS& task, int db, buf_block* buffer) {
+  const int file = file_number_of(buffer);
+  if (!check_file_number(file)) return 0;
+  const write_lock lock(db, file);
+  if (!lock) return cannot_write();
+
+  upkeep result = upkeep::failed;
+  if (ml_dma_of(buffer) < file_header::bytes) {
+    result = add_record(task, db, buffer);
+  } else if (stored_record stored; look_up(task, db, ml_dma_of(buffer), file, stored)) {
+    result = store(task, db, buffer, stored);
+  }
+  if (result == upkeep::failed) return cannot_write();
+  return result == upkeep::done ? ml_dma_of(buffer) : 0;
+}
+
+dma write(PWS& task, int db, buf_block* buffer) {
+  if (!basecore::buf_valid(buffer)) return report(msg_flags::structure_fault, "Uninitialized MMD");
+  const int file = file_number_of(buffer);
+  if (file == 0) return report(msg_flags::structure_fault, "Record file number is null");
+  if (!pad_for_writing(buffer)) return 0;
+  if (buffer->stored_dma != 0 && !is_locked_copy(buffer)) {
+    report(msg_flags::structure_fault, "Record is not locked");
+  }
+
+  const dma result = file >= one_of_a_kind_file_base ? write_one_of_a_kind(db, buffer)
+                                                     : write_ordinary(task, db, buffer);
+  if (has_flag(task, write_to_new_place)) {
+    drop_reference_copy(buffer);
+  } else if (result != 0) {
+    refresh_reference_copy(buffer);
+  }
+  return result;
+}
+
+}  // namespace
+
+dma rcwrt(int db, buf_block* buffer) {
+  PWS* const task = find_pws();
+  if (!task) return 0;
+  const dma result = write(*task, or_current(db), buffer);
+  clear_flag(*task, lock_new_record);
+  return result;
+}
+
+dma rcwrt_fast(int db, buf_block* buffer) {
+  PWS* const task = find_pws();
+  if (!task) return 0;
+  const flag_scope fast(*task, fast_write);
+  return rcwrt(db, buffer);
+}
+
+dma rcwrtd(int db, buf_block* buffer) { return rcwrt(db, unique_buf(buffer).get()); }
+
+dma rcwrtd_fast(int db, buf_block* buffer) { return rcwrt_fast(db, unique_buf(buffer).get()); }
+
+bool rcdel(int db, buf_block* buffer) {
+  PWS* const task = find_pws();
+  if (!task) return false;
+  if (!basecore::buf_valid(buffer)) return report(msg_flags::structure_fault, "Uninitialized MMD");
+  const int file = file_number_of(buffer);
+  const dma ml_dma = ml_dma_of(buffer);
+  if (file >= one_of_a_kind_file_base) {
+    return report(msg_flags::structure_fault, "Can't delete one-of-a-kind records");
+  }
+  if (ml_dma == 0) return report(msg_flags::structure_fault, "Record doesn't reference its MLE");
+  if (!check_file_number(file)) return false;
+  if (!is_locked_copy(buffer)) report(msg_flags::structure_fault, "Record is not locked");
+
+  db = or_current(db);
+  const auto cannot_delete = [] {
+    return report(msg_flags::structure_fault, "Can't delete record");
+  };
+  const write_lock lock(db, file);
+  stored_record stored;
+  if (!lock || !look_up(*task, db, ml_dma, file, stored)) return cannot_delete();
+
+  buf_block* const keyed = stored.keyed(buffer) ? stored.keyed(buffer) : buffer;
+  const upkeep result = rcix(db, keyed, nullptr);
+  if (result == upkeep::failed) return cannot_delete();
+  if (!retire_entry(db, ml_dma, stored.file_or(file))) {
+    if (result == upkeep::done) rcix(db, nullptr, keyed);
+    return cannot_delete();
+  }
+  if (stored.record) rcfre(db, stored.rcd_dma);
+  if (result != upkeep::done) return false;
+  basecore::buf_free(buffer);
+  return true;
+}
+
+}  // namespace record

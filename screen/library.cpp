@@ -1,0 +1,9 @@
+#include "common/gbl.h"
+
+namespace screen {
+namespace {
+
+const library_entry entry(screen_module);
+
+}  // namespace
+}  // namespace screen

@@ -1,0 +1,158 @@
+// Freeing the work spaces that nobody uses.
+#include <mutex>
+
+#include "common/find_pws.h"
+#include "common/task_flags.h"
+#include "platform/basecore/object_table.h"
+#include "platform/error/messages.h"
+#include "platform/host/host.h"
+#include "printers/printer_state.h"
+#include "record/locks.h"
+#include "screen/task/thread_entries.h"
+
+namespace screen {
+namespace {
+
+constexpr uint16_t cleanup_id = 643;
+constexpr uint16_t destroy_id = 676;
+constexpr int64_t min_pass_interval = 2;
+constexpr int too_many_work_spaces = 100;
+constexpr int max_walks = 10;
+
+bool is_listed(const PWS* wanted) {
+  const PWS* pws = gbl().pws_list;
+  while (pws && pws != wanted) pws = pws->pws_next;
+  return pws != nullptr;
+}
+
+// Decides about one work space, dropping its dead links and using up its grace on the way.
+bool must_keep(PWS& pws) {
+  if (pws.use_count > 0) return true;
+  if (PWS* parent = pws.pws_parent) {
+    if (parent->pws_child == &pws) {
+      if (parent->use_count > 0) return true;
+      parent->pws_child = nullptr;
+    }
+    pws.pws_parent = nullptr;
+  }
+  if (pws.pws_child && !is_listed(pws.pws_child)) pws.pws_child = nullptr;
+
+  if (pws.grace_count > 0) {
+    --pws.grace_count;
+    return true;
+  }
+  const int16_t run_state = gbl().run_state;
+  return pws.pws_child || pws.host_window != window_handle::none || &pws == gbl().pinned_pws ||
+         (run_state != run_state_running && run_state != run_state_shutdown);
+}
+
+// After a successful claim nobody can start using the work space, so it is freed for certain.
+bool claim(PWS& pws) {
+  const std::scoped_lock guard(gbl().pws_use_lock);
+  if (pws.state != pws_state::live || pws.use_count > 0) return false;
+  pws.state = pws_state::destroying;
+  set_flag(pws, being_destroyed);
+  return true;
+}
+
+void forget(std::atomic<PWS*>& reference, PWS* pws) {
+  reference.compare_exchange_strong(pws, nullptr);
+}
+
+void clear_references_to(PWS* pws) {
+  GBL& global = gbl();
+  for (PWS* other = global.pws_list; other; other = other->pws_next) {
+    for (auto* link : {&other->pws_parent, &other->pws_child, &other->related_pws}) {
+      forget(*link, pws);
+    }
+  }
+  for (auto* word :
+       {&global.default_pws, &global.enum_pws, &global.spare_pws, &global.pinned_pws}) {
+    forget(*word, pws);
+  }
+}
+
+void release_prompt_tools(PWS& pws) {
+  pws.task_event.reset();
+  printers::release_printer_driver();
+}
+
+void destroy(PWS* pws) {
+  const basecore::trace_scope trace(destroy_id);
+  // The release routines find their work space through the thread table. Taking the dead entries
+  // out first makes room for this thread even when the table is full.
+  remove_thread_entries(pws);
+  PutPWS(pws);
+  release_prompt_tools(*pws);
+  record::release_task_locks(pws);
+  basecore::buf_free_owned_by(pws);
+  remove_thread_entries(pws);
+  {
+    const std::scoped_lock guard(gbl().trace_slots_lock);
+    for (trace_cell* cell : gbl().trace_cell_slots) {
+      if (cell) forget(cell->pws, pws);
+    }
+  }
+
+  PWS** link = &gbl().pws_list;
+  while (*link != pws) link = &(*link)->pws_next;
+  *link = pws->pws_next;
+  delete pws;
+  PutPWS(nullptr);
+}
+
+// Returns how many work spaces are left, or -1 when the pass had to give way to another.
+int walk(bool& freed_any) {
+  int left = 0;
+  for (PWS *pws = gbl().pws_list, *next; pws; pws = next) {
+    next = pws->pws_next;
+    ++left;
+    if (must_keep(*pws)) continue;
+    const std::unique_lock freeing(gbl().cleanup_lock, std::try_to_lock);
+    if (!freeing) return -1;
+    if (!claim(*pws)) continue;
+    clear_references_to(pws);
+    host::host_release_pws(pws, std::exchange(freed_any, true));
+    destroy(pws);
+    --left;
+  }
+  return left;
+}
+
+}  // namespace
+
+void CleanupPWS() {
+  const basecore::trace_scope trace(cleanup_id);
+  GBL& global = gbl();
+  const std::scoped_lock guard(pws_list_lock);
+  if (global.now_stamp - global.last_cleanup <= min_pass_interval) return;
+
+  bool freed_any = false;
+  int walks = 0;
+  do {
+    const int left = walk(freed_any);
+    if (left < 0) return;
+    global.last_cleanup = global.now_stamp.load();
+    global.pws_count = left;
+    if (left <= too_many_work_spaces) return;
+  } while (++walks < max_walks && global.run_flags.has(cleanup_retry));
+
+  static bool reported = false;
+  if (!std::exchange(reported, true)) {
+    error::msg_show(msg_flags::io_fault, "More than 100 active PWS structs. Exit Vexil now.");
+  }
+}
+
+bool use_pws(PWS* pws) {
+  const std::scoped_lock guard(gbl().pws_use_lock);
+  if (pws->state == pws_state::destroying) return false;
+  ++pws->use_count;
+  return true;
+}
+
+void release_pws(PWS* pws) {
+  const std::scoped_lock guard(gbl().pws_use_lock);
+  --pws->use_count;
+}
+
+}  // namespace screen

@@ -1,0 +1,53 @@
+// Several stations at work in one database at the same time.
+#include "platform/host/cache_writer.h"
+#include "record/space.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/processes.h"
+
+namespace {
+
+using namespace record;
+
+struct Stations : database_test, testing::WithParamInterface<bool> {};
+
+TEST_P(Stations, LoseNoRecordNoKeyAndNoUpdate) {
+  constexpr int each = 400;
+  define_names({"Long;0;1,8,120"});
+  std::vector<dma> known;
+  for (int n = 0; n < 30; ++n) known.push_back(add(names, {join("A", 13 * n, "x")}));
+  const dma counter = add(7, {"counter"});
+
+  const std::string journal = GetParam() ? path_of("journal") : "";
+  std::optional<host::cache_writer> cache;
+  if (GetParam()) cache.emplace(journal);
+  std::atomic<int> working = 3;
+  std::vector<std::jthread> drivers;
+  for (const char* prefix : {"A", "A1", "B"}) {
+    drivers.emplace_back([&, prefix] {
+      EXPECT_EQ(other_station(path, journal).ask("add_and_count", names, prefix, each, counter),
+                "1");
+      --working;
+    });
+  }
+  // Meanwhile the records that were there all along can be found at every moment.
+  for (size_t n = 0; working > 0 && !HasFailure(); n = (n + 1) % known.size()) {
+    index_key key = key_of(join("A", 13 * n, "x"));
+    EXPECT_EQ(ixexac(db, name_index(1), key), known[n]);
+    EXPECT_NE(ixstep(db, name_index(1), key, -1) + ixstep(db, name_index(1), key, 1), 0);
+    EXPECT_EQ(text_of(counter), "counter");
+  }
+  drivers.clear();
+
+  EXPECT_EQ(field::fld_num(unique_buf(rcredl(db, counter)).get(), 1, 1), 3 * each);
+  EXPECT_EQ(ixcheck(db, name_index(1)).value().elements, known.size() + 3 * each);
+  EXPECT_EQ(peek(3064 + 8 * names), std::ssize(known) + 3 * each);
+  obxclose(db);
+  cache.reset();
+  EXPECT_EQ(run_program({"dbtool", "verify", path}).status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, Stations, testing::Bool(), [](const auto& info) {
+  return info.param ? "WithCache" : "WithoutCache";
+});
+
+}  // namespace

@@ -1,0 +1,96 @@
+// other_station DATABASE JOURNAL: a station that obeys commands on its input and answers each with
+// one line. A message of the system takes the place of the answer. An empty JOURNAL: no page cache.
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "common/find_pws.h"
+#include "common/task_flags.h"
+#include "platform/dbselect/dbselect.h"
+#include "platform/error/messages.h"
+#include "platform/error/transcript.h"
+#include "platform/field/field.h"
+#include "platform/host/cache_writer.h"
+#include "platform/os/clock.h"
+#include "platform/string/text.h"
+#include "record/database_files.h"
+#include "record/locks.h"
+#include "record/page_cache.h"
+#include "record/records.h"
+
+namespace {
+
+using namespace record;
+using text::join;
+
+bool put(int db, dma address, const std::string& value) {
+  const unique_buf buffer(rcredl(db, address));
+  return buffer && field::fld_put(buffer.get(), 1, 1, value) && rcwrt(db, buffer.get()) != 0;
+}
+
+// Adds records "<prefix><i>" to a file, and for each raises the count in number field 1 of a
+// record.
+bool add_and_count(int db, int file, const std::string& prefix, int count, dma counter) {
+  for (int i = 0; i < count; ++i) {
+    buf_block* const added = rcalc(db, file);
+    field::fld_put(added, 1, 1, join(prefix, i * 7919 % count));
+    const unique_buf total(rcwrtd(db, added) != 0 ? rcredl(db, counter) : nullptr);
+    if (!total) return false;
+    field::fld_put_num(total.get(), 1, 1, field::fld_num(total.get(), 1, 1) + 1);
+    field::fld_put(total.get(), 2, 1, std::string(i % 50, 'x'));  // so that it keeps moving
+    if (rcwrt(db, total.get()) == 0) return false;
+  }
+  return true;
+}
+
+std::string obey(int db, std::istringstream words) {
+  std::string command, word;
+  int64_t number = 0;
+  words >> command >> number >> word;
+
+  if (command == "lock") {
+    const flag_scope no_wait(*find_pws(), lock_no_wait);
+    return join(rcdlok(db, number));
+  }
+  if (command == "unlock") return join(rcdunlok(db, number));
+  if (command == "is_locked") return join(TestLock(db, number, 0));
+  if (command == "lock_database") return join(lock_database(db, word));
+  if (command == "put") return join(put(db, number, word));
+  if (command == "get") return field::fld_text(unique_buf(rcred(db, number)).get(), 1, 1);
+  if (command == "delete") return join(rcdel(db, rcredl(db, number)));
+  if (command == "add_and_count") {
+    int count = 0;
+    dma counter = 0;
+    words >> count >> counter;
+    return join(add_and_count(db, number, word, count, counter));
+  }
+  if (command == "announce") {  // without the seconds that the keep-alive thread would take
+    const std::scoped_lock guard(gbl().lock_table.rec_lock_serial);
+    for (lock_entry& entry : gbl().lock_table.entries) entry.created = os::ticks_ms() - 5000;
+  }
+  if (command == "announce") return refresh_lock_registry(), "1";
+  if (command == "start_batch") return start_cache_batch(), "1";
+  if (command == "end_batch") return end_cache_batch(), "1";
+  return "unknown command";
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  gbl().station.user_name = "BOB";
+  std::optional<host::cache_writer> cache;
+  if (*argv[2]) cache.emplace(argv[2]);
+  const int db = dbselect::open_database(argv[1]);
+  std::cout << (db != 0 ? "ready" : "not open") << std::endl;
+
+  for (std::string line; std::getline(std::cin, line);) {
+    std::string answer = obey(db, std::istringstream(line));
+    for (const error::message& shown : error::take_transcript()) {
+      if (shown.kind == error::message_kind::show && shown.flags != msg_flags::growth_notice) {
+        answer = shown.text;
+      }
+    }
+    std::cout << answer << std::endl;
+  }
+  obxclose(db);
+}

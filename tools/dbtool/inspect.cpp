@@ -1,0 +1,151 @@
+#include "tools/dbtool/inspect.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <unordered_set>
+
+#include "platform/dbselect/dbselect.h"
+#include "platform/error/messages.h"
+#include "platform/error/transcript.h"
+#include "platform/index/index.h"
+#include "platform/string/text.h"
+#include "record/database_files.h"
+#include "record/dictionary.h"
+#include "record/file_format.h"
+#include "record/indexes.h"
+#include "record/locks.h"
+#include "record/multi_list.h"
+#include "record/records.h"
+#include "record/space.h"
+
+namespace dbtool {
+namespace {
+
+namespace file_header = record::file_header;
+
+template <typename... Pieces>
+bool complain(const Pieces&... pieces) {
+  error::msg_show(msg_flags::structure_fault, text::join(pieces...));
+  return false;
+}
+
+bool read_header(int db, record::header_image& header) {
+  if (!record::obxin(db, 0, header.size(), header.data())) return complain("Can't read the header");
+  const dma mark = file_header::high_water.load(header.data());
+  const int64_t length = os::length(record::get_hdl_number(db));
+  return mark <= length ||
+         complain("The file ends at ", length, ", before its high-water mark ", mark);
+}
+
+std::vector<unique_buf> open_indexes(int db, int file) {
+  std::vector<unique_buf> handles;
+  while (const index_handle handle = indexes::index_open(db, file, handles.size() + 1)) {
+    handles.emplace_back(handle);
+  }
+  return handles;
+}
+
+bool verify_records(int db, int file, size_t& records) {
+  std::unordered_set<dma> seen;
+  dma previous = file_header::chain_head(file).offset;
+  for (dma ml_dma = record::mlfirst(db, file); ml_dma != 0; ++records) {
+    record::mle_image entry;
+    if (!record::is_block_address(ml_dma) || !seen.insert(ml_dma).second ||
+        !record::obxin(db, ml_dma, entry.size(), entry.data()) ||
+        record::mle::previous.load(entry.data()) != previous) {
+      return complain("The chain of file ", file, " is broken at ", ml_dma);
+    }
+    const bool never_written = record::mle::data.load(entry.data()) == 0;
+    if (!never_written && !unique_buf(record::rcredf(db, ml_dma, file))) {
+      return complain("Record ", ml_dma, " of file ", file, " can't be read");
+    }
+    previous = std::exchange(ml_dma, record::mle::next.load(entry.data()));
+  }
+  return true;
+}
+
+// Holding the file's index key keeps working stations from changing it half way.
+bool verify_file(int db, int file, size_t& records, size_t& keys) {
+  if (record::rcdlok(db, record::lock_key::file_indexes(file)) <= 0) return false;
+  bool sound = verify_records(db, file, records);
+  for (const unique_buf& index : open_indexes(db, file)) {
+    const auto summary = record::ixcheck(db, index.get());
+    if (summary) keys += summary->elements;
+    sound &= summary || complain("Index ", descriptor_of(index.get()).index_number, " of file ",
+                                 file, " is damaged");
+  }
+  record::rcdunlok(db, record::lock_key::file_indexes(file));
+  return sound;
+}
+
+// Some faults are only told, such as a record that was repaired as it was read.
+bool nothing_was_reported() { return error::take_transcript().empty(); }
+
+}  // namespace
+
+bool show_info(int db) {
+  record::header_image header;
+  const bool complete = read_header(db, header);
+  const uint8_t* const bytes = header.data();
+  std::printf("Version          %s\n",
+              std::string(record::header_text(header, file_header::version)).c_str());
+  std::printf("File length      %" PRId64 "\n", os::length(record::get_hdl_number(db)));
+  std::printf("Allocated size   %" PRId64 "\n", file_header::allocated_size.load(bytes));
+  std::printf("High-water mark  %" PRId64 "\n", file_header::high_water.load(bytes));
+
+  std::printf("Free chain heads");
+  for (int chain = 0; chain < record::free_chain_count; ++chain) {
+    std::printf(" %" PRId64, file_header::free_chain(chain).load(bytes));
+  }
+  std::printf("\nOne-of-a-kind   ");
+  for (int n = 0; n < record::one_of_a_kind_count; ++n) {
+    if (file_header::one_of_a_kind(n).load(bytes) != 0) std::printf(" %d", n);
+  }
+
+  std::printf("\n\nFile  Name            Records  Indexes  Chain head\n");
+  for (int file = 1; file <= record::max_file_number; ++file) {
+    const std::string name = record::dadname(db, file);
+    const int64_t count = file_header::record_count(file).load(bytes);
+    const dma head = file_header::chain_head(file).load(bytes);
+    if (!name.empty() || count != 0 || head != 0) {
+      std::printf("%4d  %-14s %8" PRId64 " %8zu %11" PRId64 "\n", file, name.c_str(), count,
+                  open_indexes(db, file).size(), head);
+    }
+    if (!nothing_was_reported()) return false;
+  }
+  return complete;
+}
+
+bool verify(int db) {
+  record::header_image header;
+  if (!read_header(db, header)) return false;
+  if (!record::test_freechains(db)) return complain("A free chain is damaged");
+  std::puts("The free chains are sound.");
+
+  size_t records = 0, keys = 0;
+  for (int file = 1; file <= record::max_file_number; ++file) {
+    if (!verify_file(db, file, records, keys)) return false;
+  }
+  for (int n = 0; n < record::one_of_a_kind_count; ++n) {
+    if (file_header::one_of_a_kind(n).load(header.data()) == 0) continue;
+    if (!unique_buf(record::rcone(db, n)))
+      return complain("One-of-a-kind record ", n, " can't be read");
+    ++records;
+  }
+  if (!nothing_was_reported()) return false;
+  std::printf("%zu records and %zu index keys are sound.\n", records, keys);
+  return true;
+}
+
+bool reindex(int db) {
+  if (record::lock_database(db, "Rebuilding the indexes") != 0) return false;
+  bool rebuilt = dbselect::rebuild_indexes(db, dictionary_file);
+  for (int file = dictionary_file + 1; rebuilt && file <= record::max_file_number; ++file) {
+    if (record::locate_file(db, file).address != 0) rebuilt = dbselect::rebuild_indexes(db, file);
+  }
+  record::unlock_database(db);
+  if (rebuilt) std::puts("All indexes were built again.");
+  return rebuilt;
+}
+
+}  // namespace dbtool

@@ -1,0 +1,81 @@
+#include "tools/mkcompany/company.h"
+
+#include <functional>
+
+#include "common/gbl.h"
+#include "platform/acctutil/acctutil.h"
+#include "platform/dbselect/dbselect.h"
+#include "platform/os/directory.h"
+#include "record/database_files.h"
+#include "tools/mkcompany/demo_data.h"
+#include "tools/mkcompany/file_definitions.h"
+#include "tools/mkcompany/record_editor.h"
+
+namespace mkcompany {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool exists_in_any_case(const fs::path& path) { return fs::exists(os::existing_spelling(path)); }
+
+// The working name is also what lets a library be written.
+void make_database(const fs::path& path, const std::function<void(int db)>& fill) {
+  const fs::path working = path.parent_path() / "unfinished.db";
+  fs::remove(working);
+  require(record::create_database(working));
+  const int db = dbselect::open_database(working.string());
+  require(db != 0);
+  fill(db);
+  require(record::obxclose(db));
+  fs::rename(working, path);
+}
+
+void fill_library(int db) {
+  for (const auto& [name, number, indexes] : file_definitions()) {
+    require(dbselect::define_file(db, name, number, indexes) == number);
+  }
+}
+
+void write_defaults(int db, const std::string& password) {
+  using namespace defaults;
+  record_editor record(db, record::rctmp());
+  record.text(settings_field, "NET 30", purchase_terms)
+      .text(settings_field, "NET 30", sales_terms)
+      .text(settings_field, "A", price_code)
+      .text(settings_field, "New Company", company_title)
+      .text(settings_field, "1", costing_mode)  // first in, first out
+      .link(accounts_field, 0, last_account_link);
+  if (!password.empty()) {
+    const std::string hash = acctutil::hash_password(password);
+    require(!hash.empty());
+    record.text(settings_field, hash, supervisor_password);
+  }
+  require(record::create_defaults_record(db, record.buffer()));
+}
+
+}  // namespace
+
+void make_company(const company_options& options) {
+  const fs::path directory = fs::absolute(options.directory);
+  const fs::path company = directory / company_file_name;
+  if (exists_in_any_case(company)) throw std::runtime_error(company.string() + " exists already.");
+  fs::create_directories(directory);
+
+  station_settings& station = gbl().station;
+  station.data_directory = station.share_directory = directory;
+  station.second_directory.clear();
+  if (const fs::path library = directory / system_library_name; !exists_in_any_case(library)) {
+    make_database(library, fill_library);
+  }
+
+  make_database(company, [&](int db) {
+    // Asking for a file copies its definition in from the library.
+    for (const file_definition& file : file_definitions())
+      require(record::dadfil(db, file.name) != 0);
+    write_defaults(db, options.supervisor_password);
+    require(unique_buf(record::rcone(db, printer_profiles_record)) != nullptr);  // made empty
+    if (options.demo) fill_demo_data(db);
+  });
+}
+
+}  // namespace mkcompany

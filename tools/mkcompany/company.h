@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace mkcompany {
+
+inline constexpr char company_file_name[] = "COMPANY.DB";
+
+// The System Defaults record: settings in text field 2, default accounts in number field 1.
+namespace defaults {
+inline constexpr int settings_field = 2;
+inline constexpr int purchase_terms = 1;
+inline constexpr int sales_terms = 2;
+inline constexpr int tax_rate_millionths = 11;
+inline constexpr int price_code = 12;
+inline constexpr int ship_via = 13;
+inline constexpr int company_title = 18;
+inline constexpr int costing_mode = 42;
+inline constexpr int supervisor_password = 44;  // as `acctutil::hash_password` gives it
+inline constexpr int accounts_field = 1;        // pairs of an account and its first centre
+inline constexpr int last_account_link = 82;
+}  // namespace defaults
+
+struct company_options {
+  std::filesystem::path directory;
+  std::string supervisor_password;  // empty for none
+  bool demo = false;
+};
+
+// Makes the company database, and the system library unless the directory has one. Each gets its
+// name only when it is complete. Throws on failure.
+void make_company(const company_options& options);
+
+}  // namespace mkcompany

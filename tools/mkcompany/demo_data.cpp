@@ -1,0 +1,311 @@
+// The demo company. Money is in hundredths; quantities, prices and unit costs in ten-thousandths.
+#include "tools/mkcompany/demo_data.h"
+
+#include <map>
+#include <vector>
+
+#include "platform/basecore/int64.h"
+#include "platform/string/text.h"
+#include "tools/mkcompany/company.h"
+#include "tools/mkcompany/record_editor.h"
+
+namespace mkcompany {
+namespace {
+
+constexpr int64_t unit = 10'000;
+
+struct account {
+  enum : uint32_t {
+    centre = 0x1,
+    prepayments = 0x4,
+    income = 0x10,
+    expense = 0x20,
+    payable = 0x100,
+    receivable = 0x200,
+    cash = 0x400,
+  };
+  const char* number;
+  const char* description;
+  uint32_t flags;
+  std::vector<int> default_for = {};  // occurrences of the System Defaults' account field
+};
+
+const account accounts[] = {
+    {".10", "Seed Department", account::centre},
+    {".20", "Chemical Department", account::centre},
+    {"1010", "Checking Account", account::cash, {1, 65}},
+    {"1020", "Card Receipts", account::cash, {81}},
+    {"1200", "Accounts Receivable", account::receivable, {7}},
+    {"1300", "Inventory", 0, {9}},
+    {"2010", "Accounts Payable", account::payable, {5}},
+    {"2050", "Company Card", account::cash, {73}},
+    {"2200", "Sales Tax Payable", 0, {51}},
+    {"2300", "Customer Deposits", account::prepayments, {59}},
+    {"3000", "Owner's Equity", 0},
+    {"4010", "Sales", account::income, {13}},
+    {"4900", "Sales Discounts", account::income, {55}},
+    {"5010", "Cost of Goods Sold", account::expense, {11}},
+    {"5100", "Freight", account::expense, {49}},
+    {"6010", "Supplies", account::expense, {15}},
+    {"6100", "Labor", account::expense, {21}},
+};
+
+struct role {
+  const char* file;
+  int link_field;  // of the name record
+  uint16_t name_flag;
+};
+constexpr role customer{"CUSTOMER", 1, 0x10};
+constexpr role vendor{"VENDOR", 2, 0x8};
+constexpr role employee{"EMPLOYEE", 3, 0x20};
+
+struct person {
+  const role& is;
+  const char *id, *name, *sort_text, *street, *city, *zip;
+};
+
+const person people[] = {
+    {customer, "CASH", "CASH SALE", "CASH", "", "", ""},
+    {customer, "C100", "Miller Family Farms", "MILLER", "410 County Road 9", "Elm Grove", "50101"},
+    {customer, "C200", "Smith Brothers Dairy", "SMITH", "77 Creamery Lane", "Fairview", "50102"},
+    {customer, "C300", "Smyth Orchards", "SMYTH", "2 Blossom Hill", "Elm Grove", "50101"},
+    {vendor, "V100", "Prairie Seed Growers", "PRAIRIE", "1 Elevator Street", "Westfield", "50201"},
+    {vendor, "V200", "Valley Crop Supply", "VALLEY", "900 Depot Road", "Riverton", "50202"},
+    {employee, "E100", "Anna Larsen", "LARSEN", "15 Maple Street", "Fairview", "50102"},
+    {employee, "E200", "Tom Ortega", "ORTEGA", "8 Mill Street", "Elm Grove", "50101"},
+};
+
+enum class stock_kind : uint16_t { plain = 0, serial = 0x2, lot = 0x4, location = 0x8 };
+
+struct stock_row {
+  stock_kind kind;
+  const char* number;
+  int64_t quantity, unit_cost;
+  const char* pallet_tag = "";
+};
+
+struct item {
+  const char *number, *description, *part, *category, *group, *centre;
+  int64_t price;
+  std::vector<stock_row> stock;
+  const char* pallet_tag = "";
+  uint16_t flags = 0;
+};
+
+constexpr uint16_t labour_without_stock = 0x110;
+
+const item items[] = {
+    {"CORN-101",
+     "Hybrid Seed Corn 101",
+     "PS-4410",
+     "SEED",
+     "CORN",
+     ".10",
+     245 * unit,
+     {{stock_kind::lot, "L2401", 120 * unit, 180 * unit, "P0001"},
+      {stock_kind::lot, "L2402", 80 * unit, 185 * unit}}},
+    {"SOY-220",
+     "Soybean Seed 220",
+     "PS-7220",
+     "SEED",
+     "BEANS",
+     ".10",
+     62 * unit,
+     {{stock_kind::plain, "", 300 * unit, 44 * unit}},
+     "P0002"},
+    {"HERB-25",
+     "Broadleaf Herbicide",
+     "VC-0025",
+     "CHEMICAL",
+     "HERBICIDE",
+     ".20",
+     89 * unit,
+     {{stock_kind::location, "SHED-A", 40 * unit, 61 * unit}}},
+    {"SPRAY-300",
+     "Pull Sprayer 300 Gallon",
+     "VC-3000",
+     "EQUIPMENT",
+     "SPRAYERS",
+     ".20",
+     4200 * unit,
+     {{stock_kind::serial, "SN88412", 1 * unit, 3150 * unit}}},
+    {"LABOR1",
+     "Custom Application Labor",
+     "",
+     "LABOR",
+     "",
+     ".20",
+     45 * unit,
+     {},
+     "",
+     labour_without_stock},
+};
+
+class demo_company {
+ public:
+  explicit demo_company(int db) : db_(db) {}
+
+  void fill() {
+    for (const account& each : accounts) add_account(each);
+    for (const person& each : people) add_person(each);
+    for (const item& each : items) add_item(each);
+    add_job("J1001", "Spring Spraying", "C100");
+    add_job("J1002", "Pasture Reseeding", "C200");
+    set_defaults();
+
+    constexpr int64_t opening_cash = 25'000'00;
+    post(journal_source, "01/01/2026", 0, 0,
+         {{"1010", opening_cash}, {"1300", stock_value_}, {"3000", -opening_cash - stock_value_}});
+    add_prepayment("R1001", "C100", "01/15/2026", 1'500'00);
+    create("EE")
+        .header(-4, 2, text::text_to_date("01/01/2026"))
+        .header(-6, 2, 1)  // a change
+        .text(1, "SETUP")
+        .text(3, "Demo company made")
+        .text(4, "COMPANY")
+        .write();
+  }
+
+ private:
+  static constexpr int receipt_source = 2;
+  static constexpr int journal_source = 6;
+
+  struct entry {
+    const char* account;
+    int64_t amount;  // a debit is positive
+  };
+
+  record_editor create(std::string_view file) const { return record_editor::create(db_, file); }
+  record_editor change(dma address) const { return record_editor::change(db_, address); }
+
+  void add_account(const account& each) {
+    record_editor record = create("GL");
+    record.text(1, each.number).text(2, each.description).header(-20, 4, each.flags);
+    if (each.flags & (account::income | account::expense)) {  // the centres it may be used with
+      record.link(3, ledger_.at(".10"), 1).link(3, ledger_.at(".20"), 2);
+    }
+    ledger_[each.number] = record.write();
+  }
+
+  void add_person(const person& each) {
+    record_editor name = create("NAME");
+    name.text(1, each.id)
+        .text(2, each.name)
+        .text(3, each.sort_text)
+        .header(-2, 2, each.is.name_flag);
+    name.text(4, each.street).text(5, each.city).text(6, *each.city ? "IA" : "").text(7, each.zip);
+    const dma address = names_[each.id] = name.write();
+
+    record_editor details = create(each.is.file);
+    details.link(1, address);
+    if (&each.is == &customer) {  // price code and credit limit
+      details.text(2, "A").amount(3, 50'000'00);
+    } else if (&each.is == &vendor) {  // terms
+      details.text(5, "NET 30");
+    } else {  // user name, labour item, billing rate and wage
+      details.text(1, each.sort_text).text(18, "LABOR1").amount(69, 45'00).header(-14, 4, 18'50);
+    }
+    name.link(each.is.link_field, details.write()).write();
+  }
+
+  // A location serves every item; a serial number or a lot belongs to one.
+  dma add_stock_record(const stock_row& row, dma item) {
+    const bool is_serial = row.kind == stock_kind::serial;
+    const bool is_location = row.kind == stock_kind::location;
+    record_editor record = create("INVENTORYAUX");
+    record.text(1, row.number)
+        .text(2, text::join(is_serial     ? "S/N: "
+                            : is_location ? "Loc: "
+                                          : "Lot: ",
+                            row.number))
+        .text(3, is_serial ? row.number : "")
+        .link(2, is_location ? 0 : item)
+        .header(-2, 2, static_cast<uint16_t>(row.kind))
+        .header(-6, 4, row.quantity);
+    if (*row.pallet_tag) record.text(10, row.pallet_tag).amount(11, row.quantity);
+    return record.write();
+  }
+
+  void add_item(const item& each) {
+    record_editor record = create("INVENTORY");
+    record.text(1, each.number).text(2, each.description).text(3, each.part);
+    record.text(25, each.group).text(26, each.category).header(-2, 2, each.flags);
+    record.amount(9, each.price).text(11, "A");
+    // Account and centre for stock, for the cost of goods and for sales.
+    record.link(1, ledger_.at("1300"), 1);
+    record.link(1, ledger_.at("5010"), 3).link(1, ledger_.at(each.centre), 4);
+    record.link(1, ledger_.at("4010"), 5).link(1, ledger_.at(each.centre), 6);
+    const dma address = record.write();
+
+    int line = 0;
+    for (const stock_row& row : each.stock) {
+      ++line;
+      record.amount(7, row.unit_cost, line).amount(8, row.quantity, line);
+      record.header(-10, 8, row.unit_cost);
+      if (row.kind != stock_kind::plain) {
+        const int link_field = row.kind == stock_kind::serial ? 7
+                               : row.kind == stock_kind::lot  ? 8
+                                                              : 9;
+        record.link(link_field, add_stock_record(row, address), line);
+      }
+      int64_t value = row.quantity * row.unit_cost;
+      stock_value_ += basecore::int64_div(value, unit * unit / 100);
+    }
+    if (*each.pallet_tag) record.text(37, each.pallet_tag).amount(38, 50 * unit);
+    record.write();
+  }
+
+  void add_job(const char* number, const char* title, const char* owner) {
+    create("JOB").text(1, number).text(2, title).link(1, names_.at(owner)).write();
+  }
+
+  void set_defaults() {
+    using namespace defaults;
+    record_editor record(db_, record::rconel(db_, defaults_record));
+    record.text(settings_field, "Demo Farm Supply", company_title)
+        .text(settings_field, "OUR TRUCK", ship_via)
+        .amount(settings_field, 65'000, tax_rate_millionths);
+    for (const account& each : accounts) {
+      for (const int place : each.default_for)
+        record.link(accounts_field, ledger_.at(each.number), place);
+    }
+    record.write();
+  }
+
+  // Writes a ledger transaction, and adds its entries to both balances that an account keeps.
+  dma post(int source, const char* date, dma document, dma name,
+           const std::vector<entry>& entries) {
+    record_editor record = create("TRANSACTION");
+    record.header(-2, 2, text::text_to_date(date))
+        .header(-4, 2, source)
+        .link(1, document)
+        .link(2, name);
+    int line = 0;
+    for (const auto& [number, amount] : entries) {
+      ++line;
+      record.amount(1, amount, line).link(3, ledger_.at(number), line);
+      record_editor posted = change(ledger_.at(number));
+      const int64_t balance = field::fld_num(posted.buffer(), -8, 8) + amount;
+      posted.header(-8, 8, balance).header(-16, 8, balance).write();
+    }
+    return record.write();
+  }
+
+  void add_prepayment(const char* number, const char* payer, const char* date, int64_t amount) {
+    record_editor receipt = create("CR");
+    const dma address = receipt.text(1, number).text(5, "2").write();  // entry 2 is unapplied
+    const dma transaction = post(receipt_source, date, address, names_.at(payer),
+                                 {{"1010", amount}, {"2300", -amount}});
+    receipt.link(1, transaction).write();
+  }
+
+  int db_;
+  std::map<std::string, dma> ledger_, names_;
+  int64_t stock_value_ = 0;
+};
+
+}  // namespace
+
+void fill_demo_data(int db) { demo_company(db).fill(); }
+
+}  // namespace mkcompany

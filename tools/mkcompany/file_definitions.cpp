@@ -1,0 +1,65 @@
+// The table of all files. A module adds its own here, under the next free number.
+//
+// An index is "label;0;segment;...", a segment "field,type,length,letters". The types used here:
+// 1 byte, 2 16-bit and 3 32-bit number, 8 text, 10 date, 11 record link, 12 occurrence number. The
+// letters: U upper case, E no key when empty, O a key per occurrence, K a key per word.
+#include "tools/mkcompany/file_definitions.h"
+
+namespace mkcompany {
+
+const std::vector<file_definition>& file_definitions() {
+  // clang-format off
+  static const std::vector<file_definition> files = {
+      // File definitions, and also screens, site screen modifications and pictures, told apart by
+      // their kind word. Its two indexes, by name and by number, are in the database header.
+      {"DD", 1, {}},
+
+      // Everyone the company deals with. Number fields 1 to 3 link the customer, vendor and
+      // employee records, whose number field 1 links back.
+      {"NAME", 2,
+       {"ID;0;1,8,20,U",
+        "Sort text, roles;0;3,8,12,UO;-2,2,2;0,12,2",
+        "Words of the name;0;2,8,12,UK"}},
+      {"CUSTOMER", 3, {"Name;0;1,11,8"}},
+      {"VENDOR", 4, {"Name;0;1,11,8"}},
+      {"EMPLOYEE", 5, {"User name;0;1,8,30,UE"}},
+
+      // Ledger accounts, and profit and cost centres, whose numbers begin with a dot.
+      {"GL", 6, {"Number;0;1,8,20,U", "Description;0;2,8,20,U"}},
+      {"JOB", 7, {"Number;0;1,8,20,U", "Title;0;2,8,20,U", "Owner;0;1,11,8,E"}},
+
+      {"INVENTORY", 8,
+       {"Item number;0;1,8,20,U",
+        "Description;0;2,8,20,UE",
+        "Part number;0;3,8,20,UE",
+        "Words of the description;0;2,8,12,UK",
+        "Category;0;26,8,20,UE",
+        "Group;0;25,8,10,UE",
+        "Pallet tag;0;37,8,20,UOE;0,12,2"}},
+
+      // Serial, lot and location records. The look-ups read the quantity of index 4 at byte 30 and
+      // at byte 38 of the key; text field 90, which is unused, fills the gap.
+      {"INVENTORYAUX", 9,
+       {"Number, item, kind;0;1,8,20,U;2,11,8;-2,1,1",
+        "Description;0;2,8,20,UE",
+        "Serial number;0;3,8,20,UE",
+        "Item, number, kind, quantity;0;2,11,8;1,8,20,U;-2,2,2;-6,3,4;90,3,4;-6,3,4",
+        "Pallet tag;0;10,8,20,UOE;0,12,2"}},
+
+      // Receipts.
+      {"CR", 10, {"Number;0;1,8,20,U"}},
+
+      // Ledger transactions.
+      {"TRANSACTION", 11,
+       {"Document;0;1,11,8",
+        "Date;0;-2,10,2",
+        "Source, name, date;0;-4,2,2;2,11,8;-2,10,2"}},
+
+      // The audit file.
+      {"EE", 12, {"Date, time;0;-4,10,2;-2,2,2"}},
+  };
+  // clang-format on
+  return files;
+}
+
+}  // namespace mkcompany

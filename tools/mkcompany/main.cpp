@@ -1,0 +1,49 @@
+// mkcompany: makes the system library and a company database in a directory.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/host/station.h"
+#include "tools/mkcompany/company.h"
+
+namespace {
+
+int usage() {
+  std::fputs(
+      "usage: mkcompany [--demo] DIR\n"
+      "The supervisor password, if any, is taken from OMBRIX_SUPERVISOR_PASSWORD.\n",
+      stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mkcompany::company_options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--demo") {
+      options.demo = true;
+    } else if (argument.starts_with('-') || !options.directory.empty()) {
+      return usage();
+    } else {
+      options.directory = argument;
+    }
+  }
+  if (options.directory.empty()) return usage();
+  // Not an argument, because other users can read those.
+  if (const char* password = std::getenv("OMBRIX_SUPERVISOR_PASSWORD")) {
+    options.supervisor_password = password;
+  }
+
+  const host::station station;
+  if (!station.ready()) return 1;
+  try {
+    mkcompany::make_company(options);
+  } catch (const std::exception& fault) {
+    std::fprintf(stderr, "%s\n", fault.what());
+    return 1;
+  }
+  std::printf("Made %s\n", (options.directory / mkcompany::company_file_name).c_str());
+  return 0;
+}
