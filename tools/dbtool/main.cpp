@@ -4,7 +4,7 @@
 
 #include "platform/host/station.h"
 #include "record/database_files.h"
-#include "tools/dbtool/inspect.h"
+#include "tools/dbtool/commands.h"
 
 namespace {
 

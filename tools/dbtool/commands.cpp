@@ -1,4 +1,4 @@
-#include "tools/dbtool/inspect.h"
+#include "tools/dbtool/commands.h"
 
 #include <cinttypes>
 #include <cstdio>
