@@ -33,6 +33,9 @@ struct file_table {
   std::atomic<uint16_t> file_number;  // 0: not loaded; set after the handles
   std::array<std::atomic<index_handle>, max_indexes_per_file> indexes;
 
+  std::atomic<dma> definition;          // the record that the handles were made from
+  std::atomic<size_t> definition_hash;  // of its index definitions, as they were then
+
   index_handle index(int number) const { return indexes[number - 1]; }
 };
 

@@ -98,7 +98,7 @@ struct index_descriptor {
   // Handles are shared by tasks, so what follows changes only under the engine's `index_lock`.
   index_path path;  // of the last search by any task: a hint, never trusted unchecked
   uint8_t flags;
-  uint32_t change_stamp;  // of the root block, as that search saw it
+  uint32_t change_stamp;  // of the root block, when it was last read
 
   // The segments that take room in a key.
   std::span<const key_segment> key_segments() const {

@@ -43,6 +43,7 @@ struct PWS {
   std::atomic<PWS*> pws_parent;  // the task that started this one
   std::atomic<PWS*> pws_child;   // the last work space started from this one
   std::atomic<pws_state> state;
+  bool is_root;
 
   uint16_t start_flags;
   std::atomic<int16_t> use_count;  // never freed while above 0; see `use_pws`

@@ -2,8 +2,8 @@
 //
 // A thread takes locks in this order:
 //
-//   a file's index key, `record_write_lock`, key 4, `alloc_lock`, `index_lock`,
-//   `batch_lock`, `cache_lock`, `io_lock`
+//   the turn at the page cache, a file's index key, `record_write_lock`, key 4, `alloc_lock`,
+//   `index_lock`, `cache_lock`, `io_lock`
 //
 // A lock between stations comes before the lock of the process that goes with it, so that a task
 // which has to wait for another station does not hold up the other tasks of its own.

@@ -1,6 +1,7 @@
 // Several stations at work in one database at the same time.
 #include "platform/host/cache_writer.h"
-#include "record/space.h"
+#include "record/multi_list.h"
+#include "record/page_cache.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 
@@ -44,6 +45,33 @@ TEST_P(Stations, LoseNoRecordNoKeyAndNoUpdate) {
   obxclose(db);
   cache.reset();
   EXPECT_EQ(run_program({"dbtool", "verify", path}).status, 0);
+}
+
+using SoleWriter = database_test;
+
+TEST_F(SoleWriter, NeverMeetsAnotherStationsWriteHalfDone) {
+  constexpr int theirs = 4000;  // enough for their turn to be ended several times
+  define_names({"ID;0;1,8,20"});
+  const dma counter = add(7, {"counter"});
+  const host::cache_writer cache(path_of("journal"));
+  std::atomic<bool> working = true;
+  const std::jthread driver([&] {
+    other_station other(path, path_of("journal"));
+    EXPECT_EQ(other.ask("add_and_count", names, "A", theirs, counter), "1");
+    working = false;
+  });
+  size_t ours = 0;
+  while (working) {
+    start_cache_batch();
+    for (int i = 0; i < 20; ++i) ours += add(names, {join("A", ours * 31, "x")}) != 0;
+    end_cache_batch();
+  }
+  size_t chained = 0;
+  for (dma at = mlfirst(db, names); at != 0; at = mlget(db, at, 1)) ++chained;
+  EXPECT_EQ(chained, ours + theirs);
+  EXPECT_EQ(ixcheck(db, name_index(1)).value().elements, ours + theirs);
+  EXPECT_THAT(shown(), Each(StartsWith("800006 Expand database")));
+  obxclose(db);
 }
 
 INSTANTIATE_TEST_SUITE_P(, Stations, testing::Bool(), [](const auto& info) {

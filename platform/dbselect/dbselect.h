@@ -29,7 +29,7 @@ OMBRIX_EXPORT int define_file(int db, std::string_view name, int wanted_number,
                               std::span<const std::string> index_definitions);
 
 // Builds all indexes of a file again from its records. A damaged index gets a new root, which
-// other stations see only when they next open the database.
+// other stations search only after their next write to the file, or their next open.
 OMBRIX_EXPORT bool rebuild_indexes(int db, int file_number);
 
 // Copies a file's definition from a library, "" being the system library. False, without a

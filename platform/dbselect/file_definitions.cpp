@@ -125,14 +125,14 @@ bool rebuild_indexes(int db, int file) {
   if (file == dictionary_file) {
     return record::build_dictionary_index(db, 1) && record::build_dictionary_index(db, 2);
   }
-  return record::while_defining(db, file, [&] {
-    const dma address = record::locate_file(db, file).address;
-    if (address == 0) return refuse(std::to_string(file), "it is not in the dictionary");
-    const unique_buf defined(record::rcredl(db, address));
-    if (!defined) return false;
-    const bool built = build_indexes(db, file, defined.get());
-    return record::rcwrt(db, defined.get()) != 0 && indexes::load_file_tables(db) && built;
-  });
+  const dma address = record::locate_file(db, file).address;
+  if (address == 0) return refuse(std::to_string(file), "it is not in the dictionary");
+  // The record's lock comes first, as it does for everyone who writes a definition.
+  const unique_buf defined(record::rcredl(db, address));
+  return defined && record::while_defining(db, file, [&] {
+           const bool built = build_indexes(db, file, defined.get());
+           return record::rcwrt(db, defined.get()) != 0 && indexes::load_file_tables(db) && built;
+         });
 }
 
 bool file_def_from_lib(int db, std::string_view name, std::string_view library) {

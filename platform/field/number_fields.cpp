@@ -63,21 +63,6 @@ std::string encode_group(const std::vector<int64_t>& values) {
   return bytes;
 }
 
-// Removes what lies between the last value and the terminator, and the area if it has no values.
-bool trim_numbers(buf_block* buffer, int field) {
-  const record_areas areas(buffer);
-  size_t end = 0;
-  for_each_group(buffer, [&](int, const number_group& group) {
-    if (group.count > 0) end = group.end();
-    return true;
-  });
-  if (end == 0) {
-    end = areas.texts_end;
-    record_header::second_offset.store(buffer->record(), 0);
-  }
-  return splice(buffer, field, end, areas.terminator - end, {});
-}
-
 bool store_values(buf_block* buffer, int field, const std::vector<int64_t>& values) {
   if (const auto group = find_group(buffer, field)) {
     return splice(buffer, field, group->offset, group->end() - group->offset,
@@ -137,6 +122,20 @@ bool put_header_value(record_selector record, int field, int width, int64_t valu
 }
 
 }  // namespace
+
+bool trim_numbers(buf_block* buffer, int field) {
+  const record_areas areas(buffer);
+  size_t end = 0;
+  for_each_group(buffer, [&](int, const number_group& group) {
+    if (group.count > 0) end = group.end();
+    return true;
+  });
+  if (end == 0) {
+    end = areas.texts_end;
+    record_header::second_offset.store(buffer->record(), 0);
+  }
+  return splice(buffer, field, end, areas.terminator - end, {});
+}
 
 std::span<const uint8_t> fld_header_bytes(record_selector record, int field, size_t width) {
   const buf_block* const buffer = fld_record(record);

@@ -22,6 +22,10 @@ struct record_areas {
 // Replaces `count` bytes at `offset` by `bytes`.
 bool splice(buf_block* buffer, int field, size_t offset, size_t count, std::string_view bytes);
 
+// Removes what lies between the last number and the terminator, such as the padding of a stored
+// record, and the number area itself if it has no values.
+bool trim_numbers(buf_block* buffer, int field);
+
 // The buffer to change, or null after a message.
 buf_block* record_to_change(record_selector record, int field, int occurrence);
 

@@ -45,8 +45,11 @@ bool store_field(buf_block* buffer, int field, std::string value) {
   if (!splice(buffer, field, before.texts + place.offset, place.size, value)) return false;
 
   const record_areas after(buffer);
-  const size_t last_nul = after.numbers != 0 ? after.numbers - 1 : after.terminator;
-  return splice(buffer, field, after.texts_end, last_nul - after.texts_end, {});
+  if (after.numbers != 0 &&
+      !splice(buffer, field, after.texts_end, after.numbers - 1 - after.texts_end, {})) {
+    return false;
+  }
+  return trim_numbers(buffer, field);
 }
 
 enum class edit { replace, insert, remove };

@@ -36,27 +36,6 @@ std::optional<index_descriptor> describe(buf_block* defined, int file, int numbe
   return index;
 }
 
-// Handles that tasks may hold already are changed in place, and never freed while the file is open.
-bool load_file_table(int db, file_table& table, const record::definition_place& place) {
-  const unique_buf defined(record::rcred(db, place.address));
-  if (!defined) return false;
-  for (int number = 1; number <= index_count(defined.get()); ++number) {
-    unique_buf opened(index_open_n(db, defined.get(), number));
-    if (!opened) return false;
-    if (const index_handle shared = table.index(number)) {
-      record::ixredefine(shared, descriptor_of(opened.get()));
-    } else {
-      basecore::buf_disown(opened.get());
-      index_handle none = nullptr;
-      if (table.indexes[number - 1].compare_exchange_strong(none, opened.get())) {
-        (void)opened.release();
-      }
-    }
-  }
-  table.file_number = place.file_number;
-  return true;
-}
-
 }  // namespace
 
 void ini_G_index() { make_library_block(lib_slot::index); }
@@ -109,12 +88,42 @@ bool index_define(int db, int file_number, buf_block* defined, int number, std::
                         with_root(text, descriptor_of(handle.get()).root));
 }
 
+// Handles that tasks may hold already are changed in place, and never freed while the file is open.
+bool refresh_file_table(int db, file_table& table) {
+  const unique_buf defined(record::rcred(db, table.definition));
+  if (!defined) return false;
+  const size_t hash = std::hash<std::string_view>{}(
+      field::fld_text_end(defined.get(), definition::indexes_field, 0).value_or(""));
+  if (table.file_number != 0 && hash == table.definition_hash) return true;
+
+  for (int number = 1; number <= index_count(defined.get()); ++number) {
+    unique_buf opened(index_open_n(db, defined.get(), number));
+    if (!opened) return false;
+    basecore::buf_disown(opened.get());
+    index_handle shared = nullptr;
+    if (table.indexes[number - 1].compare_exchange_strong(shared, opened.get())) {
+      (void)opened.release();
+    } else {
+      record::ixredefine(shared, descriptor_of(opened.get()));
+    }
+  }
+  table.definition_hash = hash;
+  return true;
+}
+
 bool load_file_tables(int db) {
   bool loaded = true;
   for (size_t kind = 0; kind < file_kind_count; ++kind) {
     const record::definition_place place = record::locate_file(db, standard_file_names[kind]);
     if (place.failed) return false;
-    if (place.address != 0) loaded &= load_file_table(db, gbl().file_tables[db][kind], place);
+    if (place.address == 0) continue;
+    file_table& table = gbl().file_tables[db][kind];
+    table.definition = place.address;
+    if (refresh_file_table(db, table)) {
+      table.file_number = place.file_number;
+    } else {
+      loaded = false;
+    }
   }
   return loaded;
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/export.h"
-#include "common/index_descriptor.h"
+#include "common/file_tables.h"
 
 namespace indexes {
 
@@ -33,6 +33,9 @@ OMBRIX_EXPORT bool index_define(int db, int file_number, buf_block* definition, 
 // Brings the database's `file_tables` in line with its dictionary; and empties them.
 OMBRIX_EXPORT bool load_file_tables(int db);
 OMBRIX_EXPORT void close_file_tables(int db);
+
+// Follows a definition that another station may have changed, as by rebuilding a damaged index.
+OMBRIX_EXPORT bool refresh_file_table(int db, file_table& table);
 
 struct temp_segment {
   segment_type type;

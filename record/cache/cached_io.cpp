@@ -11,6 +11,7 @@ namespace record {
 namespace {
 
 constexpr int load_retries = 20;
+constexpr int read_tries = 3;
 
 // The share of one page in a range of the file.
 struct page_part {
@@ -50,25 +51,33 @@ const uint8_t* load_page(int db, uint32_t key) {
 
 }  // namespace
 
+// The cached pages are all of one moment, that of the last reading of the journal. A page loaded
+// now may be newer, so it is used only once the journal shows that nothing has happened since; and
+// while another station is in the middle of a batch there is no such moment, and the file is read.
 bool cache_read(int db, int64_t position, std::span<uint8_t> destination) {
   if (!gbl().cache.is_on()) return false;
   const std::scoped_lock guard(gbl().cache.cache_lock);
   read_journal_if_due();
-  return for_each_page(position, destination.size(), [&](const page_part& part) {
-    const uint8_t* page = pages().find(db, part.key);
-    if (!page && !(page = load_page(db, part.key))) return false;
-    std::memcpy(&destination[part.in_range], page + part.in_page, part.size);
-    return true;
-  });
+  for (int tries = 0; tries < read_tries; ++tries) {
+    if (others_are_writing()) read_journal();
+    if (others_are_writing()) return false;
+    bool missed = false;
+    const bool whole = for_each_page(position, destination.size(), [&](const page_part& part) {
+      const uint8_t* page = pages().find(db, part.key);
+      missed |= !page;
+      if (!page && !(page = load_page(db, part.key))) return false;
+      std::memcpy(&destination[part.in_range], page + part.in_page, part.size);
+      return true;
+    });
+    if (!missed || !journal_has_news() || !whole) return whole;
+  }
+  return false;
 }
 
 bool cache_write(int db, int64_t position, std::span<const uint8_t> bytes, file_writer write) {
   const bool shared = db != temp_library_slot;
-  std::unique_lock batch_guard(batch_lock, std::defer_lock);
-  if (shared) {
-    batch_guard.lock();
-    if (!open_batch()) return false;
-  }
+  batch_pin pin;
+  if (shared && !pin.take()) return false;
 
   // The file is written under the lock too: a page loaded between the write and the comparison
   // would look unchanged, and the other stations would never hear of it.
@@ -90,6 +99,12 @@ bool cache_write(int db, int64_t position, std::span<const uint8_t> bytes, file_
   pages_guard.unlock();
   if (shared) list_dirty_pages(changed);
   return written;
+}
+
+void refresh_cache() {
+  if (!gbl().cache.is_on()) return;
+  const std::scoped_lock guard(gbl().cache.cache_lock);
+  read_journal();
 }
 
 void drop_page(dma position) {

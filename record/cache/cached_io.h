@@ -17,6 +17,7 @@ using file_writer = bool (*)(int db, int64_t position, std::span<const uint8_t> 
 bool cache_write(int db, int64_t position, std::span<const uint8_t> bytes, file_writer write);
 
 // These do nothing while the cache is off.
+void refresh_cache();  // drops what other stations have changed
 void drop_page(dma position);
 void drop_pages_of(int db);
 

@@ -21,6 +21,7 @@ struct journal_state {
   int64_t position = 0;  // everything before it has been read
   uint32_t last_read = 0;
   bool inside_batch = false;
+  bool own_batch = false;
   bool keys_lost = false;  // an append of our own batch failed
 } journal;
 
@@ -44,8 +45,12 @@ bool append_marker(uint32_t marker) {
 
 void attach_journal(os::handle file) {
   const int64_t length = std::max<int64_t>(os::length(file), 0);
-  // Another station may be in the middle of a batch right now.
-  journal = {file, length - length % int64_t{key_bytes}, os::ticks_ms(), length > 0, false};
+  journal = {
+      .file = file, .position = length - length % int64_t{key_bytes}, .last_read = os::ticks_ms()};
+  if (journal.position == 0) return;
+  uint8_t last[key_bytes] = {};
+  os::read_at(file, journal.position - key_bytes, last, sizeof last);
+  journal.inside_batch = load_le<uint32_t>(last) != batch_ends;
 }
 
 os::handle journal_file() { return journal.file; }
@@ -71,13 +76,21 @@ void read_journal_if_due() {
   if (os::ms_since(journal.last_read) >= reading_interval_ms) read_journal();
 }
 
+bool journal_has_news() {
+  const int64_t before = journal.position;
+  return !journal.own_batch && (!read_journal() || journal.position != before);
+}
+
+bool others_are_writing() { return journal.inside_batch && !journal.own_batch; }
+
 bool begin_journal_batch() {
   journal.keys_lost = false;
-  return read_journal() && append_marker(batch_begins);
+  return journal.own_batch = read_journal() && append_marker(batch_begins);
 }
 
 void end_journal_batch() {
   if (!journal.keys_lost) append_marker(batch_ends);
+  journal.own_batch = false;
 }
 
 // The holder of the batch has read the journal to its end, so that is where its keys go, over any

@@ -18,6 +18,12 @@ os::handle journal_file();
 bool read_journal();
 void read_journal_if_due();
 
+// Reads the journal, and tells whether any other station has written since the last reading.
+bool journal_has_news();
+
+// Whether the journal, as far as it has been read, ends inside another station's batch.
+bool others_are_writing();
+
 // For the holder of the batch lock.
 bool begin_journal_batch();
 void end_journal_batch();

@@ -31,7 +31,11 @@ std::optional<index_handle> dictionary_index(int db, int number) {
   const index_handle handle = is_open(db) ? slot(db).dictionary_indexes[number - 1] : nullptr;
   if (!handle || root_of(handle) != 0) return handle;
 
-  // Another station may have made the index since this one opened the file.
+  return reload_dictionary_index(db, number);  // another station may have made it since
+}
+
+std::optional<index_handle> reload_dictionary_index(int db, int number) {
+  const index_handle handle = slot(db).dictionary_indexes[number - 1];
   const auto stored = stored_dictionary_index(db, number);
   if (!stored) return std::nullopt;
   if (stored->root == 0) return nullptr;

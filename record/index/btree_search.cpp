@@ -6,6 +6,7 @@
 #include "platform/index/index.h"
 #include "platform/string/key_compare.h"
 #include "record/database_files.h"
+#include "record/index/change_bracket.h"
 #include "record/indexes.h"
 #include "record/lock/key_lock.h"
 
@@ -20,6 +21,8 @@ constexpr uint16_t ixbest_id = 29;
 constexpr uint16_t ixlok_id = 463;
 constexpr uint16_t ixunlok_id = 464;
 constexpr int lock_attempts = 1001;
+constexpr int tries_without_pause = 3;
+constexpr int unlocked_tries = 20;
 
 constexpr search_result failed_search{.failed = true};
 
@@ -28,14 +31,32 @@ search_result refuse(int db, const char* fault) {
   return failed_search;
 }
 
-// Runs `walk` on a cursor under `index_lock`. It changes the caller's key only when it succeeds.
+// Whether the index has stayed as it was since the handle last saw its stamp.
+bool was_left_alone(int db, index_descriptor& index) {
+  if (!is_shared(db, index)) return true;
+  const uint32_t stamp =
+      read_value(db, index.root, index_block::change_stamp).value_or(index_block::changing_bit);
+  return std::exchange(index.change_stamp, stamp) == stamp && !(stamp & index_block::changing_bit);
+}
+
+// With the writers kept out, a change that is still marked was left by a station that died.
+void clear_stale_mark(int db, const index_descriptor& index) {
+  const auto stamp = read_value(db, index.root, index_block::change_stamp);
+  if (stamp && (*stamp & index_block::changing_bit) && slot(db).writable) {
+    const change_bracket closed(db, index.root, *stamp);
+  }
+}
+
+// Runs `walk` on a cursor under `index_lock`; it leaves its answer in `key`.
 //
-// Blocks that do not fit together mostly mean that another station is in the middle of a change. So
-// the second try waits for that station's write to end, and only a fault met then is reported.
+// Readers take no lock between stations. A walk counts only if no other station changed the index
+// meanwhile, and is made again otherwise. After too many tries, or a fault, the last one is made
+// with the writers kept out, and only a fault met then is reported.
 template <typename Walk>
-search_result read_index(int db, index_handle handle, Walk walk) {
+search_result read_index(int db, index_handle handle, index_key& key, Walk walk) {
+  const index_key asked = key;
   std::optional<write_lock> writers_kept_out;
-  for (;;) {
+  for (int tries = 1;; ++tries) {
     std::unique_lock guard(index_lock, std::defer_lock);
     for (int attempts = 1; !guard.try_lock(); ++attempts) {
       if (attempts == lock_attempts) return refuse(db, "Index is busy");
@@ -50,12 +71,20 @@ search_result read_index(int db, index_handle handle, Walk walk) {
     const int file = index.file_number;
     tree_cursor cursor(home, index);
     const search_result result = walk(cursor, index);
-    if (!cursor.failed()) {
+    const bool counts = writers_kept_out || was_left_alone(home, index);
+    if (counts && !cursor.failed()) {
+      if (writers_kept_out) clear_stale_mark(home, index);
       cursor.remember(index);
       return result;
     }
+    index.path = {};
     guard.unlock();
-    if (writers_kept_out || !is_open(home) || !writers_kept_out.emplace(home, file)) {
+    key = asked;
+
+    if (!counts && tries < unlocked_tries) {
+      if (tries > tries_without_pause) basecore::wait_ms(1);
+    } else if (writers_kept_out || !is_open(home) || !writers_kept_out.emplace(home, file)) {
+      if (!cursor.failed()) return refuse(db, "Index is busy");
       cursor.report_fault();
       return failed_search;
     }
@@ -95,7 +124,7 @@ int start_step(tree_cursor& cursor, const index_descriptor& index, const index_k
 }
 
 search_result step(int db, index_handle handle, index_key& key, int n) {
-  return read_index(db, handle, [&](tree_cursor& cursor, const index_descriptor& index) {
+  return read_index(db, handle, key, [&](tree_cursor& cursor, const index_descriptor& index) {
     int left = start_step(cursor, index, key, n);
     while (left > 0 && !cursor.failed() && cursor.step(n > 0)) --left;
     if (cursor.failed()) return failed_search;
@@ -143,7 +172,7 @@ bool change_root_lock(int db, index_handle handle, bool locked, Lock lock_call) 
 }  // namespace
 
 search_result search(int db, index_handle handle, index_key& key, target where) {
-  return read_index(db, handle, [&](tree_cursor& cursor, const index_descriptor& index) {
+  return read_index(db, handle, key, [&](tree_cursor& cursor, const index_descriptor& index) {
     if (!cursor.seek(where, key.data())) return failed_search;
     if (cursor.element()) return take_element(cursor, index, key);
     if (!cursor.block(0).empty()) std::fill_n(key.begin(), index.element_size(), 0);

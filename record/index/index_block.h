@@ -4,7 +4,8 @@
 //       0      2  used: bytes in use, these four included
 //       2      2  the key length; bit 15 marks an internal block
 //       4      -  the elements, packed and ascending; they end by offset 4,092
-//    4092      4  change stamp, raised by every change of the index; only in the root
+//    4092      4  change stamp, in the root only: raised by every change of the index, with bit 31
+//                 set while the change is being written
 //
 // An element is the key part and the 8-byte address of the record's multi-list entry. In an
 // internal block it is an exact copy of the last element of a child, followed by that child's
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "common/database.h"
 #include "common/little_endian.h"
@@ -24,6 +26,7 @@ struct index_block {
   static constexpr size_t first = 4;  // offset of the first element
   static constexpr size_t max_element = 256;
   static constexpr uint16_t internal_bit = 0x8000;
+  static constexpr uint32_t changing_bit = 0x80000000;
   static constexpr stored<uint16_t> used_word{0};
   static constexpr stored<uint16_t> kind_word{2};
   static constexpr stored<uint32_t> change_stamp{4092};
@@ -39,6 +42,7 @@ struct index_block {
   size_t stride() const { return element_size() + (internal() ? sizeof(dma) : 0); }
   uint32_t stamp() const { return change_stamp.load(bytes.data()); }
 
+  std::span<const uint8_t> without_stamp() const { return {bytes.data(), change_stamp.offset}; }
   const uint8_t* at(size_t offset) const { return &bytes[offset]; }
   size_t last_offset() const { return used() - stride(); }
   const uint8_t* last() const { return at(last_offset()); }

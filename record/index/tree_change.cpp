@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ranges>
 
+#include "record/index/change_bracket.h"
 #include "record/io/raw_io.h"
 #include "record/space.h"
 #include "record/store/free_chains.h"
@@ -40,26 +41,21 @@ bool tree_change::can_split(size_t level) const {
 }
 
 bool tree_change::commit() {
-  // Nobody else reads a temporary index, or one that is still being built.
-  const bool stamped = db_ != temp_library_slot && index_.file_number != 0;
-  const uint32_t old_stamp = cursor_.block(0).stamp();
-  const uint32_t stamp = old_stamp + (stamped ? 1 : 0);
-  // From here on a failure may leave a parent pointing at the new blocks, so they are never freed.
-  added_.clear();
   {
     const std::scoped_lock guard(index_lock);
     index_.path = {};
-    index_.change_stamp = stamp;
-    undoable_writes writes(db_);
-    const bool root_is_written = rewrites_.back().first == 0;
-    if (stamped && !root_is_written &&
-        !writes.replace(index_.root + index_block::change_stamp.offset, encoded(old_stamp),
-                        encoded(stamp))) {
-      return false;
+    std::optional<change_bracket> bracket;
+    if (is_shared(db_, index_)) {
+      if (!bracket.emplace(db_, index_.root, cursor_.block(0).stamp())) return false;
+      index_.change_stamp = bracket->stamp();
     }
-    for (auto& [level, block] : rewrites_ | std::views::reverse) {
-      if (level == 0) index_block::change_stamp.store(block.bytes.data(), stamp);
-      if (!writes.replace(cursor_.address(level), cursor_.block(level).bytes, block.bytes)) {
+    // From here on a failure may leave a parent pointing at the new blocks, so they are never
+    // freed.
+    added_.clear();
+    undoable_writes writes(db_);
+    for (const auto& [level, block] : rewrites_ | std::views::reverse) {
+      if (!writes.replace(cursor_.address(level), cursor_.block(level).without_stamp(),
+                          block.without_stamp())) {
         return false;
       }
     }

@@ -30,7 +30,7 @@ class tree_change {
   // Whether the tree can take another split, and another level if it is the root's; else a message.
   bool can_split(size_t level) const;
 
-  // Raises the change stamp and writes the blocks, parents first (see `tree_cursor`).
+  // Writes the blocks, parents first: a split that is cut short then loses no element.
   bool commit();
 
  private:

@@ -62,16 +62,6 @@ bool tree_cursor::load(size_t level, dma address) {
   return true;
 }
 
-// A split moves the front of a block into a new one, and leaves its last element as it was. So a
-// position at the very front is right only if the parent has not gained an element meanwhile;
-// writers change the parent first.
-bool tree_cursor::parent_is_unchanged() {
-  const index_block& parent = blocks_[depth_ - 1];
-  index_block now;
-  return obxin(db_, address(depth_ - 1), parent.used(), now.bytes.data()) &&
-         std::memcmp(now.bytes.data(), parent.bytes.data(), parent.used()) == 0;
-}
-
 // Chooses the element in the block at `depth_`, and goes on into its child while there is one.
 bool tree_cursor::descend(target where, const uint8_t* key, size_t last_level) {
   for (;; ++depth_) {
@@ -83,8 +73,6 @@ bool tree_cursor::descend(target where, const uint8_t* key, size_t last_level) {
     size_t chosen = index_block::first;
     if (where == target::key) chosen = lower_bound(here, key, index_);
     if (where == target::last && !here.empty()) chosen = here.last_offset();
-    if (depth_ > 0 && chosen == index_block::first && !parent_is_unchanged())
-      return fail(sort_error);
 
     const bool arrived = !here.internal() || depth_ == last_level;
     path_[depth_].offset = arrived ? chosen : std::min(chosen, here.last_offset());
@@ -99,7 +87,6 @@ bool tree_cursor::seek(target where, const uint8_t* key, size_t last_level) {
   depth_ = loaded_from_ = 0;
   if (index_.key_length == 0) return fail(unreadable, ", INX header error, index handle damaged");
   if (!load(0, index_.root)) return false;
-  stamp_ = blocks_[0].stamp();
   return descend(where, key, last_level);
 }
 
@@ -109,11 +96,9 @@ bool tree_cursor::resume(const uint8_t* wanted) {
   depth_ = 0;
   while (depth_ + 1 < max_index_levels && path_[depth_ + 1].block != 0) ++depth_;
   loaded_from_ = depth_;
-  stamp_ = index_.change_stamp;
 
   const path_level leaf = path_[depth_];
-  return read_value(db_, index_.root, index_block::change_stamp) == stamp_ &&
-         load(depth_, leaf.block) && !block(depth_).internal() &&
+  return load(depth_, leaf.block) && !block(depth_).internal() &&
          block(depth_).used() == leaf.used && element() &&
          std::memcmp(element(), wanted, index_.element_size()) == 0;
 }
@@ -159,7 +144,7 @@ bool tree_cursor::step(bool forward) {
       !descend(forward ? target::first : target::last, nullptr, max_index_levels)) {
     return false;
   }
-  // In the middle of a split the two halves overlap.
+  // A split that was cut short leaves two halves that overlap.
   const int order = text::key_compare(element(), left.data(), index_);
   return (forward ? order <= 0 : order >= 0) || fail(sort_error);
 }
@@ -167,7 +152,6 @@ bool tree_cursor::step(bool forward) {
 void tree_cursor::remember(index_descriptor& index) const {
   index.path = path_;
   index.path[depth_ + 1] = {};
-  index.change_stamp = stamp_;
 }
 
 }  // namespace record

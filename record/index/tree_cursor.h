@@ -1,7 +1,7 @@
 // A position in a B-tree, with the blocks on the way to it.
 //
-// Readers take no lock against the writers of other stations, so the cursor checks every block
-// against the parent it came through and stops with a fault when the two do not fit together.
+// The cursor checks every block against the parent it came through, and stops with a fault when the
+// two do not fit together.
 #pragma once
 
 #include <string>
@@ -30,8 +30,7 @@ class tree_cursor {
   // Goes down from the root, to a leaf or to `last_level`. False after a fault.
   bool seek(target where, const uint8_t* key = nullptr, size_t last_level = max_index_levels);
 
-  // Takes up the path of the index's last search, if the index has not changed since and the path
-  // ends on exactly this element.
+  // Takes up the path of the index's last search, if it ends on exactly this element.
   bool resume(const uint8_t* element);
 
   // One element on. False at the end of the index, and after a fault.
@@ -57,7 +56,6 @@ class tree_cursor {
   bool fail(std::string text, std::string detail = {});
   bool load(size_t level, dma address);
   bool descend(target where, const uint8_t* key, size_t last_level);
-  bool parent_is_unchanged();
   bool climb();
 
   const int db_;
@@ -65,7 +63,6 @@ class tree_cursor {
   index_path path_{};
   size_t depth_ = 0;
   size_t loaded_from_ = 0;  // the blocks of the levels above it have not been read
-  uint32_t stamp_ = 0;
   std::string fault_, fault_detail_;
   std::array<index_block, max_index_levels> blocks_;
 };

@@ -32,18 +32,20 @@ bool open_from_definition(int db, int file, file_indexes& found) {
   return true;
 }
 
-// False when it could not be found out which indexes the file has.
+// The definitions are looked at for every write: keys put into a tree that another station has
+// replaced would be lost. False when it could not be found out which indexes the file has.
 bool find_indexes(int db, int file, file_indexes& found) {
   if (file == dictionary_file) {
     for (int number : {1, 2}) {
-      const auto handle = dictionary_index(db, number);
+      const auto handle = reload_dictionary_index(db, number);
       if (!handle) return false;
       found.handles.push_back(*handle);
     }
     return true;
   }
-  for (const file_table& table : gbl().file_tables[db]) {
+  for (file_table& table : gbl().file_tables[db]) {
     if (table.file_number != file) continue;
+    if (!indexes::refresh_file_table(db, table)) return false;
     found.handles.assign(table.indexes.begin(), table.indexes.end());
     return true;
   }

@@ -5,6 +5,7 @@
 #include "platform/index/index.h"
 #include "platform/string/key_compare.h"
 #include "record/index/btree_change.h"
+#include "record/index/change_bracket.h"
 #include "record/index/tree_cursor.h"
 #include "record/index/upkeep.h"
 #include "record/indexes.h"
@@ -112,8 +113,8 @@ bool copy_root(int db, dma from, dma to) {
   index_block root;
   const auto stamp = read_value(db, to, index_block::change_stamp);
   if (!stamp || !obxin(db, from, root.size, root.bytes.data())) return false;
-  index_block::change_stamp.store(root.bytes.data(), *stamp + 1);
-  return obxout(db, to, root.size, root.bytes.data());
+  const change_bracket bracket(db, to, *stamp);
+  return bracket && obxout(db, to, root.without_stamp().size(), root.bytes.data());
 }
 
 }  // namespace

@@ -58,9 +58,14 @@ void unlock_database(int db) {
   assign_flag(*task, holds_database_lock, !databases_locked_by(*task).empty());
 }
 
+void release_keys_of(const PWS& task) {
+  for (const int db : databases_locked_by(task)) unlock_database(db);
+  release_holds_of(task);
+}
+
 void release_task_locks(PWS* task) {
-  for (const int db : databases_locked_by(*task)) unlock_database(db);
-  release_holds_of(*task);
+  release_keys_of(*task);
+  end_batch_of(*task);
 }
 
 }  // namespace record

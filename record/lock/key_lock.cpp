@@ -5,6 +5,7 @@
 
 #include "record/cache/batch.h"
 #include "record/io/raw_io.h"
+#include "record/lock/database_lock.h"
 #include "record/lock/registry.h"
 #include "record/lock/wait_box.h"
 #include "record/records.h"
@@ -25,23 +26,6 @@ bool is_valid(int db, int64_t key, uint32_t bad_handle_flags) {
 bool needs_no_range(const PWS& task, int db) {
   return db == temp_library_slot || is_sole_writer() ||
          (has_flag(task, holds_database_lock) && holds_key(task, db, lock_key::database));
-}
-
-// The table is not held between attempts, so the station's other tasks can finish their work and
-// give back what the holder of this key may be waiting for.
-lock_attempt wait_for(const lock_request& request) {
-  const flag_scope not_reading(request.task, engine_working, false);
-  wait_box box(request.task, request.db, request.key);
-  if (request.key == lock_key::signalled) {
-    write_header_value(request.db, file_header::key_8_wanted, 1);
-  }
-  lock_attempt attempt{attempt_outcome::contended};
-  while (attempt.outcome == attempt_outcome::contended) {
-    basecore::wait_ms(retry_ms);
-    if (!box.keep_waiting()) break;
-    attempt = try_hold(request);
-  }
-  return attempt;
 }
 
 void release_buffer_lock(buf_block* buffer) { release_hold(std::exchange(buffer->lock_ticket, 0)); }
@@ -69,38 +53,68 @@ bool read_again(int db, int64_t key, buf_block* buffer) {
 
 }  // namespace
 
+lock_attempt key_lock::attempt(const lock_request& request, bool patient) {
+  constexpr lock_attempt without_range{attempt_outcome::granted, 1};
+  constexpr lock_attempt no_turn{attempt_outcome::no_turn};
+  if (request.db == temp_library_slot) return without_range;
+  const bool brief = request.kind == hold_kind::brief;
+  if (brief && !pin_.take(patient)) return no_turn;
+  if (needs_no_range(request.task, request.db)) return without_range;
+
+  const lock_attempt result = try_hold(request);
+  if (result.outcome != attempt_outcome::granted) {
+    pin_.release();  // the holder may need the turn to finish
+  } else if (!brief && !batch_pin().take(patient)) {
+    // Without a turn the cache may still hold what the last holder has overwritten.
+    release_hold(result.ticket);
+    return no_turn;
+  }
+  return result;
+}
+
+// The table is not held between attempts, so the station's other tasks can finish their work and
+// give back what the holder of this key may be waiting for.
+lock_attempt key_lock::wait_for(const lock_request& request) {
+  const flag_scope not_reading(request.task, engine_working, false);
+  wait_box box(request.task, request.db, request.key);
+  if (request.key == lock_key::signalled) {
+    write_header_value(request.db, file_header::key_8_wanted, 1);
+  }
+  lock_attempt result{attempt_outcome::contended};
+  while (result.outcome == attempt_outcome::contended) {
+    basecore::wait_ms(retry_ms);
+    if (!box.keep_waiting()) break;
+    result = attempt(request, true);
+  }
+  return result;
+}
+
 key_lock::key_lock(int db, int64_t key, hold_kind kind, waiting wait) {
   PWS* const task = find_pws();
   if (!task || !is_valid(db, key, msg_flags::io_fault)) return;
   start_keep_alive();
-  if (needs_no_range(*task, db)) {
-    result_ = 1;
-    return;
-  }
   const bool for_caller = kind != hold_kind::brief;
   if (for_caller) clear_flag(*task, lock_was_contended);
+  const bool patient =
+      wait == waiting::yes || (wait == waiting::as_task_asks && !has_flag(*task, lock_no_wait));
 
   const lock_request request{*task, db, key, kind};
-  lock_attempt attempt = try_hold(request);
-  if (attempt.outcome == attempt_outcome::contended) {
-    if (os::thread_id() == gbl().cache.cache_writer_thread) return;
-    if (wait == waiting::no || (wait == waiting::as_task_asks && has_flag(*task, lock_no_wait))) {
-      if (for_caller) set_flag(*task, lock_was_contended);
-      result_ = lock_contended;
-      return;
-    }
-    attempt = wait_for(request);
+  lock_attempt result = attempt(request, patient);
+  if (result.outcome == attempt_outcome::contended && patient &&
+      os::thread_id() != gbl().cache.cache_writer_thread) {
+    result = wait_for(request);
   }
 
-  switch (attempt.outcome) {
+  switch (result.outcome) {
     case attempt_outcome::granted:
-      // What the last holder wrote must be out of our cache before the caller reads it.
-      if (open_batch()) {
-        result_ = attempt.count;
-        ticket_ = attempt.ticket;
-      } else {
-        release_hold(attempt.ticket);
-      }
+      result_ = result.count;
+      ticket_ = result.ticket;
+      break;
+    case attempt_outcome::contended:
+    case attempt_outcome::no_turn:
+      if (patient) break;  // the user gave up
+      if (for_caller) set_flag(*task, lock_was_contended);
+      result_ = lock_contended;
       break;
     case attempt_outcome::table_full:
       report(msg_flags::structure_fault, "Lock table is full");
@@ -108,7 +122,6 @@ key_lock::key_lock(int db, int64_t key, hold_kind kind, waiting wait) {
     case attempt_outcome::failed:
       report(msg_flags::structure_fault, "Record locking failed, record ", key);
       break;
-    case attempt_outcome::contended: break;  // the user gave up
   }
 }
 
@@ -139,7 +152,7 @@ bool rcdunlok(int db, int64_t key) {
   PWS* const task = find_pws();
   if (!task) return false;
   if (db == -1 && key == 0) {
-    release_task_locks(task);
+    release_keys_of(*task);
     return true;
   }
   db = or_current(db);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "record/cache/batch.h"
 #include "record/lock/lock_table.h"
 #include "record/locks.h"
 
@@ -28,6 +29,10 @@ class key_lock {
   void hand_to(buf_block* buffer);
 
  private:
+  lock_attempt attempt(const lock_request& request, bool patient);
+  lock_attempt wait_for(const lock_request& request);
+
+  batch_pin pin_;  // held with a brief lock
   int result_ = lock_refused;
   uint64_t ticket_ = 0;  // 0 also when no range was needed
 };

@@ -47,6 +47,19 @@ bool release_holds_if(Predicate doomed) {
   return unlock_idle_entries(unlocks_are_deferred());
 }
 
+// Tasks do not share the database lock. And a task that begins an operation does not join another's
+// brief lock: with their holds overlapping, the range would never come free for other stations. One
+// in the middle of an operation must.
+bool must_queue(const lock_request& request, const lock_entry& entry) {
+  if (request.key == lock_key::database) return entry.holds.front().task != &request.task;
+  if (request.kind != hold_kind::brief || is_callers_entry(entry)) return false;
+  return std::ranges::none_of(table().entries, [&](const lock_entry& other) {
+    return std::ranges::any_of(other.holds, [&](const lock_hold& hold) {
+      return hold.task == &request.task && !is_callers(hold);
+    });
+  });
+}
+
 bool is_full() {
   if (table().entries.size() < process_lock_table::capacity) return false;
   unlock_idle_entries(false);
@@ -73,8 +86,8 @@ lock_attempt try_hold(const lock_request& request) {
     entry = &table().entries.emplace_back(lock_entry{db, key, os::ticks_ms()});
   } else if (entry->holds.empty()) {
     *entry = {db, key, os::ticks_ms()};  // its release was pending
-  } else if (key == lock_key::database && entry->holds.front().task != &task) {
-    return {attempt_outcome::contended};  // the one lock that tasks do not share
+  } else if (must_queue(request, *entry)) {
+    return {attempt_outcome::contended};
   }
 
   // A caller is not told of the engine's holds: they say nothing about the record.

@@ -15,7 +15,7 @@ struct lock_request {
   hold_kind kind;
 };
 
-enum class attempt_outcome { granted, contended, table_full, failed };
+enum class attempt_outcome { granted, contended, no_turn, table_full, failed };
 
 struct lock_attempt {
   attempt_outcome outcome;

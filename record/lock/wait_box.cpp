@@ -73,7 +73,7 @@ bool wait_box::keep_waiting() {
 void wait_box::show() {
   if (state_ == state::hidden) {
     keyentry::flush_keys();  // what was typed before the box came up is no answer to it
-    if (const unique_buf defaults = peek_one_of_a_kind(db_, defaults_record)) {
+    if (const unique_buf defaults = db_ != 0 ? peek_one_of_a_kind(db_, defaults_record) : nullptr) {
       database_holder_ = field::fld_text(defaults.get(), settings_field, lock_holder_setting)
                              .substr(0, max_holder);
       reason_ = field::fld_text(defaults.get(), settings_field, lock_reason_setting)
@@ -92,6 +92,7 @@ std::string wait_box::text() const {
   const std::string key_colour = white ? colour : "{{c=IRED}}";
   const std::string new_line = join(" ", line_break, " ");
 
+  if (db_ == 0) return join(new_line, colour, "Another station is writing - please wait", new_line);
   if (!database_holder_.empty()) {
     const std::string box = join(
         new_line, colour, "The database is locked for exclusive use by ", database_holder_,

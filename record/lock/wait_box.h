@@ -11,6 +11,7 @@ namespace record {
 class wait_box {
  public:
   wait_box(PWS& task, int db, int64_t key);
+  explicit wait_box(PWS& task) : wait_box(task, 0, 0) {}  // for the turn at the page cache
   ~wait_box();
   wait_box(const wait_box&) = delete;
   wait_box& operator=(const wait_box&) = delete;

@@ -91,28 +91,35 @@ void refresh_reference_copy(buf_block* buffer) {
 
 void drop_reference_copy(buf_block* buffer) { basecore::buf_free(buffer->twin); }
 
-unique_buf load_record(int db, dma rcd_dma) {
-  uint8_t start[first_read_bytes];
+std::optional<unique_buf> load_record(int db, dma rcd_dma) {
+  const auto unread = [&](int64_t size) -> std::optional<unique_buf> {
+    const int64_t length = os::length(slot(db).handle);
+    if (length >= 0 && rcd_dma + size > length) return nullptr;  // no record ends beyond the file
+    return std::nullopt;
+  };
   if (!is_block_address(rcd_dma)) return nullptr;
+  uint8_t start[first_read_bytes];
   size_t have = sizeof start;
   if (!obxin(db, rcd_dma, have, start) && !obxin(db, rcd_dma, have = record_header::bytes, start)) {
-    return nullptr;
+    return unread(have);
   }
   const int32_t size = record_header::size.load(start);
-  unique_buf buffer = is_record_size(size) ? new_buffer(db, size, false) : nullptr;
-  if (!buffer) return nullptr;
+  if (!is_record_size(size)) return nullptr;
+  unique_buf buffer = new_buffer(db, size, false);
+  if (!buffer) return std::nullopt;
   have = std::min<size_t>(have, size);
   std::copy_n(start, have, buffer->record());
   if (have < static_cast<size_t>(size) &&
       !obxin(db, rcd_dma + have, size - have, buffer->record() + have)) {
-    return nullptr;
+    return unread(size);
   }
   buffer->stored_dma = rcd_dma;
   return buffer;
 }
 
 unique_buf peek_one_of_a_kind(int db, int n) {
-  unique_buf buffer = load_record(db, read_value(db, 0, file_header::one_of_a_kind(n)).value_or(0));
+  unique_buf buffer = load_record(db, read_value(db, 0, file_header::one_of_a_kind(n)).value_or(0))
+                          .value_or(nullptr);
   if (buffer && file_number_of(buffer.get()) != one_of_a_kind_file_base + n) return nullptr;
   return buffer;
 }

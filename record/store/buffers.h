@@ -1,6 +1,8 @@
 // Record buffers, for the rest of the engine.
 #pragma once
 
+#include <optional>
+
 #include "record/engine.h"
 
 namespace record {
@@ -22,9 +24,9 @@ bool copy_record(const buf_block* source, buf_block* destination);
 void refresh_reference_copy(buf_block* buffer);
 void drop_reference_copy(buf_block* buffer);
 
-// The record at `rcd_dma` exactly as it is stored, or null when what lies there is not a record.
-// There are no retries, repairs or messages.
-unique_buf load_record(int db, dma rcd_dma);
+// The record at `rcd_dma` exactly as it is stored, without retries or repairs: null when what lies
+// there is not a record, nothing when that could not be found out.
+std::optional<unique_buf> load_record(int db, dma rcd_dma);
 
 // One-of-a-kind record n in the same way; it is never made, so this never waits for a lock.
 unique_buf peek_one_of_a_kind(int db, int n);

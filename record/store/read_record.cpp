@@ -47,6 +47,7 @@ class record_reader {
         return nullptr;
       }
       basecore::wait_ms(1);
+      refresh_cache();
     }
   }
 

@@ -24,12 +24,12 @@ void repair_entry(int db, dma ml_dma) {
   const auto entry = record_lock ? read_true_entry(db, ml_dma) : std::nullopt;
   if (!entry) return;
   const dma rcd_dma = mle::data.load(entry->data());
-  const unique_buf seen = load_record(db, rcd_dma);
+  const unique_buf seen = load_record(db, rcd_dma).value_or(nullptr);
   if (!seen || !has_chain(file_number_of(seen.get()))) return;
 
   const write_lock lock(db, file_number_of(seen.get()), waiting::no);
   if (!lock || read_entry(db, ml_dma) != entry) return;
-  const unique_buf stored = load_record(db, rcd_dma);
+  const unique_buf stored = load_record(db, rcd_dma).value_or(nullptr);
   if (!stored || bytes_of(stored.get()).back() != '\0') return;
 
   if (const dma named = ml_dma_of(stored.get()); named != ml_dma) {

@@ -26,7 +26,6 @@ struct stored_record {
   dma rcd_dma = 0;
   int32_t entry_size = 0;
   unique_buf record;  // null when it is damaged; its block is then neither reused nor freed
-  std::optional<write_lock> former_file_lock;  // when it is not of the file the caller has locked
 
   int file_or(int otherwise) const { return record ? file_number_of(record.get()) : otherwise; }
 
@@ -39,23 +38,50 @@ struct stored_record {
   }
 };
 
-// False when the entry leads to no record, as when that has been deleted.
-bool look_up(PWS& task, int db, dma ml_dma, int locked_file, stored_record& stored) {
+// False when the entry leads to no record, as when that has been deleted, or the file can't be
+// read.
+bool look_up(PWS& task, int db, dma ml_dma, stored_record& stored) {
   stored.rcd_dma = mlpdma(db, ml_dma);
   stored.entry_size = task.ml_size_hint;
   if (stored.rcd_dma == 0) return false;
 
-  stored.record = load_record(db, stored.rcd_dma);
-  if (!stored.record || !has_chain(file_number_of(stored.record.get()))) {
+  std::optional<unique_buf> loaded = load_record(db, stored.rcd_dma);
+  stored.record = nullptr;
+  if (!loaded || !*loaded || !has_chain(file_number_of(loaded->get()))) {
     report(msg_flags::structure_fault, "Can't read original record");
-    stored.record.reset();
-  } else if (ml_dma_of(stored.record.get()) != ml_dma) {
+  } else if (ml_dma_of(loaded->get()) != ml_dma) {
     report(msg_flags::structure_fault, "Original and new record mlDMAs aren't the same");
-    stored.record.reset();
+  } else {
+    stored.record = std::move(*loaded);
   }
-  const int file = stored.file_or(locked_file);
-  return file == locked_file || stored.former_file_lock.emplace(db, file);
+  return loaded.has_value();
 }
+
+// A stored record, under the write locks of the buffer's file and of its own if that is another.
+class locked_record : public stored_record {
+ public:
+  // Two files are locked in ascending order, so that opposite moves cannot wait for each other.
+  bool find(PWS& task, int db, const buf_block* buffer) {
+    const int file = file_number_of(buffer);
+    for (int other = file;; other = file_or(file)) {
+      higher_file_.reset();
+      lower_file_.reset();
+      if (other != file &&
+          !lower_file_.emplace(db, lock_key::file_indexes(std::min(file, other)))) {
+        return false;
+      }
+      if (!higher_file_.emplace(db, std::max(file, other)) ||
+          !look_up(task, db, ml_dma_of(buffer), *this)) {
+        return false;
+      }
+      if (file_or(file) == file || file_or(file) == other) return true;
+    }
+  }
+
+ private:
+  std::optional<key_lock> lower_file_;
+  std::optional<write_lock> higher_file_;
+};
 
 // Stores the data, points the entry at it and updates the indexes, or takes all of that back.
 upkeep store(PWS& task, int db, buf_block* buffer, const stored_record& stored) {
@@ -91,7 +117,8 @@ upkeep store(PWS& task, int db, buf_block* buffer, const stored_record& stored) 
 }
 
 upkeep add_record(PWS& task, int db, buf_block* buffer) {
-  const dma ml_dma = mlalc(db, buffer);
+  const write_lock lock(db, file_number_of(buffer));
+  const dma ml_dma = lock ? mlalc(db, buffer) : 0;
   if (ml_dma == 0) return upkeep::failed;
   record_header::ml_dma.store(buffer->record(), ml_dma);
   const upkeep result = store(task, db, buffer, {});
@@ -106,15 +133,12 @@ upkeep add_record(PWS& task, int db, buf_block* buffer) {
 }
 
 dma write_ordinary(PWS& task, int db, buf_block* buffer) {
-  const int file = file_number_of(buffer);
-  if (!check_file_number(file)) return 0;
-  const write_lock lock(db, file);
-  if (!lock) return cannot_write();
+  if (!check_file_number(file_number_of(buffer))) return 0;
 
   upkeep result = upkeep::failed;
   if (ml_dma_of(buffer) < file_header::bytes) {
     result = add_record(task, db, buffer);
-  } else if (stored_record stored; look_up(task, db, ml_dma_of(buffer), file, stored)) {
+  } else if (locked_record stored; stored.find(task, db, buffer)) {
     result = store(task, db, buffer, stored);
   }
   if (result == upkeep::failed) return cannot_write();
@@ -178,9 +202,8 @@ bool rcdel(int db, buf_block* buffer) {
   const auto cannot_delete = [] {
     return report(msg_flags::structure_fault, "Can't delete record");
   };
-  const write_lock lock(db, file);
-  stored_record stored;
-  if (!lock || !look_up(*task, db, ml_dma, file, stored)) return cannot_delete();
+  locked_record stored;
+  if (!stored.find(*task, db, buffer)) return cannot_delete();
 
   buf_block* const keyed = stored.keyed(buffer) ? stored.keyed(buffer) : buffer;
   const upkeep result = rcix(db, keyed, nullptr);

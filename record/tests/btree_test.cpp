@@ -200,6 +200,24 @@ TEST_F(BTree, AnotherStationsSplitDoesNotHideARecord) {
   EXPECT_TRUE(split);
 }
 
+TEST_F(BTree, AHalfWrittenChangeIsWaitedOutAndADeadStationsMarkCleared) {
+  fill(3);
+  test_clock clock;
+  poke<uint32_t>(root + 4092, 0x80000004);
+  poke<uint16_t>(root, 4 + 2 * 248);
+  clock.on_wait = [&] {
+    poke<uint16_t>(root, 4 + 3 * 248);
+    poke<uint32_t>(root + 4092, 4);
+  };
+  index_key key = numbered(2);
+  EXPECT_EQ(ixexac(db, index, key), 6);
+
+  clock.on_wait = [] {};
+  poke<uint32_t>(root + 4092, 0x80000005);
+  EXPECT_EQ(ixexac(db, index, key), 6);
+  EXPECT_EQ(peek<uint32_t>(root + 4092), 6u);
+}
+
 TEST_F(BTree, FaultsAreToldApartFromNotFound) {
   fill(17);
   const auto expect_fault = [&](index_handle handle, const std::string& message) {

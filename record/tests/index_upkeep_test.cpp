@@ -2,6 +2,7 @@
 #include "platform/keyentry/keyentry.h"
 #include "tests/support/faults.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/processes.h"
 
 namespace {
 
@@ -109,6 +110,15 @@ TEST_F(IndexUpkeep, AKeyThatCannotBeAddedTakesTheWriteBack) {
   EXPECT_EQ(descriptor_of(name_index(1)).root, sound_root);
   EXPECT_EQ(rewrite(address, 3, "new"), address);
   EXPECT_THAT(keys_in(name_index(3)), ElementsAre("NEW"));
+}
+
+TEST_F(IndexUpkeep, AStationThatIsOpenFollowsARebuiltIndex) {
+  const dma address = add(names, {"OLD"});
+  other_station other(path);
+  poke<uint16_t>(descriptor_of(name_index(1)).root, 7);
+  ASSERT_TRUE(dbselect::rebuild_indexes(db, names));
+  EXPECT_EQ(other.ask("put", address, "NEW"), "1");
+  EXPECT_THAT(keys_in(name_index(1)), ElementsAre("NEW"));
 }
 
 TEST_F(IndexUpkeep, TasksShareTheHandles) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/host/cache_writer.h"
+#include "platform/keyentry/keyentry.h"
 #include "platform/os/range_lock.h"
 #include "record/locks.h"
 #include "tests/support/faults.h"
@@ -91,6 +92,40 @@ TEST_F(PageCache, AnotherStationsWriteIsSeenOnceTheJournalIsRead) {
   bob.ask("put", address, "third");
   EXPECT_EQ(field::fld_text(unique_buf(rcredl(db, address)).get(), 1, 1), "third")
       << "a locked read is always current";
+}
+
+TEST_F(PageCache, AReadNeverMixesOldPagesWithNewOnes) {
+  const dma neighbour = add(5, {"neighbour"}), large = add(5, {std::string(3000, 'a')});
+  end_cache_batch();
+  other_station bob(path, journal);
+  bob.ask("start_batch");
+  for (const char letter : {'b', 'c'}) {
+    obxclose(db);
+    ASSERT_EQ(obxopen(path), db);
+    text_of(neighbour);  // and with it the start of the large record
+    bob.ask("put", large, std::string(3000, letter));
+    if (letter == 'c') bob.ask("end_batch");
+    EXPECT_EQ(text_of(large), std::string(3000, letter));
+    bob.ask("end_batch");
+  }
+}
+
+TEST_F(PageCache, TheWaitForATurnHasAnEnd) {
+  other_station bob(path, journal);
+  bob.ask("start_batch");
+  test_clock clock;
+  EXPECT_TRUE(TestLock(db, address, 0));
+  clock.on_wait = [&] { keyentry::set_key_down(keyentry::key::escape, clock.elapsed_ms > 7000); };
+  EXPECT_EQ(add(5, {"x"}), 0);
+  keyentry::set_key_down(keyentry::key::escape, false);
+  EXPECT_THAT(shown(),
+              ElementsAre(HasSubstr("Another station is writing"), HasSubstr("Can't write")));
+}
+
+TEST_F(PageCache, ASoleWritersBatchEndsWithItsTask) {
+  start_cache_batch();
+  release_task_locks(&task);
+  EXPECT_FALSE(batch_is_locked());
 }
 
 TEST_F(PageCache, APartialKeyIsLeftForTheNextReading) {

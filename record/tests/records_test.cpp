@@ -96,6 +96,43 @@ TEST_F(Records, ARecordMovesOnlyWhenItsSizeChanges) {
   EXPECT_EQ(text_of(address), "0123456789ABC");
 }
 
+TEST_F(Records, PaddingDoesNotPileUp) {
+  const unique_buf buffer(rcalc(db, 5));
+  field::fld_put_num(buffer.get(), 1, 1, 7);
+  for (int edit = 0; edit < 20; ++edit) {
+    fld_put(buffer.get(), 1, 1, edit % 2 ? "a" : "ab");
+    rcwrt(db, buffer.get());
+    ASSERT_EQ(rcsize(buffer.get()), 40);
+  }
+}
+
+TEST_F(Records, AWriteFailsWhenTheStoredRecordCannotBeRead) {
+  const dma address = add(5, {"old"});
+  const dma place = data_of(address);
+  const unique_buf buffer(rcredl(db, address));
+  fld_put(buffer.get(), 1, 1, "new");
+  const fault_scope unreadable([&](const system_call& call) {
+    return call.what == system_call::read && call.position == place ? EIO : 0;
+  });
+  EXPECT_EQ(rcwrt(db, buffer.get()), 0);
+  EXPECT_THAT(shown(), Contains("2800000 Can't write record"));
+  EXPECT_EQ(std::tuple(data_of(address), peek_bytes(place + 24, 3)), std::tuple(place, "old"));
+}
+
+TEST_F(Records, AMoveBetweenFilesHoldsNoKeyWhileItWaitsForALowerOne) {
+  const unique_buf buffer(rcredl(db, add(5, {"moves"})));
+  record_header::file_number.store(buffer->record(), 7);
+  other_station other(path);
+  other.ask("lock", lock_key::file_indexes(5));
+  clock.on_wait = [&] {
+    if (clock.elapsed_ms != 100) return;
+    EXPECT_EQ(other.ask("is_locked", lock_key::file_indexes(7)), "0");
+    other.ask("unlock", lock_key::file_indexes(5));
+  };
+  EXPECT_NE(rcwrt(db, buffer.get()), 0);
+  EXPECT_EQ(clock.elapsed_ms, 100u);
+}
+
 TEST_F(Records, AStaleCopyDoesNotOverwriteItsNeighboursOrLeaveKeys) {
   define_names({"ID;0;1,8,10"});
   const dma address = add(5, {"a rather long first text"});

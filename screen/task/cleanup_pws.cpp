@@ -1,4 +1,5 @@
 // Freeing the work spaces that nobody uses.
+#include <algorithm>
 #include <mutex>
 
 #include "common/find_pws.h"
@@ -25,9 +26,18 @@ bool is_listed(const PWS* wanted) {
   return pws != nullptr;
 }
 
+// Nobody counts a use of the root that `find_pws` makes, but its thread may be in the middle of a
+// call, or hold record locks. A thread's trace cell leaves its slot when the thread ends.
+bool is_root_of_running_thread(const PWS& pws) {
+  const std::scoped_lock guard(gbl().trace_slots_lock);
+  return pws.is_root && std::ranges::any_of(gbl().trace_cell_slots, [&](const trace_cell* cell) {
+           return cell && cell->pws == &pws;
+         });
+}
+
 // Decides about one work space, dropping its dead links and using up its grace on the way.
 bool must_keep(PWS& pws) {
-  if (pws.use_count > 0) return true;
+  if (pws.use_count > 0 || is_root_of_running_thread(pws)) return true;
   if (PWS* parent = pws.pws_parent) {
     if (parent->pws_child == &pws) {
       if (parent->use_count > 0) return true;

@@ -111,6 +111,7 @@ PWS* CreatePWS(PWS* parent) {
 
   pws->pws_next = std::exchange(gbl().pws_list, pws);
   pws->pws_parent = parent;
+  pws->is_root = !parent;
   if (parent) parent->pws_child = pws;
   pws->state = pws_state::live;
   return pws;

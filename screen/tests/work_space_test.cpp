@@ -183,6 +183,19 @@ TEST_F(WorkSpaces, WhatIsInUseIsKeptWithoutShieldingTheOthers) {
   for (const PWS* freed : {used, windowed, pinned, unfinished}) EXPECT_FALSE(is_listed(freed));
 }
 
+TEST_F(WorkSpaces, TheRootOfARunningThreadKeepsItsLocks) {
+  std::latch locked(1), checked(1);
+  const std::jthread thread([&] {
+    record::rcdlok(db, 5000);
+    locked.count_down();
+    checked.wait();
+  });
+  locked.wait();
+  passes(8);
+  EXPECT_TRUE(record::TestLock(db, 5000, 0));
+  checked.count_down();
+}
+
 TEST_F(WorkSpaces, PassesFollowTheHostsStamp) {
   const PWS* const watched = abandoned();
   host::advance_stamp(2);
