@@ -88,12 +88,8 @@ std::optional<index_descriptor> parse_definition(std::string_view text, std::str
   return std::nullopt;
 }
 
-std::string_view label_of(std::string_view text) {
-  return text.substr(0, text.find(part_separator));
-}
-
 std::string with_root(std::string_view text, dma root) {
-  const std::string_view label = label_of(text);
+  const std::string_view label = text.substr(0, text.find(part_separator));
   const size_t segments = text.find(part_separator, label.size() + 1);
   if (segments == text.npos) return std::string(text);
   return text::join(label, part_separator, root, text.substr(segments));

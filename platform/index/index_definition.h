@@ -37,7 +37,7 @@ OMBRIX_EXPORT std::optional<index_descriptor> parse_definition(std::string_view 
 // Checks the segments and sets the key length; else gives the reason.
 OMBRIX_EXPORT const char* complete_descriptor(index_descriptor& index);
 
-OMBRIX_EXPORT std::string_view label_of(std::string_view text);
+// The same definition with another root.
 OMBRIX_EXPORT std::string with_root(std::string_view text, dma root);
 
 }  // namespace indexes
