@@ -82,7 +82,10 @@ struct GBL {
   std::atomic<int64_t> now_stamp;
   std::array<window_handle, 9> host_windows;
   dc_handle default_dc;
-  extent design_size, screen_area;
+  extent design_size{800, 600};  // the window size for which screens are drawn
+  extent screen_area;
+  char default_face[2][32] = {"ARIAL", ""};  // of labels and values; empty for none
+  std::array<uint16_t, 2> default_font_size{16, 16};  // of values and of labels, in pixels
   uint32_t default_window_style;
   uint16_t char_width;
   std::atomic<uint32_t> host_request;

@@ -20,6 +20,7 @@
 
 struct buf_block;
 struct field_request;
+struct display_area;
 struct pick_list_definition;
 struct prompt_item;
 
@@ -57,7 +58,16 @@ struct PWS {
   uint16_t resume_line, resume_prompt;
   uint16_t h_scale, v_scale;  // percent; 0 is taken as 100
   uint8_t resume_marker, resume_page;
-  char font_names[64][32];
+  char font_names[64][32];  // upper case; see `add_font`
+
+  // Built with the prompt items.
+  uint8_t label_font_default, value_font_default;  // indexes into `font_names`
+  uint16_t has_required;                           // some prompt is required
+  std::array<uint16_t, 10> page_prompts, page_lines;  // pages 1 to 10
+  uint16_t popup_mode;  // the screen runs as a popup: no scroll bars of its own
+  display_area* prompt1_label_area;
+  display_area* prompt1_value_area;
+
   char entry_arg[100];  // text argument of the function-list entry being run
   int16_t call_module, call_function, call_arg;
   gdi_handle back_bitmap, back_old_bitmap;

@@ -49,6 +49,8 @@ inline constexpr task_flag host_ending_screen{&PWS::flag_word_8, 0x80};
 inline constexpr task_flag menu_loaded{&PWS::flag_word_8, 0x1000};
 inline constexpr task_flag share_links{&PWS::flag_word_8, 0x8000000};
 inline constexpr task_flag screen_ending{&PWS::flag_word_9, 0x200};
+inline constexpr task_flag no_prompt_build{&PWS::flag_word_9, 0x100000};  // keep the items as they are
+inline constexpr task_flag font_names_fresh{&PWS::flag_word_3, 0x100};
 inline constexpr task_flag being_destroyed{&PWS::flag_word_10, 0x100000};
 
 // Requests to the record engine. "Once" means that the call it governs clears it.

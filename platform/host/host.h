@@ -39,6 +39,13 @@ OMBRIX_EXPORT void host_prepare_dc(dc_handle dc);
 // `pws` is about to be freed; `later` is 0 for the first one of a clean-up pass.
 OMBRIX_EXPORT void host_release_pws(PWS* pws, int later);
 
+// The size of a window's client area: the task's `window_rect` when the start of its screen placed
+// the window, else the size that a script's `resize` set last, else the design size.
+OMBRIX_EXPORT extent host_client_size(window_handle window);
+
+// What a script's `resize` sets; a size of 0 by 0 forgets it.
+OMBRIX_EXPORT void set_client_size(extent size);
+
 // Raises `now_stamp`, whose unit is the second.
 OMBRIX_EXPORT void advance_stamp(int64_t seconds);
 

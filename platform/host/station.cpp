@@ -18,6 +18,21 @@ std::string setting(const char* variable, const std::string& otherwise = "") {
   return value && *value ? value : otherwise;
 }
 
+// OMBRIX_DESIGN_SIZE, such as "1024x768", is the window size for which the screens are drawn.
+void read_design_size() {
+  const std::string size = setting("OMBRIX_DESIGN_SIZE");
+  const size_t by = size.find_first_of("xX");
+  if (by == size.npos) return;
+  const int64_t width = basecore::text_to_int64(size.substr(0, by));
+  const int64_t height = basecore::text_to_int64(size.substr(by + 1));
+  constexpr int64_t largest = 100'000;
+  if (width > 0 && height > 0 && width <= largest && height <= largest) {
+    gbl().design_size = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+  } else {
+    std::fprintf(stderr, "OMBRIX_DESIGN_SIZE=%s is not a size such as 800x600\n", size.c_str());
+  }
+}
+
 void read_settings() {
   station_settings& settings = gbl().station;
   settings.data_directory = setting("OMBRIX_DATA_DIR");
@@ -29,6 +44,7 @@ void read_settings() {
   settings.maintenance = setting("OMBRIX_MAINTENANCE") == "1";
   settings.seed_edition = setting("OMBRIX_SEED_EDITION") == "1";
   gbl().install_options.assign(use_share_directory, !settings.share_directory.empty());
+  read_design_size();
 }
 
 void print(const error::message& shown) {

@@ -1,32 +1,54 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <new>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 
 namespace os {
 
-// A set of blocks that are all freed with the heap.
+// A set of blocks that are all freed with the heap, up to a maximum size if one is set.
 class heap {
  public:
-  // A zeroed block; throws std::bad_alloc when memory is exhausted.
+  // A zeroed block; throws std::bad_alloc when memory or the heap's maximum is exhausted.
   void* allocate(size_t size) {
+    const std::scoped_lock guard(mutex_);
+    if (size > limit_ - used_) throw std::bad_alloc();
     auto block = std::make_unique<std::byte[]>(size);
     void* const address = block.get();
-    const std::scoped_lock guard(mutex_);
-    blocks_.emplace(address, std::move(block));
+    blocks_.emplace(address, block_entry{std::move(block), size});
+    used_ += size;
     return address;
   }
 
   void free(void* block) {
     const std::scoped_lock guard(mutex_);
-    blocks_.erase(block);
+    if (const auto found = blocks_.find(block); found != blocks_.end()) {
+      used_ -= found->second.size;
+      blocks_.erase(found);
+    }
+  }
+
+  // The most that the blocks of the heap may take together; less than is in use now allows no
+  // further block.
+  void set_limit(size_t bytes) {
+    const std::scoped_lock guard(mutex_);
+    limit_ = std::max(bytes, used_);
   }
 
  private:
+  struct block_entry {
+    std::unique_ptr<std::byte[]> block;
+    size_t size;
+  };
+
   std::mutex mutex_;
-  std::unordered_map<void*, std::unique_ptr<std::byte[]>> blocks_;
+  std::unordered_map<void*, block_entry> blocks_;
+  size_t used_ = 0;
+  size_t limit_ = SIZE_MAX;
 };
 
 }  // namespace os

@@ -26,6 +26,15 @@ OMBRIX_EXPORT bool set_has(std::string_view set, std::string_view codes);
 // or three numbers with separators. 0 for anything else. Two-digit years lie in 1950 to 2049.
 OMBRIX_EXPORT uint16_t text_to_date(std::string_view text);
 
+// A day number as eight digits, month, day and year (MMDDYYYY); the empty text for day 0.
+OMBRIX_EXPORT std::string date_to_digits8(uint16_t day);
+
+// A date expression of a stored default. "[T]" is today (`today_date` of the global block, or the
+// clock's date while the host has set none), "[T+n]" and "[T-n]" n days later or earlier; blanks
+// are allowed inside the brackets and the letter may be lower case. Anything else is read as
+// `text_to_date` reads it, and 0 is the answer when that fails or the day lies outside 1 to 65535.
+OMBRIX_EXPORT uint16_t text_to_date2(std::string_view text);
+
 // Texts and numbers, one after the other.
 template <typename... Pieces>
 std::string join(const Pieces&... pieces) {

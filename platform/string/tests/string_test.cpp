@@ -12,6 +12,28 @@ TEST(Dates, AreConsecutiveDayNumbers) {
   for (const auto& [date, day] : cases) EXPECT_EQ(text::text_to_date(date), day) << date;
 }
 
+TEST(Dates, ExpressionsOfDefaultsCountFromToday) {
+  gbl().today_date = 38046;  // 29 February 2024
+  const std::pair<const char*, int> cases[] = {
+      {"[T]", 38046},   {"[t]", 38046},   {"[ T + 1 ]", 38047}, {"[T-38045]", 1},
+      {"[T-38046]", 0}, {"[T+99999]", 0}, {"[T*2]", 0},         {"[X]", 0},
+      {"[T+]", 0},      {"03012024", 38047}, {"", 0}};
+  for (const auto& [expression, day] : cases) {
+    EXPECT_EQ(text::text_to_date2(expression), day) << expression;
+  }
+  gbl().today_date = 0;
+  EXPECT_NE(text::text_to_date2("[T]"), 0);  // the clock's date
+}
+
+TEST(Dates, EightDigitsAreMonthDayAndYear) {
+  EXPECT_EQ(text::date_to_digits8(38046), "02292024");
+  EXPECT_EQ(text::date_to_digits8(1), "01011920");
+  EXPECT_EQ(text::date_to_digits8(0), "");
+  for (uint16_t day : {1, 29220, 38046, 65535}) {
+    EXPECT_EQ(text::text_to_date(text::date_to_digits8(day)), day);
+  }
+}
+
 template <typename T>
 void expect_ascending(const char* segment, std::vector<T> values) {
   std::string fault;

@@ -1,0 +1,51 @@
+// A task with a screen record built field by field, its data record, and a window of a chosen
+// size.
+#pragma once
+
+#include "common/prompt_item.h"
+#include "platform/host/host.h"
+#include "screen/prompt/prompt_items.h"
+#include "screen/prompt/screen_record.h"
+#include "tests/support/fixtures.h"
+
+struct screen_test : task_test {
+  screen_test() {
+    task.screen_record = record::rctmp();
+    task.data_record = record::rctmp();
+    field::fld_put(task.screen_record, screen::screen_field::name, 1, "TEST");
+    host::set_client_size({0, 0});
+  }
+  ~screen_test() override {
+    host::set_client_size({0, 0});
+    basecore::buf_free(std::exchange(task.screen_record, nullptr));
+    basecore::buf_free(std::exchange(task.data_record, nullptr));
+  }
+
+  buf_block* record() const { return task.screen_record; }
+
+  // Field `field` of prompt n.
+  screen_test& put(int field, int n, std::string_view text) {
+    EXPECT_TRUE(field::fld_put(record(), field, n, text)) << field << "," << n;
+    return *this;
+  }
+  screen_test& header(int16_t flags) {
+    field::fld_put_num(record(), screen::screen_header::flags, screen::screen_header::width, flags);
+    return *this;
+  }
+  // Prompts 1 to `count` with a label each.
+  screen_test& prompts(int count) {
+    for (int n = 1; n <= count; ++n) put(screen::screen_field::label_text, n, join("P", n));
+    return *this;
+  }
+  screen_test& name(std::string_view name) { return put(screen::screen_field::name, 1, name); }
+
+  void window(uint32_t width, uint32_t height) {
+    host::host_send_command(window_handle::none, &task, host::WM_COMMAND, host::show_window,
+                            nullptr);
+    host::set_client_size({width, height});
+  }
+
+  void build() { screen::nullscreenarrays(record()); }
+  prompt_item& item(size_t n) const { return *task.prompt_items.at(n); }
+  std::string value(int n, int line = 0) const { return field::fld_text(0, n, line); }
+};
