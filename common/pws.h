@@ -11,6 +11,7 @@
 
 #include "common/database.h"
 #include "common/display_types.h"
+#include "common/field_request.h"
 #include "common/flag_word.h"
 #include "common/index_key.h"
 #include "common/lib_slots.h"
@@ -19,7 +20,6 @@
 #include "platform/os/heap.h"
 
 struct buf_block;
-struct field_request;
 struct display_area;
 struct pick_list_definition;
 struct prompt_item;
@@ -51,6 +51,8 @@ struct PWS {
   int16_t grace_count;             // clean-up passes that an unused work space still survives
   std::array<prompt_item*, max_prompt_items + 1> prompt_items;  // by prompt number
   field_request* field_block;
+  field_request paint_block, input_block;  // drawing a text, and letting the user edit one
+  uint16_t typing_column;                  // where typing goes in the current text; 1 is first
   int16_t screen_ready;
   uint16_t dataset;  // the task's current database; 0 while it has none
   uint16_t prompt_count;
