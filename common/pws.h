@@ -141,6 +141,16 @@ struct PWS {
   uint16_t outline_width;
   COLORREF outline_colour;
 
+  // The prompt loop and navigation.
+  uint16_t prev_line;                   // the line that goes with `prev_prompt`
+  uint16_t entered_prompt, entered_line;  // the position before the step
+  uint16_t shown_prompt, shown_line;    // where the last interactive step was
+  uint16_t former_prompt, former_line;  // the position before the cursor last changed prompt
+  uint16_t mouse_target;                // see the mouse targets of the hit test
+  uint16_t big_prompt;                  // the prompt shown enlarged; 0 for none
+  uint16_t link_group_hit;
+  uint8_t single_step;  // 1: run one prompt step; 2: the start-up and one step
+
   index_key wild_key;  // the element that the wildcard search found last
   uint16_t wild_key_length;
   bool index_fault;  // the last index search or step gave 0 because it failed

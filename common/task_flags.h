@@ -33,12 +33,20 @@ class flag_scope {
 };
 
 // The screen runtime.
+inline constexpr task_flag paint_before_move{&PWS::flag_word_0, 0x1};  // the whole screen first
 inline constexpr task_flag close_screen{&PWS::flag_word_0, 0x10};
 inline constexpr task_flag goto_prompt{&PWS::flag_word_0, 0x20};
+inline constexpr task_flag keep_line_of_click{&PWS::flag_word_0, 0x40};  // a click: line 1
+inline constexpr task_flag moved_flag{&PWS::flag_word_0, 0x80};
+inline constexpr task_flag pass_once{&PWS::flag_word_0, 0x40000};  // pass the next candidate
+inline constexpr task_flag page_mode{&PWS::flag_word_0, 0x400000};  // 23 and 24 turn pages
 inline constexpr task_flag select_syslib_on_return{&PWS::flag_word_0, 0x1000};
 inline constexpr task_flag mods_running{&PWS::flag_word_0, 0x20000000};
 inline constexpr task_flag data_changed{&PWS::flag_word_0, 0x80000000};
 inline constexpr task_flag restart_screen{&PWS::flag_word_1, 0x4};
+inline constexpr task_flag screen_shown{&PWS::flag_word_1, 0x8000};
+inline constexpr task_flag keep_dirty_marks{&PWS::flag_word_8, 0x80000};
+inline constexpr task_flag display_returned{&PWS::flag_word_10, 0x40000};
 inline constexpr task_flag stop_function_list{&PWS::flag_word_2, 0x4000};
 inline constexpr task_flag window_ready{&PWS::flag_word_2, 0x40000};
 inline constexpr task_flag quiet_search{&PWS::flag_word_2, 0x4000000};
@@ -51,6 +59,8 @@ inline constexpr task_flag share_links{&PWS::flag_word_8, 0x8000000};
 inline constexpr task_flag screen_ending{&PWS::flag_word_9, 0x200};
 inline constexpr task_flag no_prompt_build{&PWS::flag_word_9, 0x100000};  // keep the items as they are
 inline constexpr task_flag font_names_fresh{&PWS::flag_word_3, 0x100};
+inline constexpr task_flag navigation_skips{&PWS::flag_word_3, 0x10000};  // see `navigation_skip`
+inline constexpr task_flag lines_by_two{&PWS::flag_word_9, 0x20};  // once: line moves of 3
 inline constexpr task_flag being_destroyed{&PWS::flag_word_10, 0x100000};
 
 // Requests to the record engine. "Once" means that the call it governs clears it.
