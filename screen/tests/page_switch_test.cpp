@@ -1,0 +1,71 @@
+#include "screen/prompt/display.h"
+#include "screen/prompt/page_switch.h"
+#include "screen/tests/screen_fixture.h"
+
+namespace {
+
+using namespace screen;
+namespace f = screen_field;
+
+TEST(PageLists, NameWholeNumbers) {
+  const std::tuple<const char*, int, bool> cases[] = {
+      {"1,3", 1, true}, {"1,3", 3, true},   {"1,3", 2, false}, {"10,12", 1, false},
+      {"10,12", 12, true}, {" 2 , 4", 4, true}, {"", 0, false},   {"x,2", 0, false}};
+  for (const auto& [list, page, listed] : cases) {
+    EXPECT_EQ(page_listed_in(list, page), listed) << list << " " << page;
+  }
+}
+
+// Prompts 1 to 3 on page 1, 4 to 6 on page 2, 7 on every page and 8 on pages 1 and 3.
+struct Pages : screen_test {
+  Pages() {
+    header(0x10).prompts(8);
+    for (int n = 1; n <= 6; ++n) put(f::page_number, n, n <= 3 ? "1" : "2");
+    put(f::page_number, 8, "1,3");
+    build();
+    scrndspl(display_flag::whole);
+    take_display_log(task);
+  }
+};
+
+TEST_F(Pages, TheFullPaintDecidesWhichPromptsAreShown) {
+  EXPECT_EQ(task.cur_page, 1);
+  EXPECT_EQ(task.max_page, 2);
+  std::vector<int> states;
+  for (int n = 1; n <= 8; ++n) states.push_back(item(n).page_state);
+  EXPECT_THAT(states, ElementsAre(255, 255, 255, 1, 1, 1, 0, 255));
+  EXPECT_TRUE(has_flag(task, screen_shown));
+  EXPECT_NE(task.host_window, window_handle::none);
+}
+
+TEST_F(Pages, ASwitchRemembersThePlaceOnThePageLeft) {
+  task.cur_prompt = 2;
+  task.cur_line = 3;
+  swap_page_3(2);
+  EXPECT_EQ(task.cur_page, 2);
+  EXPECT_EQ(task.cur_prompt, 4);  // the first prompt that can take the cursor
+  EXPECT_EQ(task.cur_line, 1);
+  EXPECT_TRUE(has_flag(task, goto_prompt));
+  EXPECT_EQ(item(1).page_state, page_state_hidden);
+  EXPECT_EQ(item(5).page_state, page_state_shown);
+  EXPECT_EQ(screen_page(0), 2);
+
+  task.cur_prompt = 5;
+  clear_flag(task, goto_prompt);
+  swap_page_3(1);
+  EXPECT_EQ(task.cur_prompt, 2);
+  EXPECT_EQ(task.cur_line, 3);
+  EXPECT_EQ(task.page_prompts[1], 5);
+}
+
+TEST_F(Pages, APageWhereNothingTakesTheCursor) {
+  for (int n = 1; n <= 8; ++n) put(f::attribute_word, n, "2");  // all display only
+  build();
+  clear_flag(task, goto_prompt);
+  swap_page_3(2);
+  EXPECT_EQ(task.cur_prompt, 0);
+  EXPECT_EQ(task.cur_line, 1);
+  EXPECT_EQ(task.exit_code, 1);
+}
+
+}  // namespace
