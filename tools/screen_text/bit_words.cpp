@@ -67,6 +67,7 @@ constexpr uint32_t key_entry_bit = 0x2000;
 constexpr int key_shift = 25;
 constexpr int first_key_code = 311;
 constexpr int key_numbers = 128;
+constexpr int32_t empty_when = -1;  // as 0 is
 constexpr uint32_t key_number_bits = uint32_t{key_numbers - 1} << key_shift;
 
 std::optional<uint64_t> key_bits(std::string_view word) {
@@ -143,6 +144,7 @@ std::optional<std::string> parse_when(std::string_view expression, std::string& 
 }
 
 std::string when_text(int32_t value) {
+  if (value == empty_when) return std::to_string(value);
   auto bits = static_cast<uint32_t>(value);
   if (!(bits & key_entry_bit)) {
     return value < 0 ? std::to_string(value) : bits_text(bits, whens, "");

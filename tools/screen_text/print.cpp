@@ -77,8 +77,7 @@ class printer {
     }
   }
 
-  // List lines when the entries read back as the same fields, else in a prompt the fields
-  // themselves. False when the list was not written as list lines.
+  // List lines when the entries read back as the same fields; false when they would not.
   bool print_list(int prompt, int first, char separator) {
     list_texts texts;
     for (size_t i = 0; i < texts.size(); ++i)
@@ -93,9 +92,6 @@ class printer {
     if (lines.size() == entries.size() && join_entries(entries, separator) == texts) {
       for (const std::string& each : lines) line(prompt == 0 ? 0 : 1, each);
       return true;
-    }
-    for (size_t i = 0; prompt != 0 && i < texts.size(); ++i) {
-      if (!texts[i].empty()) raw(first + static_cast<int>(i), prompt, texts[i]);
     }
     return false;
   }
@@ -169,7 +165,11 @@ class printer {
     print_area(prompt, "value", fields::mask,
                {fields::value_y, fields::value_x, fields::value_width, fields::value_height});
     print_settings(prompt);
-    print_list(prompt, fields::first_prompt_list, fields::list_item_separator);
+    if (!print_list(prompt, fields::first_prompt_list, fields::list_item_separator)) {
+      for (int field = fields::first_prompt_list; field <= fields::last_prompt_list; ++field) {
+        leftover_.insert(field);
+      }
+    }
     for (int field = fields::first_prompt_field; field <= last_field_; ++field) {
       const std::string text = occurrence(field, prompt);
       if (!text.empty() && (leftover_.contains(field) || !has_words(field)))

@@ -151,6 +151,10 @@ std::optional<screen_file> read_screen_file(const std::filesystem::path& path) {
 bool write_screens(int db, std::span<const screen_file> files, std::string& fault) {
   std::vector<parsed_file> parsed;
   if (!parse_all(files, parsed, fault) || !numbers_are_free(db, parsed, fault)) return false;
+  if (!record::ensure_dictionary(db)) {  // a new database may not have its indexes yet
+    fault = "the dictionary's indexes could not be built";
+    return false;
+  }
   for (const parsed_file& screen : parsed) {
     const dma existing = find_screen(db, screen.name);
     const unique_buf target(existing != 0 ? record::rcredl(db, existing)
