@@ -217,6 +217,7 @@ TEST_F(ScreenText, NamesTheFileAndLineOfAFault) {
       {prompt + "default \"a\\x0\"\n",
        "3: unknown escape in a text; texts take \\xHH, \\\\ and \\\""},
       {prompt + "default \"a\\x00\"\n", "3: a text cannot hold \\x00"},
+      {prompt + "default \"a"s + '\0' + "\"\n", "3: a text cannot hold \\x00"},
       {prompt + "default \"a\"b\n", "3: a text must be followed by a blank"},
       {prompt + "default a\"b\"\n", "3: a quote inside a word"},
       {prompt + "group ZZ\n", "3: no prompt has the code \"ZZ\""},

@@ -32,6 +32,7 @@ bool read_text(std::string_view line, size_t& at, std::string& text, std::string
       }
       return true;
     }
+    if (c == '\0') break;
     if (c != escape_mark) {
       text += c;
       continue;
@@ -43,10 +44,7 @@ bool read_text(std::string_view line, size_t& at, std::string& text, std::string
     } else if (escaped == 'x' && at + 2 < line.size() && hex_value(line[at + 1]) &&
                hex_value(line[at + 2])) {
       const char byte = static_cast<char>(*hex_value(line[at + 1]) * 16 + *hex_value(line[at + 2]));
-      if (byte == '\0') {
-        fault = "a text cannot hold \\x00";
-        return false;
-      }
+      if (byte == '\0') break;
       text += byte;
       at += 2;
     } else {
@@ -54,7 +52,7 @@ bool read_text(std::string_view line, size_t& at, std::string& text, std::string
       return false;
     }
   }
-  fault = "a text has no closing quote";
+  fault = at < line.size() ? "a text cannot hold \\x00" : "a text has no closing quote";
   return false;
 }
 
