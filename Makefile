@@ -8,8 +8,11 @@ demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
 	$(BIN)/ombrix
 	test -e demo/COMPANY.DB || $(BIN)/mkcompany --demo demo
+	$(BIN)/mkcompany --screens demo
 	$(BIN)/dbtool info demo/COMPANY.DB
 	$(BIN)/dbtool verify demo/COMPANY.DB
+	$(BIN)/dbtool screens demo/CORVANTA.LIB
+	$(BIN)/dbtool screen demo/CORVANTA.LIB ACCOUNTINGMENU
 
 test: build
 	ctest --preset $(PRESET)

@@ -152,6 +152,7 @@ inline constexpr int kind_value = -2;     // 16-bit header values
 inline constexpr int variant_value = -4;
 inline constexpr int number_value = -6;
 inline constexpr uint16_t file_kind = 2;
+inline constexpr uint16_t screen_kind = 1;
 inline constexpr uint16_t name_length = 30;
 
 // The key of dictionary index 1 is name, kind and number; that of index 2 kind, variant and number.

@@ -10,6 +10,7 @@
 #include "tools/mkcompany/demo_data.h"
 #include "tools/mkcompany/file_definitions.h"
 #include "tools/mkcompany/record_editor.h"
+#include "tools/mkcompany/screens.h"
 
 namespace mkcompany {
 namespace {
@@ -18,14 +19,26 @@ namespace fs = std::filesystem;
 
 bool exists_in_any_case(const fs::path& path) { return fs::exists(os::existing_spelling(path)); }
 
-// The working name is also what lets a library be written.
-void make_database(const fs::path& path, const std::function<void(int db)>& fill) {
+// The working name is also what lets a library be written. A new database starts empty, a changed
+// one as a copy of `original`.
+void make_database(const fs::path& path, const std::function<void(int db)>& fill,
+                   const fs::path& original = {}) {
   const fs::path working = path.parent_path() / "unfinished.db";
   fs::remove(working);
-  require(record::create_database(working));
+  if (original.empty()) {
+    require(record::create_database(working));
+  } else {
+    fs::copy_file(original, working);
+  }
   const int db = dbselect::open_database(working.string());
-  require(db != 0);
-  fill(db);
+  try {
+    require(db != 0);
+    fill(db);
+  } catch (...) {
+    if (db != 0) record::obxclose(db);
+    fs::remove(working);
+    throw;
+  }
   require(record::obxclose(db));
   fs::rename(working, path);
 }
@@ -34,6 +47,14 @@ void fill_library(int db) {
   for (const auto& [name, number, indexes] : file_definitions()) {
     require(dbselect::define_file(db, name, number, indexes) == number);
   }
+  write_screens(db, built_in_screens());
+}
+
+// The files are found in the directory, and the system library is the one there.
+void work_in(const fs::path& directory) {
+  station_settings& station = gbl().station;
+  station.data_directory = station.share_directory = directory;
+  station.second_directory.clear();
 }
 
 void write_defaults(int db, const std::string& password) {
@@ -61,9 +82,7 @@ void make_company(const company_options& options) {
   if (exists_in_any_case(company)) throw std::runtime_error(company.string() + " exists already.");
   fs::create_directories(directory);
 
-  station_settings& station = gbl().station;
-  station.data_directory = station.share_directory = directory;
-  station.second_directory.clear();
+  work_in(directory);
   if (const fs::path library = directory / system_library_name; !exists_in_any_case(library)) {
     make_database(library, fill_library);
   }
@@ -76,6 +95,16 @@ void make_company(const company_options& options) {
     require(unique_buf(record::rcone(db, printer_profiles_record)) != nullptr);  // made empty
     if (options.demo) fill_demo_data(db);
   });
+}
+
+void rewrite_screens(const fs::path& directory, const std::optional<fs::path>& screen_directory) {
+  const std::vector<screen_text::screen_file> files =
+      screen_directory ? screens_in(*screen_directory) : built_in_screens();
+  const fs::path library = os::existing_spelling(fs::absolute(directory) / system_library_name);
+  if (!fs::exists(library)) throw std::runtime_error(library.string() + " does not exist.");
+  work_in(library.parent_path());
+  make_database(
+      library, [&](int db) { write_screens(db, files); }, library);
 }
 
 }  // namespace mkcompany

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace mkcompany {
@@ -28,8 +29,15 @@ struct company_options {
   bool demo = false;
 };
 
-// Makes the company database, and the system library unless the directory has one. Each gets its
-// name only when it is complete. Throws on failure.
+// Makes the company database, and the system library with the built-in screens unless the
+// directory has one. Each gets its name only when it is complete. Throws on failure.
 void make_company(const company_options& options);
+
+// Writes the screens into the system library of the directory, in place of those of the same
+// names: the built-in ones, or those of `screen_directory`. The library is changed as a copy that
+// takes its place once complete; a station that has it open sees the change when it opens it again.
+// Throws, with the library as it was, on failure.
+void rewrite_screens(const std::filesystem::path& directory,
+                     const std::optional<std::filesystem::path>& screen_directory);
 
 }  // namespace mkcompany

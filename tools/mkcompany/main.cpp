@@ -2,7 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <optional>
 
+#include "common/database.h"
 #include "platform/host/station.h"
 #include "tools/mkcompany/company.h"
 
@@ -10,15 +13,36 @@ namespace {
 
 int usage() {
   std::fputs(
-      "usage: mkcompany [--demo] DIR\n"
+      "usage: mkcompany [--demo] DIR              make a company in DIR\n"
+      "       mkcompany --screens DIR [SCREENS]   write the built-in screens, or the .screen "
+      "files\n"
+      "                                           of SCREENS, into the system library in DIR\n"
       "The supervisor password, if any, is taken from OMBRIX_SUPERVISOR_PASSWORD.\n",
       stderr);
   return 2;
 }
 
+// mkcompany --screens DIR [SCREENS]
+int rewrite_screens(int argc, char** argv) {
+  if (argc < 3 || argc > 4) return usage();
+  const host::station station;
+  if (!station.ready()) return 1;
+  const std::filesystem::path directory = argv[2];
+  try {
+    mkcompany::rewrite_screens(
+        directory, argc == 4 ? std::optional<std::filesystem::path>(argv[3]) : std::nullopt);
+  } catch (const std::exception& fault) {
+    std::fprintf(stderr, "%s\n", fault.what());
+    return 1;
+  }
+  std::printf("Wrote the screens into %s\n", (directory / system_library_name).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--screens") return rewrite_screens(argc, argv);
   mkcompany::company_options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];

@@ -1,0 +1,38 @@
+#include "tools/mkcompany/screens.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "tools/mkcompany/company.h"
+#include "tools/mkcompany/embedded_screens.h"
+
+namespace mkcompany {
+
+namespace fs = std::filesystem;
+
+std::vector<screen_text::screen_file> built_in_screens() {
+  std::vector<screen_text::screen_file> files;
+  for (const auto& [name, text] : embedded_screens())
+    files.push_back({std::string(name), std::string(text)});
+  return files;
+}
+
+std::vector<screen_text::screen_file> screens_in(const fs::path& directory) {
+  std::vector<screen_text::screen_file> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".screen") continue;
+    auto file = screen_text::read_screen_file(entry.path());
+    if (!file) throw std::runtime_error(entry.path().string() + " cannot be read.");
+    files.push_back(std::move(*file));
+  }
+  if (files.empty()) throw std::runtime_error(directory.string() + " has no .screen files.");
+  std::ranges::sort(files, {}, &screen_text::screen_file::name);
+  return files;
+}
+
+void write_screens(int db, const std::vector<screen_text::screen_file>& files) {
+  std::string fault;
+  if (!screen_text::write_screens(db, files, fault)) throw std::runtime_error(fault);
+}
+
+}  // namespace mkcompany

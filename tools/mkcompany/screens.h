@@ -1,0 +1,21 @@
+// The screens that mkcompany puts into the system library.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "tools/screen_text/screen_library.h"
+
+namespace mkcompany {
+
+// The screen files built into the program.
+std::vector<screen_text::screen_file> built_in_screens();
+
+// The NAME.screen files of a directory, in the order of their names. Throws when there are none.
+std::vector<screen_text::screen_file> screens_in(const std::filesystem::path& directory);
+
+// Writes the screens into the database, replacing those of the same names. Throws, with nothing
+// written, when a file is not sound or two screens would share a name or a number.
+void write_screens(int db, const std::vector<screen_text::screen_file>& files);
+
+}  // namespace mkcompany
