@@ -38,17 +38,6 @@ void report_missing(int16_t module, int16_t function, const loaded_module* loade
                       : text::join("?Can't find function ", function, " of module ", module));
 }
 
-class call_busy_release {
- public:
-  explicit call_busy_release(PWS& pws) : pws_(pws) {}
-  ~call_busy_release() { release_call_busy(pws_); }
-  call_busy_release(const call_busy_release&) = delete;
-  call_busy_release& operator=(const call_busy_release&) = delete;
-
- private:
-  PWS& pws_;
-};
-
 void copy_text(char (&to)[100], std::string_view text) {
   const size_t length = std::min(text.size(), sizeof to - 1);
   std::copy_n(text.data(), length, to);

@@ -64,4 +64,16 @@ OMBRIX_EXPORT std::vector<module_listing> list_modules();
 OMBRIX_EXPORT bool claim_call_busy(PWS& pws);
 OMBRIX_EXPORT void release_call_busy(PWS& pws);
 
+// Gives back one claim at the end of a scope.
+class call_busy_release {
+ public:
+  explicit call_busy_release(PWS& pws) : pws_(pws) {}
+  ~call_busy_release() { release_call_busy(pws_); }
+  call_busy_release(const call_busy_release&) = delete;
+  call_busy_release& operator=(const call_busy_release&) = delete;
+
+ private:
+  PWS& pws_;
+};
+
 }  // namespace basecore

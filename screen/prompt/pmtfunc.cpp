@@ -168,6 +168,10 @@ int16_t pmtfunc(const char* modules, const char* functions, const char* numargs,
   if (!task || has_flag(*task, lists_off)) return 1;
   PWS& pws = *task;
   wait_while_held(pws);
+  // A list runs on one thread at a time: a second thread's run could change `entry_arg` and the
+  // event under a handler of the first. The thread that runs it may run another from a handler.
+  if (!basecore::claim_call_busy(pws)) return 1;
+  const basecore::call_busy_release claimed(pws);
   *out = 1;
   if (change_refused(pws)) return 1;
 

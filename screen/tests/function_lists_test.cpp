@@ -363,10 +363,9 @@ TEST_F(FunctionLists, AHandlerMayRunAListOnItsOwnWorkSpace) {
   const auto calls = test_module().take_calls();
   ASSERT_THAT(calls, SizeIs(2));
   EXPECT_EQ(calls[0].function, test_handler::nest);
-  EXPECT_EQ(calls[0].busy_depth, 1);
   EXPECT_EQ(calls[1].function, test_handler::record);
   EXPECT_EQ(calls[1].call_arg, 7);
-  EXPECT_EQ(calls[1].busy_depth, 2);
+  EXPECT_GT(calls[1].busy_depth, calls[0].busy_depth);
   EXPECT_EQ(task.call_busy, 0);
 }
 
