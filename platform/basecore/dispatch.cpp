@@ -6,6 +6,7 @@
 #include "common/find_pws.h"
 #include "platform/basecore/dispatcher.h"
 #include "platform/basecore/module_registry.h"
+#include "platform/basecore/notices.h"
 #include "platform/error/messages.h"
 #include "platform/string/text.h"
 
@@ -44,12 +45,7 @@ void copy_text(char (&to)[100], std::string_view text) {
   to[length] = '\0';
 }
 
-}  // namespace
-
-int run_prompt_handler(PWS* pws) {
-  const trace_scope trace(dispatch_routine);
-  if (!pws) return no_module;
-  const call_busy_release release(*pws);
+int dispatch(PWS* pws) {
   const int16_t module = pws->call_module, function = pws->call_function;
   const loaded_module* const loaded = module_by_number(module);
   if (!loaded || !loaded->usable) {
@@ -63,6 +59,22 @@ int run_prompt_handler(PWS* pws) {
   }
   invoke(handler->run);
   return call_ran;
+}
+
+}  // namespace
+
+int run_prompt_handler(PWS* pws) {
+  const trace_scope trace(dispatch_routine);
+  if (!pws) return no_module;
+  const call_busy_release release(*pws);
+  if (!notices_observed()) return dispatch(pws);
+  // Observers learn what the dispatcher was asked for, and how it went.
+  const std::string asked =
+      text::join("run_prompt_handler(", pws->call_module, ", ", pws->call_function, ", ",
+                 pws->call_arg, ", \"", pws->entry_arg, "\")");
+  const int status = dispatch(pws);
+  give_notice(text::join(asked, " = ", status));
+  return status;
 }
 
 int call_export(std::string_view module, std::string_view export_name, const char* text) {

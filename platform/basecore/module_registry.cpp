@@ -12,6 +12,7 @@
 
 #include "common/lib_slots.h"
 #include "platform/basecore/dispatcher.h"
+#include "platform/funcnames/funcnames.h"
 #include "platform/string/text.h"
 
 namespace basecore {
@@ -62,7 +63,7 @@ struct module_registry {
 module_registry& registry() {
   static module_registry* const instance = [] {
     auto* made = new module_registry;
-    made->add(0, "funcnames", true, nullptr);
+    made->add(0, "funcnames", true, &funcnames::global_functions());
     for (const auto& [number, name] : std::initializer_list<std::pair<size_t, const char*>>{
              {lib_slot::get.position, "get"},
              {lib_slot::job, "job"},
@@ -179,8 +180,11 @@ const module_handler* loaded_module::by_number(int16_t function) const {
   return found == handlers.end() ? nullptr : &*found;
 }
 
+// Export names are found without regard to case, as task names are typed.
 const module_handler* loaded_module::by_name(std::string_view name) const {
-  const auto found = std::ranges::find(handlers, name, &module_handler::name);
+  const std::string wanted = text::text_upper(name);
+  const auto found = std::ranges::find_if(
+      handlers, [&](const module_handler& each) { return text::text_upper(each.name) == wanted; });
   return found == handlers.end() ? nullptr : &*found;
 }
 
@@ -190,13 +194,14 @@ bool table_is_sound(const module_handler_table& table, std::string& why) {
     return false;
   }
   std::set<int16_t> numbers;
-  std::set<std::string_view> names;
+  std::set<std::string> names;
   for (const module_handler& each : std::span(table.entries, table.count)) {
     if (each.function < 1 || !each.name || !each.run) {
       why = text::join("its handler ", each.function, " is not valid");
       return false;
     }
-    if (!numbers.insert(each.function).second || !names.insert(each.name).second) {
+    if (!numbers.insert(each.function).second ||
+        !names.insert(text::text_upper(each.name)).second) {
       why = text::join("its handler table repeats ", each.function, " or ", each.name);
       return false;
     }
