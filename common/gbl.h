@@ -122,6 +122,17 @@ struct GBL {
   process_lock_table lock_table;
   std::atomic<bool> keepalive_started;
   cache_control cache;
+
+  // function lists and handler calls
+  // The function that the Task prompt's "RUN" names, looked up once by the prompt loop.
+  struct {
+    std::atomic<int16_t> function, argument;
+  } pending_call;
+  // A list run after every screen's: five parallel lists, items ended by 0xFF, filled outside the
+  // screen runtime.
+  struct {
+    char modules[500], functions[800], numargs[1200], textargs[1000], whens[1400];
+  } global_list;
 };
 
 // The one block of the process, handed out by `globalblock`.

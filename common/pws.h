@@ -154,6 +154,22 @@ struct PWS {
   index_key wild_key;  // the element that the wildcard search found last
   uint16_t wild_key_length;
   bool index_fault;  // the last index search or step gave 0 because it failed
+
+  // function lists and handler calls
+  // The screen's list and the current prompt's, five parallel lists each, items ended by 0xFF.
+  char scr_modules[500], scr_functions[800], scr_numargs[1200], scr_textargs[1000], scr_whens[1400];
+  char pmt_modules[40], pmt_functions[50], pmt_numargs[60], pmt_textargs[100], pmt_whens[160];
+  uint16_t list_event;   // the event the running list is matched against
+  uint16_t list_kind;    // the selector that the prompt and screen runners pass on
+  uint16_t stop_list;    // nonzero: the running list ends after this entry
+  uint8_t list_left;     // a handler left its list with `leave_list`
+  uint8_t refuse_guard;  // set while the override password is asked for
+  uint8_t idle_screen;   // the screen list may still have idle entries
+  uint16_t prev_line;    // the line of `prev_prompt`
+  // `call_busy` belongs to one thread at a time, which may claim it again for a nested list.
+  std::atomic<uint32_t> call_busy_owner;
+  int16_t call_busy_depth;       // changes under the handler-call lock only
+  uint16_t event54_none_prompt;  // the prompt whose list had nothing to run on event 54
 };
 
 // Marks a prompt for repainting: bit n stands for prompt n, bit 0 for "some prompt is marked".

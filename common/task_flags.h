@@ -63,6 +63,22 @@ inline constexpr task_flag navigation_skips{&PWS::flag_word_3, 0x10000};  // see
 inline constexpr task_flag lines_by_two{&PWS::flag_word_9, 0x20};  // once: line moves of 3
 inline constexpr task_flag being_destroyed{&PWS::flag_word_10, 0x100000};
 
+// Function lists and handler calls. Handlers set the first five to steer the list that runs them.
+inline constexpr task_flag stop_lists = stop_function_list;
+inline constexpr task_flag repeat_handler{&PWS::flag_word_0, 0x200};  // call it once more
+inline constexpr task_flag leave_list{&PWS::flag_word_1, 0x200};      // end this list only
+inline constexpr task_flag event_follow{&PWS::flag_word_0, 0x800};    // events follow exit_code
+inline constexpr task_flag lists_off{&PWS::flag_word_2, 0x40000000};
+inline constexpr task_flag hold_lists{&PWS::flag_word_8, 0x4};    // lists wait while it is set
+inline constexpr task_flag protect_off{&PWS::flag_word_6, 0x10};  // protected prompts may change
+inline constexpr task_flag nested_screen_lists{&PWS::flag_word_1, 0x2};
+inline constexpr task_flag running_key375{&PWS::flag_word_1, 0x800};  // the key-375 entries run
+inline constexpr task_flag keep_screen_handover{&PWS::flag_word_3, 0x10000};
+inline constexpr task_flag event54_on_first_prompt{&PWS::flag_word_5, 0x100000};
+inline constexpr task_flag key92_seen{&PWS::flag_word_9, 0x2};
+inline constexpr task_flag key92_allowed{&PWS::flag_word_9, 0x4};
+inline constexpr task_flag directory_key375{&PWS::flag_word_11, 0x20000};
+
 // Requests to the record engine. "Once" means that the call it governs clears it.
 inline constexpr task_flag lock_new_record{&PWS::flag_word_0, 0x100000};     // once: rcwrt
 inline constexpr task_flag want_field_prefix{&PWS::flag_word_0, 0x2000000};  // once: read, rcalc

@@ -20,4 +20,8 @@ OMBRIX_EXPORT std::string flags_to_text(uint16_t flags);
 OMBRIX_EXPORT std::string hash_password(const std::string& password);
 OMBRIX_EXPORT bool password_matches(const std::string& password, const std::string& stored);
 
+// Asks for the supervisor's override password; nonzero when the answer matches the one stored in
+// the current database's System Defaults. 0 without asking when none is stored.
+OMBRIX_EXPORT int ask_password();
+
 }  // namespace acctutil

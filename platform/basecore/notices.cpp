@@ -1,5 +1,6 @@
 #include "platform/basecore/notices.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "common/pws.h"
@@ -10,6 +11,7 @@ namespace {
 
 std::mutex observer_mutex;
 std::function<void(const std::string&)> current_observer;
+std::atomic<bool> observed{false};
 
 template <typename... Pieces>
 void notify(const Pieces&... pieces) {
@@ -40,9 +42,14 @@ void screen_list_update(int mode, const PWS& task) { screen_list_update(mode, ta
 
 bool net_check() { return true; }
 
+void give_notice(std::string_view text) { notify(text); }
+
+bool notices_observed() { return observed; }
+
 void observe_notices(std::function<void(const std::string&)> observer) {
   const std::scoped_lock guard(observer_mutex);
   current_observer = std::move(observer);
+  observed = static_cast<bool>(current_observer);
 }
 
 }  // namespace basecore

@@ -24,6 +24,12 @@ OMBRIX_EXPORT void screen_list_update(int mode, const PWS& task);
 // connection only through the errors of each call, so there is nothing to ask.
 OMBRIX_EXPORT bool net_check();
 
+// A notice of another library, such as a request it cannot carry out yet.
+OMBRIX_EXPORT void give_notice(std::string_view text);
+
+// Whether anyone observes notices, so that a costly one need not be made.
+OMBRIX_EXPORT bool notices_observed();
+
 // The observer gets each notice as a text such as "rt_misc_45(0, 1)". An empty one ends observing.
 OMBRIX_EXPORT void observe_notices(std::function<void(const std::string&)> observer);
 

@@ -1,12 +1,53 @@
-// The host program. It has no screens to run yet, so it checks that the system comes up.
+// The host program. It has no screens to run yet: it checks that the system comes up, and runs
+// single handlers and task names through the dispatcher.
 #include <cstdio>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "common/find_pws.h"
+#include "platform/basecore/dispatcher.h"
+#include "platform/basecore/int64.h"
+#include "platform/basecore/notices.h"
+#include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
+#include "platform/funcnames/funcnames.h"
 #include "platform/host/station.h"
+#include "platform/os/directory.h"
+#include "record/database_files.h"
+#include "screen/prompt/function_lists.h"
+#include "screen/prompt/nested_screen.h"
 
-int main() {
-  const host::station station;
+namespace {
+
+constexpr int ran = 0, failed = 1, cannot_run = 2;
+
+constexpr char usage[] =
+    "usage: ombrix [--check]\n"
+    "       ombrix [--module N=NAME]... --call M:F[,ARG[,TEXT]]\n"
+    "       ombrix [--module N=NAME]... --company DIR --task TEXT\n"
+    "--check      the self-check, and the modules with their handlers\n"
+    "--module     names the library of module N (libNAME.so beside libplatform.so)\n"
+    "--call       runs one function-list entry through the dispatcher and shows what it got\n"
+    "--task       resolves a name as the Task prompt does, and runs it\n";
+
+// Bytes below 0x20 and above 0x7E as \xHH.
+std::string shown(std::string_view text) {
+  std::string out;
+  for (const unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+bool self_check(const host::station& station) {
   bool sound = station.ready() && find_pws() != nullptr;
   for (const void* module : gbl().module_handles) sound &= module != nullptr;
   for (const char* tag : {"RECORD", "GET", "PRINTERS"}) {
@@ -14,6 +55,123 @@ int main() {
     std::printf("%-9s %s\n", tag, version.empty() ? "missing" : version.c_str());
     sound &= !version.empty();
   }
+  for (const basecore::module_listing& module : basecore::list_modules()) {
+    const std::string number = module.number < 0 ? "-" : std::to_string(module.number);
+    std::printf("module %3s %-11s %s\n", number.c_str(), module.name.c_str(), module.state.c_str());
+    for (const module_handler& handler : module.handlers) {
+      std::printf("  %4d %s\n", handler.function, handler.name);
+    }
+  }
   std::puts(sound ? "Self-check passed." : "Self-check FAILED.");
-  return sound ? 0 : 1;
+  return sound;
+}
+
+// Runs one entry as a function list would, printing what the dispatcher was asked.
+int run_entry(std::string_view module, std::string_view function, std::string_view argument,
+              std::string_view text) {
+  PWS* const pws = find_pws();
+  if (!pws) return failed;
+  std::string status = "not called";
+  basecore::observe_notices([&](const std::string& given) {
+    const std::string_view notice = given;
+    if (notice.starts_with("run_prompt_handler(")) {
+      const size_t equals = notice.rfind(" = ");
+      status.assign(notice.substr(equals + 3));
+      std::printf("dispatched %s\n", shown(notice.substr(0, equals)).c_str());
+    } else if (!notice.starts_with("rt_misc_2(")) {
+      std::printf("notice %s\n", shown(notice).c_str());
+    }
+  });
+  pws->exit_code = 0;
+  int16_t out = 0;
+  screen::pmtfunc(std::string(module).c_str(), std::string(function).c_str(),
+                  std::string(argument).c_str(), std::string(text).c_str(), "", 0, &out);
+  basecore::observe_notices({});
+  for (const screen::nested_screen_call& nested : screen::take_nested_screen_calls()) {
+    std::printf("screen %d flags %u\n", nested.number, nested.flags);
+    status = "0";
+  }
+  std::printf("status %s\n", status.c_str());
+  return status == "0" ? ran : failed;
+}
+
+int call(std::string_view entry) {
+  const size_t colon = entry.find(':');
+  if (colon == entry.npos) return cannot_run;
+  std::string_view rest = entry.substr(colon + 1);
+  const auto next = [&rest] {
+    const std::string_view item = rest.substr(0, rest.find(','));
+    rest.remove_prefix(std::min(item.size() + 1, rest.size()));
+    return item;
+  };
+  const std::string_view function = next(), argument = next();
+  return run_entry(entry.substr(0, colon), function, argument.empty() ? "0" : argument, rest);
+}
+
+bool open_company(const std::filesystem::path& directory) {
+  gbl().station.data_directory = directory.string();
+  const std::filesystem::path library = os::existing_spelling(directory / "CORVANTA.LIB");
+  if (std::filesystem::exists(library)) record::obxopen(library.string());
+  const std::filesystem::path company = os::existing_spelling(directory / "COMPANY.DB");
+  return std::filesystem::exists(company) && dbselect::open_database(company.string()) != 0;
+}
+
+int task(const std::filesystem::path& company, std::string_view name) {
+  if (!open_company(company)) {
+    std::fprintf(stderr, "ombrix: %s holds no company\n", company.c_str());
+    return cannot_run;
+  }
+  int16_t module = 0, function = 0, argument = 0;
+  char text[100] = "";
+  if (!funcnames::task_name_lookup(name, module, function, argument, nullptr, text)) {
+    std::printf("task %s not found\n", shown(name).c_str());
+    return failed;
+  }
+  std::printf("task %s is %d:%d,%d,\"%s\"\n", shown(name).c_str(), module, function, argument,
+              shown(text).c_str());
+  return run_entry(std::to_string(module), std::to_string(function), std::to_string(argument),
+                   text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const host::station station;
+  std::string_view call_entry, task_name, company;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view option = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (option == "--check") continue;
+    if (option == "--help") {
+      std::fputs(usage, stdout);
+      return ran;
+    }
+    if (!has_value) {
+      std::fputs(usage, stderr);
+      return cannot_run;
+    }
+    const std::string_view value = args[++i];
+    if (option == "--module") {
+      const size_t equals = value.find('=');
+      const int64_t number = basecore::text_to_int64(value.substr(0, equals));
+      if (equals == value.npos || number < 1 || number > INT16_MAX ||
+          !basecore::register_module(static_cast<int16_t>(number), value.substr(equals + 1))) {
+        std::fprintf(stderr, "ombrix: bad module %s\n", std::string(value).c_str());
+        return cannot_run;
+      }
+    } else if (option == "--call") {
+      call_entry = value;
+    } else if (option == "--task") {
+      task_name = value;
+    } else if (option == "--company") {
+      company = value;
+    } else {
+      std::fputs(usage, stderr);
+      return cannot_run;
+    }
+  }
+  if (!call_entry.empty()) return call(call_entry);
+  if (!task_name.empty()) return company.empty() ? cannot_run : task(company, task_name);
+  return self_check(station) ? ran : failed;
 }

@@ -1,0 +1,36 @@
+#include "screen/prompt/list_items.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "screen/prompt/function_lists.h"
+
+namespace screen {
+
+std::string_view take_item(std::string_view& list) {
+  const std::string_view item = list.substr(0, list.find(item_separator));
+  list.remove_prefix(std::min(item.size() + 1, list.size()));
+  return item;
+}
+
+std::optional<int64_t> item_number(std::string_view item, int64_t lowest, int64_t highest) {
+  while (item.starts_with(' ')) item.remove_prefix(1);
+  while (item.ends_with(' ')) item.remove_suffix(1);
+  if (item.starts_with('+')) item.remove_prefix(1);
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+  if (item.empty() || error != std::errc{} || end != item.data() + item.size() || value < lowest ||
+      value > highest) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+void copy_list(std::span<char> to, std::string_view from) {
+  const size_t length = std::min(from.size(), to.size() - 1);
+  std::replace_copy(from.begin(), from.begin() + length, to.begin(), record_item_separator,
+                    item_separator);
+  to[length] = '\0';
+}
+
+}  // namespace screen

@@ -1,0 +1,77 @@
+// libtestmodule.so: handlers that tell the tests how the dispatcher called them.
+#include "tests/support/test_module.h"
+
+#include <iterator>
+#include <stdexcept>
+
+#include "common/find_pws.h"
+#include "common/module_handlers.h"
+#include "common/task_flags.h"
+#include "screen/prompt/function_lists.h"
+
+namespace {
+
+test_module_state state;
+
+PWS& record_call() {
+  PWS& pws = *find_pws();
+  const std::scoped_lock guard(state.mutex);
+  state.calls.push_back({pws.call_module, pws.call_function, pws.call_arg, pws.entry_arg,
+                         os::thread_id(), pws.dc_lock_owner == os::thread_id(),
+                         pws.call_busy_depth});
+  return pws;
+}
+
+void record() { record_call(); }
+
+void repeat() {
+  PWS& pws = record_call();
+  if (pws.entry_arg[0] != '\0') set_flag(pws, repeat_handler);
+}
+
+void leave() { set_flag(record_call(), leave_list); }
+void stop() { set_flag(record_call(), stop_lists); }
+void set_exit() {
+  PWS& pws = record_call();
+  pws.exit_code = pws.call_arg;
+}
+void change_data() { set_flag(record_call(), data_changed); }
+
+void wait() {
+  record_call();
+  state.waiting = true;
+  while (!state.go_on) basecore::wait_ms(1);
+}
+
+void fail() {
+  record_call();
+  throw std::runtime_error("the test handler failed");
+}
+
+// A handler that runs a list of its own on the same work space, as a nested prompt step does.
+void nest() {
+  const PWS& pws = record_call();
+  const std::string module = std::to_string(test_module_number);
+  const std::string function = std::to_string(test_handler::record);
+  const std::string argument = std::to_string(pws.call_arg);
+  int16_t out = 0;
+  screen::pmtfunc(module.c_str(), function.c_str(), argument.c_str(), "", "", 0, &out);
+}
+
+const module_handler entries[] = {
+    {test_handler::record, "record", record},
+    {test_handler::repeat, "repeat", repeat},
+    {test_handler::leave, "leave", leave},
+    {test_handler::stop, "stop", stop},
+    {test_handler::set_exit, "set_exit", set_exit},
+    {test_handler::nest, "nest", nest},
+    {test_handler::wait, "wait", wait},
+    {test_handler::fail, "fail", fail},
+    {test_handler::change_data, "change_data", change_data},
+};
+
+}  // namespace
+
+extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {std::size(entries), entries};
+
+test_module_state* testmodule_state() { return &state; }

@@ -1,0 +1,58 @@
+// The handlers of libtestmodule.so, which the tests reach through the dispatcher, and what they
+// tell the tests of each call.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/export.h"
+
+inline constexpr int16_t test_module_number = 90;
+inline constexpr char test_module_name[] = "testmodule";
+
+// Function numbers of its handlers.
+namespace test_handler {
+inline constexpr int16_t record = 1;    // only records the call
+inline constexpr int16_t repeat = 2;    // sets `repeat_handler` when its `entry_arg` is not empty
+inline constexpr int16_t leave = 3;     // sets `leave_list`
+inline constexpr int16_t stop = 4;      // sets `stop_lists`
+inline constexpr int16_t set_exit = 5;  // `exit_code` = its argument
+inline constexpr int16_t nest = 6;      // runs a one-entry list of `record` with its argument
+inline constexpr int16_t wait = 7;      // waits until the test lets it go on
+inline constexpr int16_t fail = 8;      // throws
+inline constexpr int16_t change_data = 9;  // sets `data_changed`
+}  // namespace test_handler
+
+struct test_call {
+  int16_t module, function, call_arg;
+  std::string entry_arg;
+  uint32_t thread;
+  bool dc_lock_held;
+  int16_t busy_depth;  // of `call_busy` during the call
+
+  bool operator==(const test_call&) const = default;
+};
+
+struct test_module_state {
+  std::mutex mutex;
+  std::vector<test_call> calls;
+  std::atomic<bool> waiting{false};  // the `wait` handler has begun waiting
+  std::atomic<bool> go_on{false};    // lets it end
+
+  std::vector<test_call> take_calls() {
+    const std::scoped_lock guard(mutex);
+    return std::exchange(calls, {});
+  }
+};
+
+extern "C" OMBRIX_EXPORT test_module_state* testmodule_state();
+
+// The state of the module as the dispatcher loads it: the same library, loaded the same way.
+test_module_state& test_module();
+
+// Names the module under its number, once in the process.
+void register_test_module();
