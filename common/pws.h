@@ -155,7 +155,7 @@ struct PWS {
   uint16_t wild_key_length;
   bool index_fault;  // the last index search or step gave 0 because it failed
 
-  // function lists and handler calls
+  // Function lists and handler calls.
   // The screen's list and the current prompt's, five parallel lists each, items ended by 0xFF.
   char scr_modules[500], scr_functions[800], scr_numargs[1200], scr_textargs[1000], scr_whens[1400];
   char pmt_modules[40], pmt_functions[50], pmt_numargs[60], pmt_textargs[100], pmt_whens[160];
@@ -165,7 +165,6 @@ struct PWS {
   uint8_t list_left;     // a handler left its list with `leave_list`
   uint8_t refuse_guard;  // set while the override password is asked for
   uint8_t idle_screen;   // the screen list may still have idle entries
-  uint16_t prev_line;    // the line of `prev_prompt`
   // `call_busy` belongs to one thread at a time, which may claim it again for a nested list.
   std::atomic<uint32_t> call_busy_owner;
   int16_t call_busy_depth;       // changes under the handler-call lock only

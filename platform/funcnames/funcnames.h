@@ -13,7 +13,6 @@
 namespace funcnames {
 
 inline constexpr uint16_t global_function_kind = 128;
-inline constexpr uint16_t screen_kind = 1;
 inline constexpr int16_t run_function = 1;  // "RUN": hands `entry_arg` to `run_report`
 inline constexpr int16_t nested_screen_function = -1;
 

@@ -89,7 +89,7 @@ int task_name_lookup(std::string_view typed, int16_t& module, int16_t& function,
     argument = with_argument;
     return 1;
   }
-  if (const int number = dictionary_number(name, screen_kind); number >= 0) {
+  if (const int number = dictionary_number(name, record::definition::screen_kind); number >= 0) {
     module = 0;
     function = nested_screen_function;
     argument = static_cast<int16_t>(number);

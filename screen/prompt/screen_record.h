@@ -34,7 +34,6 @@ inline constexpr uint16_t no_scroll_bars = 0x10;
 inline constexpr uint16_t menu = menu_part | no_scroll_bars;
 }  // namespace screen_flags
 
-inline constexpr uint16_t screen_kind = 1;
 inline constexpr int max_record_prompts = 510;
 inline constexpr int reserved_prompts = 2;  // the screen's own scroll bars
 

@@ -21,7 +21,7 @@ struct TaskNames : database_test {
     using namespace record::definition;
     const unique_buf screen(record::rcalc(db, dictionary_file));
     field::fld_put(screen.get(), name_field, 1, name);
-    field::fld_put_num(screen.get(), kind_value, 2, screen_kind);
+    field::fld_put_num(screen.get(), kind_value, 2, record::definition::screen_kind);
     field::fld_put_num(screen.get(), number_value, 2, number);
     EXPECT_NE(record::rcwrt(db, screen.get()), 0);
   }
