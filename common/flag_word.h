@@ -17,6 +17,7 @@ class basic_flag_word {
     return ((on ? bits_.fetch_or(mask) : bits_.fetch_and(~mask)) & mask) != 0;
   }
   bool set(T mask) { return assign(mask, true); }
+  void store(T whole) { bits_.store(whole); }  // replaces every bit
   bool clear(T mask) { return assign(mask, false); }
 
  private:

@@ -133,6 +133,8 @@ struct GBL {
   struct {
     char modules[500], functions[800], numargs[1200], textargs[1000], whens[1400];
   } global_list;
+  std::atomic<int16_t> idle_global, key_global;
+  std::atomic<int16_t> stop_screens;  // the host ends every prompt loop
 };
 
 // The one block of the process, handed out by `globalblock`.

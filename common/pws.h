@@ -150,6 +150,8 @@ struct PWS {
   uint16_t big_prompt;                  // the prompt shown enlarged; 0 for none
   uint16_t link_group_hit;
   uint8_t single_step;  // 1: run one prompt step; 2: the start-up and one step
+  // The idle and key-380 entries of a list are tried until a run finds none.
+  uint8_t idle_prompt, key_prompt, key_screen;
 
   index_key wild_key;  // the element that the wildcard search found last
   uint16_t wild_key_length;

@@ -45,6 +45,21 @@ inline constexpr task_flag mods_running{&PWS::flag_word_0, 0x20000000};
 inline constexpr task_flag data_changed{&PWS::flag_word_0, 0x80000000};
 inline constexpr task_flag restart_screen{&PWS::flag_word_1, 0x4};
 inline constexpr task_flag screen_shown{&PWS::flag_word_1, 0x8000};
+// The prompt loop. "Once" means that the loop clears it when it acts on it.
+inline constexpr task_flag value_changed{&PWS::flag_word_2, 0x1};
+inline constexpr task_flag lists_kind3_once{&PWS::flag_word_2, 0x2};
+inline constexpr task_flag lists_running{&PWS::flag_word_2, 0x800};
+inline constexpr task_flag end_screen_now{&PWS::flag_word_2, 0x10000000};
+inline constexpr task_flag paint_first_whole{&PWS::flag_word_0, 0x8000};  // once: scrndspl(0)
+inline constexpr task_flag split_at_caret{&PWS::flag_word_0, 0x80000};
+inline constexpr task_flag skip_arrival_once{&PWS::flag_word_1, 0x80000};
+inline constexpr task_flag skip_leaving_once{&PWS::flag_word_1, 0x100000};
+inline constexpr task_flag no_task_prompt{&PWS::flag_word_1, 0x40000};
+inline constexpr task_flag arrive_again_once{&PWS::flag_word_6, 0x4};
+inline constexpr task_flag prompt_list_twice_once{&PWS::flag_word_6, 0x400};
+inline constexpr task_flag goto_every_step{&PWS::flag_word_6, 0x80000000};
+inline constexpr task_flag host_changed_data_once{&PWS::flag_word_8, 0x2000000};
+inline constexpr task_flag directory_ended{&PWS::flag_word_11, 0x20000};
 inline constexpr task_flag keep_dirty_marks{&PWS::flag_word_8, 0x80000};
 inline constexpr task_flag display_returned{&PWS::flag_word_10, 0x40000};
 inline constexpr task_flag stop_function_list{&PWS::flag_word_2, 0x4000};
@@ -55,6 +70,7 @@ inline constexpr task_flag quiet_labels{&PWS::flag_word_5, 0x40000000};
 inline constexpr task_flag in_thread_screen{&PWS::flag_word_7, 0x200000};
 inline constexpr task_flag host_ending_screen{&PWS::flag_word_8, 0x80};
 inline constexpr task_flag menu_loaded{&PWS::flag_word_8, 0x1000};
+inline constexpr task_flag starting_screen = menu_loaded;  // also while a screen starts
 inline constexpr task_flag share_links{&PWS::flag_word_8, 0x8000000};
 inline constexpr task_flag screen_ending{&PWS::flag_word_9, 0x200};
 inline constexpr task_flag no_prompt_build{&PWS::flag_word_9, 0x100000};  // keep the items as they are
