@@ -1,5 +1,6 @@
 // Screens as text: the file format, its way back from a record, and the screens in a library.
 #include <filesystem>
+#include <random>
 
 #include "platform/index/index.h"
 #include "platform/string/key_compare.h"
@@ -290,6 +291,46 @@ TEST_F(ScreenText, EveryFieldSurvivesTheWayBack) {
   EXPECT_THAT(odd, AllOf(HasSubstr("variant 3\n"), HasSubstr("field 1 \"ODD\\xFFsecond\"\n"),
                          HasSubstr("field 3 \"35\\xFE36\"\n"), HasSubstr("prompt \"two words\"\n"),
                          HasSubstr("group \"two words\""), HasSubstr("  field 300 \"far out\"\n")));
+}
+
+// Records of random fields, with every kind of byte that an occurrence may hold.
+TEST_F(ScreenText, RandomRecordsSurviveTheWayBack) {
+  std::mt19937 random(11);
+  const std::string bytes = "09-+x #\"\\:,\x01\x7F\x80\xFE";
+  const auto some_text = [&](size_t longest) {
+    std::string text(random() % (longest + 1), ' ');
+    for (char& c : text) c = random() % 3 ? bytes[random() % bytes.size()] : '0' + random() % 10;
+    return text;
+  };
+  for (int round = 0; round < 60; ++round) {
+    const unique_buf original(record::rctmp());
+    for (int n = 0; n < 30; ++n) {
+      const int field = 2 + random() % 120, occurrence = 1 + random() % 5;
+      ASSERT_TRUE(field::fld_put(original.get(), field, occurrence, some_text(6)));
+    }
+    std::string name = some_text(29) + "N";
+    ASSERT_TRUE(field::fld_put(original.get(), 1, 1, name));
+    for (const int value : {-2, -4, -6, -8, -10}) {
+      ASSERT_TRUE(field::fld_put_num(original.get(), value, 2, value == -2 ? 1 : random() % 65536));
+    }
+    const std::string text = screen_text::print(original.get());
+    const unique_buf again = parsed(text);
+    ASSERT_NE(again, nullptr) << text;
+    ASSERT_EQ(every_field(again.get()), every_field(original.get())) << text;
+  }
+}
+
+TEST_F(ScreenText, DbtoolShowsAFileAsItsRecordReadsBack) {
+  write_whole_file(path_of("QUOTE.screen"), join(example, "prompt \"X\"  field 54 \"007\"\n"));
+  const program_result shown = run_program({"dbtool", "screen", "--text", path_of("QUOTE.screen")});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_THAT(shown.output, AllOf(StartsWith("screen \"QUOTE\" 7 flags 0 start 1\n"),
+                                  EndsWith("prompt \"X\"\n  field 54 \"007\"\n")));
+
+  write_whole_file(path_of("BAD.screen"), "screen \"BAD\" 1\nprompt \"X\"\n  rows many\n");
+  const program_result refused = run_program({"dbtool", "screen", "--text", path_of("BAD.screen")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.output, path_of("BAD.screen:3: rows takes a number from 0 to 65535\n"));
 }
 
 // The screens of a database, through the dictionary's indexes.
