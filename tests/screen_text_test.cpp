@@ -187,6 +187,7 @@ TEST_F(ScreenText, NamesTheFileAndLineOfAFault) {
       {"screen \"S\" 70000\n", "1: the screen's number takes a number from 0 to 65535"},
       {"screen S 1\n", "1: screen takes a text in double quotes"},
       {"screen \"\" 1\n", "1: the screen needs a name"},
+      {"screen \"  \" 1\n", "1: the screen needs a name"},
       {"screen \"" + std::string(31, 'N') + "\" 1\n",
        "1: a screen's name has at most 30 characters"},
       {screen + "flags 0x10000\n", "2: flags takes a number from 0 to 65535"},

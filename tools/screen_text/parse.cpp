@@ -157,7 +157,7 @@ class parser {
       return false;
     }
     have_screen_ = true;
-    if (name_.empty()) return fail("the screen needs a name");
+    if (text::text_trim(name_).empty()) return fail("the screen needs a name");
     if (name_.size() > record::definition::name_length) {
       return fail(text::join("a screen's name has at most ", record::definition::name_length,
                              " characters"));
