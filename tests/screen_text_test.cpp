@@ -242,6 +242,15 @@ TEST_F(ScreenText, PrintsTheExampleInItsOwnWords) {
             "  field 54 \"ARIAL\"\n");
 }
 
+// The occurrences as one field.
+std::string whole(const texts& occurrences) {
+  std::string field;
+  for (size_t i = 0; i < occurrences.size(); ++i) {
+    field += (i == 0 ? "" : "\xFF") + occurrences[i];
+  }
+  return field;
+}
+
 // A record that the words can give only in part: odd numbers, texts with every kind of byte,
 // lists in other layouts, groups that no code names, and fields the format has no word for.
 unique_buf odd_record() {
@@ -256,22 +265,9 @@ unique_buf odd_record() {
     }
   }
   EXPECT_TRUE(field::fld_put(record.get(), 1, 0, "ODD\xFFsecond"));
-  EXPECT_TRUE(field::fld_put(record.get(), 3, 0,
-                             "35\xFE"
-                             "36"));
-  EXPECT_TRUE(field::fld_put(record.get(), 22, 0,
-                             "A\xFF"
-                             "B\xFF"
-                             "A\xFF\xFF"
-                             "two words\xFF"
-                             "F"));
-  EXPECT_TRUE(field::fld_put(record.get(), 33, 0,
-                             "2\xFF"
-                             "4\xFF"
-                             "1\xFF"
-                             "5\xFF"
-                             "6\xFF"
-                             "3"));
+  EXPECT_TRUE(field::fld_put(record.get(), 3, 0, "35\xFE" + "36"s));
+  EXPECT_TRUE(field::fld_put(record.get(), 22, 0, whole({"A", "B", "A", "", "two words", "F"})));
+  EXPECT_TRUE(field::fld_put(record.get(), 33, 0, whole({"2", "4", "1", "5", "6", "3"})));
   EXPECT_TRUE(field::fld_put(record.get(), 300, 2, "far out"));
   for (const auto& [value, number] :
        {std::pair{-2, 1}, {-4, 3}, {-6, 65535}, {-8, 0x12}, {-10, 4}}) {
