@@ -61,38 +61,16 @@ TEST_F(ScreenText, GivesTheFieldsOfTheExample) {
   EXPECT_EQ(fld_num(screen.get(), -8, 2), 0);
   EXPECT_EQ(fld_num(screen.get(), -10, 2), 1);
   const std::pair<int, std::string> expected[] = {
-      {1, "QUOTE"},
-      {3, "35"},
-      {4, "1"},
-      {5, ""},
-      {7, "4194304"},
-      {8, "Name"},
-      {9, "40"},
-      {10, "10"},
-      {48, "80"},
-      {49, "20"},
-      {13, "X(20)"},
-      {14, "40"},
-      {15, "100"},
-      {60, "200"},
-      {61, "20"},
-      {22, "NM"},
-      {34, "66"},
-      {39, "1,3"},
-      {36, "5"},
-      {33, "1"},
-      {32,
-       "a\xFE"
-       "b"},
-      {24, "35"},
-      {25, "13"},
-      {26, "-5"},
-      {27, "AB/CD"},
-      {28, "262145"},
-      {54, "ARIAL"},
+      {1, "QUOTE"},         {3, "35"},     {4, "1"},    {5, ""},     {7, "4194304"},
+      {8, "Name"},          {9, "40"},     {10, "10"},  {48, "80"},  {49, "20"},
+      {13, "X(20)"},        {14, "40"},    {15, "100"}, {60, "200"}, {61, "20"},
+      {22, "NM"},           {34, "66"},    {39, "1,3"}, {36, "5"},   {33, "1"},
+      {32, "a\xFE" + "b"s}, {24, "35"},    {25, "13"},  {26, "-5"},  {27, "AB/CD"},
+      {28, "262145"},       {54, "ARIAL"},
   };
-  for (const auto& [field, text] : expected)
+  for (const auto& [field, text] : expected) {
     EXPECT_EQ(fld_text(screen.get(), field, 0), text) << field;
+  }
 }
 
 TEST_F(ScreenText, JoinsTheEntriesOfAList) {
@@ -105,40 +83,17 @@ TEST_F(ScreenText, JoinsTheEntriesOfAList) {
       "  list - 3:4 \"t\"\n"
       "  list key327+if-empty 5:-1 arg 9\n");
   ASSERT_NE(screen, nullptr);
+  // '|' stands for the occurrence separator 0xFF, '^' for the item separator 0xFE.
   const std::pair<int, std::string> expected[] = {
-      {3,
-       "35\xFF"
-       "35"},
-      {4,
-       "1\xFF"
-       "2"},
-      {5,
-       "\xFF"
-       "4"},
-      {6,
-       "\xFF"
-       "x"},
-      {7,
-       "4194304\xFF"
-       "8388608"},
-      {24,
-       "1\xFE"
-       "3\xFE"
-       "5"},
-      {25,
-       "2\xFE"
-       "4\xFE"
-       "-1"},
-      {26,
-       "\xFE\xFE"
-       "9"},
-      {27, "\xFEt\xFE"},
-      {28,
-       "1\xFE\xFE"
-       "538976256"},
+      {3, "35|35"},  {4, "1|2"},     {5, "|4"},   {6, "|x"},   {7, "4194304|8388608"},
+      {24, "1^3^5"}, {25, "2^4^-1"}, {26, "^^9"}, {27, "^t^"}, {28, "1^^538976256"},
   };
-  for (const auto& [field, text] : expected)
-    EXPECT_EQ(fld_text(screen.get(), field, 0), text) << field;
+  for (const auto& [field, text] : expected) {
+    std::string bytes = text;
+    std::ranges::replace(bytes, '|', '\xFF');
+    std::ranges::replace(bytes, '^', '\xFE');
+    EXPECT_EQ(fld_text(screen.get(), field, 0), bytes) << field;
+  }
 }
 
 TEST_F(ScreenText, WritesBitsAsWordsAndReadsThemBack) {
