@@ -18,8 +18,6 @@ using words = std::span<const token>;
 constexpr std::string_view screen_word = "screen";  // begins every file
 constexpr std::string_view no_value = "-";          // an area number left empty
 constexpr int area_numbers = 4;                     // y, x, width, height
-constexpr int64_t highest_area_number = UINT16_MAX;
-constexpr int64_t highest_rows = UINT16_MAX;
 
 struct field_write {
   int field;
@@ -201,8 +199,8 @@ class parser {
       const std::string& word = line_words[at].text;
       const auto number = parse_number(word);
       if (word != no_value && !number) break;
-      if (number && (*number < 0 || *number > highest_area_number)) {
-        return fail(text::join(what, " takes numbers from 0 to ", highest_area_number));
+      if (number && (*number < 0 || *number > fields::max_area_number)) {
+        return fail(text::join(what, " takes numbers from 0 to ", fields::max_area_number));
       }
       ++at;
       if (number && !put(number_fields[given], std::to_string(*number))) return false;
@@ -237,7 +235,7 @@ class parser {
 
   bool read_rows(words line_words, size_t& at) {
     int64_t rows = 0;
-    return take_number(line_words, at, "rows", 0, highest_rows, rows) &&
+    return take_number(line_words, at, "rows", 0, fields::max_rows, rows) &&
            put(fields::rows, std::to_string(rows));
   }
 

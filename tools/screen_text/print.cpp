@@ -8,13 +8,13 @@
 #include "platform/string/text.h"
 #include "tools/screen_text/bit_words.h"
 #include "tools/screen_text/function_lists.h"
+#include "tools/screen_text/screen_fields.h"
 #include "tools/screen_text/screen_text.h"
 
 namespace screen_text {
 namespace {
 
 constexpr std::string_view indent = "  ";
-constexpr int64_t highest_area_number = UINT16_MAX;
 
 // A bare word that `split_line` reads back as itself.
 bool is_plain_word(std::string_view word) {
@@ -107,7 +107,7 @@ class printer {
     bool any = false;
     for (const int field : number_fields) {
       const std::string text = occurrence(field, prompt);
-      const bool plain = is_plain_number(text, 0, highest_area_number);
+      const bool plain = is_plain_number(text, 0, fields::max_area_number);
       numbers += plain ? " " + text : " -";
       any |= plain;
       if (!plain && !text.empty()) leftover_.insert(field);
@@ -131,7 +131,7 @@ class printer {
       words.push_back("page " + quote(page));
     }
     if (const std::string rows = occurrence(fields::rows, prompt); !rows.empty()) {
-      if (is_plain_number(rows, 0, UINT16_MAX)) {
+      if (is_plain_number(rows, 0, fields::max_rows)) {
         words.push_back("rows " + rows);
       } else {
         leftover_.insert(fields::rows);
