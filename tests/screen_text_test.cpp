@@ -1,5 +1,6 @@
 // Screens as text: the file format, its way back from a record, and the screens in a library.
 #include <filesystem>
+#include <random>
 
 #include "platform/index/index.h"
 #include "platform/string/key_compare.h"
@@ -60,38 +61,16 @@ TEST_F(ScreenText, GivesTheFieldsOfTheExample) {
   EXPECT_EQ(fld_num(screen.get(), -8, 2), 0);
   EXPECT_EQ(fld_num(screen.get(), -10, 2), 1);
   const std::pair<int, std::string> expected[] = {
-      {1, "QUOTE"},
-      {3, "35"},
-      {4, "1"},
-      {5, ""},
-      {7, "4194304"},
-      {8, "Name"},
-      {9, "40"},
-      {10, "10"},
-      {48, "80"},
-      {49, "20"},
-      {13, "X(20)"},
-      {14, "40"},
-      {15, "100"},
-      {60, "200"},
-      {61, "20"},
-      {22, "NM"},
-      {34, "66"},
-      {39, "1,3"},
-      {36, "5"},
-      {33, "1"},
-      {32,
-       "a\xFE"
-       "b"},
-      {24, "35"},
-      {25, "13"},
-      {26, "-5"},
-      {27, "AB/CD"},
-      {28, "262145"},
-      {54, "ARIAL"},
+      {1, "QUOTE"},         {3, "35"},     {4, "1"},    {5, ""},     {7, "4194304"},
+      {8, "Name"},          {9, "40"},     {10, "10"},  {48, "80"},  {49, "20"},
+      {13, "X(20)"},        {14, "40"},    {15, "100"}, {60, "200"}, {61, "20"},
+      {22, "NM"},           {34, "66"},    {39, "1,3"}, {36, "5"},   {33, "1"},
+      {32, "a\xFE" + "b"s}, {24, "35"},    {25, "13"},  {26, "-5"},  {27, "AB/CD"},
+      {28, "262145"},       {54, "ARIAL"},
   };
-  for (const auto& [field, text] : expected)
+  for (const auto& [field, text] : expected) {
     EXPECT_EQ(fld_text(screen.get(), field, 0), text) << field;
+  }
 }
 
 TEST_F(ScreenText, JoinsTheEntriesOfAList) {
@@ -104,40 +83,17 @@ TEST_F(ScreenText, JoinsTheEntriesOfAList) {
       "  list - 3:4 \"t\"\n"
       "  list key327+if-empty 5:-1 arg 9\n");
   ASSERT_NE(screen, nullptr);
+  // '|' stands for the occurrence separator 0xFF, '^' for the item separator 0xFE.
   const std::pair<int, std::string> expected[] = {
-      {3,
-       "35\xFF"
-       "35"},
-      {4,
-       "1\xFF"
-       "2"},
-      {5,
-       "\xFF"
-       "4"},
-      {6,
-       "\xFF"
-       "x"},
-      {7,
-       "4194304\xFF"
-       "8388608"},
-      {24,
-       "1\xFE"
-       "3\xFE"
-       "5"},
-      {25,
-       "2\xFE"
-       "4\xFE"
-       "-1"},
-      {26,
-       "\xFE\xFE"
-       "9"},
-      {27, "\xFEt\xFE"},
-      {28,
-       "1\xFE\xFE"
-       "538976256"},
+      {3, "35|35"},  {4, "1|2"},     {5, "|4"},   {6, "|x"},   {7, "4194304|8388608"},
+      {24, "1^3^5"}, {25, "2^4^-1"}, {26, "^^9"}, {27, "^t^"}, {28, "1^^538976256"},
   };
-  for (const auto& [field, text] : expected)
-    EXPECT_EQ(fld_text(screen.get(), field, 0), text) << field;
+  for (const auto& [field, text] : expected) {
+    std::string bytes = text;
+    std::ranges::replace(bytes, '|', '\xFF');
+    std::ranges::replace(bytes, '^', '\xFE');
+    EXPECT_EQ(fld_text(screen.get(), field, 0), bytes) << field;
+  }
 }
 
 TEST_F(ScreenText, WritesBitsAsWordsAndReadsThemBack) {
@@ -186,6 +142,7 @@ TEST_F(ScreenText, NamesTheFileAndLineOfAFault) {
       {"screen \"S\" 70000\n", "1: the screen's number takes a number from 0 to 65535"},
       {"screen S 1\n", "1: screen takes a text in double quotes"},
       {"screen \"\" 1\n", "1: the screen needs a name"},
+      {"screen \"  \" 1\n", "1: the screen needs a name"},
       {"screen \"" + std::string(31, 'N') + "\" 1\n",
        "1: a screen's name has at most 30 characters"},
       {screen + "flags 0x10000\n", "2: flags takes a number from 0 to 65535"},
@@ -240,6 +197,15 @@ TEST_F(ScreenText, PrintsTheExampleInItsOwnWords) {
             "  field 54 \"ARIAL\"\n");
 }
 
+// The occurrences as one field.
+std::string whole(const texts& occurrences) {
+  std::string field;
+  for (size_t i = 0; i < occurrences.size(); ++i) {
+    field += (i == 0 ? "" : "\xFF") + occurrences[i];
+  }
+  return field;
+}
+
 // A record that the words can give only in part: odd numbers, texts with every kind of byte,
 // lists in other layouts, groups that no code names, and fields the format has no word for.
 unique_buf odd_record() {
@@ -254,22 +220,9 @@ unique_buf odd_record() {
     }
   }
   EXPECT_TRUE(field::fld_put(record.get(), 1, 0, "ODD\xFFsecond"));
-  EXPECT_TRUE(field::fld_put(record.get(), 3, 0,
-                             "35\xFE"
-                             "36"));
-  EXPECT_TRUE(field::fld_put(record.get(), 22, 0,
-                             "A\xFF"
-                             "B\xFF"
-                             "A\xFF\xFF"
-                             "two words\xFF"
-                             "F"));
-  EXPECT_TRUE(field::fld_put(record.get(), 33, 0,
-                             "2\xFF"
-                             "4\xFF"
-                             "1\xFF"
-                             "5\xFF"
-                             "6\xFF"
-                             "3"));
+  EXPECT_TRUE(field::fld_put(record.get(), 3, 0, "35\xFE" + "36"s));
+  EXPECT_TRUE(field::fld_put(record.get(), 22, 0, whole({"A", "B", "A", "", "two words", "F"})));
+  EXPECT_TRUE(field::fld_put(record.get(), 33, 0, whole({"2", "4", "1", "5", "6", "3"})));
   EXPECT_TRUE(field::fld_put(record.get(), 300, 2, "far out"));
   for (const auto& [value, number] :
        {std::pair{-2, 1}, {-4, 3}, {-6, 65535}, {-8, 0x12}, {-10, 4}}) {
@@ -290,6 +243,46 @@ TEST_F(ScreenText, EveryFieldSurvivesTheWayBack) {
   EXPECT_THAT(odd, AllOf(HasSubstr("variant 3\n"), HasSubstr("field 1 \"ODD\\xFFsecond\"\n"),
                          HasSubstr("field 3 \"35\\xFE36\"\n"), HasSubstr("prompt \"two words\"\n"),
                          HasSubstr("group \"two words\""), HasSubstr("  field 300 \"far out\"\n")));
+}
+
+// Records of random fields, with every kind of byte that an occurrence may hold.
+TEST_F(ScreenText, RandomRecordsSurviveTheWayBack) {
+  std::mt19937 random(11);
+  const std::string bytes = "09-+x #\"\\:,\x01\x7F\x80\xFE";
+  const auto some_text = [&](size_t longest) {
+    std::string text(random() % (longest + 1), ' ');
+    for (char& c : text) c = random() % 3 ? bytes[random() % bytes.size()] : '0' + random() % 10;
+    return text;
+  };
+  for (int round = 0; round < 60; ++round) {
+    const unique_buf original(record::rctmp());
+    for (int n = 0; n < 30; ++n) {
+      const int field = 2 + random() % 120, occurrence = 1 + random() % 5;
+      ASSERT_TRUE(field::fld_put(original.get(), field, occurrence, some_text(6)));
+    }
+    std::string name = some_text(29) + "N";
+    ASSERT_TRUE(field::fld_put(original.get(), 1, 1, name));
+    for (const int value : {-2, -4, -6, -8, -10}) {
+      ASSERT_TRUE(field::fld_put_num(original.get(), value, 2, value == -2 ? 1 : random() % 65536));
+    }
+    const std::string text = screen_text::print(original.get());
+    const unique_buf again = parsed(text);
+    ASSERT_NE(again, nullptr) << text;
+    ASSERT_EQ(every_field(again.get()), every_field(original.get())) << text;
+  }
+}
+
+TEST_F(ScreenText, DbtoolShowsAFileAsItsRecordReadsBack) {
+  write_whole_file(path_of("QUOTE.screen"), join(example, "prompt \"X\"  field 54 \"007\"\n"));
+  const program_result shown = run_program({"dbtool", "screen", "--text", path_of("QUOTE.screen")});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_THAT(shown.output, AllOf(StartsWith("screen \"QUOTE\" 7 flags 0 start 1\n"),
+                                  EndsWith("prompt \"X\"\n  field 54 \"007\"\n")));
+
+  write_whole_file(path_of("BAD.screen"), "screen \"BAD\" 1\nprompt \"X\"\n  rows many\n");
+  const program_result refused = run_program({"dbtool", "screen", "--text", path_of("BAD.screen")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.output, path_of("BAD.screen:3: rows takes a number from 0 to 65535\n"));
 }
 
 // The screens of a database, through the dictionary's indexes.

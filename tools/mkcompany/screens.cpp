@@ -12,8 +12,9 @@ namespace fs = std::filesystem;
 
 std::vector<screen_text::screen_file> built_in_screens() {
   std::vector<screen_text::screen_file> files;
-  for (const auto& [name, text] : embedded_screens())
+  for (const auto& [name, text] : embedded_screens()) {
     files.push_back({std::string(name), std::string(text)});
+  }
   return files;
 }
 

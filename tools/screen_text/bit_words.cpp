@@ -110,8 +110,9 @@ std::string bits_text(uint64_t value, std::span<const bit_word> words, std::stri
     terms.emplace_back(word);
     value &= ~mask;
   }
-  if (value != 0 || terms.empty())
+  if (value != 0 || terms.empty()) {
     terms.push_back(value < 10 ? std::to_string(value) : hex_text(value));
+  }
   std::string joined;
   for (const std::string& term : terms) joined += (joined.empty() ? "" : "+") + term;
   return joined;

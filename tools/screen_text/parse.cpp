@@ -15,10 +15,9 @@ namespace {
 
 using words = std::span<const token>;
 
-constexpr std::string_view no_value = "-";  // an area number left empty
-constexpr int area_numbers = 4;             // y, x, width, height
-constexpr int64_t highest_area_number = UINT16_MAX;
-constexpr int64_t highest_rows = UINT16_MAX;
+constexpr std::string_view screen_word = "screen";  // begins every file
+constexpr std::string_view no_value = "-";          // an area number left empty
+constexpr int area_numbers = 4;                     // y, x, width, height
 
 struct field_write {
   int field;
@@ -40,11 +39,13 @@ class parser {
   bool read_line(int line, words line_words) {
     line_ = line;
     for (size_t at = 0; at < line_words.size();) {
-      if (line_words[at].quoted)
+      if (line_words[at].quoted) {
         return fail(text::join("a word is wanted before ", quote(line_words[at].text)));
+      }
       const std::string& keyword = line_words[at++].text;
-      if (!have_screen_ && keyword != "screen")
+      if (!have_screen_ && keyword != screen_word) {
         return fail("the file must begin with a screen line");
+      }
       const clause* const found = find_clause(keyword);
       if (!found) return fail(text::join("unknown word \"", keyword, "\""));
       if (found->where == level::screen && prompt_ != 0) {
@@ -72,8 +73,9 @@ class parser {
       int leader = 0;
       for (size_t prompt = 1; prompt <= codes_.size(); ++prompt) {
         if (codes_[prompt - 1] != group.code) continue;
-        if (leader != 0)
+        if (leader != 0) {
           return fail(text::join("more than one prompt has the code ", quote(group.code)));
+        }
         leader = static_cast<int>(prompt);
       }
       if (leader == 0) return fail(text::join("no prompt has the code ", quote(group.code)));
@@ -153,13 +155,14 @@ class parser {
       return false;
     }
     have_screen_ = true;
-    if (name_.empty()) return fail("the screen needs a name");
+    if (text::text_trim(name_).empty()) return fail("the screen needs a name");
     if (name_.size() > record::definition::name_length) {
       return fail(text::join("a screen's name has at most ", record::definition::name_length,
                              " characters"));
     }
-    if (name_.find(occurrence_separator) != std::string::npos)
+    if (name_.find(occurrence_separator) != std::string::npos) {
       return fail("a screen's name cannot hold \\xFF");
+    }
     return true;
   }
 
@@ -176,8 +179,9 @@ class parser {
   bool read_prompt(words line_words, size_t& at) {
     std::string code;
     if (!take_text(line_words, at, "prompt", code)) return false;
-    if (prompt_ == field::max_occurrence)
+    if (prompt_ == field::max_occurrence) {
       return fail(text::join("a screen has at most ", field::max_occurrence, " prompts"));
+    }
     ++prompt_;
     given_.clear();
     prompt_list_.clear();
@@ -195,8 +199,8 @@ class parser {
       const std::string& word = line_words[at].text;
       const auto number = parse_number(word);
       if (word != no_value && !number) break;
-      if (number && (*number < 0 || *number > highest_area_number)) {
-        return fail(text::join(what, " takes numbers from 0 to ", highest_area_number));
+      if (number && (*number < 0 || *number > fields::max_area_number)) {
+        return fail(text::join(what, " takes numbers from 0 to ", fields::max_area_number));
       }
       ++at;
       if (number && !put(number_fields[given], std::to_string(*number))) return false;
@@ -216,8 +220,9 @@ class parser {
   }
 
   bool read_attributes(words line_words, size_t& at) {
-    if (at == line_words.size() || line_words[at].quoted)
+    if (at == line_words.size() || line_words[at].quoted) {
       return fail("attr takes attribute words or a number");
+    }
     std::string reason;
     const auto stored = parse_attributes(line_words[at++].text, reason);
     return stored ? put(fields::attributes, *stored) : fail(reason);
@@ -230,7 +235,7 @@ class parser {
 
   bool read_rows(words line_words, size_t& at) {
     int64_t rows = 0;
-    return take_number(line_words, at, "rows", 0, highest_rows, rows) &&
+    return take_number(line_words, at, "rows", 0, fields::max_rows, rows) &&
            put(fields::rows, std::to_string(rows));
   }
 
@@ -256,8 +261,9 @@ class parser {
     const list_texts texts =
         join_entries(entries, of_prompt ? fields::list_item_separator : occurrence_separator);
     const int first = of_prompt ? fields::first_prompt_list : fields::first_list;
-    for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t i = 0; i < texts.size(); ++i) {
       writes_.push_back({first + static_cast<int>(i), prompt_, texts[i]});
+    }
     return true;
   }
 
@@ -285,7 +291,7 @@ class parser {
 
 const parser::clause* parser::find_clause(std::string_view keyword) {
   static constexpr clause clauses[] = {
-      {"screen", level::screen, true, &parser::read_screen},
+      {screen_word, level::screen, true, &parser::read_screen},
       {"flags", level::screen, true, &parser::read_flags},
       {"start", level::screen, true, &parser::read_start},
       {"variant", level::screen, true, &parser::read_variant},
@@ -315,8 +321,9 @@ parsed_screen parse(std::string_view text, std::string_view file_name) {
   int line = 0;
   for (const std::string_view each : text::split(text, '\n')) {
     ++line;
-    if (!split_line(each, line_words, reason))
+    if (!split_line(each, line_words, reason)) {
       return {nullptr, text::join(file_name, ":", line, ": ", reason)};
+    }
     if (!reader.read_line(line, line_words)) return {nullptr, reader.fault()};
   }
   if (!reader.finish()) return {nullptr, reader.fault()};

@@ -8,19 +8,18 @@
 #include "platform/string/text.h"
 #include "tools/screen_text/bit_words.h"
 #include "tools/screen_text/function_lists.h"
+#include "tools/screen_text/screen_fields.h"
 #include "tools/screen_text/screen_text.h"
 
 namespace screen_text {
 namespace {
 
 constexpr std::string_view indent = "  ";
-constexpr int64_t highest_area_number = UINT16_MAX;
 
 // A bare word that `split_line` reads back as itself.
 bool is_plain_word(std::string_view word) {
   return !word.empty() && word.front() != '#' &&
-         word.find_first_of(" \t\r\"") == std::string_view::npos &&
-         std::ranges::all_of(word, [](char c) { return c > ' ' && c <= '~'; });
+         std::ranges::all_of(word, [](char c) { return c > ' ' && c <= '~' && c != '"'; });
 }
 
 std::string hex_word(int64_t value) { return value == 0 ? "0" : hex_text(value); }
@@ -29,12 +28,14 @@ class printer {
  public:
   explicit printer(record_selector record) : record_(record) {
     for (int field = 1; field::fld_text_end(record_, field, 0); ++field) {
-      if (field >= fields::first_prompt_field)
+      if (field >= fields::first_prompt_field) {
         prompts_ = std::max(prompts_, field::fld_count(record_, field));
+      }
       last_field_ = field;
     }
-    for (int prompt = 1; prompt <= prompts_; ++prompt)
+    for (int prompt = 1; prompt <= prompts_; ++prompt) {
       codes_.push_back(occurrence(fields::code, prompt));
+    }
   }
 
   std::string print() {
@@ -80,8 +81,9 @@ class printer {
   // List lines when the entries read back as the same fields; false when they would not.
   bool print_list(int prompt, int first, char separator) {
     list_texts texts;
-    for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t i = 0; i < texts.size(); ++i) {
       texts[i] = field::fld_text(record_, first + static_cast<int>(i), prompt);
+    }
     const std::vector<list_entry> entries = split_entries(texts, separator);
     std::vector<std::string> lines;
     for (const list_entry& entry : entries) {
@@ -105,7 +107,7 @@ class printer {
     bool any = false;
     for (const int field : number_fields) {
       const std::string text = occurrence(field, prompt);
-      const bool plain = is_plain_number(text, 0, highest_area_number);
+      const bool plain = is_plain_number(text, 0, fields::max_area_number);
       numbers += plain ? " " + text : " -";
       any |= plain;
       if (!plain && !text.empty()) leftover_.insert(field);
@@ -125,10 +127,11 @@ class printer {
         leftover_.insert(fields::attributes);
       }
     }
-    if (const std::string page = occurrence(fields::page, prompt); !page.empty())
+    if (const std::string page = occurrence(fields::page, prompt); !page.empty()) {
       words.push_back("page " + quote(page));
+    }
     if (const std::string rows = occurrence(fields::rows, prompt); !rows.empty()) {
-      if (is_plain_number(rows, 0, UINT16_MAX)) {
+      if (is_plain_number(rows, 0, fields::max_rows)) {
         words.push_back("rows " + rows);
       } else {
         leftover_.insert(fields::rows);
@@ -172,8 +175,9 @@ class printer {
     }
     for (int field = fields::first_prompt_field; field <= last_field_; ++field) {
       const std::string text = occurrence(field, prompt);
-      if (!text.empty() && (leftover_.contains(field) || !has_words(field)))
+      if (!text.empty() && (leftover_.contains(field) || !has_words(field))) {
         raw(field, prompt, text);
+      }
     }
   }
 

@@ -43,6 +43,10 @@ inline constexpr int label_height = 49;
 inline constexpr int value_width = 60;
 inline constexpr int value_height = 61;
 
+// The numbers that the words `label`, `value` and `rows` take.
+inline constexpr int64_t max_area_number = UINT16_MAX;
+inline constexpr int64_t max_rows = UINT16_MAX;
+
 // The five items of a function-list entry lie in five fields, in this order.
 inline constexpr int list_fields = last_list - first_list + 1;
 static_assert(last_prompt_list - first_prompt_list + 1 == list_fields);

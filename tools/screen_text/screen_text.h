@@ -1,7 +1,9 @@
 // Screens as text: one screen a file, in the line format of tools/mkcompany/screens/README.md.
 //
 // `parse` makes the screen's record from the text of its file, and `print` writes a record back as
-// such a text, so that parsing what it prints gives a record with the same fields.
+// such a text, so that parsing what it prints gives a record with the same text fields and the same
+// five header values (kind, variant, number, flag word, starting prompt). A screen has no number
+// fields, and `print` passes over any that a record has.
 #pragma once
 
 #include <string>
