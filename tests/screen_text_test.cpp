@@ -276,8 +276,17 @@ TEST_F(ScreenText, DbtoolShowsAFileAsItsRecordReadsBack) {
   write_whole_file(path_of("QUOTE.screen"), join(example, "prompt \"X\"  field 54 \"007\"\n"));
   const program_result shown = run_program({"dbtool", "screen", "--text", path_of("QUOTE.screen")});
   EXPECT_EQ(shown.status, 0);
-  EXPECT_THAT(shown.output, AllOf(StartsWith("screen \"QUOTE\" 7 flags 0 start 1\n"),
-                                  EndsWith("prompt \"X\"\n  field 54 \"007\"\n")));
+  EXPECT_THAT(shown.output,
+              AllOf(StartsWith("screen \"QUOTE\" 7 flags 0 start 1\n"),
+                    HasSubstr("prompt \"X\"\n  field 54 \"007\"\n\n# As the runtime builds it:\n"
+                              "prompt 1 \"NM\" attr 0x42 page 255 state 0 rows 5 lines 65535 "
+                              "leader 1 next 0 top 0\n"
+                              "  label x 10 y 40 w 80 h 20 e 0,0,0,0 offset 0,0 font 0 size 16"),
+                    EndsWith("prompt_count 3\nh_scale 100\nv_scale 100\nhas_required 1\n")));
+  const program_result wide = run_program(
+      {"dbtool", "screen", "--text", path_of("QUOTE.screen"), "--client", "1600x600"});
+  EXPECT_THAT(wide.output, AllOf(HasSubstr("  label x 20 y 40 w 160 h 20 "),
+                                 EndsWith("h_scale 200\nv_scale 100\nhas_required 1\n")));
 
   write_whole_file(path_of("BAD.screen"), "screen \"BAD\" 1\nprompt \"X\"\n  rows many\n");
   const program_result refused = run_program({"dbtool", "screen", "--text", path_of("BAD.screen")});

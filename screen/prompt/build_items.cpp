@@ -155,19 +155,20 @@ void read_item_fields(PWS& pws, buf_block* record, size_t count, uint16_t old_v_
        [](prompt_item& item, std::string_view text) { item.page_number = page_number_of(text); });
   each(screen_field::fill_char,
        [](prompt_item& item, std::string_view text) { item.fill_char = fill_char_of(text); });
-  each(screen_field::max_lines, [](prompt_item& item, std::string_view text) {
-    const auto lines = static_cast<uint16_t>(number_of(text));
-    item.max_lines = lines == 0 ? no_line_limit : lines;
-  });
+
   each(screen_field::item_word24, [](prompt_item& item, std::string_view text) {
     item.item_word24 = static_cast<uint16_t>(number_of(text));
   });
   each(screen_field::item_word26, [](prompt_item& item, std::string_view text) {
     item.item_word26 = static_cast<uint16_t>(number_of(text));
   });
-  // Past the field's end a prompt shows one row.
+  // Past the field's end a prompt shows one row and has no line limit.
   walk(record, screen_field::rows, count, true, [&](size_t n, std::string_view text) {
     set_rows(*pws.prompt_items[n], number_of(text), old_v_scale);
+  });
+  walk(record, screen_field::max_lines, count, true, [&](size_t n, std::string_view text) {
+    const auto lines = static_cast<uint16_t>(number_of(text));
+    pws.prompt_items[n]->max_lines = lines == 0 ? no_line_limit : lines;
   });
 
   const auto style_byte = static_cast<uint8_t>(pws.cur_level);

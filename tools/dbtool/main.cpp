@@ -1,5 +1,6 @@
 // dbtool: makes a database file, or looks at one from outside.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/host/station.h"
@@ -30,8 +31,10 @@ int usage() {
       "       dbtool reindex PATH           build all its indexes again, with no station at work "
       "in it\n"
       "       dbtool screens PATH           list its screens\n"
-      "       dbtool screen PATH NAME       show a screen of it as text\n"
-      "       dbtool screen --text FILE     show a screen file as its record reads back\n",
+      "       dbtool screen PATH NAME [--client WxH]\n"
+      "                                     show a screen of it as text, and its prompt items\n"
+      "       dbtool screen --text FILE [--client WxH]\n"
+      "                                     the same for a screen file\n",
       stderr);
   return 2;
 }
@@ -43,11 +46,40 @@ std::string named_path(std::string path) {
   return path;
 }
 
-int show_screen(const char* where, const char* name) {
-  if (std::string_view(where) == "--text") return dbtool::show_screen_file(name) ? 0 : 1;
+int show_screen(const char* where, const char* name, std::optional<extent> client) {
+  if (std::string_view(where) == "--text") return dbtool::show_screen_file(name, client) ? 0 : 1;
   const int db = record::obxopen(named_path(where), record::access::read_only);
   if (db == 0) std::fprintf(stderr, "%s could not be opened.\n", where);
-  return db != 0 && dbtool::show_screen(db, name) ? 0 : 1;
+  return db != 0 && dbtool::show_screen(db, name, client) ? 0 : 1;
+}
+
+// "1600x1200"; none for anything else.
+std::optional<extent> client_size(std::string_view text) {
+  const size_t by = text.find('x');
+  if (by == text.npos || by == 0 || by + 1 == text.size()) return std::nullopt;
+  const std::string width(text.substr(0, by)), height(text.substr(by + 1));
+  if (width.find_first_not_of("0123456789") != width.npos ||
+      height.find_first_not_of("0123456789") != height.npos || width.size() > 5 ||
+      height.size() > 5) {
+    return std::nullopt;
+  }
+  const uint32_t w = std::stoul(width), h = std::stoul(height);
+  if (w == 0 || h == 0) return std::nullopt;
+  return extent{w, h};
+}
+
+int screen_command(int argc, char** argv) {
+  std::optional<extent> client;
+  if (argc == 6 && std::string_view(argv[4]) == "--client") {
+    client = client_size(argv[5]);
+    if (!client) {
+      std::fprintf(stderr, "--client takes a size such as 1600x1200, not %s\n", argv[5]);
+      return 2;
+    }
+  } else if (argc != 4) {
+    return usage();
+  }
+  return show_screen(argv[2], argv[3], client);
 }
 
 }  // namespace
@@ -57,7 +89,7 @@ int main(int argc, char** argv) {
   const std::string_view verb = argv[1];
   const host::station station;
   if (!station.ready()) return 1;
-  if (verb == "screen") return argc == 4 ? show_screen(argv[2], argv[3]) : usage();
+  if (verb == "screen") return screen_command(argc, argv);
   if (argc != 3) return usage();
 
   const std::string path = named_path(argv[2]);

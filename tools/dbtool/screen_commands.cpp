@@ -3,15 +3,19 @@
 #include <cstdio>
 
 #include "record/records.h"
+#include "tools/dbtool/prompt_item_listing.h"
 #include "tools/screen_text/screen_library.h"
 #include "tools/screen_text/screen_text.h"
 
 namespace dbtool {
 namespace {
 
-// The record as text. The prompt items that the runtime builds from it, for a window of a given
-// client size, are to follow the text here.
-void print_screen(buf_block* screen) { std::fputs(screen_text::print(screen).c_str(), stdout); }
+// The record as text, then what the runtime builds from it.
+void print_screen(buf_block* screen, std::optional<extent> client) {
+  std::fputs(screen_text::print(screen).c_str(), stdout);
+  std::fputs("\n# As the runtime builds it:\n", stdout);
+  std::fputs(list_prompt_items(screen, client).c_str(), stdout);
+}
 
 }  // namespace
 
@@ -23,7 +27,7 @@ bool list_screens(int db) {
   return true;
 }
 
-bool show_screen(int db, std::string_view name) {
+bool show_screen(int db, std::string_view name, std::optional<extent> client) {
   const dma address = screen_text::find_screen(db, name);
   const unique_buf screen(address != 0 ? record::rcred(db, address) : nullptr);
   if (!screen) {
@@ -31,11 +35,11 @@ bool show_screen(int db, std::string_view name) {
                  name.data());
     return false;
   }
-  print_screen(screen.get());
+  print_screen(screen.get(), client);
   return true;
 }
 
-bool show_screen_file(std::string_view path) {
+bool show_screen_file(std::string_view path, std::optional<extent> client) {
   const auto file = screen_text::read_screen_file(path);
   if (!file) {
     std::fprintf(stderr, "%.*s cannot be read.\n", static_cast<int>(path.size()), path.data());
@@ -46,7 +50,7 @@ bool show_screen_file(std::string_view path) {
     std::fprintf(stderr, "%s\n", screen.fault.c_str());
     return false;
   }
-  print_screen(screen.record.get());
+  print_screen(screen.record.get(), client);
   return true;
 }
 

@@ -1,7 +1,10 @@
 // The commands that show screens: those of a database, and screen files.
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include "common/display_types.h"
 
 namespace dbtool {
 
@@ -10,7 +13,9 @@ bool list_screens(int db);
 
 // dbtool screen PATH NAME, and dbtool screen --text FILE. False, after a message, when there is no
 // such screen or the file is not sound.
-bool show_screen(int db, std::string_view name);
-bool show_screen_file(std::string_view path);
+// Each is followed by the prompt items that the runtime builds from the record, for a window of
+// `client` size, or of the design size without one.
+bool show_screen(int db, std::string_view name, std::optional<extent> client);
+bool show_screen_file(std::string_view path, std::optional<extent> client);
 
 }  // namespace dbtool

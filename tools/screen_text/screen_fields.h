@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "record/file_format.h"
+#include "screen/prompt/screen_record.h"
 
 namespace screen_text::fields {
 
@@ -12,36 +13,36 @@ namespace screen_text::fields {
 inline constexpr int kind = record::definition::kind_value;
 inline constexpr int variant = record::definition::variant_value;
 inline constexpr int number = record::definition::number_value;
-inline constexpr int flags = -8;
-inline constexpr int start_prompt = -10;
-inline constexpr int header_width = 2;
+inline constexpr int flags = screen::screen_header::flags;
+inline constexpr int start_prompt = screen::screen_header::start_prompt;
+inline constexpr int header_width = screen::screen_header::width;
 inline constexpr int64_t max_header_value = UINT16_MAX;
 
 // Text fields of the screen as a whole.
 inline constexpr int name = record::definition::name_field;
-inline constexpr int first_list = 3;  // the screen's function list, one entry per occurrence
-inline constexpr int last_list = 7;
+inline constexpr int first_list = screen::screen_field::screen_modules;  // the screen's function list, one entry per occurrence
+inline constexpr int last_list = screen::screen_field::screen_whens;
 
 // Text fields of a prompt. Every field from `first_prompt_field` on belongs to the prompts.
 inline constexpr int first_prompt_field = 8;
-inline constexpr int label = 8;
-inline constexpr int label_y = 9;
-inline constexpr int label_x = 10;
-inline constexpr int mask = 13;
-inline constexpr int value_y = 14;
-inline constexpr int value_x = 15;
-inline constexpr int code = 22;
+inline constexpr int label = screen::screen_field::label_text;
+inline constexpr int label_y = screen::screen_field::label_y;
+inline constexpr int label_x = screen::screen_field::label_x;
+inline constexpr int mask = screen::screen_field::mask;
+inline constexpr int value_y = screen::screen_field::value_y;
+inline constexpr int value_x = screen::screen_field::value_x;
+inline constexpr int code = screen::screen_field::label_code;
 inline constexpr int first_prompt_list = 24;  // the prompt's function list, items joined by 0xFE
 inline constexpr int last_prompt_list = 28;
-inline constexpr int default_value = 32;
-inline constexpr int group_leader = 33;
-inline constexpr int attributes = 34;
-inline constexpr int rows = 36;
-inline constexpr int page = 39;
-inline constexpr int label_width = 48;
-inline constexpr int label_height = 49;
-inline constexpr int value_width = 60;
-inline constexpr int value_height = 61;
+inline constexpr int default_value = screen::screen_field::default_value;
+inline constexpr int group_leader = screen::screen_field::link_leader;
+inline constexpr int attributes = screen::screen_field::attribute_word;
+inline constexpr int rows = screen::screen_field::rows;
+inline constexpr int page = screen::screen_field::page_number;
+inline constexpr int label_width = screen::screen_field::label_width;
+inline constexpr int label_height = screen::screen_field::label_width + 1;
+inline constexpr int value_width = screen::screen_field::value_width;
+inline constexpr int value_height = screen::screen_field::value_width + 1;
 
 // The numbers that the words `label`, `value` and `rows` take.
 inline constexpr int64_t max_area_number = UINT16_MAX;
