@@ -4,6 +4,7 @@
 #include "platform/basecore/dispatcher.h"
 #include "screen/prompt/nested_screen.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/test_clock.h"
 #include "tests/support/test_module.h"
 
 namespace {
@@ -227,6 +228,22 @@ TEST_F(FunctionLists, TheHandlerRunsWithoutTheDeviceContextLock) {
   const auto calls = test_module().take_calls();
   ASSERT_THAT(calls, SizeIs(1));
   EXPECT_FALSE(calls[0].dc_lock_held);
+  EXPECT_EQ(task.dc_lock_owner, os::thread_id());
+  unlock_DC(&task);
+}
+
+TEST_F(FunctionLists, HeldListsWaitWithoutTheDeviceContextLock) {
+  ASSERT_EQ(lock_DC(&task), dc_lock_result::taken);
+  set_flag(task, hold_lists);
+  test_clock clock;
+  std::vector<uint32_t> owners_while_waiting;
+  clock.on_wait = [&] {
+    owners_while_waiting.push_back(task.dc_lock_owner);
+    if (owners_while_waiting.size() == 3) clear_flag(task, hold_lists);
+  };
+  run({{}}, 1);
+  EXPECT_THAT(owners_while_waiting, ElementsAre(0u, 0u, 0u));
+  EXPECT_THAT(functions_called(), SizeIs(1));
   EXPECT_EQ(task.dc_lock_owner, os::thread_id());
   unlock_DC(&task);
 }
