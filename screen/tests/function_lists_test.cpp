@@ -70,6 +70,18 @@ struct FunctionLists : database_test {
     return run_prompt_entries(task, &out);
   }
 
+  // A thread of this task in a handler that waits until the test lets it end.
+  std::thread start_waiting_handler() {
+    test_module().waiting = false;
+    test_module().go_on = false;
+    std::thread first([this] {
+      screen::PutPWS(&task);
+      pmtfunc("90", "7", "1", "", "", 0, nullptr);
+    });
+    while (!test_module().waiting) basecore::wait_ms(1);
+    return first;
+  }
+
   std::vector<int16_t> functions_called() {
     std::vector<int16_t> functions;
     for (const test_call& call : test_module().take_calls()) functions.push_back(call.function);
@@ -387,13 +399,7 @@ TEST_F(FunctionLists, AHandlerMayRunAListOnItsOwnWorkSpace) {
 }
 
 TEST_F(FunctionLists, ASecondThreadWaitsForTheCallOfTheFirst) {
-  test_module().waiting = false;
-  test_module().go_on = false;
-  std::thread first([&] {
-    screen::PutPWS(&task);
-    pmtfunc("90", "7", "1", "", "", 0, nullptr);
-  });
-  while (!test_module().waiting) basecore::wait_ms(1);
+  std::thread first = start_waiting_handler();
   std::atomic<bool> second_done{false};
   std::thread second([&] {
     screen::PutPWS(&task);
@@ -411,13 +417,7 @@ TEST_F(FunctionLists, ASecondThreadWaitsForTheCallOfTheFirst) {
 }
 
 TEST_F(FunctionLists, AWaitingThreadGivesUpAtShutDown) {
-  test_module().waiting = false;
-  test_module().go_on = false;
-  std::thread first([&] {
-    screen::PutPWS(&task);
-    pmtfunc("90", "7", "1", "", "", 0, nullptr);
-  });
-  while (!test_module().waiting) basecore::wait_ms(1);
+  std::thread first = start_waiting_handler();
   gbl().run_state = run_state_shutdown;
   std::thread([&] {
     screen::PutPWS(&task);
