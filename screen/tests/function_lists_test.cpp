@@ -401,13 +401,18 @@ TEST_F(FunctionLists, AHandlerMayRunAListOnItsOwnWorkSpace) {
 TEST_F(FunctionLists, ASecondThreadWaitsForTheCallOfTheFirst) {
   std::thread first = start_waiting_handler();
   std::atomic<bool> second_done{false};
+  std::atomic<bool> second_has_dc{false};
   std::thread second([&] {
     screen::PutPWS(&task);
+    second_has_dc = lock_DC(&task) == dc_lock_result::taken;
     pmtfunc("90", "1", "2", "", "", 0, nullptr);
+    unlock_DC(&task);
     second_done = true;
   });
+  while (!second_has_dc) basecore::wait_ms(1);
   basecore::wait_ms(30);
   EXPECT_FALSE(second_done);
+  EXPECT_EQ(task.dc_lock_owner, 0u) << "the waiting thread lets go of the device contexts";
   EXPECT_THAT(functions_called(), ElementsAre(test_handler::wait));
   test_module().go_on = true;
   first.join();
