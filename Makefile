@@ -2,7 +2,7 @@
 PRESET ?= default
 BIN := build/$(PRESET)/bin
 
-.PHONY: demo test build bench configure
+.PHONY: demo test build bench bench-dispatch configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -24,6 +24,11 @@ bench: PACKAGES := libbenchmark-dev libsqlite3-dev
 bench: configure
 	cmake --build --preset $(PRESET) --target engine_bench
 	$(BIN)/engine_bench
+
+bench-dispatch: PACKAGES := libbenchmark-dev
+bench-dispatch: configure
+	cmake --build --preset $(PRESET) --target dispatch_bench
+	$(BIN)/dispatch_bench
 
 configure:
 	scripts/setup.sh $(PACKAGES)

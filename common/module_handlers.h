@@ -5,7 +5,8 @@
 //   extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {
 //       std::size(entries), entries};
 //
-// Numbers are 1 and up, numbers and names each unique; a table that breaks this is not used.
+// Numbers are 1 and up, numbers and names each unique (names are found without regard to case);
+// a table that breaks this is not used.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #include "screen/prompt/list_items.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "screen/prompt/function_lists.h"
 
@@ -13,16 +12,21 @@ std::string_view take_item(std::string_view& list) {
   return item;
 }
 
+// Items are short, so the digits are read here rather than through a general parser.
 std::optional<int64_t> item_number(std::string_view item, int64_t lowest, int64_t highest) {
+  constexpr size_t max_digits = 18;  // no overflow before the range is checked
   while (item.starts_with(' ')) item.remove_prefix(1);
   while (item.ends_with(' ')) item.remove_suffix(1);
-  if (item.starts_with('+')) item.remove_prefix(1);
+  const bool negative = item.starts_with('-');
+  if (negative || item.starts_with('+')) item.remove_prefix(1);
+  if (item.empty() || item.size() > max_digits) return std::nullopt;
   int64_t value = 0;
-  const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
-  if (item.empty() || error != std::errc{} || end != item.data() + item.size() || value < lowest ||
-      value > highest) {
-    return std::nullopt;
+  for (const char c : item) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
   }
+  if (negative) value = -value;
+  if (value < lowest || value > highest) return std::nullopt;
   return value;
 }
 

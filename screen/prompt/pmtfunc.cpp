@@ -170,8 +170,14 @@ int16_t pmtfunc(const char* modules, const char* functions, const char* numargs,
   wait_while_held(pws);
   // A list runs on one thread at a time: a second thread's run could change `entry_arg` and the
   // event under a handler of the first. The thread that runs it may run another from a handler.
-  if (!basecore::claim_call_busy(pws)) return 1;
-  const basecore::call_busy_release claimed(pws);
+  // The device contexts are let go while it waits, since the other thread may need them to end.
+  bool claimed = false;
+  {
+    const dc_release released(pws);
+    claimed = basecore::claim_call_busy(pws);
+  }
+  if (!claimed) return 1;
+  const basecore::call_busy_release claim(pws);
   *out = 1;
   if (change_refused(pws)) return 1;
 

@@ -4,6 +4,7 @@
 #include "platform/basecore/dispatcher.h"
 #include "screen/prompt/nested_screen.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/test_clock.h"
 #include "tests/support/test_module.h"
 
 namespace {
@@ -67,6 +68,18 @@ struct FunctionLists : database_test {
     task.list_kind = selector;
     out = -1;
     return run_prompt_entries(task, &out);
+  }
+
+  // A thread of this task in a handler that waits until the test lets it end.
+  std::thread start_waiting_handler() {
+    test_module().waiting = false;
+    test_module().go_on = false;
+    std::thread first([this] {
+      screen::PutPWS(&task);
+      pmtfunc("90", "7", "1", "", "", 0, nullptr);
+    });
+    while (!test_module().waiting) basecore::wait_ms(1);
+    return first;
   }
 
   std::vector<int16_t> functions_called() {
@@ -231,6 +244,22 @@ TEST_F(FunctionLists, TheHandlerRunsWithoutTheDeviceContextLock) {
   unlock_DC(&task);
 }
 
+TEST_F(FunctionLists, HeldListsWaitWithoutTheDeviceContextLock) {
+  ASSERT_EQ(lock_DC(&task), dc_lock_result::taken);
+  set_flag(task, hold_lists);
+  test_clock clock;
+  std::vector<uint32_t> owners_while_waiting;
+  clock.on_wait = [&] {
+    owners_while_waiting.push_back(task.dc_lock_owner);
+    if (owners_while_waiting.size() == 3) clear_flag(task, hold_lists);
+  };
+  run({{}}, 1);
+  EXPECT_THAT(owners_while_waiting, ElementsAre(0u, 0u, 0u));
+  EXPECT_THAT(functions_called(), SizeIs(1));
+  EXPECT_EQ(task.dc_lock_owner, os::thread_id());
+  unlock_DC(&task);
+}
+
 // A protected prompt that the user changed: the change stands only with the override password.
 struct ProtectedPrompts : FunctionLists {
   ProtectedPrompts() {
@@ -370,21 +399,20 @@ TEST_F(FunctionLists, AHandlerMayRunAListOnItsOwnWorkSpace) {
 }
 
 TEST_F(FunctionLists, ASecondThreadWaitsForTheCallOfTheFirst) {
-  test_module().waiting = false;
-  test_module().go_on = false;
-  std::thread first([&] {
-    screen::PutPWS(&task);
-    pmtfunc("90", "7", "1", "", "", 0, nullptr);
-  });
-  while (!test_module().waiting) basecore::wait_ms(1);
+  std::thread first = start_waiting_handler();
   std::atomic<bool> second_done{false};
+  std::atomic<bool> second_has_dc{false};
   std::thread second([&] {
     screen::PutPWS(&task);
+    second_has_dc = lock_DC(&task) == dc_lock_result::taken;
     pmtfunc("90", "1", "2", "", "", 0, nullptr);
+    unlock_DC(&task);
     second_done = true;
   });
+  while (!second_has_dc) basecore::wait_ms(1);
   basecore::wait_ms(30);
   EXPECT_FALSE(second_done);
+  EXPECT_EQ(task.dc_lock_owner, 0u) << "the waiting thread lets go of the device contexts";
   EXPECT_THAT(functions_called(), ElementsAre(test_handler::wait));
   test_module().go_on = true;
   first.join();
@@ -394,13 +422,7 @@ TEST_F(FunctionLists, ASecondThreadWaitsForTheCallOfTheFirst) {
 }
 
 TEST_F(FunctionLists, AWaitingThreadGivesUpAtShutDown) {
-  test_module().waiting = false;
-  test_module().go_on = false;
-  std::thread first([&] {
-    screen::PutPWS(&task);
-    pmtfunc("90", "7", "1", "", "", 0, nullptr);
-  });
-  while (!test_module().waiting) basecore::wait_ms(1);
+  std::thread first = start_waiting_handler();
   gbl().run_state = run_state_shutdown;
   std::thread([&] {
     screen::PutPWS(&task);

@@ -68,6 +68,17 @@ TEST_F(Dispatcher, AHandlerThatThrowsEndsItsCallOnly) {
   EXPECT_EQ(task.call_busy, 0);
 }
 
+TEST_F(Dispatcher, ATableFoundThroughAnotherLibraryIsNotUsed) {
+  ASSERT_TRUE(register_module(92, "testshell"));
+  EXPECT_EQ(call(92, test_handler::record), no_module);
+  EXPECT_THAT(shown(), ElementsAre("4 ?Can't find function 1 of module 92"));
+  EXPECT_THAT(test_module().take_calls(), IsEmpty());
+  const auto modules = list_modules();
+  const auto shell = std::ranges::find(modules, std::string("testshell"), &module_listing::name);
+  ASSERT_NE(shell, modules.end());
+  EXPECT_EQ(shell->state, "has no handler table");
+}
+
 void first() {}
 void second() {}
 
