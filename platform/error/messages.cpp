@@ -130,6 +130,13 @@ void script_answer(std::string question, std::string answer) {
   state().script.push_back({std::move(question), std::move(answer)});
 }
 
+std::vector<std::string> untaken_answers() {
+  const std::scoped_lock guard(state().mutex);
+  std::vector<std::string> questions;
+  for (const scripted_answer& each : state().script) questions.push_back(each.question);
+  return questions;
+}
+
 void clear_script() {
   const std::scoped_lock guard(state().mutex);
   state().script.clear();

@@ -29,6 +29,10 @@ OMBRIX_EXPORT void observe_messages(std::function<void(const message&)> observer
 
 // Answers, once, the next question whose text contains `question`. "Y" is yes.
 OMBRIX_EXPORT void script_answer(std::string question, std::string answer);
+
+// The questions of the answers that no question has taken yet, in the order they were given. The
+// answers themselves are not given out.
+OMBRIX_EXPORT std::vector<std::string> untaken_answers();
 OMBRIX_EXPORT void clear_script();
 
 }  // namespace error

@@ -1,29 +1,25 @@
 #include "platform/keyentry/keyentry.h"
 
 #include "common/find_pws.h"
+#include "platform/keyentry/task_block.h"
 
 namespace keyentry {
 namespace {
-
-struct input_block {
-  uint32_t presses_seen;
-};
-static_assert(sizeof(input_block) <= lib_slot::keyentry.size);
 
 flag_word keys_down;
 std::atomic<uint32_t> presses{0};
 
 uint32_t bit_of(key which) { return 1u << static_cast<int>(which); }
 
-input_block* own_block() {
+task_block* own_block() {
   PWS* pws = find_pws();
-  return pws ? static_cast<input_block*>(pws->lib_slots[lib_slot::keyentry.position]) : nullptr;
+  return pws ? block_of(*pws) : nullptr;
 }
 
 }  // namespace
 
 void ini_G_input() {
-  if (make_library_block(lib_slot::keyentry)) interrupt_arm();
+  if (void* const memory = make_library_block(lib_slot::keyentry)) start_block(memory, presses);
 }
 
 void set_key_down(key which, bool down) {
@@ -34,17 +30,12 @@ void set_key_down(key which, bool down) {
 bool key_is_down(key which) { return keys_down.has(bit_of(which)); }
 
 void interrupt_arm() {
-  if (input_block* block = own_block()) block->presses_seen = presses;
+  if (task_block* block = own_block()) block->presses_seen = presses;
 }
 
 bool interrupt_requested() {
-  const input_block* block = own_block();
+  const task_block* block = own_block();
   return block && block->presses_seen != presses;
-}
-
-int flush_keys() {
-  interrupt_arm();
-  return 0;
 }
 
 }  // namespace keyentry

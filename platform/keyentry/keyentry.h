@@ -19,7 +19,7 @@ OMBRIX_EXPORT bool key_is_down(key which);
 OMBRIX_EXPORT void interrupt_arm();
 OMBRIX_EXPORT bool interrupt_requested();
 
-// Discards what the calling task's user typed ahead. Returns 0.
+// Discards what the calling task's user typed ahead, the keys in its queue included. Returns 0.
 OMBRIX_EXPORT int flush_keys();
 
 }  // namespace keyentry

@@ -7,6 +7,7 @@
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/index/index.h"
+#include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/task_blocks/task_blocks.h"
 #include "printers/printer_state.h"
@@ -73,6 +74,7 @@ void copy_library_blocks(const PWS& parent, PWS& child) {
     if (block.position == lib_slot::printers.position) {
       printers::detach_from_parent(*static_cast<printers::printer_state*>(copy));
     }
+    if (block.position == lib_slot::keyentry.position) keyentry::detach_from_parent(copy);
   }
 }
 

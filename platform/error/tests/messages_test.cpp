@@ -23,4 +23,15 @@ TEST_F(Messages, QuestionsTakeScriptedAnswersOnceAndOtherwiseTheirDefault) {
       std::tuple(0x400u, "Abandon your changes", 3, 4));
 }
 
+TEST_F(Messages, AnswersThatNoQuestionTookAreListedByTheirQuestions) {
+  script_answer("Abandon", "Y");
+  script_answer("password", "secret");
+  script_answer("Print", "N");
+  EXPECT_EQ(msg_input(0x202, "Enter password", 0, 0, ""), "secret");
+  EXPECT_THAT(untaken_answers(), ElementsAre("Abandon", "Print"));
+  clear_script();
+  EXPECT_THAT(untaken_answers(), IsEmpty());
+  take_transcript();
+}
+
 }  // namespace

@@ -1,0 +1,156 @@
+#include "platform/keyentry/get_key.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include "common/find_pws.h"
+#include "common/task_flags.h"
+#include "platform/keyentry/key_codes.h"
+#include "platform/keyentry/task_block.h"
+
+namespace keyentry {
+namespace {
+
+constexpr uint16_t empty_answers_to_close = 2;
+constexpr uint16_t empty_answers_to_stop = 3;
+
+struct station_input {
+  std::mutex mutex;
+  std::shared_ptr<const input_source> source;
+};
+
+station_input& station() {
+  static auto* const instance = new station_input;
+  return *instance;
+}
+
+std::optional<input_event> from_station(PWS& task) {
+  std::shared_ptr<const input_source> source;
+  {
+    const std::scoped_lock guard(station().mutex);
+    source = station().source;
+  }
+  if (!source || !*source) return {};
+  return (*source)(task);
+}
+
+std::optional<input_event> next_input(PWS& task, task_block* block) {
+  queued_key queued{};
+  if (block && take_queued(*block, queued)) {
+    if (queued.typed) return input_event{input_kind::text, 0, 0, std::string(1, char(queued.code))};
+    return input_event{input_kind::key, queued.code};
+  }
+  return from_station(task);
+}
+
+// The text under edit, with its caret: 1 is before the first byte.
+struct edit {
+  std::string text;
+  size_t room;  // the most bytes the text may hold
+  size_t caret;
+
+  void place_caret(size_t column) {
+    caret = column == 0 ? text.size() + 1 : std::clamp<size_t>(column, 1, text.size() + 1);
+  }
+
+  void type(std::string_view typed) {
+    for (const char byte : typed) {
+      if (text.size() >= room) return;
+      text.insert(caret - 1, 1, byte);
+      ++caret;
+    }
+  }
+
+  void backspace() {
+    if (caret <= 1) return;
+    text.erase(caret - 2, 1);
+    --caret;
+  }
+};
+
+struct ending {
+  uint16_t key, exit;
+};
+
+// Applies one input; gives the ending when the input ends the edit.
+std::optional<ending> apply(edit& editing, const input_event& input) {
+  switch (input.kind) {
+    case input_kind::text: editing.type(input.text); return {};
+    case input_kind::clear:
+      editing.text.clear();
+      editing.caret = 1;
+      return {};
+    case input_kind::caret: editing.place_caret(std::max<size_t>(input.number, 1)); return {};
+    case input_kind::exit_code: return ending{input.code, input.number};
+    case input_kind::key: break;
+  }
+  const uint16_t code = input.number;
+  const uint16_t exit = key_exit(code);
+  if (exit != exit_code::none) return ending{code, exit};
+  if (code == key_code::backspace) {
+    editing.backspace();
+  } else {
+    const char byte = static_cast<char>(code);
+    editing.type({&byte, 1});
+  }
+  return {};
+}
+
+// The Esc that answers when there is no input, and what it tells the screen.
+ending no_input(PWS& task, task_block* block) {
+  const uint16_t answers = block ? ++block->empty_answers : empty_answers_to_stop;
+  if (answers >= empty_answers_to_close) set_flag(task, close_screen);
+  if (answers >= empty_answers_to_stop) set_flag(task, stop_function_list);
+  return {key_code::esc, exit_code::esc};
+}
+
+}  // namespace
+
+void set_input_source(input_source source) {
+  auto shared = std::make_shared<const input_source>(std::move(source));
+  const std::scoped_lock guard(station().mutex);
+  station().source = std::move(shared);
+}
+
+uint16_t get_key(field_request& request) {
+  PWS* const task = find_pws();
+  if (!task) return request.exit = exit_code::esc;
+  if (&request == &task->paint_block) return request.exit;
+  task_block* const block = block_of(*task);
+
+  const bool has_text = request.text && request.capacity > 0;
+  edit editing{
+      has_text ? std::string(request.text, strnlen(request.text, request.capacity - 1)) : "",
+      has_text ? request.capacity - 1 : 0, 0};
+  const std::string before = editing.text;
+  editing.place_caret(request.caret);
+
+  std::optional<ending> end;
+  bool had_input = false;
+  while (!end) {
+    const std::optional<input_event> input = next_input(*task, block);
+    if (!input) break;
+    had_input = true;
+    end = apply(editing, *input);
+  }
+  if (block && had_input) block->empty_answers = 0;
+  if (!end) end = no_input(*task, block);
+
+  if (has_text) std::memcpy(request.text, editing.text.c_str(), editing.text.size() + 1);
+  request.caret = static_cast<uint16_t>(editing.caret);
+  request.key = end->key;
+  request.exit = end->exit;
+  if (&request == &task->input_block) {
+    task->last_key = end->key;
+    task->exit_code = end->exit;
+    task->mouse_event = 0;
+    task->typing_column = request.caret;
+    if (editing.text != before) set_flag(*task, data_changed);
+  }
+  return end->exit;
+}
+
+}  // namespace keyentry

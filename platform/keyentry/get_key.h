@@ -1,0 +1,49 @@
+// The field engine's input: `get_key` lets the user edit one text until a key ends the edit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "common/export.h"
+#include "common/field_request.h"
+
+struct PWS;
+
+namespace keyentry {
+
+enum class input_kind : uint8_t {
+  key,        // `number` is the key code
+  text,       // `text` is typed at the caret
+  clear,      // empties the text
+  caret,      // `number` is the new typing column
+  exit_code,  // ends the edit with exit code `number` and key code `code`
+};
+
+struct input_event {
+  input_kind kind;
+  uint16_t number = 0;
+  uint16_t code = 0;
+  std::string text = {};
+};
+
+// Where a station's input comes from once a task's queue is empty: the user, or a script. Called on
+// the task's thread; nothing means that there is no input now.
+using input_source = std::function<std::optional<input_event>(PWS& task)>;
+
+// Replaces the station's input source; an empty function leaves the station without input.
+OMBRIX_EXPORT void set_input_source(input_source source);
+
+// Edits the request's text with the calling task's queued keys, then with the station's input,
+// until a key that is not Backspace and does not type ends it (see `key_exit`). Sets the request's
+// `caret` (a caret of 0 stands for the end of the text), `key` and `exit`, and returns the exit
+// code. For the task's `input_block` it also sets `last_key`, `exit_code`, `typing_column`,
+// `mouse_event` = 0 and, when the text changed, `data_changed`.
+//
+// Without any input the answer is Esc, so that nothing waits for ever; the second such answer in a
+// row also sets `close_screen`, the third `stop_function_list` as well. A request that is the
+// task's `paint_block` only draws: it takes no input and changes nothing.
+OMBRIX_EXPORT uint16_t get_key(field_request& request);
+
+}  // namespace keyentry

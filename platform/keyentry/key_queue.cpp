@@ -1,0 +1,97 @@
+#include "platform/keyentry/key_queue.h"
+
+#include <mutex>
+
+#include "common/find_pws.h"
+#include "common/task_flags.h"
+#include "platform/basecore/wait.h"
+#include "platform/keyentry/key_codes.h"
+#include "platform/keyentry/keyentry.h"
+#include "platform/keyentry/task_block.h"
+
+namespace keyentry {
+namespace {
+
+constexpr uint32_t poll_ms = 1;
+
+// Queues `count` entries made by `entry(i)`, all or none.
+template <typename Entry>
+bool queue_all(PWS& task, size_t count, Entry entry) {
+  task_block* const block = block_of(task);
+  if (!block) return false;
+  const std::scoped_lock guard(block->queue_lock);
+  if (count > size_t{queue_capacity} - block->queue_count) return false;
+  for (size_t i = 0; i < count; ++i) {
+    block->queue[(block->queue_head + block->queue_count) % queue_capacity] = entry(i);
+    ++block->queue_count;
+  }
+  return true;
+}
+
+bool queue_is_empty(task_block& block) {
+  const std::scoped_lock guard(block.queue_lock);
+  return block.queue_count == 0;
+}
+
+bool screen_ends(const PWS& task) {
+  return has_flag(task, screen_ending) || has_flag(task, close_screen) || gbl().run_state != 0;
+}
+
+}  // namespace
+
+bool take_queued(task_block& block, queued_key& taken) {
+  const std::scoped_lock guard(block.queue_lock);
+  if (block.queue_count == 0) return false;
+  taken = block.queue[block.queue_head];
+  block.queue_head = (block.queue_head + 1) % queue_capacity;
+  --block.queue_count;
+  return true;
+}
+
+bool press_key(PWS& task, uint16_t code) {
+  return queue_all(task, 1, [&](size_t) { return queued_key{code, 0}; });
+}
+
+bool type_text(PWS& task, std::string_view text) {
+  for (const char byte : text)
+    if (!is_typable(static_cast<unsigned char>(byte))) return false;
+  return queue_all(task, text.size(), [&](size_t i) {
+    return queued_key{static_cast<unsigned char>(text[i]), 1};
+  });
+}
+
+bool press_key(uint16_t code) {
+  PWS* const task = find_pws();
+  return task && press_key(*task, code);
+}
+
+bool type_text(std::string_view text) {
+  PWS* const task = find_pws();
+  return task && type_text(*task, text);
+}
+
+bool wait_input_done(PWS& task) {
+  task_block* const block = block_of(task);
+  if (!block) return true;
+  while (!queue_is_empty(*block)) {
+    if (screen_ends(task)) return false;
+    basecore::wait_ms(poll_ms);
+  }
+  return true;
+}
+
+int flush_keys() {
+  interrupt_arm();
+  PWS* const task = find_pws();
+  if (task_block* const block = task ? block_of(*task) : nullptr) {
+    const std::scoped_lock guard(block->queue_lock);
+    block->queue_head = block->queue_count = 0;
+  }
+  return 0;
+}
+
+void detach_from_parent(void* block) {
+  start_block(block, static_cast<task_block*>(block)->presses_seen);
+}
+
+}  // namespace keyentry

@@ -1,0 +1,28 @@
+// The key queue of a task, through which another task or the host drives its screen. The task's
+// own `get_key` takes the keys in the order they came. A child task starts with an empty queue.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/export.h"
+
+struct PWS;
+
+namespace keyentry {
+
+// Both return false, and queue nothing, when the queue has no room for all of it. A typed text
+// takes only bytes that `is_typable`; it types them as they are, `*` included.
+OMBRIX_EXPORT bool press_key(PWS& task, uint16_t code);
+OMBRIX_EXPORT bool type_text(PWS& task, std::string_view text);
+OMBRIX_EXPORT bool press_key(uint16_t code);  // into the calling task's queue
+OMBRIX_EXPORT bool type_text(std::string_view text);
+
+// Waits, in 1 ms steps, until the task has taken every queued key, its screen ends
+// (`screen_ending` or `close_screen`) or `run_state` is not 0. Returns whether the queue is empty.
+OMBRIX_EXPORT bool wait_input_done(PWS& task);
+
+// For the copy of a parent's block that a child task gets: empties its queue.
+OMBRIX_EXPORT void detach_from_parent(void* block);
+
+}  // namespace keyentry
