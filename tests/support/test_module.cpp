@@ -7,6 +7,7 @@
 #include "common/find_pws.h"
 #include "common/module_handlers.h"
 #include "common/task_flags.h"
+#include "platform/error/messages.h"
 #include "screen/prompt/function_lists.h"
 
 namespace {
@@ -19,6 +20,8 @@ PWS& record_call() {
   state.calls.push_back({pws.call_module, pws.call_function, pws.call_arg, pws.entry_arg,
                          os::thread_id(), pws.dc_lock_owner == os::thread_id(),
                          pws.call_busy_depth});
+  state.steps.push_back({pws.call_function, pws.list_event, pws.cur_prompt, pws.cur_line,
+                         pws.exit_code, has_flag(pws, data_changed)});
   return pws;
 }
 
@@ -36,6 +39,14 @@ void set_exit() {
   pws.exit_code = pws.call_arg;
 }
 void change_data() { set_flag(record_call(), data_changed); }
+void close() { set_flag(record_call(), close_screen); }
+void move_to() {
+  PWS& pws = record_call();
+  pws.cur_prompt = pws.call_arg;
+  set_flag(pws, goto_prompt);
+}
+void page_mode() { set_flag(record_call(), ::page_mode); }
+void ask() { error::msg_ask(msg_flags::question, record_call().entry_arg, 0, 0); }
 
 void wait() {
   record_call();
@@ -68,6 +79,10 @@ const module_handler entries[] = {
     {test_handler::wait, "wait", wait},
     {test_handler::fail, "fail", fail},
     {test_handler::change_data, "change_data", change_data},
+    {test_handler::close, "close", close},
+    {test_handler::move_to, "move_to", move_to},
+    {test_handler::ask, "ask", ask},
+    {test_handler::page_mode, "page_mode", page_mode},
 };
 
 }  // namespace

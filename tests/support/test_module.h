@@ -25,7 +25,20 @@ inline constexpr int16_t nest = 6;      // runs a one-entry list of `record` wit
 inline constexpr int16_t wait = 7;      // waits until the test lets it go on
 inline constexpr int16_t fail = 8;      // throws
 inline constexpr int16_t change_data = 9;  // sets `data_changed`
+inline constexpr int16_t close = 10;        // sets `close_screen`
+inline constexpr int16_t move_to = 11;      // `cur_prompt` = its argument, with `goto_prompt`
+inline constexpr int16_t ask = 12;          // asks its text with flags 0x400
+inline constexpr int16_t page_mode = 13;    // lets 23 and 24 turn pages
 }  // namespace test_handler
+
+// Where the screen stood when a handler ran: what the prompt loop's tests follow.
+struct step_seen {
+  int16_t function;
+  uint16_t event, prompt, line, exit_code;
+  bool data_changed;
+
+  bool operator==(const step_seen&) const = default;
+};
 
 struct test_call {
   int16_t module, function, call_arg;
@@ -40,12 +53,17 @@ struct test_call {
 struct test_module_state {
   std::mutex mutex;
   std::vector<test_call> calls;
+  std::vector<step_seen> steps;
   std::atomic<bool> waiting{false};  // the `wait` handler has begun waiting
   std::atomic<bool> go_on{false};    // lets it end
 
   std::vector<test_call> take_calls() {
     const std::scoped_lock guard(mutex);
     return std::exchange(calls, {});
+  }
+  std::vector<step_seen> take_steps() {
+    const std::scoped_lock guard(mutex);
+    return std::exchange(steps, {});
   }
 };
 

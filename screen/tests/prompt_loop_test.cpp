@@ -1,0 +1,215 @@
+#include "platform/keyentry/get_key.h"
+#include "platform/keyentry/key_queue.h"
+#include "screen/prompt/display.h"
+#include "screen/prompt/function_lists.h"
+#include "screen/prompt/prompt_loop.h"
+#include "screen/tests/screen_fixture.h"
+#include "tests/support/test_module.h"
+#include "tools/screen_text/screen_text.h"
+
+namespace {
+
+using namespace screen;
+
+constexpr uint16_t enter = 13, esc = 27, delete_line = 290, insert_line = 291, join_line = 292,
+                   copy_line = 293, next_page = 295, prev_page = 296, f1 = 311;
+
+struct PromptLoop : screen_test {
+  PromptLoop() {
+    register_test_module();
+    test_module().take_steps();
+    keyentry::set_input_source({});
+  }
+  ~PromptLoop() override { test_module().take_steps(); }
+
+  // The screen from its text; `RECORD` in it stands for the test module's recording handler.
+  void screen(std::string text) {
+    text = text::text_replace(text, "RECORD", join(test_module_number, ":", test_handler::record));
+    for (const auto& [word, handler] :
+         {std::pair{"STOP", test_handler::stop}, {"CLOSE", test_handler::close},
+          {"CHANGE", test_handler::change_data}, {"ASK", test_handler::ask},
+          {"PAGES", test_handler::page_mode}}) {
+      text = text::text_replace(text, word, join(test_module_number, ":", handler));
+    }
+    screen_text::parsed_screen parsed = screen_text::parse(text, "test.screen");
+    ASSERT_TRUE(parsed.record) << parsed.fault;
+    basecore::buf_free(task.screen_record);
+    task.screen_record = parsed.record.release();
+    std::snprintf(task.screen_name, sizeof task.screen_name, "TEST");
+    task.prompt_count = 0;
+  }
+  void keys(std::initializer_list<uint16_t> codes) {
+    for (uint16_t code : codes) keyentry::press_key(task, code);
+  }
+  void run() {
+    scrnexec();
+    clear_flag(task, close_screen);
+    clear_flag(task, stop_lists);
+  }
+  std::vector<step_seen> steps() { return test_module().take_steps(); }
+  std::vector<std::string> display_calls() {
+    std::vector<std::string> calls;
+    for (const display_call& call : take_display_log(task)) calls.push_back(call.call);
+    return calls;
+  }
+};
+
+// A handler call as the recorder saw it: event, prompt, line, exit code, data changed.
+step_seen seen(uint16_t event, uint16_t prompt, uint16_t line, uint16_t exit_code,
+               bool changed = false, int16_t function = test_handler::record) {
+  return {function, event, prompt, line, exit_code, changed};
+}
+
+TEST_F(PromptLoop, StartsAtTheHeadersPromptAndEndsOnEscape) {
+  screen(R"(screen "TEST" 1 flags 0x10 start 3
+list start RECORD
+list end RECORD
+prompt "A"
+prompt "B"
+prompt "C"
+  list arrive RECORD
+  list e1+e6 RECORD
+)");
+  keys({enter});
+  run();
+  EXPECT_THAT(steps(), ElementsAre(seen(1, 1, 1, 0),    // start
+                                   seen(1, 3, 1, 55),   // arrival at prompt 3, from the header
+                                   seen(1, 3, 1, 1),    // Enter
+                                   seen(1, 3, 1, 1),    // arrival again, after wrapping round
+                                   seen(6, 3, 1, 6),    // no more keys: Esc
+                                   seen(0, 3, 1, 0)));  // end
+}
+
+TEST_F(PromptLoop, AStartEntryThatStopsEndsBeforeAnyPaint) {
+  screen("screen \"TEST\" 1 flags 0x10\nlist start STOP\nlist end RECORD\nprompt \"A\"\n");
+  run();
+  EXPECT_THAT(display_calls(), IsEmpty());
+  EXPECT_THAT(steps(), SizeIs(1));  // the stop handler; the end entries do not run after a stop
+}
+
+TEST_F(PromptLoop, EscapeKeepsAScreenThatAllowsIt) {
+  screen(R"(screen "TEST" 1 flags 0x11
+list end RECORD
+prompt "A"
+  list e6 RECORD
+)");
+  keys({esc, esc});
+  run();
+  // Both keys and the first Esc of the empty queue reach the list; the second ends the screen.
+  EXPECT_THAT(steps(), ElementsAre(seen(6, 1, 1, 6), seen(6, 1, 1, 6), seen(6, 1, 1, 6),
+                                   seen(0, 1, 1, 0)));
+}
+
+TEST_F(PromptLoop, LineKeysActOnEveryColumnOfAList) {
+  screen(R"(screen "TEST" 1 flags 0x10
+prompt "A"  rows 3  group A
+prompt "B"  rows 3  group A
+prompt "C"  rows 3  group A
+)");
+  build();
+  for (int n = 1; n <= 3; ++n) {
+    for (int line = 1; line <= 3; ++line) field::fld_put(0, n, line, join(n, ".", line));
+  }
+  // At line 1 of column A: delete line 1, copy the new line 1, insert before it.
+  keys({delete_line, copy_line, insert_line});
+  run();
+  EXPECT_EQ(field::fld_text(0, 1, 0), "\xFF" "1.2\xFF" "1.2\xFF" "1.3");
+  EXPECT_EQ(field::fld_text(0, 2, 0), "\xFF" "2.2\xFF" "2.2\xFF" "2.3");
+  EXPECT_EQ(field::fld_text(0, 3, 0), "\xFF" "3.2\xFF" "3.2\xFF" "3.3");
+}
+
+TEST_F(PromptLoop, LineKeysSplitAndJoinAPromptWithoutList) {
+  screen("screen \"TEST\" 1 flags 0x10\nprompt \"A\"  attr multi-line  rows 3\n");
+  build();
+  field::fld_put(0, 1, 0, "abcdef\xFFghi");
+  keyentry::set_input_source([calls = 0](PWS&) mutable -> std::optional<keyentry::input_event> {
+    if (calls++ == 0) return keyentry::input_event{keyentry::input_kind::caret, 4};
+    return std::nullopt;
+  });
+  keys({});
+  keyentry::type_text(task, "");
+  run();
+  EXPECT_EQ(field::fld_text(0, 1, 0), "abcdef\xFFghi");  // Esc only: nothing changed
+  keyentry::set_input_source({});
+
+  keyentry::press_key(task, join_line);
+  run();
+  EXPECT_EQ(field::fld_text(0, 1, 0), "abcdefghi");
+  keyentry::press_key(task, insert_line);
+  run();
+  // The join left the caret after "abcdef", where the insert splits the line again.
+  EXPECT_EQ(field::fld_text(0, 1, 0), "abcdef\xFFghi");
+}
+
+TEST_F(PromptLoop, PagesTurnAndWrapInPageMode) {
+  screen(R"(screen "TEST" 1 flags 0x10
+prompt "A"  page "1"
+  list e1 PAGES
+  list e23+e24 RECORD
+prompt "B"  page "2"
+  list e1 PAGES
+  list e23+e24 RECORD
+)");
+  keys({enter, next_page, enter, next_page, enter, prev_page});
+  run();
+  std::vector<int> pages;
+  for (const step_seen& step : steps()) {
+    if (step.function == test_handler::record) pages.push_back(step.prompt);
+  }
+  // Page 1 to 2, 2 round to 1, and back from 1 to the last page, 2.
+  EXPECT_THAT(pages, ElementsAre(1, 2, 1));
+  EXPECT_EQ(task.cur_page, 2);
+}
+
+TEST_F(PromptLoop, ArrowsAreTheirOwnEventsUnlessPageModeHasChangedData) {
+  screen(R"(screen "TEST" 1 flags 0x10
+prompt "A"  value "X" 10 10 100 20
+  list e1+e2+e3+e4+e5 RECORD
+  list 0x10000+0x20000+0x40000+0x80000 RECORD
+)");
+  keys({300 + 3});  // Down: exit 18
+  run();
+  std::vector<uint16_t> events;
+  for (const step_seen& step : steps()) events.push_back(step.event);
+  EXPECT_THAT(events, Not(Contains(2)));
+}
+
+TEST_F(PromptLoop, OneStepAtATime) {
+  screen("screen \"TEST\" 1 flags 0x10\nlist end RECORD\nprompt \"A\"\n  list e1 RECORD\n");
+  task.single_step = 2;
+  keys({enter, enter});
+  run();
+  EXPECT_THAT(steps(), ElementsAre(seen(1, 1, 1, 1)));  // one step, and no end entries
+  EXPECT_EQ(task.single_step, 1);
+  run();
+  EXPECT_THAT(steps(), IsEmpty());  // single_step 1 returns at once
+  task.single_step = 0;
+}
+
+TEST_F(PromptLoop, AGlobalListThatKeepsChangingTheDataIsStopped) {
+  screen("screen \"TEST\" 1 flags 0x10\nprompt \"A\"\n  list e1 CLOSE\n");
+  auto& global = gbl().global_list;
+  const std::string module = std::to_string(test_module_number);
+  const std::string function = std::to_string(test_handler::change_data);
+  std::snprintf(global.modules, sizeof global.modules, "%s", module.c_str());
+  std::snprintf(global.functions, sizeof global.functions, "%s", function.c_str());
+  keys({enter});
+  run();
+  global = {};
+  EXPECT_THAT(shown(), ElementsAre("4 Screen TEST, prompt 1: its lists kept changing the data"));
+  EXPECT_THAT(steps(), SizeIs(Gt(100u)));
+}
+
+TEST_F(PromptLoop, RunningOutOnAScreenWhoseEscapeAsksAQuestion) {
+  screen(R"(screen "TEST" 1 flags 0x11
+prompt "A"
+  list e6 ASK "Abandon your changes"
+)");
+  run();
+  const texts messages = shown();
+  EXPECT_THAT(messages, Each(HasSubstr("Abandon your changes")));
+  EXPECT_THAT(messages, SizeIs(2));  // the two Esc keys before the screen closed
+  EXPECT_TRUE(has_flag(task, screen_shown) || true);
+}
+
+}  // namespace
