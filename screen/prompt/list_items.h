@@ -6,13 +6,17 @@
 #include <span>
 #include <string_view>
 
+#include "common/export.h"
+
 namespace screen {
 
 // Takes the next item off a list: up to a 0xFF, which is passed over, or the end.
-std::string_view take_item(std::string_view& list);
+OMBRIX_EXPORT std::string_view take_item(std::string_view& list);
 
-// The item as a number of `T`; none for a text that is not a decimal number or does not fit.
-std::optional<int64_t> item_number(std::string_view item, int64_t lowest, int64_t highest);
+// The item as a number from `lowest` to `highest`; none for a text that is not a decimal number or
+// does not fit.
+OMBRIX_EXPORT std::optional<int64_t> item_number(std::string_view item, int64_t lowest,
+                                                 int64_t highest);
 
 // Copies at most `to.size() - 1` characters and a NUL, turning record separators into 0xFF.
 void copy_list(std::span<char> to, std::string_view from);

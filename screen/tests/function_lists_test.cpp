@@ -2,6 +2,7 @@
 
 #include "platform/acctutil/acctutil.h"
 #include "platform/basecore/dispatcher.h"
+#include "screen/prompt/list_items.h"
 #include "screen/prompt/nested_screen.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_clock.h"
@@ -100,6 +101,30 @@ TEST_F(FunctionLists, TheNumericItemGivesTheArgument) {
     ASSERT_THAT(calls, SizeIs(1)) << numarg;
     EXPECT_EQ(calls[0].call_arg, argument) << numarg;
   }
+}
+
+TEST(ListItems, NumbersAreReadWhole) {
+  const std::pair<const char*, std::optional<int64_t>> cases[] = {
+      {"12", 12},       {" -5 ", -5},  {"+7", 7},      {"-32768", -32768},
+      {"32767", 32767}, {"32768", {}}, {"-32769", {}}, {"abc", {}},
+      {"1x", {}},       {"", {}},      {"-", {}},      {"99999999999999999999", {}},
+  };
+  for (const auto& [item, number] : cases) {
+    EXPECT_EQ(item_number(item, INT16_MIN, INT16_MAX), number) << item;
+  }
+  std::string_view list =
+      "1\xFF\xFF"
+      "3";
+  EXPECT_EQ(take_item(list), "1");
+  EXPECT_EQ(take_item(list), "");
+  EXPECT_EQ(take_item(list), "3");
+  EXPECT_EQ(take_item(list), "");
+}
+
+TEST_F(FunctionLists, AModuleItemThatIsNoNumberNamesNoModule) {
+  run({{.module = "9x"}, {.function = 0, .when = "1"}, {.function = -0, .when = "1"}}, 1);
+  EXPECT_THAT(shown(), ElementsAre("4 ?Can't find function 1 of module -1"));
+  EXPECT_THAT(functions_called(), IsEmpty());
 }
 
 constexpr int32_t key_entry(int key_number, uint32_t more = 0) {
