@@ -170,7 +170,6 @@ struct PWS {
   // `call_busy` belongs to one thread at a time, which may claim it again for a nested list.
   std::atomic<uint32_t> call_busy_owner;
   int16_t call_busy_depth;       // changes under the handler-call lock only
-  uint16_t event54_none_prompt;  // the prompt whose list had nothing to run on event 54
 };
 
 // Marks a prompt for repainting: bit n stands for prompt n, bit 0 for "some prompt is marked".

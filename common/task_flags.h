@@ -89,7 +89,7 @@ inline constexpr task_flag hold_lists{&PWS::flag_word_8, 0x4};    // lists wait 
 inline constexpr task_flag protect_off{&PWS::flag_word_6, 0x10};  // protected prompts may change
 inline constexpr task_flag nested_screen_lists{&PWS::flag_word_1, 0x2};
 inline constexpr task_flag running_key375{&PWS::flag_word_1, 0x800};  // the key-375 entries run
-inline constexpr task_flag keep_screen_handover{&PWS::flag_word_3, 0x10000};
+
 inline constexpr task_flag event54_on_first_prompt{&PWS::flag_word_5, 0x100000};
 inline constexpr task_flag key92_seen{&PWS::flag_word_9, 0x2};
 inline constexpr task_flag key92_allowed{&PWS::flag_word_9, 0x4};

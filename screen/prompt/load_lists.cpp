@@ -6,6 +6,7 @@
 #include "platform/field/field.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/list_items.h"
+#include "screen/prompt/prompt_items.h"
 
 namespace screen {
 namespace {
@@ -42,7 +43,7 @@ void loadscrfuncs(buf_block* screen_record) {
   const basecore::trace_scope trace(load_screen_routine);
   PWS* const pws = find_pws();
   if (!pws || !has_record(screen_record)) return;
-  // The prompt items are built here once screen records have them.
+  nullscreenarrays(screen_record);
   clear_flag(*pws, popup_handover);
   pws->idle_screen = 1;
   if (field::fld_text(screen_record, list_field::screen_modules, 0).empty()) {

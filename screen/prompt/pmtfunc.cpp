@@ -10,7 +10,8 @@
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/list_items.h"
 #include "screen/prompt/nested_screen.h"
-#include "screen/prompt/prompt_item_seam.h"
+#include "common/prompt_item.h"
+#include "screen/prompt/item_words.h"
 #include "screen/prompt/when_code.h"
 
 namespace screen {
@@ -66,7 +67,7 @@ int16_t entry_argument(int64_t n) {
 bool change_refused(PWS& pws) {
   if (pws.exit_code == 25 || pws.exit_code == 50 || pws.cur_prompt == 0 || pws.refuse_guard ||
       !has_flag(pws, data_changed) || has_flag(pws, protect_off) ||
-      !(prompt_attribute_word(pws, pws.cur_prompt) & attribute_protected)) {
+      !(prompt_attribute_word(pws, pws.cur_prompt) & attribute::protected_prompt)) {
     return false;
   }
   pws.refuse_guard = 1;
@@ -110,12 +111,12 @@ entry_result run_entry(PWS& pws, const entry_items& items, int16_t* out) {
       if (f == nested_screen || f == nested_modal_screen) {
         const bool lists_bit = clear_flag(pws, nested_screen_lists);
         basecore::rt_misc_2(handler_notice);
-        const bool handover = has_flag(pws, keep_screen_handover);
+        const bool handover = has_flag(pws, navigation_skips);
         run_nested_screen(pws, argument,
                           f == nested_screen ? nested_by_number : nested_by_number_modal);
         PutPWS(&pws);
         pws.entry_arg[0] = '\0';
-        if (handover) set_flag(pws, keep_screen_handover);
+        if (handover) set_flag(pws, navigation_skips);
         if (has_flag(pws, stop_lists)) return entry_result::stop;
         *out = 0;
         if (lists_bit) set_flag(pws, nested_screen_lists);

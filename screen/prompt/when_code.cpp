@@ -4,7 +4,8 @@
 #include <array>
 
 #include "common/task_flags.h"
-#include "screen/prompt/prompt_item_seam.h"
+#include "common/prompt_item.h"
+#include "screen/prompt/item_words.h"
 
 namespace screen::when {
 namespace {
@@ -142,7 +143,7 @@ bool empty_entry_runs(PWS& pws, int selector) {
   if (pws.list_event == 28) return changed;
   if (pws.list_event == 27 &&
       ((prompt_attribute_word(pws, pws.cur_prompt) | prompt_attribute_word(pws, pws.prev_prompt)) &
-       attribute_not_stopped_at)) {
+       attribute::no_stop)) {
     return changed;
   }
   return true;

@@ -1,4 +1,5 @@
 #include "screen/prompt/function_lists.h"
+#include "screen/prompt/prompt_items.h"
 
 #include "platform/acctutil/acctutil.h"
 #include "platform/basecore/dispatcher.h"
@@ -59,6 +60,12 @@ struct FunctionLists : database_test {
     basecore::buf_free(std::exchange(task.screen_record, nullptr));
     basecore::buf_free(std::exchange(task.data_record, nullptr));
     take_nested_screen_calls();
+  }
+
+  // Prompts 1 to n, with their items.
+  void build_prompts(int n) {
+    for (int p = 1; p <= n; ++p) field::fld_put(task.screen_record, 8, p, "label");
+    nullscreenarrays(task.screen_record);
   }
 
   // Runs the entries as one list, as the prompt's list is run, on this event.
@@ -237,12 +244,13 @@ TEST_F(FunctionLists, HandlersSteerTheirList) {
 }
 
 TEST_F(FunctionLists, AnEntryThatDidNotRunOnEvent54MarksThePrompt) {
+  build_prompts(3);
   task.cur_prompt = 3;
   run({{.when = "1"}}, 54);
-  EXPECT_EQ(task.event54_none_prompt, 3);
-  task.event54_none_prompt = 0;
+  EXPECT_EQ(task.prompt_items[3]->list_flags, event54_none);
+  task.prompt_items[3]->list_flags = 0;
   run({{.when = std::to_string(key_entry(385 - 311))}}, 54);
-  EXPECT_EQ(task.event54_none_prompt, 0);
+  EXPECT_EQ(task.prompt_items[3]->list_flags, 0);
   EXPECT_THAT(functions_called(), SizeIs(1));
 }
 
@@ -293,6 +301,7 @@ struct ProtectedPrompts : FunctionLists {
     EXPECT_TRUE(record::create_defaults_record(db, defaults.get()));
     task.cur_prompt = 2;
     field::fld_put(task.screen_record, list_field::attribute_word, 2, "68719476736");
+    build_prompts(3);
     set_flag(task, data_changed);
     std::strcpy(task.old_input, "old");
     std::strcpy(task.input_text, "new");

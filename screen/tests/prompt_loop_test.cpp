@@ -22,8 +22,18 @@ struct PromptLoop : screen_test {
   }
   ~PromptLoop() override { test_module().take_steps(); }
 
-  // The screen from its text; `RECORD` in it stands for the test module's recording handler.
+  // The screen from its text; `RECORD` in it stands for the test module's recording handler, and
+  // the other capital words for its other handlers. A prompt without a value gets one.
   void screen(std::string text) {
+    std::string with_values;
+    for (const std::string_view line : text::split(text, '\n')) {
+      with_values += line;
+      if (line.starts_with("prompt ") && line.find("value") == line.npos) {
+        with_values += "  value \"X(10)\"";
+      }
+      with_values += '\n';
+    }
+    text = with_values;
     text = text::text_replace(text, "RECORD", join(test_module_number, ":", test_handler::record));
     for (const auto& [word, handler] :
          {std::pair{"STOP", test_handler::stop}, {"CLOSE", test_handler::close},
@@ -72,12 +82,21 @@ prompt "C"
 )");
   keys({enter});
   run();
-  EXPECT_THAT(steps(), ElementsAre(seen(1, 1, 1, 0),    // start
-                                   seen(1, 3, 1, 55),   // arrival at prompt 3, from the header
+  EXPECT_THAT(steps(), ElementsAre(seen(0, 0, 1, 0),    // start, before any prompt
+                                   seen(1, 3, 1, 1),    // arrival at prompt 3, from the header
                                    seen(1, 3, 1, 1),    // Enter
-                                   seen(1, 3, 1, 1),    // arrival again, after wrapping round
-                                   seen(6, 3, 1, 6),    // no more keys: Esc
-                                   seen(0, 3, 1, 0)));  // end
+                                   seen(6, 1, 1, 6)));  // the end entries, after Esc at prompt 1
+}
+
+TEST_F(PromptLoop, WithoutAStartPromptTheFirstMoveGoesOnFromPromptOne) {
+  screen(R"(screen "TEST" 1 flags 0x10
+prompt "A"
+  list arrive RECORD
+prompt "B"
+  list arrive RECORD
+)");
+  run();
+  EXPECT_THAT(steps(), ElementsAre(seen(1, 2, 1, 1)));
 }
 
 TEST_F(PromptLoop, AStartEntryThatStopsEndsBeforeAnyPaint) {
@@ -97,7 +116,7 @@ prompt "A"
   run();
   // Both keys and the first Esc of the empty queue reach the list; the second ends the screen.
   EXPECT_THAT(steps(), ElementsAre(seen(6, 1, 1, 6), seen(6, 1, 1, 6), seen(6, 1, 1, 6),
-                                   seen(0, 1, 1, 0)));
+                                   seen(6, 1, 1, 6)));  // the last is the end entry
 }
 
 TEST_F(PromptLoop, LineKeysActOnEveryColumnOfAList) {
@@ -119,45 +138,44 @@ prompt "C"  rows 3  group A
 }
 
 TEST_F(PromptLoop, LineKeysSplitAndJoinAPromptWithoutList) {
-  screen("screen \"TEST\" 1 flags 0x10\nprompt \"A\"  attr multi-line  rows 3\n");
+  screen("screen \"TEST\" 1 flags 0x10 start 1\nprompt \"A\"  attr multi-line  rows 3\n");
   build();
   field::fld_put(0, 1, 0, "abcdef\xFFghi");
-  keyentry::set_input_source([calls = 0](PWS&) mutable -> std::optional<keyentry::input_event> {
-    if (calls++ == 0) return keyentry::input_event{keyentry::input_kind::caret, 4};
-    return std::nullopt;
-  });
-  keys({});
-  keyentry::type_text(task, "");
-  run();
-  EXPECT_EQ(field::fld_text(0, 1, 0), "abcdef\xFFghi");  // Esc only: nothing changed
-  keyentry::set_input_source({});
-
-  keyentry::press_key(task, join_line);
+  keys({join_line});
   run();
   EXPECT_EQ(field::fld_text(0, 1, 0), "abcdefghi");
-  keyentry::press_key(task, insert_line);
+
+  // The caret before the fourth character, then InsertLine.
+  std::vector<keyentry::input_event> script = {
+      {keyentry::input_kind::caret, 4}, {keyentry::input_kind::key, insert_line}};
+  keyentry::set_input_source([&](PWS&) -> std::optional<keyentry::input_event> {
+    if (script.empty()) return std::nullopt;
+    const keyentry::input_event next = script.front();
+    script.erase(script.begin());
+    return next;
+  });
   run();
-  // The join left the caret after "abcdef", where the insert splits the line again.
-  EXPECT_EQ(field::fld_text(0, 1, 0), "abcdef\xFFghi");
+  keyentry::set_input_source({});
+  EXPECT_EQ(field::fld_text(0, 1, 0), "abc\xFF" "defghi");
 }
 
 TEST_F(PromptLoop, PagesTurnAndWrapInPageMode) {
+  // The handler puts the screen in page mode on the events that no entry names, 23 and 24 among
+  // them, so that the loop turns the page.
   screen(R"(screen "TEST" 1 flags 0x10
 prompt "A"  page "1"
-  list e1 PAGES
-  list e23+e24 RECORD
+  list or-unchanged PAGES
 prompt "B"  page "2"
-  list e1 PAGES
-  list e23+e24 RECORD
+  list or-unchanged PAGES
 )");
-  keys({enter, next_page, enter, next_page, enter, prev_page});
+  keys({next_page, next_page, prev_page});
   run();
-  std::vector<int> pages;
+  std::vector<std::pair<int, int>> turns;  // (prompt, exit code) of each page key
   for (const step_seen& step : steps()) {
-    if (step.function == test_handler::record) pages.push_back(step.prompt);
+    if (step.exit_code == 23 || step.exit_code == 24) turns.emplace_back(step.prompt, step.exit_code);
   }
   // Page 1 to 2, 2 round to 1, and back from 1 to the last page, 2.
-  EXPECT_THAT(pages, ElementsAre(1, 2, 1));
+  EXPECT_THAT(turns, ElementsAre(std::pair{1, 23}, std::pair{2, 23}, std::pair{1, 24}));
   EXPECT_EQ(task.cur_page, 2);
 }
 
@@ -187,29 +205,28 @@ TEST_F(PromptLoop, OneStepAtATime) {
 }
 
 TEST_F(PromptLoop, AGlobalListThatKeepsChangingTheDataIsStopped) {
-  screen("screen \"TEST\" 1 flags 0x10\nprompt \"A\"\n  list e1 CLOSE\n");
+  screen("screen \"TEST\" 1 flags 0x10\nprompt \"A\"\n  list e1 CHANGE\n");
   auto& global = gbl().global_list;
   const std::string module = std::to_string(test_module_number);
   const std::string function = std::to_string(test_handler::change_data);
   std::snprintf(global.modules, sizeof global.modules, "%s", module.c_str());
   std::snprintf(global.functions, sizeof global.functions, "%s", function.c_str());
-  keys({enter});
-  run();
+  run();  // one Esc
   global = {};
   EXPECT_THAT(shown(), ElementsAre("4 Screen TEST, prompt 1: its lists kept changing the data"));
-  EXPECT_THAT(steps(), SizeIs(Gt(100u)));
+  EXPECT_THAT(steps(), SizeIs(testing::Gt(100u)));
 }
 
 TEST_F(PromptLoop, RunningOutOnAScreenWhoseEscapeAsksAQuestion) {
   screen(R"(screen "TEST" 1 flags 0x11
+list end RECORD
 prompt "A"
   list e6 ASK "Abandon your changes"
 )");
   run();
-  const texts messages = shown();
-  EXPECT_THAT(messages, Each(HasSubstr("Abandon your changes")));
-  EXPECT_THAT(messages, SizeIs(2));  // the two Esc keys before the screen closed
-  EXPECT_TRUE(has_flag(task, screen_shown) || true);
+  // The first Esc of the empty script asks, and no answer is "no"; the second closes the screen.
+  EXPECT_THAT(shown(), ElementsAre("400 Abandon your changes"));
+  EXPECT_THAT(steps(), ElementsAre(seen(6, 1, 1, 6, false, test_handler::ask), seen(6, 1, 1, 6)));
 }
 
 }  // namespace

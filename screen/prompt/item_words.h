@@ -1,5 +1,4 @@
-// What the function lists need of a prompt's item. Until prompt items are built, the attribute
-// word is read from the screen record, where the items take it from.
+// What the function lists read and mark on a prompt's item.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +6,6 @@
 struct PWS;
 
 namespace screen {
-
-inline constexpr uint64_t attribute_not_stopped_at = 0x4000;  // bit 14
-inline constexpr uint64_t attribute_protected = uint64_t{1} << 36;
 
 // The attribute word of a prompt of the running screen; 0 for one it does not have.
 uint64_t prompt_attribute_word(const PWS& pws, int prompt);
