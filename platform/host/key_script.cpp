@@ -1,0 +1,184 @@
+#include "platform/host/key_script.h"
+
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "platform/host/script_line.h"
+#include "platform/keyentry/key_codes.h"
+
+namespace host {
+namespace {
+
+constexpr uint32_t largest_code = 65535;
+constexpr size_t most_flag_digits = 8;
+
+struct step_form {
+  std::string_view word;
+  step_word kind;
+  std::string_view usage;
+};
+
+constexpr step_form step_forms[] = {
+    {"screen", step_word::screen, "screen NAME"},
+    {"type", step_word::type, "type TEXT"},
+    {"clear", step_word::clear, "clear"},
+    {"caret", step_word::caret, "caret N"},
+    {"key", step_word::key, "key NAME|CODE ..."},
+    {"exitcode", step_word::exitcode, "exitcode N [CODE]"},
+    {"answer", step_word::answer, "answer \"QUESTION\" TEXT"},
+    {"expect", step_word::expect, "expect FLAGS \"TEXT\""},
+    {"end", step_word::end, "end"},
+};
+
+// The steps of the full run, which a headless screen run cannot carry out yet.
+constexpr std::string_view later_words[] = {"menu", "pick", "click", "png", "resize", "wait"};
+
+// A line that is not a step: the reason.
+struct bad_line {
+  std::string reason;
+};
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// A number of 1 to 65535; `what` names it in the reason.
+uint16_t number_in(const script_word& word, std::string_view what) {
+  const std::string_view digits = word.text;
+  const size_t start = digits.starts_with('-') ? 1 : 0;
+  if (word.quoted || digits.size() == start ||
+      digits.find_first_not_of("0123456789", start) != digits.npos)
+    throw bad_line{quoted(digits) + " is not a number"};
+  uint32_t value = 0;
+  const auto [end, fault] =
+      std::from_chars(digits.data() + start, digits.data() + digits.size(), value);
+  if (start || fault != std::errc() || value == 0 || value > largest_code)
+    throw bad_line{std::string(what) + " " + std::string(digits) + " is outside 1 to 65535"};
+  return static_cast<uint16_t>(value);
+}
+
+uint16_t key_in(const script_word& word) {
+  if (word.quoted) throw bad_line{"a key is a name or a code, not a text"};
+  const bool is_code = word.text.find_first_not_of("-0123456789") == std::string::npos;
+  if (is_code) return number_in(word, "key code");
+  if (const uint16_t code = key_named(word.text)) return code;
+  throw bad_line{"unknown key " + quoted(word.text)};
+}
+
+uint32_t flags_in(const script_word& word) {
+  std::string_view digits = word.text;
+  if (digits.starts_with("0x") || digits.starts_with("0X")) digits.remove_prefix(2);
+  uint32_t flags = 0;
+  const auto [end, fault] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), flags, 16);
+  if (word.quoted || digits.empty() || digits.size() > most_flag_digits || fault != std::errc() ||
+      end != digits.data() + digits.size())
+    throw bad_line{"flags " + quoted(word.text) + " are not hexadecimal"};
+  return flags;
+}
+
+std::string typed_text(const script_word& word) {
+  for (const char c : word.text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (keyentry::is_typable(byte)) continue;
+    if (byte < keyentry::key_code::first_typed)
+      throw bad_line{"a typed text holds the control byte " + hex_escape(byte)};
+    throw bad_line{"a typed text holds the byte " + hex_escape(byte) + ", which cannot be typed"};
+  }
+  return word.text;
+}
+
+// Makes the step of the words after the step word.
+script_step step_of(const step_form& form, const std::vector<script_word>& arguments, int line) {
+  const auto needs = [&](size_t least, size_t most) {
+    if (arguments.size() < least || arguments.size() > most)
+      throw bad_line{"usage: " + std::string(form.usage)};
+  };
+  script_step step{form.kind, line};
+  switch (form.kind) {
+    case step_word::screen:
+      needs(1, 1);
+      if (arguments[0].text.empty()) throw bad_line{"usage: " + std::string(form.usage)};
+      step.text = arguments[0].text;
+      break;
+    case step_word::type:
+      needs(1, 1);
+      step.text = typed_text(arguments[0]);
+      break;
+    case step_word::clear:
+    case step_word::end: needs(0, 0); break;
+    case step_word::caret:
+      needs(1, 1);
+      step.number = number_in(arguments[0], "caret");
+      break;
+    case step_word::key:
+      needs(1, SIZE_MAX);
+      for (const script_word& each : arguments) step.keys.push_back(key_in(each));
+      break;
+    case step_word::exitcode:
+      needs(1, 2);
+      step.number = number_in(arguments[0], "exit code");
+      if (arguments.size() == 2) step.code = number_in(arguments[1], "key code");
+      break;
+    case step_word::answer:
+      needs(2, 2);
+      step.text = arguments[0].text;
+      step.answer = arguments[1].text;
+      break;
+    case step_word::expect:
+      needs(2, 2);
+      step.flags = flags_in(arguments[0]);
+      step.text = arguments[1].text;
+      break;
+  }
+  return step;
+}
+
+// The step of a line; nothing for a line without one.
+std::optional<script_step> parse_line(std::string_view text, int line) {
+  std::vector<script_word> words;
+  std::string reason;
+  if (!split_line(text, words, reason)) throw bad_line{reason};
+  if (words.empty()) return {};
+  const script_word& word = words.front();
+  const std::vector<script_word> arguments(words.begin() + 1, words.end());
+  if (!word.quoted) {
+    for (const step_form& form : step_forms)
+      if (form.word == word.text) return step_of(form, arguments, line);
+    for (const std::string_view later : later_words)
+      if (later == word.text) throw bad_line{"step " + quoted(later) + " is not available yet"};
+  }
+  throw bad_line{"unknown step " + quoted(word.text)};
+}
+
+}  // namespace
+
+key_script parse_key_script(std::string_view file, std::string_view content) {
+  key_script script;
+  int line = 0;
+  while (!content.empty()) {
+    ++line;
+    const size_t end = content.find('\n');
+    std::string_view text = content.substr(0, end);
+    content.remove_prefix(end == content.npos ? content.size() : end + 1);
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    try {
+      if (auto step = parse_line(text, line)) script.steps.push_back(std::move(*step));
+    } catch (const bad_line& bad) {
+      script.steps.clear();
+      script.error = std::string(file) + ":" + std::to_string(line) + ": " + bad.reason;
+      break;
+    }
+  }
+  return script;
+}
+
+key_script load_key_script(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  if (file) content << file.rdbuf();
+  if (!file || file.bad()) return {{}, path + ": cannot be read"};
+  return parse_key_script(path, content.str());
+}
+
+}  // namespace host

@@ -1,0 +1,45 @@
+// The key script that drives a headless run: one step a line, see docs/keys.md.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/export.h"
+
+namespace host {
+
+enum class step_word : uint8_t { screen, type, clear, caret, key, exitcode, answer, expect, end };
+
+struct script_step {
+  step_word word;
+  int line;                         // in the script, from 1
+  std::string text = {};            // screen: the name; type: the text; answer: the question;
+                                    // expect: the beginning of the message
+  std::string answer = {};          // answer
+  std::vector<uint16_t> keys = {};  // key: the codes in order
+  uint16_t number = 0;              // caret: the typing column; exitcode: the exit code
+  uint16_t code = 0;                // exitcode: the key code, 0 when none is given
+  uint32_t flags = 0;               // expect
+
+  bool operator==(const script_step&) const = default;
+};
+
+// The steps, or else no steps and `error` as "FILE:LINE: reason".
+struct key_script {
+  std::vector<script_step> steps;
+  std::string error;
+};
+
+// `file` names the script in the error.
+OMBRIX_EXPORT key_script parse_key_script(std::string_view file, std::string_view content);
+OMBRIX_EXPORT key_script load_key_script(const std::string& path);
+
+// The code of a key name (any case) of the script; 0 when there is no such key.
+OMBRIX_EXPORT uint16_t key_named(std::string_view name);
+
+// A value as the run's output shows it: bytes below 0x20, 0xFE and 0xFF as \xHH.
+OMBRIX_EXPORT std::string shown_value(std::string_view value);
+
+}  // namespace host

@@ -1,0 +1,134 @@
+#include "platform/host/key_script.h"
+
+#include "tests/support/fixtures.h"
+
+namespace {
+
+using namespace host;
+
+TEST(KeyScript, ParsesEveryStepOfAScript) {
+  const std::string script =
+      "# The demo screen\n"
+      "screen KEYDEMO\n"
+      "  type \"12 \\\"A\\\" \\\\ \\xe9*\"   # a comment after a step\n"
+      "type 7.5\n"
+      "clear\r\n"
+      "caret 3\n"
+      "\n"
+      "key enter TAB pgdn F10 Backspace Star 65535 1\n"
+      "exitcode 39\n"
+      "exitcode 28 501\n"
+      "answer \"Abandon your changes\" Y\n"
+      "answer Password \"two words\"\n"
+      "expect 0x800004 \"A task ended\"\n"
+      "expect 4 \"\"\n"
+      "end";
+  const key_script parsed = parse_key_script("demo.script", script);
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_THAT(
+      parsed.steps,
+      ElementsAre(script_step{step_word::screen, 2, "KEYDEMO"},
+                  script_step{step_word::type, 3, "12 \"A\" \\ \xE9*"},
+                  script_step{step_word::type, 4, "7.5"}, script_step{step_word::clear, 5},
+                  script_step{step_word::caret, 6, "", "", {}, 3},
+                  script_step{step_word::key, 8, "", "", {13, 9, 304, 320, 8, 42, 65535, 1}},
+                  script_step{step_word::exitcode, 9, "", "", {}, 39},
+                  script_step{step_word::exitcode, 10, "", "", {}, 28, 501},
+                  script_step{step_word::answer, 11, "Abandon your changes", "Y"},
+                  script_step{step_word::answer, 12, "Password", "two words"},
+                  script_step{step_word::expect, 13, "A task ended", "", {}, 0, 0, 0x800004},
+                  script_step{step_word::expect, 14, "", "", {}, 0, 0, 4},
+                  script_step{step_word::end, 15}));
+}
+
+TEST(KeyScript, EveryKeyNameHasItsCode) {
+  const std::pair<const char*, uint16_t> names[] = {
+      {"Enter", 13},       {"Esc", 27},       {"Tab", 9},          {"Star", 42},
+      {"LineDown", 300},   {"Up", 301},       {"PgUp", 302},       {"Down", 303},
+      {"PgDn", 304},       {"Left", 305},     {"Right", 306},      {"Home", 307},
+      {"End", 308},        {"ShiftTab", 309}, {"PrevColumn", 310}, {"DeleteLine", 290},
+      {"InsertLine", 291}, {"JoinLine", 292}, {"CopyLine", 293},   {"CopyOwnLine", 294},
+      {"NextPage", 295},   {"PrevPage", 296}, {"F1", 311},         {"F2", 312},
+      {"F9", 319},         {"F10", 320},      {"Task", 327},       {"Backspace", 8},
+      {"sHIFTtAB", 309},   {"F11", 0},        {"Enter2", 0},       {"", 0},
+  };
+  for (const auto& [name, code] : names) EXPECT_EQ(key_named(name), code) << name;
+}
+
+TEST(KeyScript, ABadLineIsNamedWithItsReasonAndNothingRuns) {
+  const std::pair<const char*, const char*> lines[] = {
+      {"jump 3", "unknown step \"jump\""},
+      {"Screen KEYDEMO", "unknown step \"Screen\""},
+      {"\"screen\" KEYDEMO", "unknown step \"screen\""},
+      {"menu \"Sales\"", "step \"menu\" is not available yet"},
+      {"pick 3", "step \"pick\" is not available yet"},
+      {"click 10 20", "step \"click\" is not available yet"},
+      {"png out.png", "step \"png\" is not available yet"},
+      {"resize 800 600", "step \"resize\" is not available yet"},
+      {"wait", "step \"wait\" is not available yet"},
+      {"key Enter Return", "unknown key \"Return\""},
+      {"key \"Enter\"", "a key is a name or a code, not a text"},
+      {"key 0", "key code 0 is outside 1 to 65535"},
+      {"key 65536", "key code 65536 is outside 1 to 65535"},
+      {"key -1", "key code -1 is outside 1 to 65535"},
+      {"key 99999999999999999999", "key code 99999999999999999999 is outside 1 to 65535"},
+      {"key", "usage: key NAME|CODE ..."},
+      {"exitcode 28 0", "key code 0 is outside 1 to 65535"},
+      {"exitcode 0", "exit code 0 is outside 1 to 65535"},
+      {"exitcode 1 2 3", "usage: exitcode N [CODE]"},
+      {"exitcode x", "\"x\" is not a number"},
+      {"caret", "usage: caret N"},
+      {"caret 0", "caret 0 is outside 1 to 65535"},
+      {"caret \"3\"", "\"3\" is not a number"},
+      {"screen", "usage: screen NAME"},
+      {"screen \"\"", "usage: screen NAME"},
+      {"screen A B", "usage: screen NAME"},
+      {"clear now", "usage: clear"},
+      {"end 1", "usage: end"},
+      {"answer \"Abandon\"", "usage: answer \"QUESTION\" TEXT"},
+      {"expect \"Saved\"", "usage: expect FLAGS \"TEXT\""},
+      {"expect 12g \"Saved\"", "flags \"12g\" are not hexadecimal"},
+      {"expect 123456789 \"Saved\"", "flags \"123456789\" are not hexadecimal"},
+      {"expect 0x \"Saved\"", "flags \"0x\" are not hexadecimal"},
+      {"type \"abc", "a text has no closing quote"},
+      {"type \"abc\\\"", "a text has no closing quote"},
+      {"type \"abc\"def", "a text must be followed by a blank"},
+      {"type ab\"c\"", "a quote inside a word"},
+      {"type \"a\\tb\"", "unknown escape \\t in a text"},
+      {"type \"a\\x4\"", "\\x needs two hexadecimal digits"},
+      {"type \"a\\x0d\"", "a typed text holds the control byte \\x0D"},
+      {"type \"a\tb\"", "a typed text holds the control byte \\x09"},
+      {"type \"\\xFE\"", "a typed text holds the byte \\xFE, which cannot be typed"},
+      {"type \"\\xff\"", "a typed text holds the byte \\xFF, which cannot be typed"},
+      {"type a b", "usage: type TEXT"},
+  };
+  for (const auto& [line, reason] : lines) {
+    const key_script parsed =
+        parse_key_script("k.script", "screen KEYDEMO\n# two\n" + std::string(line));
+    EXPECT_EQ(parsed.error, "k.script:3: "s + reason) << line;
+    EXPECT_THAT(parsed.steps, IsEmpty()) << line;
+  }
+}
+
+TEST(KeyScript, LoadsAScriptFile) {
+  const std::string path = testing::TempDir() + "load.script";
+  write_whole_file(path, "screen KEYDEMO\nkey Esc\n");
+  EXPECT_THAT(load_key_script(path).steps,
+              ElementsAre(script_step{step_word::screen, 1, "KEYDEMO"},
+                          script_step{step_word::key, 2, "", "", {27}}));
+  std::remove(path.c_str());
+}
+
+TEST(KeyScript, AScriptThatCannotBeReadIsAnError) {
+  EXPECT_EQ(load_key_script("/nonexistent/k.script").error,
+            "/nonexistent/k.script: cannot be read");
+}
+
+TEST(KeyScript, ValuesShowTheirControlBytesEscaped) {
+  EXPECT_EQ(shown_value("a\x01"
+                        "b\x1F\x20~\x7F\xE9\xFE\xFF\\x"),
+            "a\\x01b\\x1F ~\x7F\xE9\\xFE\\xFF\\x");
+  EXPECT_EQ(shown_value(""), "");
+}
+
+}  // namespace
