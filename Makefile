@@ -2,7 +2,7 @@
 PRESET ?= default
 BIN := build/$(PRESET)/bin
 
-.PHONY: demo test build bench bench-dispatch configure
+.PHONY: demo test build bench bench-dispatch bench-screens configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -13,6 +13,7 @@ demo: configure
 	$(BIN)/dbtool verify demo/COMPANY.DB
 	$(BIN)/dbtool screens demo/CORVANTA.LIB
 	$(BIN)/dbtool screen demo/CORVANTA.LIB ACCOUNTINGMENU
+	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
 
 test: build
 	ctest --preset $(PRESET)
@@ -24,6 +25,12 @@ bench: PACKAGES := libbenchmark-dev libsqlite3-dev
 bench: configure
 	cmake --build --preset $(PRESET) --target engine_bench
 	$(BIN)/engine_bench
+
+bench-screens: PACKAGES := libbenchmark-dev
+bench-screens: configure
+	cmake --build --preset $(PRESET) --target prompt_items_bench prompt_loop_bench
+	$(BIN)/prompt_items_bench
+	$(BIN)/prompt_loop_bench
 
 bench-dispatch: PACKAGES := libbenchmark-dev
 bench-dispatch: configure

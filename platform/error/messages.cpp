@@ -48,9 +48,14 @@ std::optional<std::string> take_answer(const std::string& question) {
   return answer;
 }
 
-std::optional<std::string> ask(message question) {
+constexpr uint32_t password_entry = msg_flags::detail;
+
+// `otherwise` is what a question without an answer gets.
+std::optional<std::string> ask(message question, std::string_view otherwise) {
   auto answer = take_answer(question.text);
   question.unexpected = !answer;
+  const bool secret = question.kind == message_kind::input && (question.flags & password_entry);
+  question.answer = secret ? "***" : answer.value_or(std::string(otherwise));
   show(question);
   return answer;
 }
@@ -72,7 +77,8 @@ void msg_note(std::string_view text, int row, int column) {
 }
 
 bool msg_ask(uint32_t flags, std::string_view question, int row, int column) {
-  const auto answer = ask({message_kind::question, flags, std::string(question), row, column});
+  const auto answer =
+      ask({message_kind::question, flags, std::string(question), row, column}, "N");
   return text::text_upper(answer.value_or("N")).starts_with('Y');
 }
 
@@ -86,7 +92,8 @@ bool msg_ask3(uint32_t flags, int row, int column, std::string_view question) {
 
 std::string msg_input(uint32_t flags, std::string_view question, int row, int column,
                       std::string_view allowed) {
-  auto answer = ask({message_kind::input, flags, std::string(question), row, column});
+  auto answer =
+      ask({message_kind::input, flags, std::string(question), row, column}, allowed.substr(0, 1));
   if (!answer) return std::string(allowed.substr(0, 1));
   if (!allowed.empty())
     std::erase_if(*answer, [&](char c) { return !text::set_has(allowed, {&c, 1}); });

@@ -12,13 +12,14 @@ namespace error {
 
 enum class message_kind { show, box, note, question, input };
 
-// Answers are not kept: they may be passwords.
+// The answer of a password entry is not kept.
 struct message {
   message_kind kind;
   uint32_t flags;
   std::string text;
   int row = 0, column = 0;
   bool unexpected = false;  // a question that the script had no answer for
+  std::string answer = {};  // of a question or a text entry; "***" for a password
 };
 
 // The messages since the last call.

@@ -29,8 +29,16 @@ OMBRIX_EXPORT int task_name_lookup(std::string_view text, int16_t& module, int16
                                    int16_t& argument, void* work, std::span<char> text_out, int = 0,
                                    int = 0);
 
-// The number of a dictionary record of this kind and name in the first open database, from 1 up,
-// that has one; -1 when none has.
+// Where a dictionary record of this kind and name is: the first open database, from 1 up, that
+// has one. `db` is 0 when none has.
+struct dictionary_place {
+  int db = 0;
+  int64_t address = 0;
+  int number = -1;
+};
+OMBRIX_EXPORT dictionary_place find_dictionary_record(std::string_view name, uint16_t kind);
+
+// Its number; -1 when no database has one.
 OMBRIX_EXPORT int dictionary_number(std::string_view name, uint16_t kind);
 
 // Writes the kind-128 record of every global function that the database lacks.

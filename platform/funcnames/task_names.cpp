@@ -27,21 +27,23 @@ index_key key_of(std::string_view name, uint16_t kind) {
   return key;
 }
 
-// The number of the record of this name and kind in one database's dictionary; -1 without one.
-int number_in(int db, const index_key& wanted) {
+// The record of this name and kind in one database's dictionary; none there when its db is 0.
+dictionary_place place_in(int db, const index_key& wanted) {
   const index_handle index = gbl().screen_name_index[db];
-  if (!index) return -1;
+  if (!index) return {};
   // A new database has no dictionary index until its first definition.
   const auto stored = record::stored_dictionary_index(db, 1);
-  if (!stored || stored->root == 0) return -1;
+  if (!stored || stored->root == 0) return {};
   index_key key = wanted;
   const size_t significant = record::definition::by_name_kind.end();
-  if (record::ixbest(db, index, key) == 0 ||
-      !std::equal(key.begin(), key.begin() + significant, wanted.begin())) {
-    return -1;
+  const dma address = record::ixbest(db, index, key);
+  if (address == 0 || !std::equal(key.begin(), key.begin() + significant, wanted.begin())) {
+    return {};
   }
-  return record::definition::by_name_number.load(key.data());
+  return {db, address, record::definition::by_name_number.load(key.data())};
 }
+
+int number_in(int db, const index_key& wanted) { return place_in(db, wanted).number; }
 
 void put_text(std::span<char> to, std::string_view text) {
   if (to.empty()) return;
@@ -52,12 +54,16 @@ void put_text(std::span<char> to, std::string_view text) {
 
 }  // namespace
 
-int dictionary_number(std::string_view name, uint16_t kind) {
+dictionary_place find_dictionary_record(std::string_view name, uint16_t kind) {
   const index_key wanted = key_of(text::text_upper(text::text_trim(name)), kind);
   for (int db = 1; db < slot_count; ++db) {
-    if (const int number = number_in(db, wanted); number >= 0) return number;
+    if (const dictionary_place place = place_in(db, wanted); place.db != 0) return place;
   }
-  return -1;
+  return {};
+}
+
+int dictionary_number(std::string_view name, uint16_t kind) {
+  return find_dictionary_record(name, kind).number;
 }
 
 int task_name_lookup(std::string_view typed, int16_t& module, int16_t& function, int16_t& argument,

@@ -13,6 +13,8 @@
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/funcnames/funcnames.h"
+#include "platform/host/company.h"
+#include "platform/host/screen_run.h"
 #include "platform/host/station.h"
 #include "platform/os/directory.h"
 #include "record/database_files.h"
@@ -27,10 +29,32 @@ constexpr char usage[] =
     "usage: ombrix [--check]\n"
     "       ombrix [--module N=NAME]... --call M:F[,ARG[,TEXT]]\n"
     "       ombrix [--module N=NAME]... --company DIR --task TEXT\n"
+    "       ombrix [--module N=NAME]... --company DIR --screen NAME [--script FILE]\n"
+    "              [--timeout S]\n"
     "--check      the self-check, and the modules with their handlers\n"
     "--module     names the library of module N (libNAME.so beside libplatform.so)\n"
     "--call       runs one function-list entry through the dispatcher and shows what it got\n"
-    "--task       resolves a name as the Task prompt does, and runs it\n";
+    "--task       resolves a name as the Task prompt does, and runs it\n"
+    "--screen     runs one screen on this thread, headless, with the keys of the script\n"
+    "--script     the key script (docs/keys.md); without one the screen gets Esc\n"
+    "--timeout    ends a run in which nothing happened for S seconds (30)\n";
+
+// Runs one screen from a script and prints what happened; the status is the run's.
+int run_one_screen(std::string_view company, std::string_view screen, std::string_view script,
+                   std::string_view timeout) {
+  const host::key_script steps =
+      script.empty() ? host::key_script{} : host::load_key_script(std::string(script));
+  const int64_t seconds =
+      timeout.empty() ? host::default_timeout_seconds : basecore::text_to_int64(timeout);
+  if (seconds <= 0 || seconds > 86'400) {
+    std::fprintf(stderr, "ombrix: --timeout takes seconds from 1 to 86400\n");
+    return cannot_run;
+  }
+  const host::screen_run run =
+      host::run_screen(std::string(company), screen, steps, static_cast<int>(seconds));
+  std::fputs(run.output.c_str(), run.status == host::run_status::cannot_run ? stderr : stdout);
+  return run.status;
+}
 
 // Bytes below 0x20 and above 0x7E as \xHH.
 std::string shown(std::string_view text) {
@@ -108,16 +132,8 @@ int call(std::string_view entry) {
   return run_entry(entry.substr(0, colon), function, argument.empty() ? "0" : argument, rest);
 }
 
-bool open_company(const std::filesystem::path& directory) {
-  gbl().station.data_directory = directory.string();
-  const std::filesystem::path library = os::existing_spelling(directory / "CORVANTA.LIB");
-  if (std::filesystem::exists(library)) record::obxopen(library.string());
-  const std::filesystem::path company = os::existing_spelling(directory / "COMPANY.DB");
-  return std::filesystem::exists(company) && dbselect::open_database(company.string()) != 0;
-}
-
 int task(const std::filesystem::path& company, std::string_view name) {
-  if (!open_company(company)) {
+  if (!host::open_company(company)) {
     std::fprintf(stderr, "ombrix: %s holds no company\n", company.c_str());
     return cannot_run;
   }
@@ -138,7 +154,7 @@ int task(const std::filesystem::path& company, std::string_view name) {
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const host::station station;
-  std::string_view call_entry, task_name, company;
+  std::string_view call_entry, task_name, company, screen, script, timeout;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view option = args[i];
     const bool has_value = i + 1 < args.size();
@@ -166,6 +182,12 @@ int main(int argc, char** argv) {
       task_name = value;
     } else if (option == "--company") {
       company = value;
+    } else if (option == "--screen") {
+      screen = value;
+    } else if (option == "--script") {
+      script = value;
+    } else if (option == "--timeout") {
+      timeout = value;
     } else {
       std::fputs(usage, stderr);
       return cannot_run;
@@ -173,5 +195,12 @@ int main(int argc, char** argv) {
   }
   if (!call_entry.empty()) return call(call_entry);
   if (!task_name.empty()) return company.empty() ? cannot_run : task(company, task_name);
+  if (!screen.empty()) {
+    if (company.empty()) {
+      std::fputs(usage, stderr);
+      return cannot_run;
+    }
+    return run_one_screen(company, screen, script, timeout);
+  }
   return self_check(station) ? ran : failed;
 }
