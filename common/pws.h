@@ -152,6 +152,9 @@ struct PWS {
   uint8_t single_step;  // 1: run one prompt step; 2: the start-up and one step
   // The idle and key-380 entries of a list are tried until a run finds none.
   uint8_t idle_prompt, key_prompt, key_screen;
+  // While the lists of a step run: the event that the loop made of an exit code, which the lists
+  // keep until a handler changes the exit code. 0 when there is none.
+  uint16_t translated_exit, translated_event;
 
   index_key wild_key;  // the element that the wildcard search found last
   uint16_t wild_key_length;

@@ -187,6 +187,7 @@ int16_t pmtfunc(const char* modules, const char* functions, const char* numargs,
     pws.list_event = pws.exit_code;
   }
   const uint16_t entry_event = pws.list_event;
+
   if (pws.stop_list) return 1;
   if (pws.list_event == directory_event && !has_flag(pws, running_key375) &&
       !has_flag(pws, directory_key375)) {
@@ -202,8 +203,11 @@ int16_t pmtfunc(const char* modules, const char* functions, const char* numargs,
                             take_item(numarg_list), take_item(textarg_list)};
     const std::string_view when = take_item(when_list);
     if (!first && when.empty()) break;
+    // The event that the prompt loop made of an arrow in page mode stands for its exit code.
+    const bool translated =
+        pws.exit_code == pws.translated_exit && pws.list_event == pws.translated_event;
     if (pws.exit_code != 0 && pws.list_event != 0 && pws.exit_code != pws.list_event &&
-        !has_flag(pws, event_follow)) {
+        !translated && !has_flag(pws, event_follow)) {
       pws.list_event = pws.exit_code;
     }
     last_ran = false;

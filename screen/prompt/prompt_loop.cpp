@@ -221,6 +221,12 @@ step run_lists(PWS& pws) {
     }
   }
   pws.list_event = event;
+  pws.translated_exit = event != pws.exit_code ? pws.exit_code : 0;
+  pws.translated_event = event;
+  const struct translation_end {
+    PWS& pws;
+    ~translation_end() { pws.translated_exit = pws.translated_event = 0; }
+  } translation{pws};
 
   const uint16_t dataset = pws.dataset;
   const auto prompt_list = [&] {
@@ -265,7 +271,7 @@ step run_lists(PWS& pws) {
     copy_text(pws.input_text, sizeof pws.input_text, value_at(pws));
     const uint16_t prompt = pws.cur_prompt, line = pws.cur_line;
     if (pws.exit_code == exit_prompt_again && !prompt_list()) return step::end;
-    pws.exit_code = exit_next;
+    pws.exit_code = pws.list_event = exit_next;
     pws.cur_prompt = prompt;
     pws.cur_line = line;
     clear_flag(pws, data_changed);

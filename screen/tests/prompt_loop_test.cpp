@@ -179,17 +179,45 @@ prompt "B"  page "2"
   EXPECT_EQ(task.cur_page, 2);
 }
 
-TEST_F(PromptLoop, ArrowsAreTheirOwnEventsUnlessPageModeHasChangedData) {
-  screen(R"(screen "TEST" 1 flags 0x10
+TEST_F(PromptLoop, InPageModeChangedDataTurnsArrowsIntoMoves) {
+  screen(R"(screen "TEST" 1 flags 0x10 start 1
 prompt "A"  value "X" 10 10 100 20
-  list e1+e2+e3+e4+e5 RECORD
-  list 0x10000+0x20000+0x40000+0x80000 RECORD
+  list e1+e2+e3+e4+e5+or-changed+or-unchanged RECORD
 )");
-  keys({300 + 3});  // Down: exit 18
-  run();
-  std::vector<uint16_t> events;
-  for (const step_seen& step : steps()) events.push_back(step.event);
-  EXPECT_THAT(events, Not(Contains(2)));
+  // The user types and presses an arrow while something has put the screen in page mode.
+  struct arrow {
+    uint16_t code;
+    bool typed, page_mode;
+    uint16_t event;
+  };
+  const arrow cases[] = {
+      {301, true, true, 3},    // Up: exit 17, back
+      {303, true, true, 2},    // Down: exit 18, down
+      {306, true, true, 4},    // Right: exit 19, next
+      {305, true, true, 5},    // Left: exit 20, previous column
+      {303, false, true, 18},  // no change: the arrow's own event
+      {303, true, false, 18},  // not in page mode
+  };
+  for (const arrow& c : cases) {
+    SCOPED_TRACE(c.code);
+    std::vector<keyentry::input_event> script;
+    if (c.typed) script.push_back({keyentry::input_kind::text, 0, 0, "x"});
+    script.push_back({keyentry::input_kind::key, c.code});
+    keyentry::set_input_source([&](PWS& pws) -> std::optional<keyentry::input_event> {
+      if (script.empty()) return std::nullopt;
+      if (c.page_mode) set_flag(pws, page_mode);
+      const keyentry::input_event next = script.front();
+      script.erase(script.begin());
+      return next;
+    });
+    field::fld_put(0, 1, 0, "");
+    run();
+    keyentry::set_input_source({});
+    const std::vector<step_seen> calls = steps();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().event, c.event);
+    clear_flag(task, page_mode);
+  }
 }
 
 TEST_F(PromptLoop, OneStepAtATime) {
