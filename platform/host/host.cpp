@@ -4,6 +4,7 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "platform/host/window_buffer.h"
 
 namespace host {
 namespace {
@@ -28,9 +29,13 @@ int host_send_command(window_handle, PWS* sender, uint32_t message, uint32_t cod
       if (sender->host_window == window_handle::none) {
         sender->host_window = window_handle{++last_handle};
       }
+      open_window_buffer(*sender);
       set_flag(*sender, window_ready);
       return 1;
-    case close_window: sender->host_window = window_handle::none; return 1;
+    case close_window:
+      close_window_buffer(*sender);
+      sender->host_window = window_handle::none;
+      return 1;
     case activate_window:
     case show_cursor:
     case force_display: return 1;
@@ -53,12 +58,15 @@ void host_screen_ending() {
 
 void host_renew_dc(PWS* pws) {
   log("renew_dc", pws, 0);
-  pws->draw_dc = dc_handle{++last_handle};
+  if (pws) renew_window_dc(*pws);
 }
 
 void host_prepare_dc(dc_handle dc) { log("prepare_dc", nullptr, static_cast<uint32_t>(dc)); }
 
-void host_release_pws(PWS* pws, int later) { log("release_pws", pws, later); }
+void host_release_pws(PWS* pws, int later) {
+  log("release_pws", pws, later);
+  if (pws) close_window_buffer(*pws);
+}
 
 void advance_stamp(int64_t seconds) { gbl().now_stamp += seconds; }
 

@@ -33,6 +33,8 @@ OMBRIX_EXPORT int host_post_command(window_handle window, PWS* sender, uint32_t 
 // Takes (1) or releases (0) the bracket around handing a screen to a worker.
 OMBRIX_EXPORT void host_task_lock(int take);
 OMBRIX_EXPORT void host_screen_ending();
+// Makes a new context on the buffer of the task's window and stores it in `draw_dc` (and in
+// `window_dc` when painting went to the window).
 OMBRIX_EXPORT void host_renew_dc(PWS* pws);
 OMBRIX_EXPORT void host_prepare_dc(dc_handle dc);
 
