@@ -101,30 +101,31 @@ gdi_handle CreateDIBSection(dc_handle, const BITMAPINFO* info, uint32_t usage, v
   return add_object({std::move(pixels)});
 }
 
-COLORREF GetPixel(dc_handle dc, int32_t x, int32_t y) {
+// Runs `use` on the pixel at (x, y) of the context's buffer, both locked; CLR_INVALID when the
+// pixel lies outside the buffer or the clip.
+template <typename Use>
+COLORREF at_pixel(dc_handle dc, int32_t x, int32_t y, Use use) {
   const auto target = find_context(dc);
   if (!target) return CLR_INVALID;
   const std::scoped_lock guard(target->lock);
   if (!target->drawable().contains(x, y)) return CLR_INVALID;
   surface& pixels = target->pixels();
   const std::scoped_lock pixels_guard(pixels.pixels);
-  const uint8_t* at = pixel_at(pixels, x, y);
-  return RGB(at[2], at[1], at[0]);
+  return use(pixel_at(pixels, x, y));
+}
+
+COLORREF GetPixel(dc_handle dc, int32_t x, int32_t y) {
+  return at_pixel(dc, x, y, [](const uint8_t* at) { return RGB(at[2], at[1], at[0]); });
 }
 
 COLORREF SetPixel(dc_handle dc, int32_t x, int32_t y, COLORREF colour) {
-  const auto target = find_context(dc);
-  if (!target) return CLR_INVALID;
-  const std::scoped_lock guard(target->lock);
-  if (!target->drawable().contains(x, y)) return CLR_INVALID;
-  surface& pixels = target->pixels();
-  const std::scoped_lock pixels_guard(pixels.pixels);
-  const uint32_t pixel = to_pixel(colour);
-  uint8_t* at = pixel_at(pixels, x, y);
-  at[0] = pixel & 0xFF;
-  at[1] = pixel >> 8 & 0xFF;
-  at[2] = pixel >> 16 & 0xFF;
-  return to_colorref(pixel);
+  return at_pixel(dc, x, y, [&](uint8_t* at) {
+    const uint32_t pixel = to_pixel(colour);
+    at[0] = pixel & 0xFF;
+    at[1] = pixel >> 8 & 0xFF;
+    at[2] = pixel >> 16 & 0xFF;
+    return to_colorref(pixel);
+  });
 }
 
 }  // namespace gfx

@@ -124,53 +124,55 @@ int StretchDIBits(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t hei
   return std::abs(source_height);
 }
 
-BOOL AlphaBlend(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t height, dc_handle source,
-                int32_t source_x, int32_t source_y, int32_t source_width, int32_t source_height,
-                BLENDFUNCTION blend) {
-  if (width < 0 || height < 0 || source_width < 0 || source_height < 0 ||
-      blend.BlendOp != AC_SRC_OVER) {
+namespace {
+
+// Lays a source over the destination, as `AlphaBlend` and `TransparentBlt` do: the source must lie
+// inside its bitmap and no side may be negative. `prepare` turns the source's pixels, scaled to
+// the destination, into premultiplied ones; they are laid with `constant_alpha`.
+template <typename Prepare>
+BOOL lay_over(std::string_view call, dc_handle dc, dc_handle source, const stretch_request& request,
+              bool with_alpha, uint8_t constant_alpha, Prepare prepare) {
+  if (request.width < 0 || request.height < 0 || request.source_width < 0 ||
+      request.source_height < 0) {
     return 0;
   }
-  const stretch_request request{x,        y,        width,        height,
-                                source_x, source_y, source_width, source_height};
-  return from_context("AlphaBlend", dc, source, [&](context& target, context& from) {
+  return from_context(call, dc, source, [&](context& target, context& from) {
     const rectangle part = request.from();
     if (!within(part, from.pixels())) return 0;
     if (request.empty()) return 1;
-    const bool with_alpha = blend.AlphaFormat & AC_SRC_ALPHA && from.pixels().bits == 32;
-    image32 picked = read_pixels(from.pixels(), part, with_alpha);
-    if (!with_alpha) {
-      for (uint32_t& pixel : picked.data) pixel |= opaque;
-    }
     stretch_request local = request;
     local.source_x = local.source_y = 0;
-    image32 landed = staged(picked, local, COLORONCOLOR);
-    blend_image(target, target.drawable(request.target()), landed, {x, y},
-                blend.SourceConstantAlpha);
+    const bool alpha = with_alpha && from.pixels().bits == 32;
+    image32 landed = staged(read_pixels(from.pixels(), part, alpha), local, COLORONCOLOR);
+    for (uint32_t& pixel : landed.data) pixel = prepare(pixel, alpha);
+    blend_image(target, target.drawable(request.target()), landed, {request.x, request.y},
+                constant_alpha);
     return 1;
   });
+}
+
+}  // namespace
+
+BOOL AlphaBlend(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t height, dc_handle source,
+                int32_t source_x, int32_t source_y, int32_t source_width, int32_t source_height,
+                BLENDFUNCTION blend) {
+  if (blend.BlendOp != AC_SRC_OVER) return 0;
+  return lay_over("AlphaBlend", dc, source,
+                  {x, y, width, height, source_x, source_y, source_width, source_height},
+                  blend.AlphaFormat & AC_SRC_ALPHA, blend.SourceConstantAlpha,
+                  [](uint32_t pixel, bool alpha) { return alpha ? pixel : pixel | opaque; });
 }
 
 BOOL TransparentBlt(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t height,
                     dc_handle source, int32_t source_x, int32_t source_y, int32_t source_width,
                     int32_t source_height, COLORREF transparent) {
-  if (width < 0 || height < 0 || source_width < 0 || source_height < 0) return 0;
-  const stretch_request request{x,        y,        width,        height,
-                                source_x, source_y, source_width, source_height};
-  return from_context("TransparentBlt", dc, source, [&](context& target, context& from) {
-    const rectangle part = request.from();
-    if (!within(part, from.pixels())) return 0;
-    if (request.empty()) return 1;
-    stretch_request local = request;
-    local.source_x = local.source_y = 0;
-    image32 landed = staged(read_pixels(from.pixels(), part), local, COLORONCOLOR);
-    const uint32_t key = to_pixel(transparent);
-    for (uint32_t& pixel : landed.data) {
-      pixel = (pixel & colour_bits) == key ? 0 : (pixel & colour_bits) | opaque;
-    }
-    blend_image(target, target.drawable(request.target()), landed, {x, y}, 0xFF);
-    return 1;
-  });
+  const uint32_t key = to_pixel(transparent);
+  return lay_over("TransparentBlt", dc, source,
+                  {x, y, width, height, source_x, source_y, source_width, source_height}, false,
+                  0xFF, [key](uint32_t pixel, bool) {
+                    pixel &= colour_bits;
+                    return pixel == key ? 0 : pixel | opaque;
+                  });
 }
 
 }  // namespace gfx

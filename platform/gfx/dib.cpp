@@ -108,6 +108,11 @@ size_t dib_header_size(const BITMAPINFO* info, uint32_t usage) {
   return form ? form->header_bytes : 0;
 }
 
+bool dib_is_whole(const void* packed, size_t length, uint32_t usage) {
+  return packed && length > 0 &&
+         decode_dib(static_cast<const BITMAPINFO*>(packed), nullptr, usage, length);
+}
+
 bool dib_bottom_up(const BITMAPINFO* info) {
   const auto form = read_layout(reinterpret_cast<const uint8_t*>(info), DIB_RGB_COLORS);
   return !form || form->bottom_up;

@@ -276,6 +276,9 @@ OMBRIX_EXPORT int StretchDIBits(dc_handle dc, int32_t x, int32_t y, int32_t widt
                                 int32_t source_x, int32_t source_y, int32_t source_width,
                                 int32_t source_height, const void* bits, const BITMAPINFO* info,
                                 uint32_t usage, uint32_t rop);
+// True when a packed DIB (header, colour table, pixels) of `length` bytes is one this layer reads
+// and holds every row its header promises: check stored bitmaps with it before drawing them.
+OMBRIX_EXPORT bool dib_is_whole(const void* packed, size_t length, uint32_t usage);
 OMBRIX_EXPORT BOOL AlphaBlend(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t height,
                               dc_handle source, int32_t source_x, int32_t source_y,
                               int32_t source_width, int32_t source_height, BLENDFUNCTION blend);
