@@ -124,10 +124,12 @@ gdi_handle SelectObject(dc_handle dc, gdi_handle handle) {
   const auto target = find_context(dc);
   const auto object = find_object(handle);
   if (!target || !object || fault_here("SelectObject", dc)) return gdi_handle::none;
-  if (auto* region = std::get_if<region_object>(&object->value)) {
+  if (const auto* region = std::get_if<region_object>(&object->value)) {
+    region_value copy = read_region(*region);
+    const int type = copy.type();
     const std::scoped_lock guard(target->lock);
-    target->clip = region->region;
-    return gdi_handle{static_cast<uint32_t>(region->region.type())};
+    target->clip = std::move(copy);
+    return gdi_handle{static_cast<uint32_t>(type)};
   }
   const std::scoped_lock guard(target->lock);
   context::selection* slot = nullptr;

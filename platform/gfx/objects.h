@@ -89,9 +89,13 @@ struct brush_object {
   image32 pattern;  // 0x00RRGGBB
 };
 
+// A region object may be changed by one thread while another selects it: its value is read and
+// written only through these two, under a lock of all regions.
 struct region_object {
   region_value region;
 };
+region_value read_region(const region_object& object);
+void write_region(region_object& object, const region_value& value);
 
 using bitmap_object = std::shared_ptr<surface>;
 

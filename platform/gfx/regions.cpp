@@ -13,7 +13,22 @@ region_object* region_of(gdi_object* object) {
   return object ? std::get_if<region_object>(&object->value) : nullptr;
 }
 
+std::mutex& regions_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
 }  // namespace
+
+region_value read_region(const region_object& object) {
+  const std::scoped_lock guard(regions_lock());
+  return object.region;
+}
+
+void write_region(region_object& object, const region_value& value) {
+  const std::scoped_lock guard(regions_lock());
+  object.region = value;
+}
 
 region_value::region_value(const rectangle& box) {
   pixman_region32_init_rect(&region_, box.left, box.top,
@@ -82,13 +97,14 @@ int CombineRgn(gdi_handle destination, gdi_handle first, gdi_handle second, int 
   const region_object* one = region_of(a.get());
   const region_object* two = region_of(b.get());
   if (!out || !one || !two) return RGN_ERROR;
-  const region_value x = one->region, y = two->region;  // copies: the three may be one region
-  pixman_region32_t* result = out->region.get();
+  const region_value x = read_region(*one), y = read_region(*two);  // the three may be one
+  region_value combined;
+  pixman_region32_t* result = combined.get();
   switch (mode) {
     case RGN_AND: pixman_region32_intersect(result, x.get(), y.get()); break;
     case RGN_OR: pixman_region32_union(result, x.get(), y.get()); break;
     case RGN_DIFF: pixman_region32_subtract(result, x.get(), y.get()); break;
-    case RGN_COPY: out->region = x; break;
+    case RGN_COPY: combined = x; break;
     case RGN_XOR: {
       region_value both, either;
       pixman_region32_intersect(both.get(), x.get(), y.get());
@@ -98,7 +114,8 @@ int CombineRgn(gdi_handle destination, gdi_handle first, gdi_handle second, int 
     }
     default: return RGN_ERROR;
   }
-  return out->region.type();
+  write_region(*out, combined);
+  return combined.type();
 }
 
 int SelectClipRgn(dc_handle dc, gdi_handle region) {
@@ -112,8 +129,9 @@ int SelectClipRgn(dc_handle dc, gdi_handle region) {
   const auto object = find_object(region);
   const region_object* source = region_of(object.get());
   if (!source) return RGN_ERROR;
+  region_value copy = read_region(*source);
   const std::scoped_lock guard(target->lock);
-  target->clip = source->region;
+  target->clip = std::move(copy);
   return target->clip->type();
 }
 
@@ -122,9 +140,13 @@ int GetClipRgn(dc_handle dc, gdi_handle region) {
   const auto object = find_object(region);
   region_object* out = region_of(object.get());
   if (!target || !out || fault_here("GetClipRgn", dc)) return -1;
-  const std::scoped_lock guard(target->lock);
-  if (!target->clip) return 0;
-  out->region = *target->clip;
+  region_value copy;
+  {
+    const std::scoped_lock guard(target->lock);
+    if (!target->clip) return 0;
+    copy = *target->clip;
+  }
+  write_region(*out, copy);
   return 1;
 }
 

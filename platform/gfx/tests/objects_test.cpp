@@ -105,21 +105,21 @@ TEST(Objects, InjectedFailuresReachTheCaller) {
   EXPECT_TRUE(BitBlt(paper.dc(), 0, 0, 1, 1, other.dc(), 0, 0, SRCCOPY));
 }
 
-// Two threads draw, each into its own context with brushes and regions of its own, while a third
-// keeps making and deleting objects and trying to delete the ones the drawers hold.
+// Two threads draw, each into its own context with brushes of its own and a clip region they
+// share, while a third keeps making and deleting objects, trying to delete the brushes the
+// drawers hold, and rewriting the shared region (to the same area).
 TEST(Objects, ThreadsDrawWhileAnotherDeletesObjects) {
   constexpr int rounds = 300;
   std::atomic<bool> drawing{true};
   std::atomic<uint32_t> shared_brush{0};
+  const gdi_handle shared_clip = CreateRectRgn(0, 0, 8, 16);
   const auto draw = [&](COLORREF colour, int32_t* wrong) {
     const canvas paper(16, 16);
     for (int i = 0; i < rounds; ++i) {
       const gdi_handle brush = CreateSolidBrush(colour);
       const gdi_handle previous = SelectObject(paper.dc(), brush);
       shared_brush = static_cast<uint32_t>(brush);
-      const gdi_handle clip = CreateRectRgn(0, 0, 8, 16);
-      SelectClipRgn(paper.dc(), clip);
-      DeleteObject(clip);
+      SelectClipRgn(paper.dc(), shared_clip);
       PatBlt(paper.dc(), 0, 0, 16, 16, PATCOPY);
       SelectClipRgn(paper.dc(), gdi_handle::none);
       if (GetPixel(paper.dc(), 3, 3) != colour || GetPixel(paper.dc(), 12, 3) != white) ++*wrong;
@@ -134,6 +134,9 @@ TEST(Objects, ThreadsDrawWhileAnotherDeletesObjects) {
     while (drawing) {
       const gdi_handle pen = CreatePen(PS_SOLID, 1, green);
       DeleteObject(pen);
+      const gdi_handle region = CreateRectRgn(0, 0, 8, 16);
+      CombineRgn(shared_clip, shared_clip, region, RGN_AND);
+      DeleteObject(region);
       DeleteObject(gdi_handle{shared_brush.load()});  // fails while selected
     }
   });
@@ -142,6 +145,7 @@ TEST(Objects, ThreadsDrawWhileAnotherDeletesObjects) {
   second.join();
   drawing = false;
   deleter.join();
+  DeleteObject(shared_clip);
   EXPECT_EQ(wrong_red, 0);
   EXPECT_EQ(wrong_blue, 0);
 }
