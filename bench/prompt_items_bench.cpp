@@ -4,6 +4,7 @@
 #include "common/find_pws.h"
 #include "platform/field/field.h"
 #include "platform/host/host.h"
+#include "platform/host/window_buffer.h"
 #include "platform/string/text.h"
 #include "record/records.h"
 #include "screen/prompt/prompt_items.h"
@@ -42,7 +43,7 @@ void build_items(benchmark::State& state, bool scaled) {
   if (scaled) {
     host::host_send_command(window_handle::none, &task, host::WM_COMMAND, host::show_window,
                             nullptr);
-    host::set_client_size({1200, 900});
+    host::set_resize_size({1200, 900});
   }
   for (auto _ : state) {
     screen::nullscreenarrays(record);

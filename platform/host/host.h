@@ -33,18 +33,13 @@ OMBRIX_EXPORT int host_post_command(window_handle window, PWS* sender, uint32_t 
 // Takes (1) or releases (0) the bracket around handing a screen to a worker.
 OMBRIX_EXPORT void host_task_lock(int take);
 OMBRIX_EXPORT void host_screen_ending();
+// Makes a new context on the buffer of the task's window and stores it in `draw_dc` (and in
+// `window_dc` when painting went to the window).
 OMBRIX_EXPORT void host_renew_dc(PWS* pws);
 OMBRIX_EXPORT void host_prepare_dc(dc_handle dc);
 
 // `pws` is about to be freed; `later` is 0 for the first one of a clean-up pass.
 OMBRIX_EXPORT void host_release_pws(PWS* pws, int later);
-
-// The size of a window's client area: the task's `window_rect` when the start of its screen placed
-// the window, else the size that a script's `resize` set last, else the design size.
-OMBRIX_EXPORT extent host_client_size(window_handle window);
-
-// What a script's `resize` sets; a size of 0 by 0 forgets it.
-OMBRIX_EXPORT void set_client_size(extent size);
 
 // Raises `now_stamp`, whose unit is the second.
 OMBRIX_EXPORT void advance_stamp(int64_t seconds);

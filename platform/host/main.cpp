@@ -1,6 +1,7 @@
-// The host program. It has no screens to run yet: it checks that the system comes up, and runs
-// single handlers and task names through the dispatcher.
+// The host program: the self-check, single handlers and task names through the dispatcher, one
+// screen run headless from a key script, and a sample picture of the graphics layer.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/funcnames/funcnames.h"
 #include "platform/host/company.h"
 #include "platform/host/screen_run.h"
+#include "platform/host/sample_card.h"
 #include "platform/host/station.h"
 #include "platform/os/directory.h"
 #include "record/database_files.h"
@@ -69,6 +71,16 @@ std::string shown(std::string_view text) {
     }
   }
   return out;
+}
+
+int write_sample(int argc, char** argv) {
+  if (argc != 4 || std::strcmp(argv[2], "card") != 0) {
+    std::fputs("usage: ombrix --sample card OUT.png\n", stderr);
+    return 2;
+  }
+  const std::string failed = host::write_sample_card(argv[3]);
+  if (!failed.empty()) std::fprintf(stderr, "ombrix: %s\n", failed.c_str());
+  return failed.empty() ? 0 : 1;
 }
 
 bool self_check(const host::station& station) {
@@ -152,6 +164,7 @@ int task(const std::filesystem::path& company, std::string_view name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--sample") == 0) return write_sample(argc, argv);
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const host::station station;
   std::string_view call_entry, task_name, company, screen, script, timeout;

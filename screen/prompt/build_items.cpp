@@ -11,6 +11,7 @@
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
 #include "platform/host/host.h"
+#include "platform/host/window_buffer.h"
 #include "platform/string/text.h"
 #include "screen/graphics/font_names.h"
 #include "screen/graphics/font_selection.h"

@@ -4,6 +4,7 @@
 
 #include "common/prompt_item.h"
 #include "platform/host/host.h"
+#include "platform/host/window_buffer.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_record.h"
 #include "tests/support/fixtures.h"
@@ -13,10 +14,10 @@ struct screen_test : task_test {
     task.screen_record = record::rctmp();
     task.data_record = record::rctmp();
     field::fld_put(task.screen_record, screen::screen_field::name, 1, "TEST");
-    host::set_client_size({0, 0});
+    host::set_resize_size({0, 0});
   }
   ~screen_test() override {
-    host::set_client_size({0, 0});
+    host::set_resize_size({0, 0});
     basecore::buf_free(std::exchange(task.screen_record, nullptr));
     basecore::buf_free(std::exchange(task.data_record, nullptr));
   }
@@ -42,7 +43,7 @@ struct screen_test : task_test {
   void window(uint32_t width, uint32_t height) {
     host::host_send_command(window_handle::none, &task, host::WM_COMMAND, host::show_window,
                             nullptr);
-    host::set_client_size({width, height});
+    host::set_resize_size({width, height});
   }
 
   void build() { screen::nullscreenarrays(record()); }

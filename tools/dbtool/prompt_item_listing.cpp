@@ -6,6 +6,7 @@
 #include "common/find_pws.h"
 #include "platform/field/field.h"
 #include "platform/host/host.h"
+#include "platform/host/window_buffer.h"
 #include "record/records.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_record.h"
@@ -39,7 +40,7 @@ std::string list_prompt_items(const buf_block* screen_record, std::optional<exte
   if (client) {
     host::host_send_command(window_handle::none, &task, host::WM_COMMAND, host::show_window,
                             nullptr);
-    host::set_client_size(*client);
+    host::set_resize_size(*client);
   }
   screen::nullscreenarrays(copy.get());
 
@@ -60,7 +61,7 @@ std::string list_prompt_items(const buf_block* screen_record, std::optional<exte
   if (client) {
     host::host_send_command(task.host_window, &task, host::WM_COMMAND, host::close_window,
                             nullptr);
-    host::set_client_size({0, 0});
+    host::set_resize_size({0, 0});
   }
   return out;
 }

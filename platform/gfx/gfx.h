@@ -1,0 +1,315 @@
+// The graphics services the painting code draws through, with their Windows names: device contexts
+// over 32-bit pixel buffers, pens, brushes, regions, fonts and text, blits, stretching, alpha,
+// gradients and DIB sections.
+//
+// Rules every call keeps, so that a test can assert exact pixels:
+// - Window and compatible-bitmap pixels are 0x00RRGGBB. A DIB follows its header: a positive
+//   height is bottom-up, rows are padded to 4 bytes, 24-bit pixels are B, G, R.
+// - A COLORREF is 0x00BBGGRR; with high byte 2 its low 24 bits are taken, with high byte 1 its low
+//   byte is an entry of the `obxini` palette.
+// - Fills, blits and regions exclude the right and bottom edges; `Rectangle` draws its pen outline
+//   on left..right-1 x top..bottom-1 and fills inside it; `LineTo` leaves out its last point.
+// - Pattern and hatch brushes are anchored at the origin of the context.
+// - Text is drawn without anti-aliasing: its cell holds only the text colour and what was there.
+//
+// Handles of contexts and objects come from one thread-safe table. A context's selections and
+// state change under its own lock, and its pixels under the lock of its buffer, so two threads may
+// draw into different contexts while a third deletes objects.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/display_types.h"
+#include "common/export.h"
+
+namespace gfx {
+
+using BOOL = int;
+
+struct POINT {
+  int32_t x, y;
+};
+
+struct SIZE {
+  int32_t cx, cy;
+};
+
+// Raster operations (the three-operand codes; the high word is the truth table of pattern,
+// source and destination).
+inline constexpr uint32_t SRCCOPY = 0x00CC0020;
+inline constexpr uint32_t SRCPAINT = 0x00EE0086;
+inline constexpr uint32_t SRCAND = 0x008800C6;
+inline constexpr uint32_t SRCINVERT = 0x00660046;
+inline constexpr uint32_t NOTSRCCOPY = 0x00330008;
+inline constexpr uint32_t MERGECOPY = 0x00C000CA;
+inline constexpr uint32_t PATCOPY = 0x00F00021;
+inline constexpr uint32_t PATINVERT = 0x005A0049;
+inline constexpr uint32_t DSTINVERT = 0x00550009;
+inline constexpr uint32_t BLACKNESS = 0x00000042;
+inline constexpr uint32_t WHITENESS = 0x00FF0062;
+
+// Stock objects.
+enum stock_object : int {
+  WHITE_BRUSH = 0,
+  LTGRAY_BRUSH = 1,
+  GRAY_BRUSH = 2,
+  DKGRAY_BRUSH = 3,
+  BLACK_BRUSH = 4,
+  NULL_BRUSH = 5,
+  HOLLOW_BRUSH = NULL_BRUSH,
+  WHITE_PEN = 6,
+  BLACK_PEN = 7,
+  NULL_PEN = 8,
+  OEM_FIXED_FONT = 10,
+  ANSI_FIXED_FONT = 11,
+  ANSI_VAR_FONT = 12,
+  SYSTEM_FONT = 13,
+  DEVICE_DEFAULT_FONT = 14,
+  SYSTEM_FIXED_FONT = 16,
+  DEFAULT_GUI_FONT = 17,
+};
+
+// What `GetCurrentObject` asks for.
+enum object_type : uint32_t { OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_FONT = 6, OBJ_BITMAP = 7 };
+
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_NULL = 5;
+inline constexpr int HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3,
+                     HS_CROSS = 4, HS_DIAGCROSS = 5;
+
+inline constexpr int TRANSPARENT = 1, OPAQUE = 2;
+inline constexpr int BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4;
+
+// Region types, as the region calls answer them.
+inline constexpr int RGN_ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3;
+inline constexpr int RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5;
+
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+inline constexpr int GDI_ERROR = -1;
+
+// `GetDeviceCaps` indexes.
+enum device_cap : int {
+  TECHNOLOGY = 2,
+  HORZSIZE = 4,
+  VERTSIZE = 6,
+  HORZRES = 8,
+  VERTRES = 10,
+  BITSPIXEL = 12,
+  PLANES = 14,
+  NUMCOLORS = 24,
+  LOGPIXELSX = 88,
+  LOGPIXELSY = 90,
+  SIZEPALETTE = 104,
+  PHYSICALWIDTH = 110,
+  PHYSICALHEIGHT = 111,
+};
+inline constexpr int DT_RASDISPLAY = 1, DT_RASPRINTER = 2;
+inline constexpr int screen_resolution = 96;  // LOGPIXELSX and LOGPIXELSY of screen contexts
+
+inline constexpr COLORREF RGB(uint8_t red, uint8_t green, uint8_t blue) {
+  return red | green << 8 | blue << 16;
+}
+inline constexpr uint8_t GetRValue(COLORREF c) { return c & 0xFF; }
+inline constexpr uint8_t GetGValue(COLORREF c) { return c >> 8 & 0xFF; }
+inline constexpr uint8_t GetBValue(COLORREF c) { return c >> 16 & 0xFF; }
+
+// Device-independent bitmaps. The structures are laid out as the bytes of a stored bitmap are, so
+// that a caller may point at such bytes; `dib_header_size` checks what a header says of itself.
+inline constexpr uint32_t BI_RGB = 0, BI_BITFIELDS = 3;
+inline constexpr uint32_t DIB_RGB_COLORS = 0, DIB_PAL_COLORS = 1;
+
+struct BITMAPINFOHEADER {
+  uint32_t biSize;
+  int32_t biWidth, biHeight;
+  uint16_t biPlanes, biBitCount;
+  uint32_t biCompression, biSizeImage;
+  int32_t biXPelsPerMeter, biYPelsPerMeter;
+  uint32_t biClrUsed, biClrImportant;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+struct BITMAPCOREHEADER {
+  uint32_t bcSize;
+  uint16_t bcWidth, bcHeight, bcPlanes, bcBitCount;
+};
+static_assert(sizeof(BITMAPCOREHEADER) == 12);
+
+struct RGBQUAD {
+  uint8_t rgbBlue, rgbGreen, rgbRed, rgbReserved;
+};
+
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+};
+
+// What `GetObjectA` tells of a bitmap.
+struct BITMAP {
+  int32_t bmType, bmWidth, bmHeight, bmWidthBytes;
+  uint16_t bmPlanes, bmBitsPixel;
+  void* bmBits;  // the pixels of a DIB section, else null
+};
+
+// Fonts.
+inline constexpr int LF_FACESIZE = 32;
+inline constexpr int FW_NORMAL = 400, FW_SEMIBOLD = 600, FW_BOLD = 700;
+inline constexpr uint8_t DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2;
+inline constexpr uint8_t FF_ROMAN = 0x10, FF_SWISS = 0x20, FF_MODERN = 0x30;
+inline constexpr uint32_t TRUETYPE_FONTTYPE = 4;
+
+struct LOGFONTA {
+  int32_t lfHeight;  // positive: the cell height; negative: the em height; 0: a default
+  int32_t lfWidth;   // the average character width; 0: natural
+  int32_t lfEscapement, lfOrientation;  // tenths of a degree, counter-clockwise
+  int32_t lfWeight;                     // 600 and up is bold
+  uint8_t lfItalic, lfUnderline, lfStrikeOut, lfCharSet;
+  uint8_t lfOutPrecision, lfClipPrecision, lfQuality, lfPitchAndFamily;
+  char lfFaceName[LF_FACESIZE];
+};
+static_assert(sizeof(LOGFONTA) == 60);
+
+struct TEXTMETRICA {
+  int32_t tmHeight, tmAscent, tmDescent, tmInternalLeading, tmExternalLeading;
+  int32_t tmAveCharWidth, tmMaxCharWidth, tmWeight, tmOverhang;
+  int32_t tmDigitizedAspectX, tmDigitizedAspectY;
+  uint8_t tmFirstChar, tmLastChar, tmDefaultChar, tmBreakChar;
+  uint8_t tmItalic, tmUnderlined, tmStruckOut, tmPitchAndFamily, tmCharSet;
+};
+
+// Answers 0 to stop the enumeration.
+using FONTENUMPROCA = int (*)(const LOGFONTA* font, const TEXTMETRICA* metrics, uint32_t type,
+                              intptr_t data);
+
+// Gradients and alpha.
+inline constexpr uint32_t GRADIENT_FILL_RECT_H = 0, GRADIENT_FILL_RECT_V = 1;
+
+struct TRIVERTEX {
+  int32_t x, y;
+  uint16_t Red, Green, Blue, Alpha;  // 16-bit channels
+};
+
+struct GRADIENT_RECT {
+  uint32_t UpperLeft, LowerRight;  // indexes into the vertices
+};
+
+inline constexpr uint8_t AC_SRC_OVER = 0, AC_SRC_ALPHA = 1;
+
+struct BLENDFUNCTION {
+  uint8_t BlendOp, BlendFlags, SourceConstantAlpha, AlphaFormat;
+};
+
+// Contexts.
+OMBRIX_EXPORT dc_handle CreateCompatibleDC(dc_handle like);
+OMBRIX_EXPORT BOOL DeleteDC(dc_handle dc);
+// A context that draws into `bitmap` for as long as it lives (a window's context). The bitmap
+// cannot be deleted while such a context holds it.
+OMBRIX_EXPORT dc_handle create_surface_dc(gdi_handle bitmap);
+// A page of a printer: a context over a new white buffer of this size with this resolution.
+// Deleting the context deletes its buffer.
+OMBRIX_EXPORT dc_handle create_page_dc(int32_t width, int32_t height, int32_t dots_per_inch_x,
+                                       int32_t dots_per_inch_y);
+OMBRIX_EXPORT int GetDeviceCaps(dc_handle dc, int index);
+
+// Objects. `SelectObject` answers the object it replaced (a region: the region type), none when
+// it fails; `DeleteObject` fails while the object is selected into any context.
+OMBRIX_EXPORT gdi_handle SelectObject(dc_handle dc, gdi_handle object);
+OMBRIX_EXPORT gdi_handle GetStockObject(int which);
+OMBRIX_EXPORT BOOL DeleteObject(gdi_handle object);
+OMBRIX_EXPORT gdi_handle GetCurrentObject(dc_handle dc, uint32_t type);
+OMBRIX_EXPORT int GetObjectA(gdi_handle object, int size, void* out);
+
+// Bitmaps. A compatible bitmap is 32-bit and black; a DIB section is 24- or 32-bit and zeroed, and
+// `*bits` gets its pixels as the header lays them out.
+OMBRIX_EXPORT gdi_handle CreateCompatibleBitmap(dc_handle like, int32_t width, int32_t height);
+OMBRIX_EXPORT gdi_handle CreateDIBSection(dc_handle like, const BITMAPINFO* info, uint32_t usage,
+                                          void** bits, void* section, uint32_t offset);
+OMBRIX_EXPORT COLORREF GetPixel(dc_handle dc, int32_t x, int32_t y);
+OMBRIX_EXPORT COLORREF SetPixel(dc_handle dc, int32_t x, int32_t y, COLORREF colour);
+
+// Pens and brushes.
+OMBRIX_EXPORT gdi_handle CreatePen(int style, int width, COLORREF colour);
+OMBRIX_EXPORT gdi_handle CreateSolidBrush(COLORREF colour);
+OMBRIX_EXPORT gdi_handle CreateHatchBrush(int hatch, COLORREF colour);
+// `packed` is a BITMAPINFO followed by its pixels; the brush keeps a copy of the pattern.
+OMBRIX_EXPORT gdi_handle CreateDIBPatternBrushPt(const void* packed, uint32_t usage);
+
+// State of a context; each answers the value it replaced.
+OMBRIX_EXPORT int SetBkMode(dc_handle dc, int mode);
+OMBRIX_EXPORT COLORREF SetBkColor(dc_handle dc, COLORREF colour);
+OMBRIX_EXPORT COLORREF SetTextColor(dc_handle dc, COLORREF colour);
+OMBRIX_EXPORT int SetTextCharacterExtra(dc_handle dc, int extra);
+OMBRIX_EXPORT int SetStretchBltMode(dc_handle dc, int mode);
+
+// Regions and clipping. `SelectClipRgn` copies the region (none removes the clip);
+// `GetClipRgn` answers 1 and copies the clip into `region`, 0 when there is none, -1 on error.
+OMBRIX_EXPORT gdi_handle CreateRectRgn(int32_t left, int32_t top, int32_t right, int32_t bottom);
+OMBRIX_EXPORT int CombineRgn(gdi_handle destination, gdi_handle first, gdi_handle second, int mode);
+OMBRIX_EXPORT int SelectClipRgn(dc_handle dc, gdi_handle region);
+OMBRIX_EXPORT int GetClipRgn(dc_handle dc, gdi_handle region);
+OMBRIX_EXPORT int ExcludeClipRect(dc_handle dc, int32_t left, int32_t top, int32_t right,
+                                  int32_t bottom);
+OMBRIX_EXPORT BOOL IntersectRect(rectangle* out, const rectangle* first, const rectangle* second);
+OMBRIX_EXPORT BOOL PtVisible(dc_handle dc, int32_t x, int32_t y);
+
+// Drawing.
+OMBRIX_EXPORT int FillRect(dc_handle dc, const rectangle* area, gdi_handle brush);
+OMBRIX_EXPORT BOOL PatBlt(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t height,
+                          uint32_t rop);
+OMBRIX_EXPORT BOOL Rectangle(dc_handle dc, int32_t left, int32_t top, int32_t right,
+                             int32_t bottom);
+OMBRIX_EXPORT BOOL MoveToEx(dc_handle dc, int32_t x, int32_t y, POINT* previous);
+OMBRIX_EXPORT BOOL LineTo(dc_handle dc, int32_t x, int32_t y);
+OMBRIX_EXPORT BOOL GradientFill(dc_handle dc, const TRIVERTEX* vertices, uint32_t vertex_count,
+                                const void* mesh, uint32_t mesh_count, uint32_t mode);
+
+// Blits. The default stretch mode samples the nearest pixel; HALFTONE averages.
+OMBRIX_EXPORT BOOL BitBlt(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t height,
+                          dc_handle source, int32_t source_x, int32_t source_y, uint32_t rop);
+OMBRIX_EXPORT BOOL StretchBlt(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t height,
+                              dc_handle source, int32_t source_x, int32_t source_y,
+                              int32_t source_width, int32_t source_height, uint32_t rop);
+// Answers the number of rows drawn, 0 on failure. For a bottom-up DIB `source_y` counts from the
+// bottom row, as the header's own order has it.
+OMBRIX_EXPORT int StretchDIBits(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t height,
+                                int32_t source_x, int32_t source_y, int32_t source_width,
+                                int32_t source_height, const void* bits, const BITMAPINFO* info,
+                                uint32_t usage, uint32_t rop);
+// True when a packed DIB (header, colour table, pixels) of `length` bytes is one this layer reads
+// and holds every row its header promises: check stored bitmaps with it before drawing them.
+OMBRIX_EXPORT bool dib_is_whole(const void* packed, size_t length, uint32_t usage);
+OMBRIX_EXPORT BOOL AlphaBlend(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t height,
+                              dc_handle source, int32_t source_x, int32_t source_y,
+                              int32_t source_width, int32_t source_height, BLENDFUNCTION blend);
+OMBRIX_EXPORT BOOL TransparentBlt(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t height,
+                                  dc_handle source, int32_t source_x, int32_t source_y,
+                                  int32_t source_width, int32_t source_height,
+                                  COLORREF transparent);
+
+// Fonts and text.
+OMBRIX_EXPORT gdi_handle CreateFontIndirectA(const LOGFONTA* font);
+// Copies at most `size` - 1 characters and a NUL; answers the length copied.
+OMBRIX_EXPORT int GetTextFaceA(dc_handle dc, int size, char* face);
+OMBRIX_EXPORT int EnumFontFamiliesA(dc_handle dc, const char* family, FONTENUMPROCA callback,
+                                    intptr_t data);
+OMBRIX_EXPORT BOOL GetTextMetricsA(dc_handle dc, TEXTMETRICA* metrics);
+OMBRIX_EXPORT BOOL TextOutA(dc_handle dc, int32_t x, int32_t y, const char* text, int count);
+OMBRIX_EXPORT BOOL GetTextExtentPoint32A(dc_handle dc, const char* text, int count, SIZE* size);
+
+// Pictures as files. `write_png` answers "" or why it failed; `read_png` answers a new 32-bit
+// bitmap, none when the file is not a readable PNG.
+OMBRIX_EXPORT std::string write_png(gdi_handle bitmap, const std::string& path);
+OMBRIX_EXPORT gdi_handle read_png(const std::string& path);
+
+// Failure injection for tests: the next `count` calls named `call` ("TextOutA", "BitBlt", ...) on
+// `dc` (none: on any context, or a call without one) fail; the next `count` reads of the device
+// capability `index` on `dc` give 0. `clear_faults` disarms both.
+OMBRIX_EXPORT void fail_next(std::string_view call, int count, dc_handle dc = dc_handle::none);
+OMBRIX_EXPORT void zero_next_caps(dc_handle dc, int index, int count);
+OMBRIX_EXPORT void clear_faults();
+
+// How many objects and contexts the table holds, the stock objects included.
+OMBRIX_EXPORT size_t live_handles();
+
+}  // namespace gfx

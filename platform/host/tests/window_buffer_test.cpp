@@ -1,0 +1,133 @@
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/host/host.h"
+#include "platform/host/sample_card.h"
+#include "platform/host/window_buffer.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+using namespace host;
+using WindowBuffer = task_test;
+
+constexpr COLORREF white = gfx::RGB(255, 255, 255), red = gfx::RGB(255, 0, 0);
+
+void open_window(PWS& task) {
+  host_send_command(gbl().host_windows[frame_window], &task, WM_COMMAND, show_window, nullptr);
+}
+
+void close_window(PWS& task) {
+  host_send_command(gbl().host_windows[frame_window], &task, WM_COMMAND, host::close_window, &task);
+}
+
+void paint_red(dc_handle dc, const rectangle& area) {
+  const gdi_handle brush = gfx::CreateSolidBrush(red);
+  gfx::FillRect(dc, &area, brush);
+  gfx::DeleteObject(brush);
+}
+
+TEST_F(WindowBuffer, TheWindowIsABufferOfTheClientSize) {
+  open_window(task);
+  ASSERT_NE(task.window_dc, dc_handle::none);
+  EXPECT_EQ(task.draw_dc, task.window_dc);
+  rectangle area{};
+  EXPECT_TRUE(GetClientRect(task.host_window, &area));
+  EXPECT_EQ(area.right, 800);
+  EXPECT_EQ(area.bottom, 600);
+  EXPECT_EQ(gfx::GetDeviceCaps(task.window_dc, gfx::BITSPIXEL), 32);
+  EXPECT_EQ(gfx::GetDeviceCaps(task.window_dc, gfx::LOGPIXELSY), 96);
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 799, 599), white);
+  paint_red(task.draw_dc, {10, 10, 20, 20});
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 15, 15), red);
+  const window_handle window = task.host_window;
+  close_window(task);
+  EXPECT_EQ(task.window_dc, dc_handle::none);
+  EXPECT_EQ(task.draw_dc, dc_handle::none);
+  EXPECT_FALSE(GetClientRect(window, &area));
+}
+
+TEST_F(WindowBuffer, TheSizeComesFromThePlacementTheResizeOrTheDesign) {
+  struct size_case {
+    const char* name;
+    rectangle placed;
+    extent resized, design;
+    extent expected;
+  };
+  const size_case cases[] = {
+      {"placed", {100, 50, 400, 250}, {640, 480}, {1024, 768}, {300, 200}},
+      {"resized", {}, {640, 480}, {1024, 768}, {640, 480}},
+      {"designed", {}, {}, {1024, 768}, {1024, 768}},
+      {"nothing given", {}, {}, {}, {800, 600}},
+  };
+  const extent kept = gbl().design_size;
+  for (const size_case& c : cases) {
+    task.window_rect = c.placed;
+    set_resize_size(c.resized);
+    gbl().design_size = c.design;
+    open_window(task);
+    rectangle area{};
+    EXPECT_TRUE(GetClientRect(task.host_window, &area)) << c.name;
+    EXPECT_EQ(area.right, static_cast<int32_t>(c.expected.width)) << c.name;
+    EXPECT_EQ(area.bottom, static_cast<int32_t>(c.expected.height)) << c.name;
+    close_window(task);
+  }
+  task.window_rect = {};
+  set_resize_size({0, 0});
+  gbl().design_size = kept;
+}
+
+TEST_F(WindowBuffer, RenewingTheContextKeepsTheSameBuffer) {
+  open_window(task);
+  const dc_handle first = task.window_dc;
+  paint_red(first, {0, 0, 5, 5});
+  host_renew_dc(&task);
+  EXPECT_NE(task.draw_dc, first);
+  EXPECT_EQ(task.window_dc, task.draw_dc) << "painting went to the window";
+  EXPECT_EQ(gfx::GetPixel(task.draw_dc, 2, 2), red);
+  EXPECT_EQ(gfx::GetPixel(first, 2, 2), gfx::CLR_INVALID) << "the old context is gone";
+
+  const dc_handle back = gfx::CreateCompatibleDC(task.window_dc);
+  task.draw_dc = back;
+  host_renew_dc(&task);
+  EXPECT_NE(task.draw_dc, back);
+  EXPECT_NE(task.draw_dc, task.window_dc);
+  EXPECT_EQ(gfx::GetPixel(task.draw_dc, 2, 2), red);
+  gfx::DeleteDC(back);
+  close_window(task);
+  EXPECT_THAT(take_log(), Contains(logged_call{"renew_dc", &task, 0}));
+}
+
+TEST_F(WindowBuffer, ReleasingTheTaskDeletesItsBuffer) {
+  open_window(task);
+  const window_handle window = task.host_window;
+  const gdi_handle bitmap = window_bitmap(window);
+  EXPECT_FALSE(gfx::DeleteObject(bitmap)) << "held by the window's context";
+  host_release_pws(&task, 0);
+  EXPECT_EQ(window_bitmap(window), gdi_handle::none);
+  EXPECT_FALSE(gfx::DeleteObject(bitmap)) << "already deleted";
+  task.host_window = window_handle::none;
+}
+
+TEST(SampleCard, IsAPictureOfWhatTheLayerDraws) {
+  const std::string path =
+      std::string(testing::TempDir()) + "card" + std::to_string(getpid()) + ".png";
+  ASSERT_EQ(write_sample_card(path), "");
+  const gdi_handle card = gfx::read_png(path);
+  ASSERT_NE(card, gdi_handle::none);
+  const dc_handle dc = gfx::create_surface_dc(card);
+  EXPECT_EQ(gfx::GetDeviceCaps(dc, gfx::HORZRES), sample_card_width);
+  EXPECT_EQ(gfx::GetPixel(dc, 20, 30), gfx::RGB(220, 30, 30)) << "the first fill";
+  EXPECT_EQ(gfx::GetPixel(dc, 100, 132), gfx::RGB(0, 0x40, 0x80)) << "the gradient's top row";
+  // The checker's rows are stored bottom-up: its top row begins with white.
+  EXPECT_EQ(gfx::GetPixel(dc, 220, 28), white);
+  EXPECT_EQ(gfx::GetPixel(dc, 221, 28), gfx::RGB(0, 128, 128));
+  EXPECT_EQ(gfx::GetPixel(dc, 314, 30), gfx::RGB(255, 248, 220)) << "the hatch's background";
+  EXPECT_EQ(gfx::GetPixel(dc, 362, 62), white) << "the hole in the clip";
+  gfx::DeleteDC(dc);
+  gfx::DeleteObject(card);
+  std::remove(path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "platform/host/window_buffer.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "common/find_pws.h"
+
+namespace host {
+namespace {
+
+struct window_buffer {
+  PWS* task;
+  gdi_handle bitmap;
+  dc_handle window_dc;
+  std::vector<dc_handle> renewed;  // contexts handed out since, other than `window_dc`
+};
+
+struct window_table {
+  std::mutex lock;
+  std::map<window_handle, window_buffer> windows;
+  extent resized{0, 0};
+};
+
+window_table& table() {
+  static window_table windows;
+  return windows;
+}
+
+void delete_buffer(window_buffer& buffer) {
+  for (const dc_handle dc : buffer.renewed) gfx::DeleteDC(dc);
+  gfx::DeleteDC(buffer.window_dc);
+  gfx::DeleteObject(buffer.bitmap);
+}
+
+bool has_area(const rectangle& r) { return r.right > r.left && r.bottom > r.top; }
+
+}  // namespace
+
+// The size of a window that the start of its screen did not place.
+extent unplaced_size() {
+  {
+    window_table& all = table();
+    const std::scoped_lock guard(all.lock);
+    if (all.resized.width && all.resized.height) return all.resized;
+  }
+  const extent design = gbl().design_size;
+  return design.width && design.height ? design : default_client_size;
+}
+
+extent host_client_size(const PWS& task) {
+  if (has_area(task.window_rect)) {
+    return {static_cast<uint32_t>(task.window_rect.right - task.window_rect.left),
+            static_cast<uint32_t>(task.window_rect.bottom - task.window_rect.top)};
+  }
+  return unplaced_size();
+}
+
+extent host_client_size(window_handle window) {
+  const PWS* task = nullptr;
+  {
+    window_table& all = table();
+    const std::scoped_lock guard(all.lock);
+    if (const auto found = all.windows.find(window); found != all.windows.end()) {
+      task = found->second.task;
+    }
+  }
+  return task ? host_client_size(*task) : unplaced_size();
+}
+
+void set_resize_size(extent size) {
+  window_table& all = table();
+  const std::scoped_lock guard(all.lock);
+  all.resized = size;
+}
+
+void open_window_buffer(PWS& task) {
+  const window_handle window = task.host_window;
+  const extent size = host_client_size(task);
+  window_table& all = table();
+  const std::scoped_lock guard(all.lock);
+  if (all.windows.contains(window)) return;
+  const auto width = static_cast<int32_t>(size.width), height = static_cast<int32_t>(size.height);
+  const gdi_handle bitmap = gfx::CreateCompatibleBitmap(dc_handle::none, width, height);
+  const dc_handle dc = gfx::create_surface_dc(bitmap);
+  if (dc == dc_handle::none) {
+    gfx::DeleteObject(bitmap);
+    return;
+  }
+  // A new window shows its background colour until the screen paints it.
+  gfx::PatBlt(dc, 0, 0, width, height, gfx::WHITENESS);
+  all.windows.emplace(window, window_buffer{&task, bitmap, dc, {}});
+  const bool drew_on_window = task.draw_dc == dc_handle::none || task.draw_dc == task.window_dc;
+  task.window_dc = dc;
+  if (drew_on_window) task.draw_dc = dc;
+}
+
+void close_window_buffer(PWS& task) {
+  window_table& all = table();
+  const std::scoped_lock guard(all.lock);
+  for (auto buffer = all.windows.begin(); buffer != all.windows.end();) {
+    if (buffer->second.task != &task) {
+      ++buffer;
+      continue;
+    }
+    const window_buffer& gone = buffer->second;
+    if (task.window_dc == gone.window_dc) task.window_dc = dc_handle::none;
+    if (task.draw_dc == gone.window_dc || std::ranges::count(gone.renewed, task.draw_dc)) {
+      task.draw_dc = dc_handle::none;
+    }
+    delete_buffer(buffer->second);
+    buffer = all.windows.erase(buffer);
+  }
+}
+
+// A new context on the same buffer. When painting went to the window, the new context is the
+// window's context from now on; otherwise it only becomes `draw_dc`.
+bool renew_window_dc(PWS& task) {
+  window_table& all = table();
+  const std::scoped_lock guard(all.lock);
+  const auto found = std::ranges::find_if(
+      all.windows, [&](const auto& entry) { return entry.second.task == &task; });
+  if (found == all.windows.end()) return false;
+  window_buffer& buffer = found->second;
+  const dc_handle fresh = gfx::create_surface_dc(buffer.bitmap);
+  if (fresh == dc_handle::none) return false;
+  if (task.draw_dc == dc_handle::none || task.draw_dc == buffer.window_dc) {
+    gfx::DeleteDC(buffer.window_dc);
+    buffer.window_dc = task.window_dc = task.draw_dc = fresh;
+    return true;
+  }
+  if (const auto old = std::ranges::find(buffer.renewed, task.draw_dc);
+      old != buffer.renewed.end()) {
+    gfx::DeleteDC(*old);
+    buffer.renewed.erase(old);
+  }
+  buffer.renewed.push_back(fresh);
+  task.draw_dc = fresh;
+  return true;
+}
+
+gfx::BOOL GetClientRect(window_handle window, rectangle* area) {
+  const gdi_handle bitmap = window_bitmap(window);
+  gfx::BITMAP shape{};
+  if (!area || !gfx::GetObjectA(bitmap, sizeof shape, &shape)) return 0;
+  *area = {0, 0, shape.bmWidth, shape.bmHeight};
+  return 1;
+}
+
+gdi_handle window_bitmap(window_handle window) {
+  window_table& all = table();
+  const std::scoped_lock guard(all.lock);
+  const auto found = all.windows.find(window);
+  return found == all.windows.end() ? gdi_handle::none : found->second.bitmap;
+}
+
+}  // namespace host
