@@ -255,6 +255,7 @@ void run_here(PWS& pws, start_hold& hold) {
 
   use_pws(&pws);
   ++pws.screen_depth;
+  pws.saved_context = gbl().context_record;  // what a restart puts back
   load_screen_mods(pws.screen_name);
   if (gbl().run_state == run_state_running) {
     try {
@@ -430,7 +431,8 @@ void screen(uint16_t flags, int16_t from_first, uint16_t number, std::string_vie
   } else {
     std::string restart;
     while (start_once(pws, flags, from_first, number, restart.empty() ? name : restart)) {
-      restart = text::text_trim(pws.entry_arg);
+      restart = text::text_trim(pws.restart_name[0] != '\0' ? pws.restart_name : pws.entry_arg);
+      pws.restart_name[0] = '\0';
       flags = start_flag::by_name;
       from_first = 0;
       number = 0;

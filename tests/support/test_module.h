@@ -29,6 +29,7 @@ inline constexpr int16_t close = 10;        // sets `close_screen`
 inline constexpr int16_t move_to = 11;      // `cur_prompt` = its argument, with `goto_prompt`
 inline constexpr int16_t ask = 12;          // asks its text with flags 0x400
 inline constexpr int16_t page_mode = 13;    // lets 23 and 24 turn pages
+inline constexpr int16_t restart = 14;      // the screen named in its text follows this one
 }  // namespace test_handler
 
 // Where the screen stood when a handler ran: what the prompt loop's tests follow.
