@@ -1,6 +1,6 @@
 #include "screen/task/screen_search.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "common/gbl.h"
 #include "platform/field/field.h"
@@ -23,11 +23,6 @@ bool has_dictionary(int db) {
   return stored && stored->root != 0;
 }
 
-std::string key_name(const index_key& key) {
-  const char* const text = reinterpret_cast<const char*>(key.data());
-  return std::string(text, strnlen(text, name_length));
-}
-
 }  // namespace
 
 screen_place find_by_name(std::string_view given, int db) {
@@ -39,11 +34,12 @@ screen_place find_by_name(std::string_view given, int db) {
   index_key key{};
   text::put_key_text(key.data(), record::dictionary_descriptor(1).segments[0], wanted);
   by_name_kind.store(key.data(), screen_kind);
-  // A key holds 30 characters of the name: the record's own field 1 decides.
+  // The key holds the name as the index keeps it; the record's own field 1 decides.
+  const index_key wanted_key = key;
   for (dma address = record::ixstep(db, index, key, 0);
        address != 0 && by_name_kind.load(key.data()) == screen_kind;
        address = record::ixstep(db, index, key, 1)) {
-    if (text::text_trim(key_name(key)) != wanted) break;
+    if (!std::equal(key.begin(), key.begin() + name_length, wanted_key.begin())) break;
     const unique_buf found(record::rcred(db, address));
     const std::string name = field::fld_text(found.get(), name_field, 1);
     if (text::text_trim(std::string_view(name).substr(0, record_name_length)) == wanted) {

@@ -144,6 +144,7 @@ void merge_custom_menu(PWS& pws, buf_block* menu) {
   const flag_scope quiet(pws, quiet_search);
   PWS* const child = CreatePWS(&pws);
   if (!child) return;
+  set_flag(*child, quiet_search);  // the search runs in the child
   screen(start_flag::by_name | start_flag::lists_only, 1, 0, "custom menu");
   buf_block* const custom = child->screen_record;
   const std::string custom_name = custom ? field::fld_text(custom, screen_field::name, 1) : "";

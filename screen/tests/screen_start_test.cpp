@@ -2,6 +2,10 @@
 
 #include "platform/basecore/notices.h"
 #include "platform/host/window_buffer.h"
+#include "platform/os/clock.h"
+#include "platform/os/program.h"
+#include "common/prompt_item.h"
+#include "screen/prompt/screen_record.h"
 #include "platform/keyentry/get_key.h"
 #include "screen/task/screen_mods.h"
 #include "screen/task/screen_start.h"
@@ -207,6 +211,127 @@ prompt "B"
   }
   host::set_host_window_area(5, {});
   host::set_resize_size({0, 0});
+}
+
+}  // namespace
+
+namespace {
+
+using screen::screen;
+namespace start_flag = screen::start_flag;
+using screen_text::screen_file;
+namespace f = screen::screen_field;
+
+TEST_F(ScreenStart, TheMainMenuTakesTheCustomMenuWhenItAsks) {
+  const screen_file menu{"ACCOUNTINGMENU.screen",
+                         "screen \"ACCOUNTINGMENU\" 1 flags 0x12\nprompt \"A\"\n  label \"Sales\"\n"};
+  const auto custom = [](const char* switch_on) {
+    return screen_file{"CUSTOM MENU.screen",
+                       join("screen \"CUSTOM MENU\" 2\nprompt \"X\"\n  label \"-\"\n",
+                            "prompt \"B\"\n  label \"Feed Mill\"  page \"", switch_on, "\"\n",
+                            "prompt \"C\"\n  label \"Scale House\"\n")};
+  };
+  for (const char* switch_on : {"1", "0"}) {
+    record::obxclose(company);
+    company = make(join("MENU", switch_on, ".DB"), {menu, custom(switch_on)});
+    screen(start_flag::by_name | start_flag::lists_only, 1, 0, "ACCOUNTINGMENU");
+    ASSERT_NE(task.screen_record, nullptr);
+    const std::string labels = field::fld_text(task.screen_record, f::label_text, 0);
+    if (std::string_view(switch_on) == "1") {
+      EXPECT_EQ(labels, "Sales\xFF" "Feed Mill\xFF" "Scale House");
+    } else {
+      EXPECT_EQ(labels, "Sales");
+    }
+    EXPECT_THAT(shown(), IsEmpty());
+  }
+}
+
+// The site's modifications of a screen: one row per case, each on a prompt of its own.
+TEST_F(ScreenStart, SiteModificationsChangeTheTasksCopyOnly) {
+  const screen_file changed{"CHANGED.screen", R"text(screen "CHANGED" 20
+prompt "HI"  value "X" 10 10 50 20  attr hidden  page "2"
+prompt "SH"  value "X" 40 10 50 20
+prompt "ND"  value "X" 70 10 50 20  field 65 ""  field 35 "60"
+prompt "AL"  value "X" 100 10 50 20  attr no-default  field 35 "60"
+prompt "MV"  value "X" 130 10 50 20  field 44 "30"
+prompt "M0"  value "X" 160 10 50 20  field 44 "0"
+prompt "DF"  value "X" 190 10 50 20  default "keep"
+prompt "GO"  value "X" 220 10 50 20
+)text"};
+  // The modification record: kind 0x1000 under the screen's name, one row per occurrence.
+  record::obxclose(company);
+  company = make("MODS.DB", {changed});
+  const unique_buf mods(record::rcalc(company, 1));
+  field::fld_put(mods.get(), 1, 1, "CHANGED");
+  field::fld_put_num(mods.get(), -2, 2, 0x1000);
+  const std::vector<std::vector<std::pair<int, const char*>>> rows = {
+      {{2, "HI"}, {8, "N"}, {23, "GO"}},  // shown again; row 1's next prompt is also the start
+      {{2, "SH"}, {8, "y"}},              // hidden: its page goes
+      {{2, "ND"}, {10, "Y"}},             // no default: room for the button
+      {{2, "AL"}, {10, "Y"}},             // had it already: nothing moves
+      {{2, "MV"}, {21, "12"}},            // the value row moves its companion
+      {{2, "M0"}, {21, "12"}},            // a companion of 0 stays
+      {{2, "DF"}, {3, "[#x"}},            // not a default
+      {{2, "NOSUCH"}, {8, "Y"}},          // a label the screen lacks
+  };
+  for (size_t row = 0; row < rows.size(); ++row) {
+    for (const auto& [column, text] : rows[row]) field::fld_put(mods.get(), column, row + 1, text);
+  }
+  ASSERT_NE(record::rcwrt(company, mods.get()), 0);
+
+  screen(start_flag::by_name | start_flag::lists_only, 1, 0, "CHANGED");
+  ASSERT_NE(task.screen_record, nullptr);
+  const unique_buf stored(record::rctmp());
+  record::rccpy(task.screen_record, stored.get());
+  task.dataset = company;
+  screen::load_screen_mods("CHANGED");
+  buf_block* const loaded = task.screen_record;
+  const auto text = [&](int field, int n) { return field::fld_text(loaded, field, n); };
+  EXPECT_EQ(text(f::attribute_word, 1), "0");
+  EXPECT_EQ(text(f::page_number, 1), "2");
+  EXPECT_EQ(text(f::next_prompt, 1), "8");
+  EXPECT_EQ(field::fld_num(loaded, -10, 2), 8);
+  EXPECT_EQ(text(f::attribute_word, 2), std::to_string(attribute::hidden));
+  EXPECT_EQ(text(f::page_number, 2), "");
+  EXPECT_EQ(text(65, 3), "14");
+  EXPECT_EQ(text(f::area_width2, 3), "50");
+  EXPECT_EQ(text(65, 4), "");
+  EXPECT_EQ(text(f::area_width2, 4), "60");
+  EXPECT_EQ(text(f::value_y, 5), "12");
+  EXPECT_EQ(text(44, 5), "-88");  // 30 + (12 - 130)
+  EXPECT_EQ(text(44, 6), "0");
+  EXPECT_EQ(text(f::default_value, 7), "keep");
+  EXPECT_THAT(shown(), IsEmpty());
+  // The stored screen is as it was.
+  const unique_buf again(record::rcred(company, screen_text::find_screen(company, "CHANGED")));
+  EXPECT_EQ(field::fld_text(again.get(), f::attribute_word, 1), std::to_string(attribute::hidden));
+}
+
+TEST_F(ScreenStart, ProgramsStartOnlyFromTheProgramDirectory) {
+  const std::string programs = path_of("programs");
+  std::filesystem::create_directories(programs);
+  const std::string tool = programs + "/tool.sh";
+  const std::string written = path_of("argv.txt");
+  write_whole_file(tool, join("#!/bin/sh\nprintf '%s|' \"$@\" > ", written, "\n"));
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  setenv("OMBRIX_PROGRAM_DIR", programs.c_str(), 1);
+  screen(start_flag::program, 0, 0, "tool.sh one \"two words\" $(id)");
+  for (int waited = 0; waited < 2000 && !std::filesystem::exists(written); ++waited) {
+    os::sleep_ms(1);
+  }
+  os::sleep_ms(20);
+  EXPECT_EQ(read_whole_file(written), "one|two words|$(id)|");
+  for (const char* refused : {"a;b", "../tool.sh", "/bin/sh", "$(id)", "other.sh", ""}) {
+    screen(start_flag::program, 0, 0, refused);
+    EXPECT_THAT(shown(), ElementsAre(join("30 ?Program not allowed: ",
+                                          os::command_words(refused).empty()
+                                              ? ""
+                                              : os::command_words(refused).front())))
+        << refused;
+  }
+  unsetenv("OMBRIX_PROGRAM_DIR");
+  screen(start_flag::program, 0, 0, "tool.sh");
+  EXPECT_THAT(shown(), ElementsAre("30 ?Program not allowed: tool.sh"));
 }
 
 }  // namespace
