@@ -315,7 +315,7 @@ const screen_file menu_screen{"Main Menu.screen",
 TEST_F(ScreenLibrary, FindsScreensByNameAndNumber) {
   ASSERT_TRUE(write({quote_screen, menu_screen})) << fault;
   EXPECT_EQ(name_at(screen_text::find_screen(db, "quote")), "QUOTE");
-  EXPECT_EQ(name_at(screen_text::find_screen(db, "MAINMENU")), "Main Menu");
+  EXPECT_EQ(name_at(screen_text::find_screen(db, "MAINMENU")), "MAIN MENU");
   EXPECT_EQ(name_at(screen_text::find_screen(db, 7)), "QUOTE");
   EXPECT_EQ(screen_text::find_screen(db, "QUOTES"), 0);
   EXPECT_EQ(screen_text::find_screen(db, "QUOT"), 0);
@@ -323,7 +323,7 @@ TEST_F(ScreenLibrary, FindsScreensByNameAndNumber) {
 
   const auto screens = screen_text::list_screens(db);
   ASSERT_THAT(screens, SizeIs(2));
-  EXPECT_EQ(screens[0].name, "Main Menu");
+  EXPECT_EQ(screens[0].name, "MAIN MENU");
   EXPECT_EQ(screens[0].number, 3);
   EXPECT_EQ(screens[0].prompts, 3);
   EXPECT_EQ(screens[1].name, "QUOTE");
@@ -343,7 +343,7 @@ TEST_F(ScreenLibrary, ReplacesAScreenByNameAndLeavesTheRestAlone) {
   EXPECT_EQ(screen_text::find_screen(db, 8), quote);
   EXPECT_EQ(screen_text::find_screen(db, 7), 0);
   EXPECT_EQ(screen_text::print(unique_buf(record::rcred(db, quote)).get()),
-            "screen \"Quote\" 8 flags 0 start 0\nprompt \"NEW\"\n  label \"New\"\n");
+            "screen \"QUOTE\" 8 flags 0 start 0\nprompt \"NEW\"\n  label \"New\"\n");
   EXPECT_EQ(record::rccmp(unique_buf(record::rcred(db, screen_text::find_screen(db, 3))).get(),
                           menu_before.get()),
             0);

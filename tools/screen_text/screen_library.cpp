@@ -107,8 +107,10 @@ bool parse_all(int db, std::span<const screen_file> files, std::vector<parsed_fi
       fault = screen.fault;
       return false;
     }
-    parsed.push_back({field::fld_text(screen.record.get(), fields::name, 1),
-                      number_of(screen.record.get()), std::move(screen.record)});
+    // A library keeps names in capitals, as the screen start compares them.
+    const std::string name = text::text_upper(field::fld_text(screen.record.get(), fields::name, 1));
+    field::fld_put(screen.record.get(), fields::name, 1, name);
+    parsed.push_back({name, number_of(screen.record.get()), std::move(screen.record)});
   }
   return true;
 }
