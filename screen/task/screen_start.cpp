@@ -173,6 +173,7 @@ bool read_pending(PWS& pws, const found_screen& found, std::string_view name) {
     pws.no_record_thread = os::thread_id();
     if (!pending.last_record) return false;
     pending.record = record::rctmp();
+    if (!pending.record) return false;
     record::rccpy(pending.last_record.get(), pending.record);
     pending.name = pending.last_name;
     return true;
@@ -196,8 +197,10 @@ bool read_pending(PWS& pws, const found_screen& found, std::string_view name) {
   }
   // The copy that a later start by address 0 runs again, owned by no task.
   pending.last_record.reset(record::rctmp());
-  record::rccpy(pending.record, pending.last_record.get());
-  basecore::buf_disown(pending.last_record.get());
+  if (pending.last_record) {
+    record::rccpy(pending.record, pending.last_record.get());
+    basecore::buf_disown(pending.last_record.get());
+  }
   pending.last_name = pending.name;
   return true;
 }
@@ -213,6 +216,17 @@ void keep_attribute_words(buf_block* record) {
     field::fld_put(record, kept_attributes, 0,
                    field::fld_text(record, screen_field::attribute_word, 0));
   }
+}
+
+// The task's screen record becomes the pending one. The record of the screen that the task had
+// before goes, unless that screen is still running further up this thread.
+void take_pending_record(PWS& pws) {
+  buf_block* const previous = pws.screen_record;
+  if (pws.screen_depth < 0 && previous && previous != pending.record &&
+      basecore::buf_valid(previous) && previous->owner.load() == &pws) {
+    basecore::buf_free(previous);
+  }
+  pws.screen_record = std::exchange(pending.record, nullptr);
 }
 
 // Waits until the host has closed the task's window.
@@ -242,16 +256,9 @@ void run_here(PWS& pws, start_hold& hold) {
   }
   pws.painted_window = pws.host_window;
   pws.window_style = gbl().default_window_style;
-  // The record of the screen that ran last in this task goes, unless that screen is still running
-  // further up this thread.
-  if (pws.screen_depth < 0 && pws.screen_record && pws.screen_record != pending.record &&
-      basecore::buf_valid(pws.screen_record) && pws.screen_record->owner.load() == &pws) {
-    basecore::buf_free(pws.screen_record);
-  }
-  pws.screen_record = pending.record;
+  take_pending_record(pws);
   std::snprintf(pws.screen_name, sizeof pws.screen_name, "%s", pending.name.c_str());
   pws.start_flags = pending.start_flags;
-  pending.record = nullptr;
   hold.release();
 
   use_pws(&pws);
@@ -346,8 +353,7 @@ bool start_once(PWS& pws, uint16_t flags, int16_t from_first, uint16_t number,
 
   PWS* const parent = pws.pws_parent;
   if ((flags & start_flag::lists_only) && (!parent || !has_flag(*parent, parent_shows_child))) {
-    pws.screen_record = pending.record;
-    pending.record = nullptr;
+    take_pending_record(pws);
     loadscrfuncs(pws.screen_record);
     return false;
   }
@@ -389,8 +395,7 @@ bool start_once(PWS& pws, uint16_t flags, int16_t from_first, uint16_t number,
   // Until the menu thread exists, the main menu only has its lists loaded; until the worker pool
   // exists, every other screen runs on the calling thread.
   if ((pending.start_flags & started_as::main_menu) && !gbl().run_flags.has(menu_running)) {
-    pws.screen_record = pending.record;
-    pending.record = nullptr;
+    take_pending_record(pws);
     std::snprintf(pws.screen_name, sizeof pws.screen_name, "%s", pending.name.c_str());
     loadscrfuncs(pws.screen_record);
     return false;
