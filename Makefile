@@ -13,6 +13,7 @@ demo: configure
 	$(BIN)/dbtool verify demo/COMPANY.DB
 	$(BIN)/dbtool screens demo/CORVANTA.LIB
 	$(BIN)/dbtool screen demo/CORVANTA.LIB ACCOUNTINGMENU
+	$(BIN)/dbtool screen demo/COMPANY.DB CONTACT --loaded
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
 
 test: build

@@ -335,3 +335,29 @@ TEST_F(ScreenStart, ProgramsStartOnlyFromTheProgramDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+using screen::screen;
+namespace start_flag = screen::start_flag;
+namespace f = screen::screen_field;
+
+TEST_F(ScreenStart, TheAttributeWordsAreKeptInField103) {
+  const screen_text::screen_file kept{"KEPT.screen", R"text(screen "KEPT" 30
+prompt "A"  value "X" 10 10 50 20  attr required  field 102 "1"
+prompt "B"  value "X" 40 10 50 20  attr display
+)text"};
+  const screen_text::screen_file restored{"BACK.screen", R"text(screen "BACK" 31
+prompt "A"  value "X" 10 10 50 20  attr required  field 103 "2"  field 102 "1"
+)text"};
+  record::obxclose(company);
+  company = make("KEPT.DB", {kept, restored});
+  screen(start_flag::by_name | start_flag::lists_only, 1, 0, "KEPT");
+  EXPECT_EQ(field::fld_text(task.screen_record, 103, 0), "64\xFF" "2");
+  EXPECT_EQ(field::fld_text(task.screen_record, f::page_state, 1), "1");
+  screen(start_flag::by_name | start_flag::lists_only, 1, 0, "BACK");
+  EXPECT_EQ(field::fld_text(task.screen_record, f::attribute_word, 0), "2");
+  EXPECT_EQ(field::fld_text(task.screen_record, f::page_state, 0), "");
+}
+
+}  // namespace
