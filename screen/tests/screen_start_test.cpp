@@ -361,3 +361,26 @@ prompt "A"  value "X" 10 10 50 20  attr required  field 103 "2"  field 102 "1"
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenStart, ModificationsInAnotherDatabaseHaveNoEffect) {
+  const int other = make("OTHER.DB", {screen_named("UNUSED", 40)});
+  const unique_buf mods(record::rcalc(other, 1));
+  field::fld_put(mods.get(), 1, 1, "MENU");
+  field::fld_put_num(mods.get(), -2, 2, 0x1000);
+  field::fld_put(mods.get(), 2, 1, "A");
+  field::fld_put(mods.get(), 8, 1, "Y");
+  ASSERT_NE(record::rcwrt(other, mods.get()), 0);
+  screen::screen(screen::start_flag::by_name | screen::start_flag::lists_only, 1, 0, "MENU");
+  task.dataset = company;
+  screen::load_screen_mods("MENU");
+  EXPECT_EQ(field::fld_text(task.screen_record, screen::screen_field::attribute_word, 1), "");
+  task.dataset = other;
+  screen::load_screen_mods("MENU");
+  EXPECT_EQ(field::fld_text(task.screen_record, screen::screen_field::attribute_word, 1),
+            std::to_string(attribute::hidden));
+  task.dataset = company;
+}
+
+}  // namespace
