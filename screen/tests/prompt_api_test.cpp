@@ -360,27 +360,25 @@ prompt "D"  label "D"  page "2"
 TEST_F(PromptApi, BackToWhereTheStepBegan) {
   load();
   struct case_ {
-    uint16_t entered, cur;
+    uint16_t entered;  // at line 2; the cursor is at prompt 4, line 3, and came from prompt 5
     uint16_t prompt, line;
     bool goto_set, click_bit;
     uint16_t prev;
   };
   const case_ cases[] = {
-      {0, 4, 4, 3, false, false, 5},  // nothing entered: nothing moves
-      {4, 4, 1, 3, false, false, 0},  // back to where it is: to prompt 1
-      {2, 4, 2, 2, true, true, 5},
+      {0, 4, 3, true, false, 5},   // nothing entered: nothing changes
+      {4, 1, 3, false, false, 0},  // right after a move back to the same prompt: to prompt 1
+      {2, 2, 2, true, true, 5},
   };
   for (const case_& c : cases) {
     SCOPED_TRACE(c.entered);
     task.entered_prompt = c.entered;
     task.entered_line = 2;
-    task.cur_prompt = c.cur;
+    task.cur_prompt = 4;
     task.cur_line = 3;
     task.prev_prompt = 5;
     task.flag_word_0.store(0);
-    set_flag(task, goto_prompt);
-    if (!c.goto_set) clear_flag(task, goto_prompt);
-    if (c.entered == c.cur && c.entered != 0) set_flag(task, goto_prompt);
+    assign_flag(task, goto_prompt, c.entered != 2);
     to_last_prompt();
     EXPECT_EQ(task.cur_prompt, c.prompt);
     EXPECT_EQ(task.cur_line, c.line);
@@ -512,6 +510,18 @@ TEST_F(PromptApi, AnotherThreadChangesAPromptOfAWorkSpaceItMadeCurrent) {
   waiting.join();
   EXPECT_TRUE(done);
   EXPECT_EQ(item(4).attribute_word, 0u);
+
+  // Once the run is ending nobody waits for the lock.
+  ASSERT_EQ(lock_DC(&task), dc_lock_result::taken);
+  gbl().run_state = run_state_shutdown;
+  std::thread([&] {
+    screen::PutPWS(&task);
+    prompt(prompt_flag::set_passed_over, 4);
+  }).join();
+  gbl().run_state = run_state_running;
+  EXPECT_EQ(item(4).attribute_word, attribute::passed_over);
+  EXPECT_EQ(task.dc_lock_owner, os::thread_id()) << "the holder keeps it";
+  unlock_DC(&task);
 }
 
 TEST_F(PromptApi, PopscreenClosesTheScreen) {
