@@ -155,6 +155,7 @@ struct PWS {
   // While the lists of a step run: the event that the loop made of an exit code, which the lists
   // keep until a handler changes the exit code. 0 when there is none.
   uint16_t translated_exit, translated_event;
+  char restart_name[100];  // the screen that a handler asked to follow this one (`restart_screen`)
 
   index_key wild_key;  // the element that the wildcard search found last
   uint16_t wild_key_length;

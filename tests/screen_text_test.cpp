@@ -162,7 +162,7 @@ TEST_F(ScreenText, NamesTheFileAndLineOfAFault) {
        "3: the when-code \"0x1FFFFFFFF\" does not fit in 32 bits"},
       {prompt + "list e1\n", "3: list takes a when-code and MODULE:FUNCTION"},
       {prompt + "list e1 12\n", "3: \"12\" is not MODULE:FUNCTION"},
-      {prompt + "list e1 1:x\n", "3: \"x\" is not a number from -32768 to 65535"},
+      {prompt + "list e1 1:7x\n", "3: \"7x\" is not a number from -32768 to 65535"},
       {prompt + "list e1 1:2 arg\n", "3: arg takes a number"},
       {prompt + "list e1 1:2 \"a\\xFEb\"\n",
        "3: the text of a list entry cannot hold \\xFE or \\xFF"},
@@ -464,6 +464,8 @@ TEST_F(CompanyScreens, RewritingRefusesDuplicatesAndBadFilesWithoutAChange) {
        "A.screen:3: label takes a text, then y, x, width and height or nothing"},
       {{{"A.screen", "screen \"A\" 1\n"}},
        "screen \"A\" has number 1, which screen \"ACCOUNTINGMENU\" has in the database"},
+      {{{"A.screen", "screen \"A\" 5\nlist start screen:NOSUCH\n"}},
+       "A.screen:2: no screen is named \"NOSUCH\""},
   };
   for (const auto& [files, fault] : cases) {
     const program_result result = rewrite(files);

@@ -1,5 +1,6 @@
 // The task's current database.
 #include "common/find_pws.h"
+#include "platform/basecore/notices.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/index/index.h"
 #include "platform/os/directory.h"
@@ -31,8 +32,16 @@ int open_database(std::string_view path) {
     return 0;
   }
   select_database(db);
-  if (gbl().dbcur == 0) gbl().dbcur = db;
+  GBL& global = gbl();
+  if (global.dbcur == 0) global.dbcur = db;
+  // The first company database opened is the station's home, and the default of new tasks.
+  if (db <= last_ordinary_slot && global.home_db == 0) global.home_db = static_cast<uint16_t>(db);
+  if (db <= last_ordinary_slot && global.default_db == 0) {
+    global.default_db = static_cast<uint16_t>(db);
+  }
   return db;
 }
+
+void database_idle() { basecore::give_notice("database_idle()"); }
 
 }  // namespace dbselect

@@ -15,6 +15,9 @@ OMBRIX_EXPORT void ini_G_database();
 OMBRIX_EXPORT int current_database();
 OMBRIX_EXPORT void select_database(int db);
 
+// The task is not at work in its database for a while. Only a notice for now.
+OMBRIX_EXPORT void database_idle();
+
 // The name of the database's file, without its directory.
 OMBRIX_EXPORT std::string database_name(int db);
 

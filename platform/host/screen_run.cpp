@@ -10,6 +10,7 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "platform/basecore/object_table.h"
 #include "platform/field/field.h"
 #include "platform/host/company.h"
 #include "platform/keyentry/get_key.h"
@@ -17,7 +18,7 @@
 #include "platform/string/text.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_record.h"
-#include "screen/task/screen_here.h"
+#include "screen/task/screen_start.h"
 
 namespace host {
 namespace {
@@ -244,7 +245,15 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
     const std::scoped_lock guard(run.mutex());
     run.line(text::join("start ", text::text_upper(screen), " worker - parent -"));
   }
-  const bool started = screen::run_screen_here(screen);
+  set_flag(pws, in_thread_screen);
+  clear_flag(pws, screen_ending);
+  basecore::buf_free(std::exchange(pws.screen_record, nullptr));
+  pws.screen_name[0] = '\0';
+  screen::screen(screen::start_flag::by_name, 1, 0, screen);
+  clear_flag(pws, in_thread_screen);
+  const bool started =
+      pws.screen_record != nullptr && text::text_upper(text::text_trim(pws.screen_name)) ==
+                                          text::text_upper(text::text_trim(screen));
   done = true;
   watchdog.join();
   keyentry::set_input_source({});
@@ -260,7 +269,10 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
   if (timed_out) run.timed_out(timeout_seconds);
   run.finish(started);
   error::clear_script();
-  screen::release_screen_here();
+  basecore::buf_free(std::exchange(pws.screen_record, nullptr));
+  basecore::buf_free(std::exchange(pws.data_record, nullptr));
+  pws.screen_name[0] = '\0';
+  pws.prompt_count = 0;
   clear_flag(pws, close_screen);
   clear_flag(pws, stop_lists);
 

@@ -1,6 +1,7 @@
 #include "platform/host/window_buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -21,6 +22,7 @@ struct window_table {
   std::mutex lock;
   std::map<window_handle, window_buffer> windows;
   extent resized{0, 0};
+  std::array<rectangle, 9> host_areas{};  // of `host_windows`, where set
 };
 
 window_table& table() {
@@ -67,6 +69,25 @@ extent host_client_size(window_handle window) {
     }
   }
   return task ? host_client_size(*task) : unplaced_size();
+}
+
+rectangle host_window_area(size_t index) {
+  window_table& all = table();
+  {
+    const std::scoped_lock guard(all.lock);
+    if (index < all.host_areas.size() && has_area(all.host_areas[index])) {
+      return all.host_areas[index];
+    }
+  }
+  if (index != 0) return {};
+  const extent size = unplaced_size();
+  return {0, 0, static_cast<int32_t>(size.width), static_cast<int32_t>(size.height)};
+}
+
+void set_host_window_area(size_t index, rectangle area) {
+  window_table& all = table();
+  const std::scoped_lock guard(all.lock);
+  if (index < all.host_areas.size()) all.host_areas[index] = area;
 }
 
 void set_resize_size(extent size) {

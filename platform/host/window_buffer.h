@@ -21,6 +21,12 @@ OMBRIX_EXPORT extent host_client_size(window_handle window);
 // What a script's `resize W H` sets; 0 x 0 forgets it.
 OMBRIX_EXPORT void set_resize_size(extent size);
 
+// The client area of one of the host's own windows, in the coordinates of window 0's client area:
+// window 0 is the area of the design size (or of the last `resize`) at 0, 0; the others have
+// no area until a test or the interactive host gives them one.
+OMBRIX_EXPORT rectangle host_window_area(size_t index);
+OMBRIX_EXPORT void set_host_window_area(size_t index, rectangle area);
+
 // Answers the client area of a task's window, whose top-left is 0, 0; 0 for a window without
 // a buffer.
 OMBRIX_EXPORT gfx::BOOL GetClientRect(window_handle window, rectangle* area);

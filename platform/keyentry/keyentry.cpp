@@ -1,7 +1,9 @@
 #include "platform/keyentry/keyentry.h"
 
 #include "common/find_pws.h"
+#include "platform/basecore/notices.h"
 #include "platform/keyentry/task_block.h"
+#include "platform/string/text.h"
 
 namespace keyentry {
 namespace {
@@ -37,5 +39,15 @@ bool interrupt_requested() {
   const task_block* block = own_block();
   return block && block->presses_seen != presses;
 }
+
+}  // namespace keyentry
+
+namespace keyentry {
+
+void set_cursor(cursor_shape shape) {
+  basecore::give_notice(text::join("set_cursor(", static_cast<int>(shape), ")"));
+}
+
+void input_mode(int mode) { basecore::give_notice(text::join("input_mode(", mode, ")")); }
 
 }  // namespace keyentry

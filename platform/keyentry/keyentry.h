@@ -19,6 +19,12 @@ OMBRIX_EXPORT bool key_is_down(key which);
 OMBRIX_EXPORT void interrupt_arm();
 OMBRIX_EXPORT bool interrupt_requested();
 
+// The mouse cursor over the task's window, and the input mode of its next edit. The headless
+// host has neither, so both only give notices.
+enum class cursor_shape : int { arrow = 32512, wait = 32514 };
+OMBRIX_EXPORT void set_cursor(cursor_shape shape);
+OMBRIX_EXPORT void input_mode(int mode);
+
 // Discards what the calling task's user typed ahead, the keys in its queue included. Returns 0.
 OMBRIX_EXPORT int flush_keys();
 

@@ -88,8 +88,10 @@ void make_current_if_due(int db) {
   GBL& global = gbl();
   if (db == system_library_slot && global.system_library == 0) {
     global.system_library = db;
+    note_libraries();
   } else if (db == second_library_slot && global.second_library == 0) {
     global.second_library = db;
+    note_libraries();
   } else if (db != 1 || global.dbcur < system_library_slot) {
     return;
   }

@@ -53,6 +53,15 @@ void fill_slot(int db, os::handle file, const std::string& path) {
   field::fld_put(open_database_record(), path_field, db, upper_path);
 }
 
+void note_libraries() {
+  GBL& global = gbl();
+  const auto first = static_cast<uint16_t>(global.system_library != 0 ? global.system_library
+                                                                      : global.second_library);
+  global.first_syslib_db = first;
+  global.last_syslib_db =
+      static_cast<uint16_t>(global.second_library != 0 ? global.second_library : first);
+}
+
 bool empty_slot(int db) {
   const std::scoped_lock guard(registry_lock);  // the keep-alive thread may be writing to it
   forget_locks_of(db);
@@ -62,6 +71,7 @@ bool empty_slot(int db) {
   userprefs::user_close(db);
   if (db == gbl().system_library) gbl().system_library = 0;
   if (db == gbl().second_library) gbl().second_library = 0;
+  note_libraries();
 
   database_slot& emptied = slot(db);
   emptied.open_mark = 0;

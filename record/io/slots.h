@@ -18,4 +18,8 @@ void fill_slot(int db, os::handle file, const std::string& path);
 // Forgets everything kept about the database and closes its file.
 bool empty_slot(int db);
 
+// Sets `first_syslib_db` and `last_syslib_db` from the libraries that are open: screens are
+// searched from the first, and one that is missing is reported at the last.
+void note_libraries();
+
 }  // namespace record

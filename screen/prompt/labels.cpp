@@ -7,6 +7,7 @@
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
 #include "platform/string/text.h"
+#include "screen/prompt/occurrences.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
 
@@ -19,14 +20,12 @@ constexpr uint32_t label_missing_flags = 0x30;
 constexpr uint16_t missing_quietly = 1;  // start-up code maps optional prompts onto prompt 1
 constexpr int this_screen = 0, calling_screen = -1;
 
-// The number of the first label of field 22 that is `code`; 0 when none is.
+// The number of the first label of field 22 that is `code`, byte for byte; 0 when none is.
 uint16_t label_number(buf_block* screen_record, std::string_view code) {
-  const std::string labels = field::fld_text(screen_record, screen_field::label_code, 0);
-  std::string_view rest = labels;
-  for (uint16_t n = 1; !rest.empty(); ++n) {
-    const size_t end = std::min(rest.find('\xFF'), rest.size());
-    if (rest.substr(0, end) == code) return n;
-    rest.remove_prefix(std::min(end + 1, rest.size()));
+  occurrences labels(screen_record, screen_field::label_code);
+  uint16_t n = 1;
+  for (auto label = labels.next(); label; label = labels.next(), ++n) {
+    if (*label == code) return n;
   }
   return 0;
 }

@@ -77,6 +77,16 @@ int row_height(const display_area& value, uint16_t rows) {
   return rows != 0 ? inner / rows : inner;
 }
 
+// A prompt that an arrow may go to: another one, with a value area, shown and not passed over.
+const prompt_item* arrow_candidate(const PWS& pws, int p) {
+  const prompt_item* const candidate = item(pws, p);
+  if (!candidate || p == pws.cur_prompt || candidate->value_area.y == 0 ||
+      candidate->page_state == page_state_hidden || (candidate->attribute_word & blocking) != 0) {
+    return nullptr;
+  }
+  return candidate;
+}
+
 // The walk over candidates, in one direction, with the stop rule.
 class mover {
  public:
@@ -447,11 +457,9 @@ uint16_t nearest_above_below(PWS& pws, bool down) {
   int64_t best = no_score;
   int chosen = 0;
   for (int p = pws.prompt_count; p >= 1; --p) {
-    const prompt_item* const candidate = item(pws, p);
-    if (!candidate || p == pws.cur_prompt) continue;
+    const prompt_item* const candidate = arrow_candidate(pws, p);
+    if (!candidate) continue;
     const display_area& c = candidate->value_area;
-    if (c.y == 0 || candidate->page_state == page_state_hidden) continue;
-    if (candidate->attribute_word & blocking) continue;
     int distance;
     if (!down && c.y + c.height - c.e2 < reference) {
       distance = reference - (c.y + c.height - c.e2);
@@ -484,11 +492,9 @@ uint16_t nearest_left_right(PWS& pws, bool right) {
   int64_t best = no_score;
   int chosen = 0;
   for (int p = pws.prompt_count; p >= 1; --p) {
-    const prompt_item* const candidate = item(pws, p);
-    if (!candidate || p == pws.cur_prompt) continue;
+    const prompt_item* const candidate = arrow_candidate(pws, p);
+    if (!candidate) continue;
     const display_area& c = candidate->value_area;
-    if (c.y == 0 || candidate->page_state == page_state_hidden) continue;
-    if (candidate->attribute_word & blocking) continue;
     if (right ? c.x <= v.x : c.x >= v.x) continue;
     // Signed geometry, as written: above the reference the distance counts from the height.
     int32_t u = 0;

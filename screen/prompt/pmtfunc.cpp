@@ -1,5 +1,6 @@
 // Running a function list against the task's event: which entries match, and the call of each.
 #include <algorithm>
+#include <cstdio>
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
@@ -135,7 +136,12 @@ entry_result run_entry(PWS& pws, const entry_items& items, int16_t* out) {
         pws.call_arg = argument;
         *out = 0;
         basecore::rt_misc_2(handler_notice);
+        const bool restart_before = has_flag(pws, restart_screen);
         basecore::run_prompt_handler(&pws);
+        // The name of the screen that is to follow is kept before `entry_arg` is emptied.
+        if (!restart_before && has_flag(pws, restart_screen)) {
+          std::snprintf(pws.restart_name, sizeof pws.restart_name, "%s", pws.entry_arg);
+        }
         pws.entry_arg[0] = '\0';
         pws.list_event = event;
       }

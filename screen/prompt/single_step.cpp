@@ -7,7 +7,7 @@
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/prompt_loop.h"
-#include "screen/prompt/screen_mods.h"
+#include "screen/task/screen_mods.h"
 #include "screen/task/work_space.h"
 
 namespace screen {

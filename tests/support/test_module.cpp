@@ -48,6 +48,11 @@ void move_to() {
   pws.cur_prompt = pws.call_arg;
   set_flag(pws, goto_prompt);
 }
+void restart() {
+  PWS& pws = record_call();
+  set_flag(pws, restart_screen);
+  set_flag(pws, close_screen);
+}
 void page_mode() { set_flag(record_call(), ::page_mode); }
 void ask() { error::msg_ask(msg_flags::question, record_call().entry_arg, 0, 0); }
 
@@ -122,6 +127,7 @@ const module_handler entries[] = {
     {test_handler::move_to, "move_to", move_to},
     {test_handler::ask, "ask", ask},
     {test_handler::page_mode, "page_mode", page_mode},
+    {test_handler::restart, "restart", restart},
     {test_handler::stop_after, "stop_after", stop_after},
     {test_handler::map_labels, "map_labels", map_labels},
     {test_handler::vanish_label, "vanish_label", vanish_label},

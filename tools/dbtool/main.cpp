@@ -34,7 +34,10 @@ int usage() {
       "       dbtool screen PATH NAME [--client WxH]\n"
       "                                     show a screen of it as text, and its prompt items\n"
       "       dbtool screen --text FILE [--client WxH]\n"
-      "                                     the same for a screen file\n",
+      "                                     the same for a screen file\n"
+      "       dbtool screen PATH NAME --loaded [--client WxH]\n"
+      "                                     the screen as a task loads it in the company of\n"
+      "                                     PATH, with the site's modifications\n",
       stderr);
   return 2;
 }
@@ -70,15 +73,23 @@ std::optional<extent> client_size(std::string_view text) {
 
 int screen_command(int argc, char** argv) {
   std::optional<extent> client;
-  if (argc == 6 && std::string_view(argv[4]) == "--client") {
-    client = client_size(argv[5]);
-    if (!client) {
-      std::fprintf(stderr, "--client takes a size such as 1600x1200, not %s\n", argv[5]);
-      return 2;
+  bool loaded = false;
+  for (int i = 4; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--loaded") {
+      loaded = true;
+    } else if (option == "--client" && i + 1 < argc) {
+      client = client_size(argv[++i]);
+      if (!client) {
+        std::fprintf(stderr, "--client takes a size such as 1600x1200, not %s\n", argv[i]);
+        return 2;
+      }
+    } else {
+      return usage();
     }
-  } else if (argc != 4) {
-    return usage();
   }
+  if (argc < 4) return usage();
+  if (loaded) return dbtool::show_loaded_screen(named_path(argv[2]), argv[3], client) ? 0 : 1;
   return show_screen(argv[2], argv[3], client);
 }
 

@@ -1,6 +1,19 @@
 #include "tools/dbtool/screen_commands.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+
+#include "common/find_pws.h"
+#include "platform/dbselect/dbselect.h"
+#include "platform/field/field.h"
+#include "platform/funcnames/funcnames.h"
+#include "platform/host/company.h"
+#include "platform/host/key_script.h"
+#include "record/file_format.h"
+#include "screen/prompt/screen_record.h"
+#include "screen/task/screen_mods.h"
+#include "screen/task/screen_start.h"
 
 #include "record/records.h"
 #include "tools/dbtool/prompt_item_listing.h"
@@ -51,6 +64,56 @@ bool show_screen_file(std::string_view path, std::optional<extent> client) {
     return false;
   }
   print_screen(screen.record.get(), client);
+  return true;
+}
+
+}  // namespace dbtool
+
+namespace dbtool {
+namespace {
+
+// Each field of each prompt whose text the modifications changed.
+void print_changes(buf_block* stored, buf_block* loaded) {
+  constexpr int first_prompt_field = 8, last_field = 110;
+  const int prompts = std::max(field::fld_count(loaded, screen::screen_field::label_text),
+                               field::fld_count(loaded, screen::screen_field::mask));
+  std::fputs("\n# Changed by the site's modifications:\n", stdout);
+  for (int p = 1; p <= prompts; ++p) {
+    bool named = false;
+    for (int f = first_prompt_field; f <= last_field; ++f) {
+      const std::string before = field::fld_text(stored, f, p),
+                        after = field::fld_text(loaded, f, p);
+      if (before == after) continue;
+      if (!named) {
+        std::printf("prompt %d \"%s\"\n", p,
+                    field::fld_text(loaded, screen::screen_field::label_code, p).c_str());
+        named = true;
+      }
+      std::printf("  field %d: %s -> %s\n", f, host::shown_value(before).c_str(),
+                  host::shown_value(after).c_str());
+    }
+  }
+}
+
+}  // namespace
+
+bool show_loaded_screen(const std::string& path, std::string_view name,
+                        std::optional<extent> client) {
+  if (!host::open_company(std::filesystem::path(path).parent_path())) {
+    std::fprintf(stderr, "%s holds no company.\n", path.c_str());
+    return false;
+  }
+  PWS& task = *find_pws();
+  const funcnames::dictionary_place place =
+      funcnames::find_dictionary_record(name, record::definition::screen_kind);
+  screen::screen(screen::start_flag::by_name | screen::start_flag::lists_only, 1, 0, name);
+  if (place.db == 0 || !task.screen_record) return false;
+  const unique_buf stored(record::rctmp());
+  record::rccpy(task.screen_record, stored.get());
+  screen::load_screen_mods(name);
+  std::printf("# From database %d, %s\n", place.db, dbselect::database_name(place.db).c_str());
+  print_screen(task.screen_record, client);
+  print_changes(stored.get(), task.screen_record);
   return true;
 }
 

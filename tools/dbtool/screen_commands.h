@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/display_types.h"
@@ -17,5 +18,11 @@ bool list_screens(int db);
 // `client` size, or of the design size without one.
 bool show_screen(int db, std::string_view name, std::optional<extent> client);
 bool show_screen_file(std::string_view path, std::optional<extent> client);
+
+// Opens the company of the database at `path` with its libraries, loads the screen as a task does
+// before it runs it (the site's modifications applied), and shows where it came from, the loaded
+// record and its items, and each field that a modification changed.
+bool show_loaded_screen(const std::string& path, std::string_view name,
+                        std::optional<extent> client);
 
 }  // namespace dbtool

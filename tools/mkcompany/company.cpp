@@ -8,6 +8,7 @@
 #include "platform/os/directory.h"
 #include "record/database_files.h"
 #include "tools/mkcompany/demo_data.h"
+#include "tools/mkcompany/demo_screens.h"
 #include "tools/mkcompany/file_definitions.h"
 #include "tools/mkcompany/record_editor.h"
 #include "tools/mkcompany/screens.h"
@@ -93,7 +94,10 @@ void make_company(const company_options& options) {
       require(record::dadfil(db, file.name) != 0);
     write_defaults(db, options.supervisor_password);
     require(unique_buf(record::rcone(db, printer_profiles_record)) != nullptr);  // made empty
-    if (options.demo) fill_demo_data(db);
+    if (options.demo) {
+      fill_demo_data(db);
+      write_demo_screens(db);
+    }
   });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/funcnames/funcnames.h"
 #include "tools/mkcompany/company.h"
 #include "tools/mkcompany/embedded_screens.h"
 
@@ -34,6 +35,10 @@ std::vector<screen_text::screen_file> screens_in(const fs::path& directory) {
 void write_screens(int db, const std::vector<screen_text::screen_file>& files) {
   std::string fault;
   if (!screen_text::write_screens(db, files, fault)) throw std::runtime_error(fault);
+  // The Task prompt and the prompt loop find the global functions by these.
+  if (!funcnames::write_global_function_records(db)) {
+    throw std::runtime_error("the records of the global functions could not be written");
+  }
 }
 
 }  // namespace mkcompany

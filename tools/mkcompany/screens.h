@@ -14,8 +14,9 @@ std::vector<screen_text::screen_file> built_in_screens();
 // The NAME.screen files of a directory, in the order of their names. Throws when there are none.
 std::vector<screen_text::screen_file> screens_in(const std::filesystem::path& directory);
 
-// Writes the screens into the database, replacing those of the same names. Throws, with nothing
-// written, when a file is not sound or two screens would share a name or a number.
+// Writes the screens into the database, replacing those of the same names, and the dictionary
+// records of the global functions that it lacks. Throws, with no screen written, when a file is
+// not sound or two screens would share a name or a number.
 void write_screens(int db, const std::vector<screen_text::screen_file>& files);
 
 }  // namespace mkcompany

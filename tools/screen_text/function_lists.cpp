@@ -14,9 +14,10 @@ enum item { module_item, function_item, number_item, text_item, when_item };
 
 constexpr std::string_view argument_word = "arg";
 constexpr std::string_view empty_item = "-";
-constexpr char call_separator = ':';
 constexpr int64_t lowest_item = INT16_MIN;
 constexpr int64_t highest_item = UINT16_MAX;
+
+}  // namespace
 
 bool is_item_number(std::string_view text) {
   return is_plain_number(text, lowest_item, highest_item);
@@ -28,10 +29,8 @@ std::optional<std::string> item_number(std::string_view word, std::string& fault
   return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<list_entry> parse_entry(std::span<const token> words, size_t& at,
-                                      std::string& fault) {
+                                      const screen_resolver& screens, std::string& fault) {
   list_entry entry;
   if (at + 1 >= words.size() || words[at].quoted || words[at + 1].quoted) {
     fault = "list takes a when-code and MODULE:FUNCTION";
@@ -42,21 +41,19 @@ std::optional<list_entry> parse_entry(std::span<const token> words, size_t& at,
     if (!when) return std::nullopt;
     entry[when_item] = *when;
   }
-  const std::string& call = words[at + 1].text;
-  const size_t colon = call.find(call_separator);
-  if (colon == std::string::npos) {
-    fault = text::join("\"", call, "\" is not MODULE:FUNCTION");
-    return std::nullopt;
-  }
-  const auto module = item_number(std::string_view(call).substr(0, colon), fault);
-  const auto function =
-      module ? item_number(std::string_view(call).substr(colon + 1), fault) : std::nullopt;
-  if (!function) return std::nullopt;
-  entry[module_item] = *module;
-  entry[function_item] = *function;
+  const std::string& call_word = words[at + 1].text;
+  const auto call = resolve_call(call_word, screens, fault);
+  if (!call) return std::nullopt;
+  entry[module_item] = call->module;
+  entry[function_item] = call->function;
+  if (call->argument) entry[number_item] = *call->argument;
   at += 2;
 
   if (at < words.size() && !words[at].quoted && words[at].text == argument_word) {
+    if (call->argument) {
+      fault = text::join(call_word, " takes no arg: its argument is the screen's number");
+      return std::nullopt;
+    }
     if (at + 1 == words.size() || words[at + 1].quoted) {
       fault = "arg takes a number";
       return std::nullopt;

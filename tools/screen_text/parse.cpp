@@ -34,7 +34,8 @@ struct group_reference {
 
 class parser {
  public:
-  explicit parser(std::string_view file_name) : file_name_(file_name) {}
+  parser(std::string_view file_name, const screen_resolver& screens)
+      : file_name_(file_name), screens_(screens) {}
 
   bool read_line(int line, words line_words) {
     line_ = line;
@@ -253,7 +254,7 @@ class parser {
   // Each list line writes the list so far, so that later lines win as they do elsewhere.
   bool read_list(words line_words, size_t& at) {
     std::string reason;
-    const auto entry = parse_entry(line_words, at, reason);
+    const auto entry = parse_entry(line_words, at, screens_, reason);
     if (!entry) return fail(reason);
     const bool of_prompt = prompt_ != 0;
     std::vector<list_entry>& entries = of_prompt ? prompt_list_ : screen_list_;
@@ -275,6 +276,7 @@ class parser {
   }
 
   std::string_view file_name_;
+  const screen_resolver& screens_;
   int line_ = 0;
   std::string fault_;
 
@@ -314,8 +316,9 @@ const parser::clause* parser::find_clause(std::string_view keyword) {
 
 }  // namespace
 
-parsed_screen parse(std::string_view text, std::string_view file_name) {
-  parser reader(file_name);
+parsed_screen parse(std::string_view text, std::string_view file_name,
+                    const screen_resolver& screens) {
+  parser reader(file_name, screens);
   std::vector<token> line_words;
   std::string reason;
   int line = 0;

@@ -57,19 +57,26 @@ struct parsed_file {
   unique_buf record;
 };
 
-bool parse_all(std::span<const screen_file> files, std::vector<parsed_file>& parsed,
+int number_of(buf_block* screen) {
+  return static_cast<int>(field::fld_num(screen, fields::number, fields::header_width));
+}
+
+// The names and numbers of the files come first, with every `screen:` entry let through; then
+// each file is read again with its `screen:` entries resolved over the files and the database.
+bool parse_all(int db, std::span<const screen_file> files, std::vector<parsed_file>& parsed,
                std::string& fault) {
   std::map<std::string, std::string> by_name;
   std::map<int, std::string> by_number;
+  std::map<std::string, int> numbers;  // by key name
+  const screen_resolver any_screen = [](std::string_view) { return std::optional(0); };
   for (const screen_file& file : files) {
-    parsed_screen screen = parse(file.text, file.name);
+    const parsed_screen screen = parse(file.text, file.name, any_screen);
     if (!screen.record) {
       fault = screen.fault;
       return false;
     }
     const std::string name = field::fld_text(screen.record.get(), fields::name, 1);
-    const int number =
-        static_cast<int>(field::fld_num(screen.record.get(), fields::number, fields::header_width));
+    const int number = number_of(screen.record.get());
     if (text::text_upper(file.name) != text::text_upper(name + std::string(file_ending))) {
       fault = text::join(file.name, ": screen \"", name, "\" belongs in ", name, file_ending);
       return false;
@@ -82,7 +89,26 @@ bool parse_all(std::span<const screen_file> files, std::vector<parsed_file>& par
       fault = text::join(file.name, ": ", other->second, " has screen number ", number, " too");
       return false;
     }
-    parsed.push_back({name, number, std::move(screen.record)});
+    numbers.emplace(key_name(name), number);
+  }
+
+  // A file's screen takes the place of the database's of the same name.
+  const screen_resolver known_screens = [&](std::string_view name) -> std::optional<int> {
+    if (const auto found = numbers.find(key_name(name)); found != numbers.end()) {
+      return found->second;
+    }
+    const dma stored = find_screen(db, name);
+    const unique_buf screen(stored != 0 ? record::rcred(db, stored) : nullptr);
+    return screen ? std::optional(number_of(screen.get())) : std::nullopt;
+  };
+  for (const screen_file& file : files) {
+    parsed_screen screen = parse(file.text, file.name, known_screens);
+    if (!screen.record) {
+      fault = screen.fault;
+      return false;
+    }
+    parsed.push_back({field::fld_text(screen.record.get(), fields::name, 1),
+                      number_of(screen.record.get()), std::move(screen.record)});
   }
   return true;
 }
@@ -117,10 +143,8 @@ std::vector<stored_screen> list_screens(int db) {
        address = record::ixstep(db, index.get(), key, 1)) {
     const unique_buf screen(record::rcredf(db, address, dictionary_file));
     if (!screen) continue;
-    screens.push_back(
-        {address, field::fld_text(screen.get(), fields::name, 1),
-         static_cast<int>(field::fld_num(screen.get(), fields::number, fields::header_width)),
-         prompt_count(screen.get())});
+    screens.push_back({address, field::fld_text(screen.get(), fields::name, 1),
+                       number_of(screen.get()), prompt_count(screen.get())});
   }
   return screens;
 }
@@ -150,7 +174,7 @@ std::optional<screen_file> read_screen_file(const std::filesystem::path& path) {
 
 bool write_screens(int db, std::span<const screen_file> files, std::string& fault) {
   std::vector<parsed_file> parsed;
-  if (!parse_all(files, parsed, fault) || !numbers_are_free(db, parsed, fault)) return false;
+  if (!parse_all(db, files, parsed, fault) || !numbers_are_free(db, parsed, fault)) return false;
   if (!record::ensure_dictionary(db)) {  // a new database may not have its indexes yet
     fault = "the dictionary's indexes could not be built";
     return false;

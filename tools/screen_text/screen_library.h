@@ -35,9 +35,10 @@ struct screen_file {
 // The file, named without its directory; nothing when it cannot be read.
 std::optional<screen_file> read_screen_file(const std::filesystem::path& path);
 
-// Writes the screens into the database, each in place of the screen of its name. Nothing is
-// written, and `fault` says why, when a file is not sound or is not named after its screen, or
-// when two screens would have the same name or number.
+// Writes the screens into the database, each in place of the screen of its name. A `screen:NAME`
+// entry names one of the files or a screen of the database. Nothing is written, and `fault` says
+// why, when a file is not sound or is not named after its screen, or when two screens would have
+// the same name or number.
 bool write_screens(int db, std::span<const screen_file> files, std::string& fault);
 
 }  // namespace screen_text

@@ -11,6 +11,7 @@
 
 #include "common/record_layout.h"
 #include "platform/basecore/object_table.h"
+#include "tools/screen_text/entry_names.h"
 
 namespace screen_text {
 
@@ -19,8 +20,10 @@ struct parsed_screen {
   std::string fault;  // then "FILE:LINE: reason"
 };
 
-// `file_name` serves the fault only.
-parsed_screen parse(std::string_view text, std::string_view file_name);
+// `file_name` serves the fault only. `screens` finds the screens that `screen:NAME` entries name;
+// without it such an entry is a fault.
+parsed_screen parse(std::string_view text, std::string_view file_name,
+                    const screen_resolver& screens = {});
 
 std::string print(record_selector record);
 

@@ -1,0 +1,21 @@
+// Starting a program of the installation: never through a shell, only from the program directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/export.h"
+
+namespace os {
+
+// The words of a command line: blanks separate them, double quotes group blanks into one.
+OMBRIX_EXPORT std::vector<std::string> command_words(std::string_view line);
+
+// Starts the program that the first word names, with the other words as its arguments, and does
+// not wait for it. The name must be a plain file name (letters, digits, '.', '_' and '-') of a file
+// in the directory that `OMBRIX_PROGRAM_DIR` names. False, with the reason, when that is not so
+// or the start fails.
+OMBRIX_EXPORT bool start_program(std::string_view command_line, std::string& reason);
+
+}  // namespace os

@@ -1,7 +1,0 @@
-#include "screen/prompt/screen_mods.h"
-
-namespace screen {
-
-void load_screen_mods(std::string_view) {}
-
-}  // namespace screen

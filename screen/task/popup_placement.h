@@ -1,0 +1,13 @@
+// Where a popup screen's window goes: centred over its caller's window.
+#pragma once
+
+struct buf_block;
+struct PWS;
+
+namespace screen {
+
+// Sets the caller's `window_rect`, `window_style`, `popup_placed` and bit 0x8 of `flag_word_8`
+// for the popup in `record`, sized from its prompt 2 and the caller's scales.
+void place_popup(PWS& caller, buf_block* record);
+
+}  // namespace screen

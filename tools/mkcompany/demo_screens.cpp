@@ -1,0 +1,63 @@
+#include "tools/mkcompany/demo_screens.h"
+
+#include <vector>
+
+#include "record/file_format.h"
+#include "tools/mkcompany/record_editor.h"
+#include "tools/mkcompany/screens.h"
+
+namespace mkcompany {
+namespace {
+
+// A popup of the company: how to reach a customer.
+constexpr char contact_screen[] =
+    R"text(# How to reach a customer: a popup of the demo company's own.
+screen "CONTACT" 950 flags 0x2 start 2
+prompt "TI"
+  label "Contact" 4 10 300 20
+  attr display
+prompt "NM"
+  label "Name" 30 10 80 20
+  value "X(30)" 30 100 240 20
+prompt "PH"
+  label "Phone" 56 10 80 20
+  value "X(16)" 56 100 140 20
+prompt "FX"
+  label "Fax" 82 10 80 20
+  value "X(16)" 82 100 140 20
+prompt "NO"
+  label "Note" 108 10 80 20
+  value "X(40)" 108 100 240 60
+  attr multi-line  rows 3
+)text";
+
+// The site's changes: the fax is hidden, the phone is required and called "Telephone", the note
+// takes no stored default and moves down, and the name must be kept as it came.
+struct change {
+  int column;
+  const char* text;
+};
+const std::vector<std::vector<change>> contact_changes = {
+    {{2, "FX"}, {8, "Y"}},
+    {{2, "PH"}, {13, "Y"}, {12, "Telephone"}},
+    {{2, "NO"}, {10, "Y"}, {21, "120"}},
+    {{2, "NM"}, {8, "N"}},
+};
+constexpr uint16_t mods_kind = 0x1000;
+
+}  // namespace
+
+void write_demo_screens(int db) {
+  write_screens(db, {{"CONTACT.screen", contact_screen}});
+  record_editor mods = record_editor::create(db, "DD");
+  mods.text(record::definition::name_field, "CONTACT")
+      .header(record::definition::kind_value, 2, mods_kind);
+  for (size_t row = 0; row < contact_changes.size(); ++row) {
+    for (const auto& [column, text] : contact_changes[row]) {
+      mods.text(column, text, static_cast<int>(row + 1));
+    }
+  }
+  mods.write();
+}
+
+}  // namespace mkcompany
