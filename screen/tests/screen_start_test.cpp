@@ -4,8 +4,10 @@
 #include "platform/basecore/notices.h"
 #include "platform/host/window_buffer.h"
 #include "platform/keyentry/get_key.h"
+#include "platform/keyentry/key_queue.h"
 #include "platform/os/clock.h"
 #include "platform/os/program.h"
+#include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
 #include "screen/task/screen_mods.h"
 #include "screen/task/screen_start.h"
@@ -71,6 +73,26 @@ struct ScreenStart : task_test {
     if (!task.screen_record) return "none";
     return join(field::fld_text(task.screen_record, 1, 1), ":",
                 field::fld_text(task.screen_record, 22, 1));
+  }
+
+  // Rows of a site's modification record: (column, text) pairs each.
+  using mods_rows = std::vector<std::vector<std::pair<int, const char*>>>;
+
+  // A company of these screens in place of the first, with the modification record of `name`:
+  // kind 0x1000 under the screen's name, one row per occurrence.
+  void company_with_mods(const std::vector<screen_file>& screens, std::string_view name,
+                         const mods_rows& rows) {
+    record::obxclose(company);
+    company = make("MODS.DB", screens);
+    const unique_buf mods(record::rcalc(company, 1));
+    field::fld_put(mods.get(), 1, 1, name);
+    field::fld_put_num(mods.get(), -2, 2, 0x1000);
+    for (size_t row = 0; row < rows.size(); ++row) {
+      for (const auto& [column, text] : rows[row]) {
+        field::fld_put(mods.get(), column, static_cast<int>(row + 1), text);
+      }
+    }
+    ASSERT_NE(record::rcwrt(company, mods.get()), 0);
   }
 
   int company = 0, library = 0, second = 0;
@@ -263,26 +285,17 @@ prompt "M0"  value "X" 160 10 50 20  field 44 "0"
 prompt "DF"  value "X" 190 10 50 20  default "keep"
 prompt "GO"  value "X" 220 10 50 20
 )text"};
-  // The modification record: kind 0x1000 under the screen's name, one row per occurrence.
-  record::obxclose(company);
-  company = make("MODS.DB", {changed});
-  const unique_buf mods(record::rcalc(company, 1));
-  field::fld_put(mods.get(), 1, 1, "CHANGED");
-  field::fld_put_num(mods.get(), -2, 2, 0x1000);
-  const std::vector<std::vector<std::pair<int, const char*>>> rows = {
-      {{2, "HI"}, {8, "N"}, {23, "GO"}},  // shown again; row 1's next prompt is also the start
-      {{2, "SH"}, {8, "y"}},              // hidden: its page goes
-      {{2, "ND"}, {10, "Y"}},             // no default: room for the button
-      {{2, "AL"}, {10, "Y"}},             // had it already: nothing moves
-      {{2, "MV"}, {21, "12"}},            // the value row moves its companion
-      {{2, "M0"}, {21, "12"}},            // a companion of 0 stays
-      {{2, "DF"}, {3, "[#x"}},            // not a default
-      {{2, "NOSUCH"}, {8, "Y"}},          // a label the screen lacks
-  };
-  for (size_t row = 0; row < rows.size(); ++row) {
-    for (const auto& [column, text] : rows[row]) field::fld_put(mods.get(), column, row + 1, text);
-  }
-  ASSERT_NE(record::rcwrt(company, mods.get()), 0);
+  company_with_mods({changed}, "CHANGED",
+                    {
+                        {{2, "HI"}, {8, "N"}, {23, "GO"}},  // shown; next prompt, and start, GO
+                        {{2, "SH"}, {8, "y"}},              // hidden: its page goes
+                        {{2, "ND"}, {10, "Y"}},             // no default: room for the button
+                        {{2, "AL"}, {10, "Y"}},             // had it already: nothing moves
+                        {{2, "MV"}, {21, "12"}},            // the value row moves its companion
+                        {{2, "M0"}, {21, "12"}},            // a companion of 0 stays
+                        {{2, "DF"}, {3, "[#x"}},            // not a default
+                        {{2, "NOSUCH"}, {8, "Y"}},          // a label the screen lacks
+                    });
 
   screen(start_flag::by_name | start_flag::lists_only, 1, 0, "CHANGED");
   ASSERT_NE(task.screen_record, nullptr);
@@ -310,6 +323,31 @@ prompt "GO"  value "X" 220 10 50 20
   // The stored screen is as it was.
   const unique_buf again(record::rcred(company, screen_text::find_screen(company, "CHANGED")));
   EXPECT_EQ(field::fld_text(again.get(), f::attribute_word, 1), std::to_string(attribute::hidden));
+}
+
+// A handler's single prompt step applies the site's changes to the task's copy first.
+TEST_F(ScreenStart, OnePromptStepAppliesTheSiteModifications) {
+  const screen_file stepped{"STEPPED.screen", R"text(screen "STEPPED" 21 flags 0x10
+prompt "A"  value "X" 10 10 50 20
+prompt "B"  value "X" 40 10 50 20
+)text"};
+  company_with_mods({stepped}, "STEPPED", {{{2, "B"}, {8, "Y"}}});  // B hidden
+
+  screen(start_flag::by_name | start_flag::lists_only, 1, 0, "STEPPED");
+  ASSERT_NE(task.screen_record, nullptr);
+  task.dataset = company;
+  const unique_buf data(record::rctmp());
+  task.data_record = data.get();
+  std::snprintf(task.screen_name, sizeof task.screen_name, "STEPPED");  // as while it runs
+  EXPECT_EQ(field::fld_text(task.screen_record, f::attribute_word, 2), "");
+  keyentry::type_text(task, "ok");
+  keyentry::press_key(task, 13);
+  EXPECT_STREQ(screen::get_inpt(1), "ok");
+  EXPECT_EQ(field::fld_text(task.screen_record, f::attribute_word, 2),
+            std::to_string(attribute::hidden));
+  EXPECT_EQ(field::fld_text(data.get(), 1, 1), "ok");
+  task.data_record = nullptr;
+  EXPECT_THAT(shown(), IsEmpty());
 }
 
 TEST_F(ScreenStart, ProgramsStartOnlyFromTheProgramDirectory) {
