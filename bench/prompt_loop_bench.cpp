@@ -90,8 +90,19 @@ void moves(benchmark::State& state) {
 
 BENCHMARK(keys_through_the_loop)->Unit(benchmark::kMillisecond);
 // Next, down, back, Tab, home, page up, page down, end, up, down, right, left.
-BENCHMARK(moves)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(7)->Arg(8)->Arg(9)->Arg(10)->Arg(17)
-    ->Arg(18)->Arg(19)->Arg(20);
+BENCHMARK(moves)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(7)
+    ->Arg(8)
+    ->Arg(9)
+    ->Arg(10)
+    ->Arg(17)
+    ->Arg(18)
+    ->Arg(19)
+    ->Arg(20);
 
 }  // namespace
 

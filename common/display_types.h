@@ -12,6 +12,8 @@ using COLORREF = uint32_t;  // 0x00BBGGRR
 
 struct rectangle {
   int32_t left, top, right, bottom;
+
+  bool operator==(const rectangle&) const = default;
 };
 
 struct extent {

@@ -174,6 +174,11 @@ struct PWS {
   // `call_busy` belongs to one thread at a time, which may claim it again for a nested list.
   std::atomic<uint32_t> call_busy_owner;
   int16_t call_busy_depth;       // changes under the handler-call lock only
+
+  // The prompt API.
+  uint16_t vanish_guard;  // the overlay has been kept out of the window's clip once
+  uint16_t paint_word;    // a repaint is owed; `prompt` and `force_paint_invalid` settle it
+  uint16_t erasing;       // nonzero while `VanishPrompt` repaints an area into the back buffer
 };
 
 // Marks a prompt for repainting: bit n stands for prompt n, bit 0 for "some prompt is marked".

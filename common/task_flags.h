@@ -95,6 +95,22 @@ inline constexpr task_flag key92_seen{&PWS::flag_word_9, 0x2};
 inline constexpr task_flag key92_allowed{&PWS::flag_word_9, 0x4};
 inline constexpr task_flag directory_key375{&PWS::flag_word_11, 0x20000};
 
+// The prompt API.
+inline constexpr task_flag in_prompt_call{&PWS::flag_word_3, 0x8000};  // while `prompt` runs
+inline constexpr task_flag whole_with_defaults_once{&PWS::flag_word_9, 0x10000000};
+inline constexpr task_flag no_group_repaint{&PWS::flag_word_9, 0x10};     // `prompt` 0x2: no bar
+inline constexpr task_flag bar_off_by_prompt{&PWS::flag_word_7, 0x8};     // around hi_lo_bar(0, 0)
+inline constexpr task_flag painting_held{&PWS::flag_word_9, 0x80000000};  // see `stop_painting`
+inline constexpr task_flag painting_stopped = lists_running;              // set with it
+inline constexpr task_flag erasing_area{&PWS::flag_word_9, 0x80000};      // with `no_prompt_build`
+inline constexpr task_flag overlay_excluded{&PWS::flag_word_2, 0x40};
+inline constexpr task_flag erase_label_only{&PWS::flag_word_12, 0x40};  // the painter's one area
+inline constexpr task_flag erase_value_only{&PWS::flag_word_12, 0x80};
+inline constexpr task_flag blank_screen{&PWS::flag_word_1, 0x400000};  // for the host and input
+inline constexpr task_flag rebuild_items = popup_handover;  // the record changed under the items
+inline constexpr task_flag one_prompt_step{&PWS::flag_word_7, 0x4};  // while `get_inpt` runs
+inline constexpr task_flag flush_keys_on_move{&PWS::flag_word_5, 0x800000};
+
 // Requests to the record engine. "Once" means that the call it governs clears it.
 inline constexpr task_flag lock_new_record{&PWS::flag_word_0, 0x100000};     // once: rcwrt
 inline constexpr task_flag want_field_prefix{&PWS::flag_word_0, 0x2000000};  // once: read, rcalc

@@ -251,9 +251,9 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
   pws.screen_name[0] = '\0';
   screen::screen(screen::start_flag::by_name, 1, 0, screen);
   clear_flag(pws, in_thread_screen);
-  const bool started = pws.screen_record != nullptr &&
-                       text::text_upper(text::text_trim(pws.screen_name)) ==
-                           text::text_upper(text::text_trim(screen));
+  const bool started =
+      pws.screen_record != nullptr && text::text_upper(text::text_trim(pws.screen_name)) ==
+                                          text::text_upper(text::text_trim(screen));
   done = true;
   watchdog.join();
   keyentry::set_input_source({});

@@ -2,8 +2,8 @@
 
 #include "common/find_pws.h"
 #include "platform/basecore/notices.h"
-#include "platform/string/text.h"
 #include "platform/keyentry/task_block.h"
+#include "platform/string/text.h"
 
 namespace keyentry {
 namespace {

@@ -56,7 +56,7 @@ void fill_slot(int db, os::handle file, const std::string& path) {
 void note_libraries() {
   GBL& global = gbl();
   const auto first = static_cast<uint16_t>(global.system_library != 0 ? global.system_library
-                                                                       : global.second_library);
+                                                                      : global.second_library);
   global.first_syslib_db = first;
   global.last_syslib_db =
       static_cast<uint16_t>(global.second_library != 0 ? global.second_library : first);

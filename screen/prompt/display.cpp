@@ -52,8 +52,9 @@ void decide_pages(PWS& pws) {
 }  // namespace
 
 void log_display(const PWS& pws, std::string call, uint32_t flags) {
+  if (has_flag(pws, painting_held)) return;
   const std::scoped_lock guard(log_mutex);
-  logs[&pws].push_back({std::move(call), flags, pws.cur_prompt, pws.cur_line});
+  logs[&pws].push_back({std::move(call), flags, pws.cur_prompt, pws.cur_line, pws.paint_rect});
 }
 
 std::vector<display_call> take_display_log(const PWS& pws) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/display_types.h"
 #include "common/export.h"
 
 struct PWS;
@@ -27,6 +28,7 @@ struct display_call {
   std::string call;
   uint32_t flags;
   uint16_t prompt, line;
+  rectangle area = {};  // `paint_rect`: where a repaint was limited to, when it was
 
   bool operator==(const display_call&) const = default;
 };
@@ -60,7 +62,8 @@ OMBRIX_EXPORT void shrink_big_prompt();
 // Opens the automatic list box of the current prompt.
 void auto_list_box(PWS& pws);
 
-// The task's display calls since the last time.
+// The task's display calls since the last time. While `painting_held` is set nothing is painted,
+// and so nothing is written here.
 OMBRIX_EXPORT std::vector<display_call> take_display_log(const PWS& pws);
 void log_display(const PWS& pws, std::string call, uint32_t flags);
 

@@ -11,6 +11,7 @@
 #include "platform/field/field.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/string/text.h"
+#include "screen/prompt/dc_hold.h"
 #include "screen/prompt/display.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_record.h"
@@ -30,25 +31,6 @@ bool listed(const PWS& pws, int p, int page) {
   return pws.screen_record &&
          page_listed_in(field::fld_text(pws.screen_record, screen_field::page_number, p), page);
 }
-
-// Holds the task's device-context lock for a scope when it could take it.
-class dc_hold {
- public:
-  explicit dc_hold(PWS& pws) : pws_(pws) {
-    for (;;) {
-      result_ = lock_DC(&pws_);
-      if (result_ != dc_lock_result::busy || gbl().run_state != run_state_running) break;
-      basecore::wait_ms(1);
-    }
-  }
-  ~dc_hold() {
-    if (result_ == dc_lock_result::taken) unlock_DC(&pws_);
-  }
-
- private:
-  PWS& pws_;
-  dc_lock_result result_;
-};
 
 void choose_on_page(PWS& pws, int page, int kept) {
   const prompt_item* const k = item_of(pws, kept);

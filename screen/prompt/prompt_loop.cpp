@@ -317,6 +317,8 @@ step act(PWS& pws) {
   return step::go_on;
 }
 
+step step_at_prompt(PWS& pws);
+
 // Steps 4 to 15: one prompt step.
 step prompt_step(PWS& pws) {
   if (!item_of(pws, 1)) return step::leave;
@@ -343,6 +345,11 @@ step prompt_step(PWS& pws) {
   if (has_flag(pws, close_screen)) return step::end;
 
   if (const step s = leave_prompt(pws); s != step::go_on) return s;
+  return step_at_prompt(pws);
+}
+
+// Steps 7 to 15: the step at the prompt the cursor is on.
+step step_at_prompt(PWS& pws) {
   const uint16_t arrived_at = pws.cur_prompt;
   if (const step s = arrive(pws); s != step::go_on) return s;
   if (const step s = pass_over(pws, arrived_at); s != step::go_on) return s;
@@ -404,7 +411,11 @@ void scrnexec() {
 
   loop_lock lock(pws);
   step s = step::go_on;
-  if (pws.single_step != 1) s = start_up(pws);
+  if (pws.single_step != 1) {
+    s = start_up(pws);
+  } else if (item_of(pws, 1)) {
+    s = step_at_prompt(pws);  // one step where the cursor is; the loop head then returns
+  }
   while (s == step::go_on || s == step::next) s = prompt_step(pws);
   lock.release();
   if (s == step::end) end_screen(pws);

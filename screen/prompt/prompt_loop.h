@@ -19,9 +19,9 @@ namespace screen {
 //   21, 22      copies the line below itself (every column; the prompt alone)
 //   23, 24      next and previous page, in page mode
 //
-// With `single_step` 1 it runs one step and returns without the end entries; with 2 the start-up
-// and one step. Nothing happens while the run is ending, without a screen, or once
-// `screen_ending` is set.
+// With `single_step` 1 it runs one step at `cur_prompt`, from its arrival entries on, and returns
+// without the end entries; with 2 the start-up and one step. Nothing happens while the run is
+// ending, without a screen, or once `screen_ending` is set.
 OMBRIX_EXPORT void scrnexec();
 
 // Shows another page; what `swap_page_3` does.

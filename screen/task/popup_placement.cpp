@@ -18,7 +18,8 @@ constexpr uint32_t popup_placed_flag = 0x8;  // of `flag_word_8`
 constexpr size_t client_window = 0, side_window = 5;
 
 int number_at(buf_block* record, int field) {
-  return static_cast<uint16_t>(basecore::text_to_int64(field::fld_text(record, field, size_prompt)));
+  return static_cast<uint16_t>(
+      basecore::text_to_int64(field::fld_text(record, field, size_prompt)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/find_pws.h"
+#include "common/prompt_item.h"
 #include "common/task_flags.h"
 #include "platform/basecore/int64.h"
 #include "platform/basecore/trace.h"
@@ -14,7 +15,6 @@
 #include "record/file_format.h"
 #include "record/indexes.h"
 #include "record/records.h"
-#include "common/prompt_item.h"
 #include "screen/prompt/screen_record.h"
 #include "screen/task/screen_labels.h"
 
@@ -86,13 +86,15 @@ int64_t number(buf_block* record, int field, int n) {
 void make_room(buf_block* screen, int p) {
   constexpr int right_edge = 65;  // e4 of the value area
   const std::string edge = field::fld_text(screen, right_edge, p);
-  const bool empty = edge.empty() || edge.front() == '\0' || static_cast<unsigned char>(edge.front()) >= 0x80;
+  const bool empty =
+      edge.empty() || edge.front() == '\0' || static_cast<unsigned char>(edge.front()) >= 0x80;
   const int64_t a = empty ? 4 : basecore::text_to_int64(edge);
   const int64_t b = a < 4 ? a + 12 : (a < 14 ? 14 : a);
   field::fld_put(screen, right_edge, p, std::to_string(b));
   const int64_t extent = number(screen, f::area_width2, p);
   if (b - a != 0 && extent != 0) {
-    field::fld_put(screen, f::area_width2, p, std::to_string(std::max<int64_t>(0, extent - (b - a))));
+    field::fld_put(screen, f::area_width2, p,
+                   std::to_string(std::max<int64_t>(0, extent - (b - a))));
   }
 }
 
@@ -100,7 +102,8 @@ void apply_row(PWS& pws, buf_block* mods, int row, int p) {
   buf_block* const screen = pws.screen_record;
   uint64_t set = 0, clear = 0;
   for (const bit_column& column : bit_columns) {
-    const std::string yes_no = text::text_upper(field::fld_text(mods, column.column, row).substr(0, 1));
+    const std::string yes_no =
+        text::text_upper(field::fld_text(mods, column.column, row).substr(0, 1));
     if (yes_no == "Y") set |= column.bits;
     if (yes_no == "N") clear |= column.bits;
   }

@@ -96,8 +96,7 @@ std::string compact_upper(std::string_view name) {
 }
 
 uint16_t header_flags(buf_block* record) {
-  return static_cast<uint16_t>(
-      field::fld_num(record, screen_header::flags, screen_header::width));
+  return static_cast<uint16_t>(field::fld_num(record, screen_header::flags, screen_header::width));
 }
 
 struct found_screen {

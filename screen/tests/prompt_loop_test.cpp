@@ -1,11 +1,10 @@
+#include "screen/prompt/prompt_loop.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/key_queue.h"
 #include "screen/prompt/display.h"
 #include "screen/prompt/function_lists.h"
-#include "screen/prompt/prompt_loop.h"
 #include "screen/tests/screen_fixture.h"
 #include "tests/support/test_module.h"
-#include "tools/screen_text/screen_text.h"
 
 namespace {
 
@@ -41,12 +40,7 @@ struct PromptLoop : screen_test {
           {"PAGES", test_handler::page_mode}}) {
       text = text::text_replace(text, word, join(test_module_number, ":", handler));
     }
-    screen_text::parsed_screen parsed = screen_text::parse(text, "test.screen");
-    ASSERT_TRUE(parsed.record) << parsed.fault;
-    basecore::buf_free(task.screen_record);
-    task.screen_record = parsed.record.release();
-    std::snprintf(task.screen_name, sizeof task.screen_name, "TEST");
-    task.prompt_count = 0;
+    use_screen_text(text);
   }
   void keys(std::initializer_list<uint16_t> codes) {
     for (uint16_t code : codes) keyentry::press_key(task, code);
@@ -228,7 +222,8 @@ TEST_F(PromptLoop, OneStepAtATime) {
   EXPECT_THAT(steps(), ElementsAre(seen(1, 1, 1, 1)));  // one step, and no end entries
   EXPECT_EQ(task.single_step, 1);
   run();
-  EXPECT_THAT(steps(), IsEmpty());  // single_step 1 returns at once
+  // single_step 1: one step where the cursor is, from its arrival on; no start-up, no end entries
+  EXPECT_THAT(steps(), ElementsAre(seen(1, 1, 1, 1)));
   task.single_step = 0;
 }
 

@@ -8,6 +8,7 @@
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_record.h"
 #include "tests/support/fixtures.h"
+#include "tools/screen_text/screen_text.h"
 
 struct screen_test : task_test {
   screen_test() {
@@ -23,6 +24,16 @@ struct screen_test : task_test {
   }
 
   buf_block* record() const { return task.screen_record; }
+
+  // The screen record from its text, as the screen files write it; the items are not built.
+  void use_screen_text(std::string_view text) {
+    screen_text::parsed_screen parsed = screen_text::parse(text, "test.screen");
+    ASSERT_TRUE(parsed.record) << parsed.fault;
+    basecore::buf_free(task.screen_record);
+    task.screen_record = parsed.record.release();
+    std::snprintf(task.screen_name, sizeof task.screen_name, "TEST");
+    task.prompt_count = 0;
+  }
 
   // Field `field` of prompt n.
   screen_test& put(int field, int n, std::string_view text) {

@@ -1,12 +1,14 @@
 #include <filesystem>
 
+#include "common/prompt_item.h"
 #include "platform/basecore/notices.h"
 #include "platform/host/window_buffer.h"
+#include "platform/keyentry/get_key.h"
+#include "platform/keyentry/key_queue.h"
 #include "platform/os/clock.h"
 #include "platform/os/program.h"
-#include "common/prompt_item.h"
+#include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
-#include "platform/keyentry/get_key.h"
 #include "screen/task/screen_mods.h"
 #include "screen/task/screen_start.h"
 #include "tests/support/fixtures.h"
@@ -73,6 +75,26 @@ struct ScreenStart : task_test {
                 field::fld_text(task.screen_record, 22, 1));
   }
 
+  // Rows of a site's modification record: (column, text) pairs each.
+  using mods_rows = std::vector<std::vector<std::pair<int, const char*>>>;
+
+  // A company of these screens in place of the first, with the modification record of `name`:
+  // kind 0x1000 under the screen's name, one row per occurrence.
+  void company_with_mods(const std::vector<screen_file>& screens, std::string_view name,
+                         const mods_rows& rows) {
+    record::obxclose(company);
+    company = make("MODS.DB", screens);
+    const unique_buf mods(record::rcalc(company, 1));
+    field::fld_put(mods.get(), 1, 1, name);
+    field::fld_put_num(mods.get(), -2, 2, 0x1000);
+    for (size_t row = 0; row < rows.size(); ++row) {
+      for (const auto& [column, text] : rows[row]) {
+        field::fld_put(mods.get(), column, static_cast<int>(row + 1), text);
+      }
+    }
+    ASSERT_NE(record::rcwrt(company, mods.get()), 0);
+  }
+
   int company = 0, library = 0, second = 0;
 };
 
@@ -136,9 +158,9 @@ TEST_F(ScreenStart, AnInThreadRunHasAnEmptyDataRecordAndRestartsWhenAsked) {
   std::string fault;
   // The screen's Enter handler asks for "SECOND" to follow it.
   const screen_file restarting{
-      "FIRST.screen", join("screen \"FIRST\" 11 flags 0x10\nprompt \"A\"\n  value \"X\" 10 10 50 20\n",
-                           "  list e1 ", test_module_number, ":", test_handler::restart,
-                           " \"SECOND\"\n")};
+      "FIRST.screen",
+      join("screen \"FIRST\" 11 flags 0x10\nprompt \"A\"\n  value \"X\" 10 10 50 20\n",
+           "  list e1 ", test_module_number, ":", test_handler::restart, " \"SECOND\"\n")};
   record::obxclose(company);
   company = make("COMPANY2.DB", {restarting});
   task.cur_prompt = 4;
@@ -166,8 +188,9 @@ TEST_F(ScreenStart, AnInThreadRunHasAnEmptyDataRecordAndRestartsWhenAsked) {
 
 TEST_F(ScreenStart, AFaultInAHandlerEndsTheScreenThroughTheFaultFilter) {
   const screen_file failing{
-      "FAILS.screen", join("screen \"FAILS\" 12 flags 0x10\nprompt \"A\"\n  value \"X\" 10 10 50 20\n",
-                           "  list e1 ", test_module_number, ":", test_handler::fail, "\n")};
+      "FAILS.screen",
+      join("screen \"FAILS\" 12 flags 0x10\nprompt \"A\"\n  value \"X\" 10 10 50 20\n",
+           "  list e1 ", test_module_number, ":", test_handler::fail, "\n")};
   record::obxclose(company);
   company = make("COMPANY3.DB", {failing});
   user_keys({13});
@@ -223,8 +246,9 @@ using screen_text::screen_file;
 namespace f = screen::screen_field;
 
 TEST_F(ScreenStart, TheMainMenuTakesTheCustomMenuWhenItAsks) {
-  const screen_file menu{"ACCOUNTINGMENU.screen",
-                         "screen \"ACCOUNTINGMENU\" 1 flags 0x12\nprompt \"A\"\n  label \"Sales\"\n"};
+  const screen_file menu{
+      "ACCOUNTINGMENU.screen",
+      "screen \"ACCOUNTINGMENU\" 1 flags 0x12\nprompt \"A\"\n  label \"Sales\"\n"};
   const auto custom = [](const char* switch_on) {
     return screen_file{"CUSTOM MENU.screen",
                        join("screen \"CUSTOM MENU\" 2\nprompt \"X\"\n  label \"-\"\n",
@@ -238,7 +262,10 @@ TEST_F(ScreenStart, TheMainMenuTakesTheCustomMenuWhenItAsks) {
     ASSERT_NE(task.screen_record, nullptr);
     const std::string labels = field::fld_text(task.screen_record, f::label_text, 0);
     if (std::string_view(switch_on) == "1") {
-      EXPECT_EQ(labels, "Sales\xFF" "Feed Mill\xFF" "Scale House");
+      EXPECT_EQ(labels,
+                "Sales\xFF"
+                "Feed Mill\xFF"
+                "Scale House");
     } else {
       EXPECT_EQ(labels, "Sales");
     }
@@ -258,26 +285,17 @@ prompt "M0"  value "X" 160 10 50 20  field 44 "0"
 prompt "DF"  value "X" 190 10 50 20  default "keep"
 prompt "GO"  value "X" 220 10 50 20
 )text"};
-  // The modification record: kind 0x1000 under the screen's name, one row per occurrence.
-  record::obxclose(company);
-  company = make("MODS.DB", {changed});
-  const unique_buf mods(record::rcalc(company, 1));
-  field::fld_put(mods.get(), 1, 1, "CHANGED");
-  field::fld_put_num(mods.get(), -2, 2, 0x1000);
-  const std::vector<std::vector<std::pair<int, const char*>>> rows = {
-      {{2, "HI"}, {8, "N"}, {23, "GO"}},  // shown again; row 1's next prompt is also the start
-      {{2, "SH"}, {8, "y"}},              // hidden: its page goes
-      {{2, "ND"}, {10, "Y"}},             // no default: room for the button
-      {{2, "AL"}, {10, "Y"}},             // had it already: nothing moves
-      {{2, "MV"}, {21, "12"}},            // the value row moves its companion
-      {{2, "M0"}, {21, "12"}},            // a companion of 0 stays
-      {{2, "DF"}, {3, "[#x"}},            // not a default
-      {{2, "NOSUCH"}, {8, "Y"}},          // a label the screen lacks
-  };
-  for (size_t row = 0; row < rows.size(); ++row) {
-    for (const auto& [column, text] : rows[row]) field::fld_put(mods.get(), column, row + 1, text);
-  }
-  ASSERT_NE(record::rcwrt(company, mods.get()), 0);
+  company_with_mods({changed}, "CHANGED",
+                    {
+                        {{2, "HI"}, {8, "N"}, {23, "GO"}},  // shown; next prompt, and start, GO
+                        {{2, "SH"}, {8, "y"}},              // hidden: its page goes
+                        {{2, "ND"}, {10, "Y"}},             // no default: room for the button
+                        {{2, "AL"}, {10, "Y"}},             // had it already: nothing moves
+                        {{2, "MV"}, {21, "12"}},            // the value row moves its companion
+                        {{2, "M0"}, {21, "12"}},            // a companion of 0 stays
+                        {{2, "DF"}, {3, "[#x"}},            // not a default
+                        {{2, "NOSUCH"}, {8, "Y"}},          // a label the screen lacks
+                    });
 
   screen(start_flag::by_name | start_flag::lists_only, 1, 0, "CHANGED");
   ASSERT_NE(task.screen_record, nullptr);
@@ -307,6 +325,31 @@ prompt "GO"  value "X" 220 10 50 20
   EXPECT_EQ(field::fld_text(again.get(), f::attribute_word, 1), std::to_string(attribute::hidden));
 }
 
+// A handler's single prompt step applies the site's changes to the task's copy first.
+TEST_F(ScreenStart, OnePromptStepAppliesTheSiteModifications) {
+  const screen_file stepped{"STEPPED.screen", R"text(screen "STEPPED" 21 flags 0x10
+prompt "A"  value "X" 10 10 50 20
+prompt "B"  value "X" 40 10 50 20
+)text"};
+  company_with_mods({stepped}, "STEPPED", {{{2, "B"}, {8, "Y"}}});  // B hidden
+
+  screen(start_flag::by_name | start_flag::lists_only, 1, 0, "STEPPED");
+  ASSERT_NE(task.screen_record, nullptr);
+  task.dataset = company;
+  const unique_buf data(record::rctmp());
+  task.data_record = data.get();
+  std::snprintf(task.screen_name, sizeof task.screen_name, "STEPPED");  // as while it runs
+  EXPECT_EQ(field::fld_text(task.screen_record, f::attribute_word, 2), "");
+  keyentry::type_text(task, "ok");
+  keyentry::press_key(task, 13);
+  EXPECT_STREQ(screen::get_inpt(1), "ok");
+  EXPECT_EQ(field::fld_text(task.screen_record, f::attribute_word, 2),
+            std::to_string(attribute::hidden));
+  EXPECT_EQ(field::fld_text(data.get(), 1, 1), "ok");
+  task.data_record = nullptr;
+  EXPECT_THAT(shown(), IsEmpty());
+}
+
 TEST_F(ScreenStart, ProgramsStartOnlyFromTheProgramDirectory) {
   const std::string programs = path_of("programs");
   std::filesystem::create_directories(programs);
@@ -323,10 +366,10 @@ TEST_F(ScreenStart, ProgramsStartOnlyFromTheProgramDirectory) {
   EXPECT_EQ(read_whole_file(written), "one|two words|$(id)|");
   for (const char* refused : {"a;b", "../tool.sh", "/bin/sh", "$(id)", "other.sh", ""}) {
     screen(start_flag::program, 0, 0, refused);
-    EXPECT_THAT(shown(), ElementsAre(join("30 ?Program not allowed: ",
-                                          os::command_words(refused).empty()
-                                              ? ""
-                                              : os::command_words(refused).front())))
+    EXPECT_THAT(shown(),
+                ElementsAre(join(
+                    "30 ?Program not allowed: ",
+                    os::command_words(refused).empty() ? "" : os::command_words(refused).front())))
         << refused;
   }
   unsetenv("OMBRIX_PROGRAM_DIR");

@@ -8,7 +8,10 @@
 #include "common/module_handlers.h"
 #include "common/task_flags.h"
 #include "platform/error/messages.h"
+#include "platform/field/field.h"
+#include "platform/string/text.h"
 #include "screen/prompt/function_lists.h"
+#include "screen/prompt/prompt_api.h"
 
 namespace {
 
@@ -64,6 +67,42 @@ void fail() {
   throw std::runtime_error("the test handler failed");
 }
 
+void stop_after() {
+  record_call();
+  screen::stop_funcs();
+}
+
+// The prompt of the label code in the text argument, found as the modules' start-up finds it.
+uint16_t labelled_prompt(PWS& pws, std::string_view code) {
+  const flag_scope quiet(pws, quiet_labels);
+  return screen::pmtlbl(code);
+}
+
+void map_labels() {
+  PWS& pws = record_call();
+  std::string numbers;
+  for (const std::string_view code : text::split(pws.entry_arg, ',')) {
+    numbers += text::join(numbers.empty() ? "" : " ", labelled_prompt(pws, code));
+  }
+  field::fld_put(0, pws.call_arg, 1, numbers);
+}
+
+void vanish_label() {
+  PWS& pws = record_call();
+  constexpr int hide = 1, show = -1;
+  screen::vanish(labelled_prompt(pws, pws.entry_arg), pws.call_arg == 1 ? hide : show);
+}
+
+void protect_label() {
+  PWS& pws = record_call();
+  screen::prompt(screen::prompt_flag::set_display_only, labelled_prompt(pws, pws.entry_arg));
+}
+
+void check_required() {
+  record_call();
+  screen::ck_required();
+}
+
 // A handler that runs a list of its own on the same work space, as a nested prompt step does.
 void nest() {
   const PWS& pws = record_call();
@@ -89,6 +128,11 @@ const module_handler entries[] = {
     {test_handler::ask, "ask", ask},
     {test_handler::page_mode, "page_mode", page_mode},
     {test_handler::restart, "restart", restart},
+    {test_handler::stop_after, "stop_after", stop_after},
+    {test_handler::map_labels, "map_labels", map_labels},
+    {test_handler::vanish_label, "vanish_label", vanish_label},
+    {test_handler::protect_label, "protect_label", protect_label},
+    {test_handler::check_required, "check_required", check_required},
 };
 
 }  // namespace

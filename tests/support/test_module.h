@@ -30,6 +30,14 @@ inline constexpr int16_t move_to = 11;      // `cur_prompt` = its argument, with
 inline constexpr int16_t ask = 12;          // asks its text with flags 0x400
 inline constexpr int16_t page_mode = 13;    // lets 23 and 24 turn pages
 inline constexpr int16_t restart = 14;      // the screen named in its text follows this one
+// Through the prompt API. The label codes are the text argument; missing ones give prompt 1, as
+// they do in the modules' start-up.
+inline constexpr int16_t stop_after = 15;      // `stop_funcs`
+inline constexpr int16_t map_labels = 16;      // writes the numbers of the codes (a,b,...) into
+                                               // line 1 of the prompt of its argument
+inline constexpr int16_t vanish_label = 17;    // hides the prompt (argument 1) or shows it (2)
+inline constexpr int16_t protect_label = 18;   // makes the prompt display only
+inline constexpr int16_t check_required = 19;  // `ck_required`
 }  // namespace test_handler
 
 // Where the screen stood when a handler ran: what the prompt loop's tests follow.

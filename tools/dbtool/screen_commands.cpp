@@ -81,7 +81,8 @@ void print_changes(buf_block* stored, buf_block* loaded) {
   for (int p = 1; p <= prompts; ++p) {
     bool named = false;
     for (int f = first_prompt_field; f <= last_field; ++f) {
-      const std::string before = field::fld_text(stored, f, p), after = field::fld_text(loaded, f, p);
+      const std::string before = field::fld_text(stored, f, p),
+                        after = field::fld_text(loaded, f, p);
       if (before == after) continue;
       if (!named) {
         std::printf("prompt %d \"%s\"\n", p,

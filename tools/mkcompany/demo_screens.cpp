@@ -10,7 +10,8 @@ namespace mkcompany {
 namespace {
 
 // A popup of the company: how to reach a customer.
-constexpr char contact_screen[] = R"text(# How to reach a customer: a popup of the demo company's own.
+constexpr char contact_screen[] =
+    R"text(# How to reach a customer: a popup of the demo company's own.
 screen "CONTACT" 950 flags 0x2 start 2
 prompt "TI"
   label "Contact" 4 10 300 20
