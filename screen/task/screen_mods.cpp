@@ -16,7 +16,7 @@
 #include "record/indexes.h"
 #include "record/records.h"
 #include "screen/prompt/screen_record.h"
-#include "screen/task/screen_labels.h"
+#include "screen/prompt/prompt_api.h"
 
 namespace screen {
 namespace {
@@ -139,7 +139,7 @@ void apply_row(PWS& pws, buf_block* mods, int row, int p) {
   }
   const std::string next = field::fld_text(mods, start_column, row);
   if (is_set(next)) {
-    if (const int target = prompt_of_label(pws, next); target != 0) {
+    if (const int target = pmtlbl(next); target != 0) {
       field::fld_put(screen, f::next_prompt, p, std::to_string(target));
       if (row == 1) {
         field::fld_put_num(screen, screen_header::start_prompt, screen_header::width, target);
@@ -182,7 +182,7 @@ void load_screen_mods(std::string_view given) {
       if (row > field::fld_count(mods.get(), label_column)) break;
       continue;  // an empty item between rows
     }
-    const int p = prompt_of_label(*pws, label);
+    const int p = pmtlbl(label);
     if (p != 0) apply_row(*pws, mods.get(), row, p);
   }
 }

@@ -319,7 +319,7 @@ prompt "GO"  value "X" 220 10 50 20
   EXPECT_EQ(text(44, 5), "-88");  // 30 + (12 - 130)
   EXPECT_EQ(text(44, 6), "0");
   EXPECT_EQ(text(f::default_value, 7), "keep");
-  EXPECT_THAT(shown(), IsEmpty());
+  EXPECT_THAT(shown(), ElementsAre("30 ?Screen label NOSUCH not found"));  // its row is skipped
   // The stored screen is as it was.
   const unique_buf again(record::rcred(company, screen_text::find_screen(company, "CHANGED")));
   EXPECT_EQ(field::fld_text(again.get(), f::attribute_word, 1), std::to_string(attribute::hidden));
