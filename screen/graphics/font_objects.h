@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/export.h"
 #include "common/pws.h"
 #include "screen/graphics/font_list.h"
 
@@ -28,7 +29,7 @@ void select_font(PWS& pws, dc_handle dc, gdi_handle font);
 void check_face(PWS& pws, dc_handle dc, font_record& record);
 
 // The faces that the enumeration did not find, each after a blank; and how often it was asked.
-std::string missing_faces();
-int face_lookups();
+OMBRIX_EXPORT std::string missing_faces();
+OMBRIX_EXPORT int face_lookups();
 
 }  // namespace screen

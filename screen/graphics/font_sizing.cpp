@@ -89,10 +89,8 @@ font_size screen_font_size(uint16_t size, const screen_scale& scale) {
   base = std::max(base, 0);  // an offset larger than the size
   font_size made;
   made.width = base * width_percent / full;
-  made.height = base * scale.v_percent / full;
-  if (made.height == 0) made.height = 4;
-  made.width = made.width * scale.h_percent / full;
-  if (made.width == 0) made.width = 2;
+  made.height = scale.v_percent != 0 ? base * scale.v_percent / full : 4;
+  made.width = scale.h_percent != 0 ? made.width * scale.h_percent / full : 2;
   // The vertical scale is applied twice, as the rule has always been; it is 100 wherever it is set.
   if (scale.v_percent != 0) made.height = made.height * scale.v_percent / full;
   return made;
