@@ -100,7 +100,11 @@ std::vector<std::string> palette_names(std::string_view pattern) {
     if (fits(pattern, name)) names.push_back(name);
     return false;
   });
-  std::ranges::sort(names);
+  // Bytes compare signed, as names always have, so that names of bytes from 0x80 up come first.
+  std::ranges::sort(names, [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return static_cast<signed char>(x) < static_cast<signed char>(y); });
+  });
   names.erase(std::ranges::unique(names).begin(), names.end());
   const auto named = std::ranges::find_if(
       names, [](const std::string& name) { return name.empty() || static_cast<uint8_t>(name[0]) < 0x80; });

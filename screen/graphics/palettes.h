@@ -27,6 +27,6 @@ OMBRIX_EXPORT uint16_t getcolor();
 // The names of the palettes that match `pattern` ("?" any character, "*" any ending) in the
 // databases that `getcolor` reads, sorted, each once, without names that begin with a byte of
 // 0x80 or above.
-std::vector<std::string> palette_names(std::string_view pattern);
+OMBRIX_EXPORT std::vector<std::string> palette_names(std::string_view pattern);
 
 }  // namespace screen

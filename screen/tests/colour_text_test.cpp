@@ -1,6 +1,7 @@
 #include "screen/graphics/colour_text.h"
 
 #include "platform/obxini/obxini.h"
+#include "screen/graphics/outline_option.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -114,6 +115,32 @@ TEST_F(ColourText, EachThreadNamesItsOwnUnnamedColour) {
   EXPECT_NE(mine, other);
   EXPECT_STREQ(mine, "rgb(3,2,1)");
   EXPECT_EQ(other_name, "rgb(6,5,4)");
+}
+
+}  // namespace
+
+namespace {
+
+struct outline_case {
+  const char* markup;
+  COLORREF colour;
+  uint16_t width;
+};
+
+TEST_F(ColourText, OutlineMarkupSetsTheColourAndWidth) {
+  const outline_case cases[]{
+      {"{{co,c=red,t=3}}Total", named(red), 3},
+      {"{{co,c=_blue,t3}}Total", named(blue), 3},
+      {"{{co,t=12}}", 0x999999, 12},  // no colour: the colour stays
+      {"{{co,c=rgb(1,2,3)}}", 0x02030201, 0},
+  };
+  for (const outline_case& c : cases) {
+    task.outline_colour = 0x999999;
+    task.outline_width = 0;
+    screen::parse_outline_option(c.markup, task);
+    EXPECT_EQ(task.outline_colour, c.colour) << c.markup;
+    EXPECT_EQ(task.outline_width, c.width) << c.markup;
+  }
 }
 
 }  // namespace

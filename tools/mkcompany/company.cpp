@@ -9,6 +9,7 @@
 #include "record/database_files.h"
 #include "tools/mkcompany/demo_data.h"
 #include "tools/mkcompany/file_definitions.h"
+#include "tools/mkcompany/palettes.h"
 #include "tools/mkcompany/record_editor.h"
 #include "tools/mkcompany/screens.h"
 
@@ -48,6 +49,7 @@ void fill_library(int db) {
     require(dbselect::define_file(db, name, number, indexes) == number);
   }
   write_screens(db, built_in_screens());
+  write_library_palettes(db);
 }
 
 // The files are found in the directory, and the system library is the one there.
@@ -93,7 +95,10 @@ void make_company(const company_options& options) {
       require(record::dadfil(db, file.name) != 0);
     write_defaults(db, options.supervisor_password);
     require(unique_buf(record::rcone(db, printer_profiles_record)) != nullptr);  // made empty
-    if (options.demo) fill_demo_data(db);
+    if (options.demo) {
+      fill_demo_data(db);
+      write_demo_palettes(db);
+    }
   });
 }
 
