@@ -10,7 +10,6 @@
 #include "platform/gfx/gfx.h"
 #include "platform/string/text.h"
 #include "screen/graphics/overlay.h"
-#include "screen/task/thread_entries.h"
 
 namespace screen {
 namespace {
@@ -87,26 +86,13 @@ void take_out(dc_handle dc, gdi_handle font) {
   if (replaced != font && replaced != gdi_handle::none) gfx::SelectObject(dc, replaced);
 }
 
-void add_task_contexts(std::vector<dc_handle>& contexts, const PWS& task) {
-  for (const dc_handle dc : {task.window_dc, task.printer_dc, task.memory_dc, task.printer_mem_dc,
-                             task.back_dc}) {
-    if (dc != dc_handle::none) contexts.push_back(dc);
-  }
-}
-
-// Deletes the font, taking it out of the contexts that still hold it. The work spaces of other
-// tasks are reached only when their list is free now, so that this never waits for a lock taken
-// before ours; a font that cannot be deleted yet is tried again at the next eviction.
+// Deletes the font, taking it out of the task's own contexts that still hold it. Contexts of other
+// tasks are left alone: their threads draw with them without our locks, and a font that one of
+// them still holds stays valid until a later eviction finds it free and deletes it.
 bool delete_font(const PWS& pws, gdi_handle font) {
   if (gfx::DeleteObject(font)) return true;
-  std::vector<dc_handle> contexts{pws.back_dc, gbl().bitmap_dc};
-  std::unique_lock<reentrant_spin_lock> list(pws_list_lock, std::try_to_lock);
-  if (list.owns_lock()) {
-    for (const PWS* task = gbl().pws_list; task; task = task->pws_next) {
-      add_task_contexts(contexts, *task);
-    }
-  }
-  for (const dc_handle dc : contexts) {
+  for (const dc_handle dc : {pws.back_dc, pws.window_dc, pws.printer_dc, pws.memory_dc,
+                             pws.printer_mem_dc}) {
     if (!holds_font(dc, font)) continue;
     take_out(dc, font);
     if (gfx::DeleteObject(font)) return true;

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "common/gbl.h"
-#include "common/pws.h"
+#include "common/find_pws.h"
 #include "screen/graphics/colour_text.h"
 
 namespace screen {
@@ -173,6 +172,16 @@ void store_element(PWS& pws, int element, COLORREF colour, bool applied) {
   const element_rule& rule = rules[element - 1];
   for (size_t n = 0; n < rule.place_count; ++n) field_at(pws, rule.places[n]) = colour;
   derive_element(pws, element, applied);
+}
+
+std::string_view element_name(int element) {
+  return element >= 1 && element <= element_count ? screen_elements[element - 1] : "";
+}
+
+COLORREF current_element_colour(int element) {
+  const PWS* const pws = find_pws();
+  if (!pws || element < 1 || element > element_count) return 0;
+  return element_colour(*pws, element);
 }
 
 }  // namespace screen

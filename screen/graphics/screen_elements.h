@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/display_types.h"
+#include "common/export.h"
 
 struct PWS;
 
@@ -27,5 +28,9 @@ void store_element(PWS& pws, int element, COLORREF colour, bool applied);
 void derive_element(PWS& pws, int element, bool applied);
 // The colour the element stores.
 COLORREF element_colour(const PWS& pws, int element);
+
+// For the host: the name (1 to 26) and the current colour of an element, in the calling task.
+OMBRIX_EXPORT std::string_view element_name(int element);
+OMBRIX_EXPORT COLORREF current_element_colour(int element);
 
 }  // namespace screen
