@@ -1,9 +1,12 @@
 #include "screen/graphics/palettes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "common/find_pws.h"
+#include "platform/basecore/wait.h"
+#include "platform/dbselect/pick_list.h"
 #include "platform/field/field.h"
 #include "platform/string/text.h"
 #include "record/records.h"
@@ -79,15 +82,63 @@ void apply_palette(buf_block* palettes, int i) {
   put_color(0, elements.get());
 }
 
-// Lists the stored palettes whose names fit the typed pattern.
-bool list_palettes(PWS& pws, bool listing) {
+constexpr char list_heading[] = "Color Palette";
+constexpr uint16_t list_width = 160, list_rows_high = 12;
+
+void prepare_list(PWS& pws, bool listing) {
+  pick_list_definition& block = *dbselect::pick_list_of(pws);
   if (listing) {
     pws.input_text[0] = '\0';
+    std::strcat(pws.input_text, "*");
   }
-  std::string pattern = pws.input_text;
-  if (pattern.size() < sizeof pws.input_text - 1) pattern += '*';
-  const std::vector<std::string> names = palette_names(pattern);
-  return !names.empty();
+  // A typed pattern gets the same column: a block left from another list would not show the names.
+  block = {};
+  block.pick_flags = pick_list_open;
+  block.pick_columns = 1;
+  block.pick_titles[0] = list_heading;
+  block.pick_formats[0] = pick_text_format;
+  block.pick_layout = {list_width, list_rows_high};
+  std::strncpy(block.pick_heading, list_heading, sizeof block.pick_heading - 1);
+}
+
+// Waits for the window's choice; the wait ends too when the run is ending or the list was closed.
+void wait_for_choice(const pick_list_definition& block) {
+  while (!(block.pick_state & (pick_chosen | pick_closed_early)) &&
+         gbl().run_state == run_state_running) {
+    basecore::wait_ms(1);
+  }
+}
+
+// Lets the user choose one of the stored palettes whose names fit the typed pattern; the name
+// chosen goes into the current prompt and the typed text.
+bool list_palettes(PWS& pws, bool listing) {
+  prepare_list(pws, listing);
+  const std::vector<std::string> names = palette_names(pws.input_text);
+  if (names.empty()) return false;
+  pick_list_definition& block = *dbselect::pick_list_of(pws);
+  for (size_t n = 0; n < names.size(); ++n) {
+    block.pick_texts[0] = names[n].c_str();
+    block.pick_value = static_cast<int64_t>(n) + 1;
+    dbselect::list_post();
+  }
+  block.pick_texts[0] = nullptr;
+  block.pick_flags |= pick_end_post;
+  block.pick_value = 0;
+  dbselect::list_post();
+  block.pick_state |= pick_filled;
+  wait_for_choice(block);
+
+  const int64_t chosen = block.pick_state & pick_chosen ? block.pick_value : 0;
+  if (chosen >= 1 && static_cast<size_t>(chosen) <= names.size()) {
+    const std::string& name = names[chosen - 1];
+    field::fld_put(0, pws.cur_prompt, pws.cur_line, name);
+    std::strncpy(pws.input_text, name.c_str(), sizeof pws.input_text - 1);
+  } else if (listing && pws.input_text[0] != '\0') {
+    pws.input_text[std::strlen(pws.input_text) - 1] = '\0';  // the "*"
+  }
+  block.pick_state = 0;
+  pws.report_running = 0;
+  return true;
 }
 
 }  // namespace

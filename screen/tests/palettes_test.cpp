@@ -1,5 +1,6 @@
 #include "screen/graphics/palettes.h"
 
+#include "platform/dbselect/pick_list.h"
 #include "screen/graphics/colour_scheme.h"
 #include "screen/graphics/colour_text.h"
 #include "tests/support/fixtures.h"
@@ -22,8 +23,12 @@ class Palettes : public database_test {
     dbselect::select_database(db);
     kept_tables = gbl().colour_tables;
     task.style_label.fill(0);
+    task.data_record = record::rctmp();
+    task.cur_prompt = task.cur_line = 1;
   }
   ~Palettes() override {
+    basecore::buf_free(std::exchange(task.data_record, nullptr));
+    dbselect::take_pick_lists();
     gbl().colour_tables = kept_tables;
     gbl().palette_name.clear();
   }
@@ -78,6 +83,43 @@ TEST_F(Palettes, TheListHoldsEachPaletteOnce) {
   EXPECT_THAT(screen::palette_names("s*"), ElementsAre("SLATE"));
   EXPECT_THAT(screen::palette_names("?ARVEST"), ElementsAre("HARVEST"));
   EXPECT_THAT(screen::palette_names("X*"), IsEmpty());
+}
+
+using dbselect::scripted_pick;
+
+TEST_F(Palettes, TheListKeyListsThePalettesOfBothDatabases) {
+  dbselect::script_pick({scripted_pick::kind_of::row, 2});
+  task.last_key = 42;
+  std::strcpy(task.input_text, "typed");
+  EXPECT_EQ(screen::getcolor(), 0);
+  const auto lists = dbselect::take_pick_lists();
+  ASSERT_THAT(lists, SizeIs(1));
+  EXPECT_EQ(lists[0].heading, "Color Palette");
+  EXPECT_THAT(lists[0].titles, ElementsAre("Color Palette"));
+  ASSERT_THAT(lists[0].rows, SizeIs(3));
+  EXPECT_THAT(lists[0].rows[1].texts, ElementsAre("HARVEST"));
+  EXPECT_EQ(lists[0].rows[2].value, 3);
+  EXPECT_STREQ(task.input_text, "HARVEST");
+  EXPECT_EQ(field::fld_text(0, 1, 1), "HARVEST");
+  EXPECT_EQ(task.pick_list->pick_state, 0);
+
+  dbselect::script_pick({scripted_pick::kind_of::none});
+  EXPECT_EQ(screen::getcolor(), 0);
+  EXPECT_STREQ(task.input_text, "");  // the "*" goes again
+}
+
+TEST_F(Palettes, ATypedPatternListsTheNamesThatFitIt) {
+  dbselect::script_pick({scripted_pick::kind_of::text, 0, "LAT"});
+  std::strcpy(task.input_text, "?LATE");
+  EXPECT_EQ(screen::getcolor(), 0);
+  EXPECT_STREQ(task.input_text, "SLATE");
+  const auto lists = dbselect::take_pick_lists();
+  ASSERT_THAT(lists, SizeIs(1));
+  EXPECT_THAT(lists[0].rows, SizeIs(1));
+
+  std::strcpy(task.input_text, "X*");
+  EXPECT_EQ(screen::getcolor(), 1);  // nothing to list
+  EXPECT_THAT(dbselect::take_pick_lists(), IsEmpty());
 }
 
 }  // namespace
