@@ -44,10 +44,10 @@ inline constexpr size_t named_entries = 30;  // the entries that have a name
 
 // The names of entries 1 to 30, in the order of the reverse look-up.
 inline constexpr std::array<const char*, named_entries> colour_names{
-    "Black",    "DkGray", "Gray",   "LtGray",   "White",       "DkBlue",   "Blue",    "IBlue",
-    "Purple",   "Violet", "Green",  "IGreen",   "DkRed",       "Red",      "IRed",    "Ruby",
-    "Brown",    "Orange", "Yellow", "LtYellow", "YellowGreen", "Cyan",     "Icyan",   "Magenta",
-    "IMagenta", "Crystal", "Gold",  "DkGold",   "Copper",      "DkCopper"};
+    "Black",    "DkGray",  "Gray",   "LtGray",   "White",       "DkBlue",  "Blue",  "IBlue",
+    "Purple",   "Violet",  "Green",  "IGreen",   "DkRed",       "Red",     "IRed",  "Ruby",
+    "Brown",    "Orange",  "Yellow", "LtYellow", "YellowGreen", "Cyan",    "Icyan", "Magenta",
+    "IMagenta", "Crystal", "Gold",   "DkGold",   "Copper",      "DkCopper"};
 
 namespace detail {
 constexpr COLORREF from_rgb(uint32_t rgb) {

@@ -24,7 +24,9 @@ constexpr COLORREF checker_colour = 0x800000;  // DkBlue, as a COLORREF
 class sheet_context {
  public:
   sheet_context(PWS& pws, dc_handle dc)
-      : pws_(pws), window_(std::exchange(pws.window_dc, dc)), draw_(std::exchange(pws.draw_dc, dc)),
+      : pws_(pws),
+        window_(std::exchange(pws.window_dc, dc)),
+        draw_(std::exchange(pws.draw_dc, dc)),
         back_(std::exchange(pws.back_dc, dc_handle::none)) {
     screen::zap_current_pen();
   }

@@ -14,7 +14,8 @@ int32_t text_width(std::string_view text) {
   if (!pws || pws->draw_dc == dc_handle::none) return 0;
   const std::string copy(text);
   gfx::SIZE size{};
-  if (!gfx::GetTextExtentPoint32A(pws->draw_dc, copy.c_str(), static_cast<int>(copy.size()), &size)) {
+  if (!gfx::GetTextExtentPoint32A(pws->draw_dc, copy.c_str(), static_cast<int>(copy.size()),
+                                  &size)) {
     return 0;
   }
   return size.cx;

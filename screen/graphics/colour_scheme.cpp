@@ -76,7 +76,8 @@ void fill_default_scheme() {
       {&tables[1], row({LG, DG, WH, BK, RD, WH, DG, IR, BK, IM, S, W})},
       {&tables[2], row({LG, DG, WH, BL, PU, WH, DG, DG, BK, pale, S, W, WH, LG, WH, LG})},
       {&tables[3], row({LG, WH, IG, RD, PU, WH, DG, IR, BK, pale, S, W})},
-      {&global.style_line_hot, row({LG, pale, pale, BL, PU, WH, DG, DG, BK, pale, S, W, pale, pale})},
+      {&global.style_line_hot,
+       row({LG, pale, pale, BL, PU, WH, DG, DG, BK, pale, S, W, pale, pale})},
       {&global.style_aux, row({BK, paler, WH, BK, IR, WH, DG, DG, BK, WH, S, W})},
       {&global.style_bang_label, row({LG, WH, DG, BK, RD, WH, DG, DG, BK, IM, S, W})},
       {&global.style_bang_value, row({LG, LG, LG, BK, RD, WH, DG, DG, BK, IM, S, W})},
@@ -114,9 +115,9 @@ std::array<uint16_t, 3> vertex_colour(COLORREF colour) {
 
 void rebuild_gradients() {
   const GBL& global = gbl();
-  const display_style* sources[]{&global.colour_tables[0],    &global.colour_tables[1],
-                                 &global.style_bang_label,    &global.style_scroll_label,
-                                 &global.style_flag_label,    &global.style_caret_label};
+  const display_style* sources[]{&global.colour_tables[0], &global.colour_tables[1],
+                                 &global.style_bang_label, &global.style_scroll_label,
+                                 &global.style_flag_label, &global.style_caret_label};
   constexpr size_t top = 2, bottom = 1;  // fields 3 and 2
   for (size_t n = 0; n < gradients.size(); ++n) {
     gradients[n] = {vertex_colour((*sources[n])[top]), vertex_colour((*sources[n])[bottom])};
@@ -139,7 +140,8 @@ bool apply_occurrence(PWS& pws, int occurrence, buf_block* record) {
       field::fld_text(from, record ? 1 : colour_screen_field::element_name, occurrence);
   if (pws.palette_loading) {
     field::fld_put(0, colour_screen_field::colour_text, occurrence, upper);
-    field::fld_put(0, colour_screen_field::swatch, occurrence, swatch_of(upper, colour_text_length));
+    field::fld_put(0, colour_screen_field::swatch, occurrence,
+                   swatch_of(upper, colour_text_length));
   }
   if (const int element = element_number(name)) store_element(pws, element, colour, true);
   return true;

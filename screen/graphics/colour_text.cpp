@@ -20,7 +20,8 @@ COLORREF field_of(const display_style& style, size_t n) { return style[n - 1]; }
 
 // Whether `text` holds `expected` at position `from` (counting from 1).
 bool holds(std::string_view text, size_t from, std::string_view expected) {
-  return text.size() >= from - 1 + expected.size() && text.substr(from - 1, expected.size()) == expected;
+  return text.size() >= from - 1 + expected.size() &&
+         text.substr(from - 1, expected.size()) == expected;
 }
 
 std::vector<int16_t> numbers_of(std::string_view list) {
@@ -56,7 +57,9 @@ COLORREF keyword_colour(const PWS& pws, std::string_view text) {
   const GBL& global = gbl();
   const std::string_view lead = text.substr(0, 2);
   const auto is = [&](std::string_view two) { return lead == two; };
-  const auto at = [&](size_t from, std::string_view expected) { return holds(text, from, expected); };
+  const auto at = [&](size_t from, std::string_view expected) {
+    return holds(text, from, expected);
+  };
 
   if (is("BA")) {
     if (at(5, "_M")) return field_of(global.style_bang_value, 4);
@@ -104,10 +107,10 @@ COLORREF keyword_colour(const PWS& pws, std::string_view text) {
     colour_entry entry;
   };
   static constexpr plain_keyword plain[]{
-      {"BR", brown},   {"CO", copper},   {"CR", crystal}, {"CY", cyan},      {"GO", gold},
-      {"IB", i_blue},  {"IC", i_cyan},   {"IG", i_green}, {"IM", i_magenta}, {"IR", i_red},
-      {"IW", white},   {"IY", lt_yellow}, {"OL", olive_entry}, {"OR", orange}, {"PU", purple},
-      {"RE", red},     {"RU", ruby},     {"VI", violet},  {"WH", white}};
+      {"BR", brown},  {"CO", copper},    {"CR", crystal},     {"CY", cyan},      {"GO", gold},
+      {"IB", i_blue}, {"IC", i_cyan},    {"IG", i_green},     {"IM", i_magenta}, {"IR", i_red},
+      {"IW", white},  {"IY", lt_yellow}, {"OL", olive_entry}, {"OR", orange},    {"PU", purple},
+      {"RE", red},    {"RU", ruby},      {"VI", violet},      {"WH", white}};
   for (const plain_keyword& keyword : plain) {
     if (is(keyword.lead)) return named_colour(keyword.entry);
   }

@@ -27,7 +27,7 @@ constexpr uint32_t fixed_pitch_family = 0x10000000;  // of `flag_word_5`
 // Under `font_list_lock`, like the list.
 uint32_t last_serial = 0;
 std::vector<std::string> missing;  // not found by the enumeration
-size_t missing_length = 0;        // of the faces as one text, each after a blank
+size_t missing_length = 0;         // of the faces as one text, each after a blank
 int lookups = 0;
 std::vector<gdi_handle> retired;  // evicted fonts that some context still held
 
@@ -91,8 +91,8 @@ void take_out(dc_handle dc, gdi_handle font) {
 // them still holds stays valid until a later eviction finds it free and deletes it.
 bool delete_font(const PWS& pws, gdi_handle font) {
   if (gfx::DeleteObject(font)) return true;
-  for (const dc_handle dc : {pws.back_dc, pws.window_dc, pws.printer_dc, pws.memory_dc,
-                             pws.printer_mem_dc}) {
+  for (const dc_handle dc :
+       {pws.back_dc, pws.window_dc, pws.printer_dc, pws.memory_dc, pws.printer_mem_dc}) {
     if (!holds_font(dc, font)) continue;
     take_out(dc, font);
     if (gfx::DeleteObject(font)) return true;
@@ -156,7 +156,8 @@ scan_result scan(font_key& wanted) {
 
 int free_slot(int preferred, int first_empty) {
   const auto& list = gbl().font_list;
-  if (preferred >= 0 && static_cast<size_t>(preferred) < font_slots && !list[preferred]) return preferred;
+  if (preferred >= 0 && static_cast<size_t>(preferred) < font_slots && !list[preferred])
+    return preferred;
   if (first_empty >= 0 && !list[first_empty]) return first_empty;
   const auto empty = std::ranges::find(list, nullptr);
   return empty == list.end() ? -1 : static_cast<int>(empty - list.begin());

@@ -33,9 +33,9 @@ constexpr char fallback_face[] = "ARIAL";
 constexpr size_t face_kept = 39;
 constexpr size_t face_reported = 40;
 
-constexpr uint32_t device_fonts = 0x200;           // of `flag_word_4`
+constexpr uint32_t device_fonts = 0x200;              // of `flag_word_4`
 constexpr uint32_t device_prompt_fonts = 0x20000000;  // of `flag_word_3`
-constexpr uint32_t keep_metrics = 0x20008000;      // of `flag_word_3`
+constexpr uint32_t keep_metrics = 0x20008000;         // of `flag_word_3`
 // Of `flag_word_10`.
 constexpr uint32_t height_only = 0x800000 | 0x1000000;
 constexpr uint32_t natural_width = 0x4000000;
@@ -172,8 +172,8 @@ font_record* choose_face(PWS& pws, uint8_t selector, uint32_t flags, font_key& k
 }
 
 void read_metrics(PWS& pws, dc_handle dc, int16_t key) {
-  const bool new_key = key > 0 && static_cast<uint16_t>(key) != pws.metric_key &&
-                       !pws.flag_word_3.has(keep_metrics);
+  const bool new_key =
+      key > 0 && static_cast<uint16_t>(key) != pws.metric_key && !pws.flag_word_3.has(keep_metrics);
   if (pws.text_top_offset != 0 && !new_key) return;
   pws.metric_key = static_cast<uint16_t>(key);
   gfx::TEXTMETRICA metrics{};
@@ -314,8 +314,8 @@ uint16_t save_current_pen(uint16_t restore) {
   PWS* const pws = find_pws();
   if (!pws) return 0;
   if (restore == 0) {
-    pws->saved_pen = {pws->current_pen[0], pws->current_brush[0], pws->screen_font_handle,
-                      pws->cur_text_colour, pws->cur_font_slot,  pws->metric_key};
+    pws->saved_pen = {pws->current_pen[0],  pws->current_brush[0], pws->screen_font_handle,
+                      pws->cur_text_colour, pws->cur_font_slot,    pws->metric_key};
     return 0;
   }
   const auto saved = pws->saved_pen;

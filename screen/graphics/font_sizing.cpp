@@ -33,7 +33,8 @@ font_size pitch_font(const print_pitch_settings& pitch, device_resolution dpi) {
   } else if (pitch.mode & pitch_mode::lpi_10) {
     made.height = dpi.y / 10;
   } else {
-    made.height = dpi.y / (pitch.lines_per_inch > standard_lpi ? pitch.lines_per_inch : standard_lpi);
+    made.height =
+        dpi.y / (pitch.lines_per_inch > standard_lpi ? pitch.lines_per_inch : standard_lpi);
   }
   if (const int32_t cpi = mode_cpi(pitch.mode)) {
     made.width = dpi.x / cpi;

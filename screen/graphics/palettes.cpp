@@ -41,7 +41,8 @@ std::vector<int> palette_databases(const PWS& pws) {
   const GBL& global = gbl();
   std::vector<int> databases;
   const auto add = [&](int db) {
-    if (is_slot(db) && global.slots[db].is_open() && std::ranges::find(databases, db) == databases.end()) {
+    if (is_slot(db) && global.slots[db].is_open() &&
+        std::ranges::find(databases, db) == databases.end()) {
       databases.push_back(db);
     }
   };
@@ -153,12 +154,14 @@ std::vector<std::string> palette_names(std::string_view pattern) {
   });
   // Bytes compare signed, as names always have, so that names of bytes from 0x80 up come first.
   std::ranges::sort(names, [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return static_cast<signed char>(x) < static_cast<signed char>(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<signed char>(x) < static_cast<signed char>(y);
+    });
   });
   names.erase(std::ranges::unique(names).begin(), names.end());
-  const auto named = std::ranges::find_if(
-      names, [](const std::string& name) { return name.empty() || static_cast<uint8_t>(name[0]) < 0x80; });
+  const auto named = std::ranges::find_if(names, [](const std::string& name) {
+    return name.empty() || static_cast<uint8_t>(name[0]) < 0x80;
+  });
   names.erase(names.begin(), named);
   return names;
 }
@@ -175,11 +178,12 @@ uint16_t getcolor() {
 
   if (!global.palette_name.empty()) {
     const std::string wanted = global.palette_name;
-    const bool loaded = for_each_palette(*pws, [&](buf_block* palettes, int i, const std::string& name) {
-      if (!same_name(name, wanted)) return false;
-      apply_palette(palettes, i);
-      return true;
-    });
+    const bool loaded =
+        for_each_palette(*pws, [&](buf_block* palettes, int i, const std::string& name) {
+          if (!same_name(name, wanted)) return false;
+          apply_palette(palettes, i);
+          return true;
+        });
     return loaded ? 0 : 1;
   }
   return list_palettes(*pws, listing) ? 0 : 1;

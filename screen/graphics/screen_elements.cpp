@@ -8,16 +8,32 @@
 
 namespace screen {
 
-const std::array<std::string_view, element_count> screen_elements{
-    "Display patch top",      "Display patch bottom",  "Prompt patch top",
-    "Prompt patch bottom",    "Display mask",          "Prompt mask",
-    "Display patch text",     "Prompt patch text",     "Display mask text",
-    "Prompt mask text",       "Mouse touchline",       "Scrollbar button top",
-    "Scrollbar button bottom", "Scrollbar track",      "Button top",
-    "Button bottom",          "Button text",           "Background border top",
-    "Background border bottom", "Background center",   "Background border text",
-    "Background center text", "Veneer top",            "Veneer bottom",
-    "Veneer text",            "Multiline separator"};
+const std::array<std::string_view, element_count> screen_elements{"Display patch top",
+                                                                  "Display patch bottom",
+                                                                  "Prompt patch top",
+                                                                  "Prompt patch bottom",
+                                                                  "Display mask",
+                                                                  "Prompt mask",
+                                                                  "Display patch text",
+                                                                  "Prompt patch text",
+                                                                  "Display mask text",
+                                                                  "Prompt mask text",
+                                                                  "Mouse touchline",
+                                                                  "Scrollbar button top",
+                                                                  "Scrollbar button bottom",
+                                                                  "Scrollbar track",
+                                                                  "Button top",
+                                                                  "Button bottom",
+                                                                  "Button text",
+                                                                  "Background border top",
+                                                                  "Background border bottom",
+                                                                  "Background center",
+                                                                  "Background border text",
+                                                                  "Background center text",
+                                                                  "Veneer top",
+                                                                  "Veneer bottom",
+                                                                  "Veneer text",
+                                                                  "Multiline separator"};
 
 namespace {
 

@@ -22,7 +22,8 @@ extern const std::array<std::string_view, element_count> screen_elements;
 int element_number(std::string_view name);
 
 // Stores `colour` where the element keeps it and derives its shades. `applied` is set when the
-// colour is newly chosen rather than shown again, which the Display mask also derives field 14 from.
+// colour is newly chosen rather than shown again, which the Display mask also derives field 14
+// from.
 void store_element(PWS& pws, int element, COLORREF colour, bool applied);
 // Derives the element's shades from its stored colour.
 void derive_element(PWS& pws, int element, bool applied);

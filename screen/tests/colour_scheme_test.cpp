@@ -16,7 +16,7 @@ class ColourScheme : public screen_test {
  protected:
   ColourScheme() {
     GBL& global = gbl();
-    saved_ = {global.colour_tables, global.style_bang_label, global.style_bang_value,
+    saved_ = {global.colour_tables,    global.style_bang_label,   global.style_bang_value,
               global.style_flag_label, global.style_scroll_label, global.style_caret_label};
     for (display_style* style : all_styles()) style->fill(keep);
     task.style_label.fill(0);
@@ -30,11 +30,10 @@ class ColourScheme : public screen_test {
 
   static std::vector<display_style*> all_styles() {
     GBL& g = gbl();
-    return {&g.colour_tables[0],   &g.colour_tables[1],  &g.colour_tables[2],
-            &g.colour_tables[3],   &g.style_line_hot,    &g.style_aux,
-            &g.style_bang_label,   &g.style_bang_value,  &g.style_flag_label,
-            &g.style_mark_label,   &g.style_hot_spot,    &g.style_scroll_label,
-            &g.style_caret_label,  &g.style_veneer_mask};
+    return {&g.colour_tables[0],  &g.colour_tables[1], &g.colour_tables[2], &g.colour_tables[3],
+            &g.style_line_hot,    &g.style_aux,        &g.style_bang_label, &g.style_bang_value,
+            &g.style_flag_label,  &g.style_mark_label, &g.style_hot_spot,   &g.style_scroll_label,
+            &g.style_caret_label, &g.style_veneer_mask};
   }
 
   // A record of elements (field 1) and colour texts (field 2).
@@ -123,7 +122,8 @@ TEST_F(ColourScheme, AnElementStoresItsColourAndDerivesItsShades) {
 }
 
 TEST_F(ColourScheme, ButtonShadesComeFromTheAverageOfTopAndBottom) {
-  put_color(0, elements({{"Button top", "RGB(100,100,100"}, {"Button bottom", "RGB(201,0,50"}}).get());
+  put_color(0,
+            elements({{"Button top", "RGB(100,100,100"}, {"Button bottom", "RGB(201,0,50"}}).get());
   const display_style& button = gbl().style_flag_label;
   EXPECT_EQ(button[2], 0x02646464u);
   EXPECT_EQ(button[0], 0x023200C9u);
@@ -133,13 +133,15 @@ TEST_F(ColourScheme, ButtonShadesComeFromTheAverageOfTopAndBottom) {
   EXPECT_EQ(button[6], screen::rgb_adjust(mean, -40));
   EXPECT_EQ(button[11], screen::rgb_adjust(mean, -20));
 
-  put_color(0, elements({{"Scrollbar button bottom", "WHITE"}, {"Scrollbar button top", "BLACK"}}).get());
+  put_color(
+      0, elements({{"Scrollbar button bottom", "WHITE"}, {"Scrollbar button top", "BLACK"}}).get());
   const display_style& scroll = gbl().style_scroll_label;
   EXPECT_EQ(scroll[8], screen::rgb_adjust(0x7F7F7F, -30));
 }
 
 TEST_F(ColourScheme, AllElementsStopAtTheFirstEmptyColour) {
-  put_color(0, elements({{"Veneer text", "RED"}, {"Veneer top", ""}, {"Button text", "BLUE"}}).get());
+  put_color(0,
+            elements({{"Veneer text", "RED"}, {"Veneer top", ""}, {"Button text", "BLUE"}}).get());
   EXPECT_EQ(gbl().style_caret_label[3], named(red));
   EXPECT_EQ(gbl().style_caret_label[2], pale);
   EXPECT_EQ(gbl().style_flag_label[3], named(black));

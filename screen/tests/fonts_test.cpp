@@ -35,14 +35,14 @@ struct screen_case {
 TEST_F(Fonts, TheScreenRuleFollowsZoomAndScale) {
   const screen_case cases[]{
       {20, 100, 0, 100, 100, 0, {20, 8, 0}},
-      {0, 100, 0, 100, 100, 0, {0, 0, 0}},     // the natural size
-      {20, 100, 0, 100, 0, 0, {4, 8, 0}},      // no vertical scale
+      {0, 100, 0, 100, 100, 0, {0, 0, 0}},  // the natural size
+      {20, 100, 0, 100, 0, 0, {4, 8, 0}},   // no vertical scale
       {20, 150, 0, 100, 100, 0, {30, 12, 0}},
       {20, 150, 0, 100, 100, 0x20000, {20, 8, 0}},  // as at 100 for this call
-      {20, 0, 4, 100, 100, 0, {16, 6, 0}},     // zoom 0 takes the offset off the size
-      {3, 0, 4, 100, 100, 0, {0, 0, 0}},       // never below nothing
+      {20, 0, 4, 100, 100, 0, {16, 6, 0}},          // zoom 0 takes the offset off the size
+      {3, 0, 4, 100, 100, 0, {0, 0, 0}},            // never below nothing
       {20, 100, 0, 50, 100, 0, {20, 4, 0}},
-      {20, 100, 0, 100, 200, 0, {80, 8, 0}},   // the vertical scale counts twice
+      {20, 100, 0, 100, 200, 0, {80, 8, 0}},  // the vertical scale counts twice
       {20, 100, 0, 100, 50, 0, {5, 8, 0}},
   };
   for (const screen_case& c : cases) {
@@ -93,18 +93,18 @@ TEST_F(Fonts, TheDeviceRuleSizesByTheResolutionOfThePage) {
     return printers::state_of(task);
   }();
   const device_case cases[]{
-      {0x1000, 0, 0, 0, 0, 0, 0, 10, {100, 0, 0}},   // a sixth of an inch
-      {0x10, 0, 0, 0, 0, 0, 0, 12, {100, 60, 0}},    // pitch fonts
+      {0x1000, 0, 0, 0, 0, 0, 0, 10, {100, 0, 0}},  // a sixth of an inch
+      {0x10, 0, 0, 0, 0, 0, 0, 12, {100, 60, 0}},   // pitch fonts
       {0x10 | 0x200 | 0x20, 0, 0, 0, 0, 0, 0, 12, {75, 50, 0}},
       {0x10 | 0x400 | 0x40, 0, 0, 0, 0, 0, 0, 12, {60, 40, 0}},
       {0x10 | 0x80, 8, 0, 0, 0, 0, 0, 12, {75, 35, 0}},
       {0x10, 0, 12, 0, 0, 0, 0, 12, {100, 50, 0}},
-      {0, 0, 0, 0, 0, 0, 0, 10, {83, 33, 5}},        // points: width at most 40 % of the height
+      {0, 0, 0, 0, 0, 0, 0, 10, {83, 33, 5}},  // points: width at most 40 % of the height
       {0, 8, 12, 0, 0, 0, 0, 10, {62, 24, 5}},
       {0x200, 0, 0, 100, 0, 0, 0, 10, {62, 60, 5}},
       {0x400 | 0x20, 0, 0, 100, 0, 0, 0, 10, {49, 50, 5}},
       {0, 0, 0, 50, 200, 0, 0, 10, {41, 120, 5}},
-      {0, 0, 0, 100, 100, 1, 3, 10, {83, 24, 3}},    // width classes
+      {0, 0, 0, 100, 100, 1, 3, 10, {83, 24, 3}},  // width classes
       {0, 0, 0, 100, 100, 2, 5, 10, {83, 33, 5}},
       {0, 0, 0, 100, 100, 3, 5, 10, {83, 42, 5}},
       {0, 0, 0, 100, 100, 4, 5, 10, {83, 51, 5}},
@@ -348,7 +348,8 @@ TEST_F(Fonts, ThreadsShareTheListWhileItEvicts) {
       for (int n = 0; n < rounds; ++n) {
         const uint16_t size = static_cast<uint16_t>(8 + (n * 7 + t * 13) % 90);
         const uint16_t height = want_font(dc_handle::none, 0, 0, 0, size, 0);
-        const uint16_t again = want_font(dc_handle::none, 0, screen::font_selector::current, 0, 0, 0);
+        const uint16_t again =
+            want_font(dc_handle::none, 0, screen::font_selector::current, 0, 0, 0);
         if (height != size || again != size) ++wrong[t];
       }
       gfx::DeleteDC(std::exchange(own.window_dc, dc_handle::none));

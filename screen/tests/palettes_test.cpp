@@ -14,7 +14,9 @@ struct stored_palette {
 class Palettes : public database_test {
  protected:
   Palettes() {
-    store(db, {{"HARVEST", "V2", "RGB(1,2,3"}, {"SLATE", "V2", "BLUE"}, {"OLD", "V1", "RED"},
+    store(db, {{"HARVEST", "V2", "RGB(1,2,3"},
+               {"SLATE", "V2", "BLUE"},
+               {"OLD", "V1", "RED"},
                {"\x85HIDDEN", "V2", "RED"}});
     const std::string second_path = path_of("second.db");
     record::create_database(second_path);

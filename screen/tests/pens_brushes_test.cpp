@@ -34,7 +34,7 @@ TEST_F(PensAndBrushes, ThePenCacheEmptiesWhenFullAndFindsTheNewPenAgain) {
   EXPECT_EQ(want_pen(0x0000FF, 1), red);
   EXPECT_EQ(task.current_pen[0], red);
   EXPECT_EQ(line_pixel(task.window_dc, 3), 0x0000FFu);
-  EXPECT_EQ(line_pixel(task.back_dc, 4), 0x0000FFu);  // the back buffer has it too
+  EXPECT_EQ(line_pixel(task.back_dc, 4), 0x0000FFu);   // the back buffer has it too
   EXPECT_EQ(gfx::GetObjectA(pens[0], 0, nullptr), 0);  // the first twenty are gone
 }
 
