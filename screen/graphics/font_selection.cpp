@@ -229,6 +229,13 @@ uint16_t select_request(PWS& pws, dc_handle dc, COLORREF colour, uint8_t selecto
   return record->key.height;
 }
 
+// Whether the current slot still holds the record the task chose; another task's eviction may
+// have emptied it or filled it again.
+bool has_current_font(const PWS& pws) {
+  const auto list = lock_font_list();
+  return font_at(pws.cur_font_slot, pws.cur_font_serial) != nullptr;
+}
+
 }  // namespace
 
 uint16_t want_font(dc_handle dc, COLORREF colour, uint8_t selector, uint32_t flags, uint16_t size,
@@ -249,12 +256,7 @@ void save_font() {
   const basecore::trace_scope trace(save_font_id);
   PWS* const pws = find_pws();
   if (!pws) return;
-  bool present;
-  {
-    const auto list = lock_font_list();
-    present = font_at(pws->cur_font_slot, pws->cur_font_serial) != nullptr;
-  }
-  if (!present) {
+  if (!has_current_font(*pws)) {
     want_font(pws->draw_dc, named_colour(black), 0, 0, gbl().default_font_size[0], 0);
   }
   const auto list = lock_font_list();
@@ -278,12 +280,7 @@ void get_font_info(char* face, uint16_t* slot, uint32_t* style, uint16_t* size, 
   const basecore::trace_scope trace(get_font_info_id);
   PWS* const pws = find_pws();
   if (!pws) return;
-  bool present;
-  {
-    const auto list = lock_font_list();
-    present = font_at(pws->cur_font_slot, pws->cur_font_serial) != nullptr;
-  }
-  if (!present && pws->draw_dc != dc_handle::none) {
+  if (!has_current_font(*pws) && pws->draw_dc != dc_handle::none) {
     want_font(pws->draw_dc, pws->cur_text_colour, font_selector::current, 0, pws->font_size_arg, 0);
   }
   const auto list = lock_font_list();
