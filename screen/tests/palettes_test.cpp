@@ -119,6 +119,13 @@ TEST_F(Palettes, ATypedPatternListsTheNamesThatFitIt) {
   ASSERT_THAT(lists, SizeIs(1));
   EXPECT_THAT(lists[0].rows, SizeIs(1));
 
+  dbselect::script_pick({scripted_pick::kind_of::close_after, 1});
+  task.last_key = 42;
+  EXPECT_EQ(screen::getcolor(), 0);  // closed by the user: the wait ends without a choice
+  EXPECT_STREQ(task.input_text, "");
+  EXPECT_TRUE(dbselect::take_pick_lists().at(0).closed_early);
+
+  task.last_key = 0;
   std::strcpy(task.input_text, "X*");
   EXPECT_EQ(screen::getcolor(), 1);  // nothing to list
   EXPECT_THAT(dbselect::take_pick_lists(), IsEmpty());
