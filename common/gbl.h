@@ -10,6 +10,7 @@
 #include "common/engine_state.h"
 #include "common/file_tables.h"
 #include "common/flag_word.h"
+#include "common/named_colours.h"
 #include "common/spin_lock.h"
 #include "common/thread_table.h"
 #include "common/trace_cell.h"
@@ -62,6 +63,10 @@ struct station_settings {
   bool seed_edition = false;
 };
 
+inline constexpr size_t named_colour_count = 32;
+inline constexpr size_t font_slots = 64;
+struct font_record;  // see screen/graphics/font_list.h
+
 struct GBL {
   station_settings station;
 
@@ -90,7 +95,6 @@ struct GBL {
   uint16_t char_width;
   std::atomic<uint32_t> host_request;
   std::atomic<int16_t> resize_busy;
-  std::array<display_style, 12> display_styles;
   std::atomic<PWS*> enum_pws, default_pws, spare_pws;
   std::atomic<PWS*> pinned_pws;  // never freed
 
@@ -135,6 +139,26 @@ struct GBL {
   } global_list;
   std::atomic<int16_t> idle_global, key_global;
   std::atomic<int16_t> stop_screens;  // the host ends every prompt loop
+
+  // colours, pens, brushes and fonts
+  // Entries 1 to 32 at 0 to 31; see `colour_entry`. Filled by the host before screens run.
+  std::array<COLORREF, named_colour_count> named_colours = standard_named_colours;
+  // The four styles a new work space takes (label, current label, value, current line), and the
+  // styles of the other areas.
+  std::array<display_style, 4> colour_tables;
+  display_style style_bang_label, style_bang_value, style_flag_label, style_mark_label,
+      style_hot_spot, style_scroll_label, style_caret_label, style_veneer_mask, style_line_hot,
+      style_aux;
+  uint8_t palette_display;   // 1: the display works through the palette
+  std::string palette_name;  // of the palette to load
+  gdi_handle centre_brush, border_brush;
+  dc_handle bitmap_dc;
+  // The font objects of all work spaces; the three words change under `font_list_lock`.
+  std::array<font_record*, font_slots> font_list;
+  uint16_t font_count;
+  uint32_t font_use_clock;
+  spin_lock font_list_lock;
+  gdi_handle outtrm_font;
 };
 
 // The one block of the process, handed out by `globalblock`.

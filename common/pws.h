@@ -32,6 +32,26 @@ enum class pws_state : uint8_t {
   destroying,  // the clean-up has claimed it; no new use is granted
 };
 
+inline constexpr size_t max_pens = 20;
+inline constexpr size_t max_brushes = 60;
+
+// How the printer library wants fonts sized on its pages.
+struct print_pitch_settings {
+  uint32_t mode;  // see `pitch_mode`
+  uint16_t lines_per_inch, chars_per_inch;
+  uint16_t h_percent, v_percent;
+};
+
+// What a font is made for: the key of the process-wide font list.
+struct font_key {
+  char face[40];  // upper case
+  uint16_t size;  // the size asked for
+  uint16_t width, height;
+  uint16_t escapement;    // tenths of a degree
+  uint16_t weight_class;  // 0 to 9; see `want_font`
+  uint32_t style;
+};
+
 struct prompt_place {
   int32_t prompt, line;
 };
@@ -92,12 +112,10 @@ struct PWS {
   uint16_t prev_prompt;
   uint32_t ml_size_hint;  // the record size last read from a multi-list entry
   uint16_t click_kind;
-  int16_t font_zoom, font_scale, char_extra, text_top_offset;
   prompt_place opener_prompt;
   dma handover_record;
   std::atomic<int16_t> call_busy;
   std::array<void*, lib_slot::count> lib_slots;
-  COLORREF forced_text_colour;
   uint16_t tooltip_prompt, tooltip_line;
   std::atomic<buf_block*> read_buffer;  // reused by reads under `reuse_read_buffer`
   std::atomic<window_handle> host_window;
@@ -112,10 +130,8 @@ struct PWS {
   pick_list_definition* pick_list;
   uint32_t start_stamp;
   dc_handle memory_dc, printer_mem_dc;
-  uint16_t print_pitch;
   uint16_t saved_prompt, saved_line;
   int16_t report_running;
-  uint16_t font_height;
   spin_lock mouse_busy;
   flag_word flag_word_0, flag_word_1, flag_word_2, flag_word_3, flag_word_4, flag_word_5,
       flag_word_6, flag_word_7, flag_word_8, flag_word_9, flag_word_10, flag_word_11, flag_word_12;
@@ -125,9 +141,6 @@ struct PWS {
   buf_block* screen_record;
   buf_block* data_record;  // record selector 0
   gdi_handle clip_region;
-  std::array<gdi_handle, 20> pen_cache;
-  std::array<gdi_handle, 60> brush_cache;
-  std::array<gdi_handle, 64> font_cache;
   window_handle painted_window;
   std::array<buf_block*, 5> overlay_stack;
   int16_t screen_depth;
@@ -179,6 +192,49 @@ struct PWS {
   uint16_t vanish_guard;  // the overlay has been kept out of the window's clip once
   uint16_t paint_word;    // a repaint is owed; `prompt` and `force_paint_invalid` settle it
   uint16_t erasing;       // nonzero while `VanishPrompt` repaints an area into the back buffer
+
+  // Colours, pens, brushes and fonts.
+  // Pens and brushes, kept per work space and flushed whole when full.
+  uint16_t pen_count;
+  std::array<COLORREF, max_pens> pen_colours;
+  std::array<uint8_t, max_pens> pen_widths;
+  std::array<gdi_handle, max_pens> pen_handles;
+  std::array<gdi_handle, 2> current_pen;  // the last selected, and the object it replaced
+  uint16_t brush_count;
+  std::array<int32_t, max_brushes> brush_colours;
+  std::array<gdi_handle, max_brushes> brush_handles;
+  std::unique_ptr<uint32_t[]> pattern_dib;  // the last checker pattern: header, then pixels
+  std::array<gdi_handle, 2> current_brush;
+  // The current font: its slot of the process-wide font list, and what was asked of it.
+  uint16_t cur_font_slot, reported_font_slot, saved_font_slot;
+  // Which record the two slots held when they were chosen, and what it was made for: a slot that
+  // another task's eviction emptied or filled again is found by its key.
+  uint32_t cur_font_serial, saved_font_serial;
+  font_key cur_font_key, saved_font_key;
+  uint16_t font_size_arg;  // the size argument of the last request
+  uint16_t font_height;    // pixel height of the chosen font
+  uint16_t metric_key, text_top_offset;
+  COLORREF cur_text_colour, forced_text_colour;
+  uint16_t font_escapement;  // tenths of a degree
+  uint16_t font_zoom;        // percent
+  uint16_t font_scale_h, font_scale_v;  // percent
+  int16_t char_extra;
+  uint16_t size_offset;  // taken from the size when `font_zoom` is 0
+  // The font selected into each context, so that a context is not selected again.
+  gdi_handle screen_font_handle, printer_font_handle, memory_font_handle, printer_mem_font_handle;
+  struct {
+    uint16_t size, style;
+    COLORREF colour;
+  } saved_font;  // see `save_font`
+  struct {
+    gdi_handle pen, brush, font;
+    COLORREF colour;
+    uint16_t font_slot, metric_key;
+  } saved_pen;  // see `save_current_pen`
+  print_pitch_settings print_pitch;  // written by the printer library
+  std::array<uint16_t, 2> device_prompts;  // prompts whose fonts follow the printer
+  std::array<uint16_t, 2> date_sample_width;  // the zoom's sample at 100 %, plain and measuring
+  uint16_t colour_apply_busy, palette_loading;
 };
 
 // Marks a prompt for repainting: bit n stands for prompt n, bit 0 for "some prompt is marked".

@@ -52,3 +52,47 @@ TEST_F(Ombrix, ResolvesAndRunsATaskNameInACompany) {
 }
 
 }  // namespace
+
+#include "platform/gfx/gfx.h"
+#include "platform/host/swatch_sheet.h"
+
+namespace {
+
+// The colour of a pixel of a PNG file.
+struct png_pixels {
+  explicit png_pixels(const std::string& path)
+      : bitmap(gfx::read_png(path)), dc(gfx::create_surface_dc(bitmap)) {}
+  ~png_pixels() {
+    gfx::DeleteDC(dc);
+    gfx::DeleteObject(bitmap);
+  }
+  COLORREF at(int x, int y) const { return gfx::GetPixel(dc, x, y); }
+
+  gdi_handle bitmap;
+  dc_handle dc;
+};
+
+TEST_F(Ombrix, DrawsTheSwatchesOfTheDefaultSchemeOrOfAStoredPalette) {
+  ASSERT_EQ(run_program({"mkcompany", "--demo", directory}).status, 0);
+  const std::string plain = path_of("plain.png"), harvest = path_of("harvest.png");
+  ASSERT_EQ(ombrix({"--company", directory, "--sample", "swatches", plain}).status, 0);
+  setenv("OMBRIX_PALETTE", "HARVEST", 1);
+  const program_result ran = ombrix({"--company", directory, "--sample", "swatches", harvest});
+  unsetenv("OMBRIX_PALETTE");
+  ASSERT_EQ(ran.status, 0) << ran.output;
+
+  const png_pixels standard(plain), stored(harvest);
+  ASSERT_NE(standard.bitmap, gdi_handle::none);
+  ASSERT_NE(stored.bitmap, gdi_handle::none);
+  EXPECT_EQ(standard.at(host::swatch_x, host::swatch_y(1)), 0xFFFFFFu);  // Display patch top
+  EXPECT_EQ(standard.at(host::swatch_x, host::swatch_y(2)), 0xC0C0C0u);  // and bottom
+  EXPECT_EQ(stored.at(host::swatch_x, host::swatch_y(1)), 0xB3ECFFu);    // rgb(255,236,179)
+  EXPECT_EQ(stored.at(host::swatch_x, host::swatch_y(11)), 0x0080FFu);   // Orange
+  int ink = 0;  // of the first element's name
+  for (int y = 12; y < 30; ++y) {
+    for (int x = 80; x < 200; ++x) ink += stored.at(x, y) == 0;
+  }
+  EXPECT_GT(ink, 20);
+}
+
+}  // namespace

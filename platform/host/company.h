@@ -11,4 +11,8 @@ namespace host {
 // database; the directory becomes the data directory. False when there is no company there.
 OMBRIX_EXPORT bool open_company(const std::filesystem::path& directory);
 
+// Starts the colour scheme of the calling task: the default one, or the stored palette that
+// OMBRIX_PALETTE names. `open_company` does it once the company is open.
+OMBRIX_EXPORT void start_colours();
+
 }  // namespace host

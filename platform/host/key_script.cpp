@@ -29,11 +29,12 @@ constexpr step_form step_forms[] = {
     {"exitcode", step_word::exitcode, "exitcode N [CODE]"},
     {"answer", step_word::answer, "answer \"QUESTION\" TEXT"},
     {"expect", step_word::expect, "expect FLAGS \"TEXT\""},
+    {"pick", step_word::pick, "pick N|\"TEXT\"|none|close after N"},
     {"end", step_word::end, "end"},
 };
 
 // The steps of the full run, which a headless screen run cannot carry out yet.
-constexpr std::string_view later_words[] = {"menu", "pick", "click", "png", "resize", "wait"};
+constexpr std::string_view later_words[] = {"menu", "click", "png", "resize", "wait"};
 
 // A line that is not a step: the reason.
 struct bad_line {
@@ -88,6 +89,26 @@ std::string typed_text(const script_word& word) {
   return word.text;
 }
 
+void pick_of(script_step& step, const std::vector<script_word>& arguments, std::string_view usage) {
+  const auto bare = [&](size_t n, std::string_view word) {
+    return arguments.size() > n && !arguments[n].quoted && arguments[n].text == word;
+  };
+  if (arguments.size() == 1 && arguments[0].quoted) {
+    step.pick = pick_kind::text;
+    step.text = arguments[0].text;
+  } else if (arguments.size() == 1 && bare(0, "none")) {
+    step.pick = pick_kind::none;
+  } else if (arguments.size() == 1) {
+    step.pick = pick_kind::row;
+    step.number = number_in(arguments[0], "row");
+  } else if (arguments.size() == 3 && bare(0, "close") && bare(1, "after")) {
+    step.pick = pick_kind::close_after;
+    step.number = number_in(arguments[2], "post");
+  } else {
+    throw bad_line{"usage: " + std::string(usage)};
+  }
+}
+
 // Makes the step of the words after the step word.
 script_step step_of(const step_form& form, const std::vector<script_word>& arguments, int line) {
   const auto needs = [&](size_t least, size_t most) {
@@ -130,6 +151,7 @@ script_step step_of(const step_form& form, const std::vector<script_word>& argum
       step.flags = flags_in(arguments[0]);
       step.text = arguments[1].text;
       break;
+    case step_word::pick: pick_of(step, arguments, form.usage); break;
   }
   return step;
 }

@@ -17,6 +17,7 @@
 #include "platform/host/company.h"
 #include "platform/host/screen_run.h"
 #include "platform/host/sample_card.h"
+#include "platform/host/swatch_sheet.h"
 #include "platform/host/station.h"
 #include "platform/os/directory.h"
 #include "record/database_files.h"
@@ -32,6 +33,8 @@ constexpr char usage[] =
     "       ombrix [--module N=NAME]... --call M:F[,ARG[,TEXT]]\n"
     "       ombrix [--module N=NAME]... --company DIR --task TEXT\n"
     "       ombrix [--module N=NAME]... --company DIR --screen NAME [--script FILE]\n"
+    "       ombrix [--company DIR] --sample swatches OUT.png\n"
+    "       ombrix --sample card OUT.png\n"
     "              [--timeout S]\n"
     "--check      the self-check, and the modules with their handlers\n"
     "--module     names the library of module N (libNAME.so beside libplatform.so)\n"
@@ -81,6 +84,18 @@ int write_sample(int argc, char** argv) {
   const std::string failed = host::write_sample_card(argv[3]);
   if (!failed.empty()) std::fprintf(stderr, "ombrix: %s\n", failed.c_str());
   return failed.empty() ? 0 : 1;
+}
+
+// The colours of the screen elements, of the company's palette when OMBRIX_PALETTE names one.
+int write_swatches(std::string_view company, std::string_view path) {
+  if (!company.empty() && !host::open_company(company)) {
+    std::fprintf(stderr, "ombrix: %s holds no company\n", std::string(company).c_str());
+    return cannot_run;
+  }
+  if (company.empty()) host::start_colours();
+  const std::string problem = host::write_swatch_sheet(std::string(path));
+  if (!problem.empty()) std::fprintf(stderr, "ombrix: %s\n", problem.c_str());
+  return problem.empty() ? ran : failed;
 }
 
 bool self_check(const host::station& station) {
@@ -164,10 +179,12 @@ int task(const std::filesystem::path& company, std::string_view name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--sample") == 0) return write_sample(argc, argv);
+  if (argc > 2 && std::strcmp(argv[1], "--sample") == 0 && std::strcmp(argv[2], "card") == 0) {
+    return write_sample(argc, argv);
+  }
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const host::station station;
-  std::string_view call_entry, task_name, company, screen, script, timeout;
+  std::string_view call_entry, task_name, company, screen, script, timeout, sample, sample_path;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view option = args[i];
     const bool has_value = i + 1 < args.size();
@@ -201,11 +218,15 @@ int main(int argc, char** argv) {
       script = value;
     } else if (option == "--timeout") {
       timeout = value;
+    } else if (option == "--sample" && value == "swatches" && i + 1 < args.size()) {
+      sample = value;
+      sample_path = args[++i];
     } else {
       std::fputs(usage, stderr);
       return cannot_run;
     }
   }
+  if (!sample.empty()) return write_swatches(company, sample_path);
   if (!call_entry.empty()) return call(call_entry);
   if (!task_name.empty()) return company.empty() ? cannot_run : task(company, task_name);
   if (!screen.empty()) {

@@ -11,6 +11,7 @@
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "platform/basecore/object_table.h"
+#include "platform/dbselect/pick_list.h"
 #include "platform/field/field.h"
 #include "platform/host/company.h"
 #include "platform/keyentry/get_key.h"
@@ -43,6 +44,7 @@ class script_run {
     for (const script_step& step : steps_) {
       if (step.word == step_word::answer) error::script_answer(step.text, step.answer);
       if (step.word == step_word::expect) expects_.push_back(step);
+      if (step.word == step_word::pick) queue_pick(step);
     }
     touch();
   }
@@ -51,6 +53,7 @@ class script_run {
   std::optional<input_event> next() {
     const std::scoped_lock guard(mutex_);
     touch();
+    show_lists();
     while (pending_.empty()) {
       if (at_ == steps_.size()) {
         if (!ended_) ran_out_ = true;
@@ -81,7 +84,8 @@ class script_run {
           at_ = steps_.size();
           return std::nullopt;
         case step_word::answer:
-        case step_word::expect: break;
+        case step_word::expect:
+        case step_word::pick: break;
       }
       ++at_;
     }
@@ -120,10 +124,13 @@ class script_run {
   // After the screen: what the script still held, or never saw.
   void finish(bool screen_ran) {
     const std::scoped_lock guard(mutex_);
-    if (ran_out_) out_of_step(steps_.empty() ? 0 : steps_.back().line,
-                              "the script ran out while the screen waited for input");
+    show_lists();
+    if (ran_out_)
+      out_of_step(steps_.empty() ? 0 : steps_.back().line,
+                  "the script ran out while the screen waited for input");
     for (size_t i = at_; i < steps_.size() && !ended_ && screen_ran; ++i) {
-      if (steps_[i].word != step_word::answer && steps_[i].word != step_word::expect) {
+      if (steps_[i].word != step_word::answer && steps_[i].word != step_word::expect &&
+          steps_[i].word != step_word::pick) {
         out_of_step(steps_[i].line, "the screen ended before this step");
         break;
       }
@@ -140,6 +147,35 @@ class script_run {
   void timed_out(int seconds) {
     const std::scoped_lock guard(mutex_);
     out_of_step(0, text::join("nothing happened for ", seconds, " seconds"));
+  }
+
+  static void queue_pick(const script_step& step) {
+    using dbselect::scripted_pick;
+    static constexpr scripted_pick::kind_of kinds[]{
+        scripted_pick::kind_of::row, scripted_pick::kind_of::text, scripted_pick::kind_of::none,
+        scripted_pick::kind_of::close_after};
+    dbselect::script_pick({kinds[static_cast<size_t>(step.pick)], step.number, step.text});
+  }
+
+  // The pick lists closed since the last look, with their rows and the choice.
+  void show_lists() {
+    for (const dbselect::pick_transcript& list : dbselect::take_pick_lists()) {
+      line(text::join("list ", shown_value(list.heading)));
+      for (size_t n = 0; n < list.rows.size(); ++n) {
+        std::string row = text::join("  ", n + 1);
+        for (const std::string& each : list.rows[n].texts)
+          row += text::join(" | ", shown_value(each));
+        line(row);
+      }
+      if (list.closed_early) {
+        line("  closed");
+      } else {
+        line(list.chosen ? text::join("  picked ", *list.chosen + 1)
+                         : std::string("  picked none"));
+      }
+      if (list.unexpected)
+        failure(text::join("the list ", list.heading, " has no pick in the script"));
+    }
   }
 
   void line(std::string text) {
@@ -181,14 +217,15 @@ class script_run {
 
 // The values of the screen that ran, its cursor and its hidden prompts.
 void report_end(script_run& run, const PWS& pws) {
-  const int record_prompts = std::min(
-      std::max(field::fld_count(pws.screen_record, screen::screen_field::label_text),
-               field::fld_count(pws.screen_record, screen::screen_field::mask)),
-      screen::max_record_prompts);
+  const int record_prompts =
+      std::min(std::max(field::fld_count(pws.screen_record, screen::screen_field::label_text),
+                        field::fld_count(pws.screen_record, screen::screen_field::mask)),
+               screen::max_record_prompts);
   const std::scoped_lock guard(run.mutex());
   run.line(text::join("end ", pws.screen_name));
   for (int p = 1; p <= record_prompts; ++p) {
-    const std::string code = field::fld_text(pws.screen_record, screen::screen_field::label_code, p);
+    const std::string code =
+        field::fld_text(pws.screen_record, screen::screen_field::label_code, p);
     for (int line = 1, count = field::fld_count(screen_data, p); line <= count; ++line) {
       const std::string value = field::fld_text(screen_data, p, line);
       if (!value.empty()) {
@@ -278,8 +315,8 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
 
   result.status = run.status();
   result.output = std::move(run.output());
-  result.output += text::join("run: ", started ? 1 : 0, " screens, 0 workers, ", run.failures(),
-                              " failures\n");
+  result.output +=
+      text::join("run: ", started ? 1 : 0, " screens, 0 workers, ", run.failures(), " failures\n");
   result.transcript = error::take_transcript();
   return result;
 }

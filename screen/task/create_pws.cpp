@@ -105,11 +105,11 @@ PWS* CreatePWS(PWS* parent) {
     initialise_libraries();
   }
 
-  const auto& styles = gbl().display_styles;
+  const auto& styles = gbl().colour_tables;
   pws->style_label = styles[0];
-  pws->style_label_hot = styles[2];
-  pws->style_value = styles[3];
-  pws->style_value_hot = styles[5];
+  pws->style_label_hot = styles[1];
+  pws->style_value = styles[2];
+  pws->style_value_hot = styles[3];
 
   pws->pws_next = std::exchange(gbl().pws_list, pws);
   pws->pws_parent = parent;

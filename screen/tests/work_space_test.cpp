@@ -49,7 +49,7 @@ struct WorkSpaces : database_test {
 };
 
 TEST_F(WorkSpaces, ANewThreadGetsARootWithEveryLibraryBlock) {
-  gbl().display_styles[3][0] = 0x123456;
+  gbl().colour_tables[2][0] = 0x123456;
   const PWS* root = abandoned();
   EXPECT_EQ(gbl().pws_list, root);
   EXPECT_EQ(root->pws_parent, nullptr);

@@ -10,6 +10,7 @@
 #include "tools/mkcompany/demo_data.h"
 #include "tools/mkcompany/demo_screens.h"
 #include "tools/mkcompany/file_definitions.h"
+#include "tools/mkcompany/palettes.h"
 #include "tools/mkcompany/record_editor.h"
 #include "tools/mkcompany/screens.h"
 
@@ -49,6 +50,7 @@ void fill_library(int db) {
     require(dbselect::define_file(db, name, number, indexes) == number);
   }
   write_screens(db, built_in_screens());
+  write_library_palettes(db);
 }
 
 // The files are found in the directory, and the system library is the one there.
@@ -97,6 +99,7 @@ void make_company(const company_options& options) {
     if (options.demo) {
       fill_demo_data(db);
       write_demo_screens(db);
+      write_demo_palettes(db);
     }
   });
 }

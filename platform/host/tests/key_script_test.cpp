@@ -41,6 +41,22 @@ TEST(KeyScript, ParsesEveryStepOfAScript) {
                   script_step{step_word::end, 15}));
 }
 
+TEST(KeyScript, PickStepsChooseARowATextNoneOrCloseTheList) {
+  const key_script parsed =
+      parse_key_script("p", "pick 3\npick \"Smyth\"\npick none\npick \"none\"\npick close after 2");
+  EXPECT_EQ(parsed.error, "");
+  ASSERT_THAT(parsed.steps, SizeIs(5));
+  const auto kinds = [&](size_t n) { return parsed.steps[n].pick; };
+  EXPECT_EQ(kinds(0), pick_kind::row);
+  EXPECT_EQ(parsed.steps[0].number, 3);
+  EXPECT_EQ(kinds(1), pick_kind::text);
+  EXPECT_EQ(parsed.steps[1].text, "Smyth");
+  EXPECT_EQ(kinds(2), pick_kind::none);
+  EXPECT_EQ(kinds(3), pick_kind::text);  // a quoted word is a text
+  EXPECT_EQ(kinds(4), pick_kind::close_after);
+  EXPECT_EQ(parsed.steps[4].number, 2);
+}
+
 TEST(KeyScript, EveryKeyNameHasItsCode) {
   const std::pair<const char*, uint16_t> names[] = {
       {"Enter", 13},       {"Esc", 27},       {"Tab", 9},          {"Star", 42},
@@ -61,7 +77,10 @@ TEST(KeyScript, ABadLineIsNamedWithItsReasonAndNothingRuns) {
       {"Screen KEYDEMO", "unknown step \"Screen\""},
       {"\"screen\" KEYDEMO", "unknown step \"screen\""},
       {"menu \"Sales\"", "step \"menu\" is not available yet"},
-      {"pick 3", "step \"pick\" is not available yet"},
+      {"pick", "usage: pick N|\"TEXT\"|none|close after N"},
+      {"pick close 3", "usage: pick N|\"TEXT\"|none|close after N"},
+      {"pick 0", "row 0 is outside 1 to 65535"},
+      {"pick close after x", "\"x\" is not a number"},
       {"click 10 20", "step \"click\" is not available yet"},
       {"png out.png", "step \"png\" is not available yet"},
       {"resize 800 600", "step \"resize\" is not available yet"},
