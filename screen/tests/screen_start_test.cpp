@@ -1,4 +1,7 @@
 #include <filesystem>
+#include <fstream>
+
+#include "tests/support/faults.h"
 
 #include "common/prompt_item.h"
 #include "platform/basecore/notices.h"
@@ -424,6 +427,29 @@ TEST_F(ScreenStart, ModificationsInAnotherDatabaseHaveNoEffect) {
   EXPECT_EQ(field::fld_text(task.screen_record, screen::screen_field::attribute_word, 1),
             std::to_string(attribute::hidden));
   task.dataset = company;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenStart, AScreenThatCannotBeReadIsReported) {
+  const dma address = screen_text::find_screen(library, "NOREAD");
+  ASSERT_NE(address, 0);
+  // Where the record's data lies: the third word of its multi-list entry.
+  std::ifstream file(path_of("CORVANTA.LIB"), std::ios::binary);
+  file.seekg(address + 16);
+  int64_t data = 0;
+  file.read(reinterpret_cast<char*>(&data), sizeof data);
+  // The search reads the record to compare its name; the start's own read then fails.
+  int reads = 0;
+  const fault_scope unreadable([&](const system_call& call) {
+    return call.what == system_call::read && call.position == data && ++reads > 1 ? EIO : 0;
+  });
+  screen::screen(screen::start_flag::by_name | screen::start_flag::lists_only, 0, 0, "noread");
+  const texts messages = shown();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), "30 ?Can't read screen NOREAD");
 }
 
 }  // namespace
