@@ -1,8 +1,6 @@
 // Keeping the indexes of a file current. The callers hold the file's `write_lock`.
 #pragma once
 
-#include <vector>
-
 #include "common/index_descriptor.h"
 
 namespace record {
@@ -16,8 +14,5 @@ enum class upkeep {
 // Replaces the keys of the record as it was stored by those of the record being written, in all
 // indexes of their files. Either may be null.
 upkeep rcix(int db, buf_block* old_record, buf_block* new_record);
-
-// All keys that a record has in one index.
-std::vector<index_key> keys_of(buf_block* record, index_handle index);
 
 }  // namespace record
