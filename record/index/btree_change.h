@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/index_descriptor.h"
+#include "record/indexes.h"
 #include "record/lock/key_lock.h"
 
 namespace record {
@@ -12,6 +13,13 @@ namespace record {
 bool insert_element(int db, index_handle handle, const index_key& element);
 bool delete_element(int db, index_handle handle, const index_key& element, int file_number,
                     int index_number);
+
+// What `ixcheck` finds, without a message.
+std::optional<index_summary> check_tree(int db, index_handle handle);
+
+// Builds the index afresh as `ixbuild` does, but in its old root's place even when its old tree is
+// damaged: the definitions and the header name that root.
+bool rebuild_in_place(int db, index_handle handle);
 
 // Reports a handle that cannot be used.
 bool check_handle(index_handle handle);

@@ -6,6 +6,7 @@
 #include "record/index/change_bracket.h"
 #include "record/io/raw_io.h"
 #include "record/space.h"
+#include "record/stop_points.h"
 #include "record/store/free_chains.h"
 
 namespace record {
@@ -54,6 +55,7 @@ bool tree_change::commit() {
     added_.clear();
     undoable_writes writes(db_);
     for (const auto& [level, block] : rewrites_ | std::views::reverse) {
+      if (level != rewrites_.back().first) stop_point("index block written");
       if (!writes.replace(cursor_.address(level), cursor_.block(level).without_stamp(),
                           block.without_stamp())) {
         return false;

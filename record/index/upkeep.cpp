@@ -1,13 +1,17 @@
 #include "record/index/upkeep.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "platform/field/field.h"
 #include "platform/index/index.h"
 #include "record/dictionary/definitions.h"
 #include "record/index/btree_change.h"
+#include "record/index/change_bracket.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "record/stop_points.h"
 
 namespace record {
 namespace {
@@ -101,16 +105,63 @@ bool remove(int db, const key_change& change) {
 // still be taken back; and a reader finds the record under one key or the other at every moment.
 upkeep apply(int db, const key_changes& changes) {
   for (size_t done = 0; done < changes.added.size(); ++done) {
+    if (done > 0) stop_point("key added");
     if (insert_element(db, changes.added[done].index, changes.added[done].key)) continue;
     while (done > 0) remove(db, changes.added[--done]);
     return upkeep::failed;
   }
+  if (!changes.added.empty() && !changes.removed.empty()) stop_point("keys added");
   bool all_removed = true;
   for (const key_change& change : changes.removed) all_removed &= remove(db, change);
   return all_removed ? upkeep::done : upkeep::stale_key;
 }
 
+// The record's elements in an index, as bytes, found by a walk through all of it.
+std::set<std::string> elements_of(int db, index_handle index, dma ml_dma) {
+  const index_descriptor& descriptor = descriptor_of(index);
+  std::set<std::string> found;
+  for (index_key key{}; ixstep(db, index, key, 1) != 0;) {
+    if (descriptor.address_in(key.data()) == ml_dma) {
+      found.emplace(reinterpret_cast<const char*>(key.data()), descriptor.element_size());
+    }
+  }
+  return found;
+}
+
+bool mend_index(int db, index_handle index, dma ml_dma, buf_block* stored) {
+  clear_stale_mark(db, descriptor_of(index));
+  if (!check_tree(db, index)) return rebuild_in_place(db, index);
+
+  const index_descriptor& descriptor = descriptor_of(index);
+  const auto element_of = [&](const index_key& key) {
+    return std::string(reinterpret_cast<const char*>(key.data()), descriptor.element_size());
+  };
+  const auto key_of = [](const std::string& element) {
+    index_key key{};
+    std::ranges::copy(element, key.begin());
+    return key;
+  };
+  std::set<std::string> wanted;
+  for (const index_key& key : keys_of(stored, index)) wanted.insert(element_of(key));
+  bool mended = true;
+  for (const std::string& element : elements_of(db, index, ml_dma)) {
+    if (!wanted.erase(element)) mended &= remove(db, {index, key_of(element)});
+  }
+  for (const std::string& element : wanted) mended &= insert_element(db, index, key_of(element));
+  return mended;
+}
+
 }  // namespace
+
+bool mend_keys(int db, int file, dma ml_dma, buf_block* stored) {
+  file_indexes found;
+  if (!find_indexes(db, file, found)) return false;
+  bool mended = true;
+  for (const index_handle index : found.handles) {
+    if (index) mended &= check_handle(index) && mend_index(db, index, ml_dma, stored);
+  }
+  return mended;
+}
 
 std::vector<index_key> keys_of(buf_block* record, index_handle index) {
   std::vector<index_key> keys;

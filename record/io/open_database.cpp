@@ -7,6 +7,7 @@
 #include "record/engine.h"
 #include "record/io/raw_io.h"
 #include "record/io/slots.h"
+#include "record/store/intents.h"
 
 namespace record {
 namespace {
@@ -129,6 +130,7 @@ int obxopen(std::string_view given, access wanted) {
     empty_slot(db);
     return 0;
   }
+  open_intents(db);
   set_flag(*task, database_opened);
   return db;
 }
