@@ -4,6 +4,8 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
+#include <thread>
 
 #include "platform/host/cache_writer.h"
 #include "record/multi_list.h"
@@ -24,11 +26,18 @@ int faults_in(const std::string& path) {
   return result.status == 0 ? 0 : -1;
 }
 
-// Whether the intents file holds an intent: the slots' bytes after their first 16.
-bool intents_are_left(const std::string& path) {
+constexpr size_t intent_slot = 128, intents_in_slot = 16;
+
+// Whether the intents file holds an intent: the slots' bytes after their first 16. With `owner`,
+// only in the slot of that process.
+bool intents_are_left(const std::string& path, pid_t owner = 0) {
   const std::string bytes = read_whole_file(path + ".intents");
-  for (size_t at = 0; at < bytes.size(); ++at) {
-    if (at % 128 >= 16 && bytes[at] != '\0') return true;
+  for (size_t slot = 0; slot + intent_slot <= bytes.size(); slot += intent_slot) {
+    const auto pid = load_le<uint32_t>(reinterpret_cast<const uint8_t*>(&bytes[slot]));
+    if (owner != 0 && pid != static_cast<uint32_t>(owner)) continue;
+    for (size_t at = slot + intents_in_slot; at < slot + intent_slot; ++at) {
+      if (bytes[at] != '\0') return true;
+    }
   }
   return false;
 }
@@ -127,5 +136,121 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
       return name;
     });
+
+// What one station's driver knows of the records it made: those whose last write was answered,
+// and those whose last write was cut short by the station's death, with what they may hold now.
+struct known_records {
+  std::map<dma, std::string> certain;
+  std::map<dma, std::set<std::string>> uncertain;  // "" for a record that may be gone
+  std::set<std::string> uncertain_adds;
+};
+
+struct KilledAtRandom : Crash, testing::WithParamInterface<bool> {
+  static constexpr int stations = 4;
+  static constexpr auto run_time = std::chrono::seconds(5);
+
+  // Adds, rewrites and deletes records of its own, and now and then kills its station in the
+  // middle of one of them and starts another.
+  void drive(int number, const std::string& journal, known_records& known) {
+    std::mt19937 random(number + 1);
+    auto station = std::make_unique<other_station>(path, journal);
+    const auto end = std::chrono::steady_clock::now() + run_time;
+    for (int n = 0; std::chrono::steady_clock::now() < end && !HasFailure(); ++n) {
+      const std::string text = join("S", number, "x", n, std::string(random() % 40, 'p'));
+      dma target = 0;
+      std::string command = join("add ", names, " ", text);
+      if (known.certain.size() > 4 && random() % 3 != 0) {
+        auto chosen = known.certain.begin();
+        std::advance(chosen, random() % known.certain.size());
+        target = chosen->first;
+        command = random() % 4 == 0 ? join("delete ", target) : join("put ", target, " ", text);
+      }
+      station->start(command);
+      if (random() % 16 == 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 600));
+        const pid_t killed = station->pid();
+        station->kill();
+        ++kills;
+        cut_short += intents_are_left(path, killed);
+        if (target == 0) {
+          known.uncertain_adds.insert(text);
+        } else {
+          const std::string old = known.certain[target];
+          known.certain.erase(target);
+          known.uncertain[target] = {old, command.starts_with("delete") ? "" : text};
+        }
+        station = std::make_unique<other_station>(path, journal);
+        continue;
+      }
+      const std::string answer = station->receive();
+      ++operations;
+      if (target == 0) {
+        ASSERT_GT(std::stoll(answer), 0) << answer;
+        known.certain[std::stoll(answer)] = text;
+      } else {
+        ASSERT_EQ(answer, "1") << command;
+        if (command.starts_with("delete")) {
+          known.certain.erase(target);
+        } else {
+          known.certain[target] = text;
+        }
+      }
+    }
+    EXPECT_EQ(station->finish(), 0);
+  }
+
+  std::atomic<int> kills = 0, operations = 0, cut_short = 0;
+};
+
+// Several stations write records with several indexes, a keyword index among them, under their
+// locks, and are killed at random points again and again. Their writes are mended as they go,
+// and what is left at the end by the next station that opens the file.
+TEST_P(KilledAtRandom, NoCompletedWriteIsLostAndNoFaultIsLeft) {
+  const std::string journal = GetParam() ? path_of("journal") : "";
+  std::optional<host::cache_writer> cache;
+  if (GetParam()) cache.emplace(journal);
+  std::vector<known_records> known(stations);
+  {
+    std::vector<std::jthread> drivers;
+    for (int number = 0; number < stations; ++number) {
+      drivers.emplace_back([&, number] { drive(number, journal, known[number]); });
+    }
+  }
+  const bool left_to_mend = intents_are_left(path);
+  const int faults_before = faults_in(path);
+  obxclose(db);
+  db = dbselect::open_database(path);  // which mends what the last deaths left
+  const int faults_after = faults_in(path);
+  std::printf(
+      "%d stations, %d kills, %d of them inside a write, %d operations answered; "
+      "faults %d before the last mending (%s), %d after\n",
+      stations, kills.load(), cut_short.load(), operations.load(), faults_before,
+      left_to_mend ? "intents left" : "none left", faults_after);
+  EXPECT_EQ(faults_after, 0) << run_program({"dbtool", "verify", path}).output;
+  EXPECT_FALSE(intents_are_left(path));
+  EXPECT_GT(cut_short, 0) << "no kill landed inside a write";
+
+  std::set<std::string> chained;
+  for (dma at = mlfirst(db, names); at != 0; at = mlget(db, at, 1)) chained.insert(text_of(at));
+  for (const known_records& records : known) {
+    for (const auto& [address, text] : records.certain) {
+      EXPECT_EQ(text_of(address), text) << "a completed write was lost";
+      chained.erase(text);
+    }
+    for (const auto& [address, texts] : records.uncertain) {
+      const unique_buf record(rcred(db, address));
+      const std::string now = record ? text_of(address) : "";
+      EXPECT_TRUE(texts.contains(now)) << now;
+      chained.erase(now);
+    }
+    for (const std::string& text : records.uncertain_adds) chained.erase(text);
+  }
+  for (int n = 0; n < 19; ++n) chained.erase(join("N", n));
+  EXPECT_THAT(chained, IsEmpty()) << "records that no station made";
+}
+
+INSTANTIATE_TEST_SUITE_P(, KilledAtRandom, testing::Bool(), [](const auto& info) {
+  return info.param ? "WithCache" : "WithoutCache";
+});
 
 }  // namespace

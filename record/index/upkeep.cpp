@@ -143,12 +143,13 @@ bool mend_index(int db, index_handle index, dma ml_dma, buf_block* stored) {
   };
   std::set<std::string> wanted;
   for (const index_key& key : keys_of(stored, index)) wanted.insert(element_of(key));
-  bool mended = true;
+  std::set<std::string> missing = wanted;
   for (const std::string& element : elements_of(db, index, ml_dma)) {
-    if (!wanted.erase(element)) mended &= remove(db, {index, key_of(element)});
+    if (!missing.erase(element)) remove(db, {index, key_of(element)});
   }
-  for (const std::string& element : wanted) mended &= insert_element(db, index, key_of(element));
-  return mended;
+  for (const std::string& element : missing) insert_element(db, index, key_of(element));
+  // What could not be put right key by key is built afresh.
+  return elements_of(db, index, ml_dma) == wanted || rebuild_in_place(db, index);
 }
 
 }  // namespace
