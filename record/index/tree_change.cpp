@@ -1,6 +1,7 @@
 #include "record/index/tree_change.h"
 
 #include <algorithm>
+#include <optional>
 #include <ranges>
 
 #include "record/index/change_bracket.h"
@@ -8,6 +9,7 @@
 #include "record/space.h"
 #include "record/stop_points.h"
 #include "record/store/free_chains.h"
+#include "record/store/intents.h"
 
 namespace record {
 
@@ -42,6 +44,11 @@ bool tree_change::can_split(size_t level) const {
 }
 
 bool tree_change::commit() {
+  // Cut short between two blocks, the change could lose elements of other records.
+  std::optional<tree_change_note> note;
+  if (rewrites_.size() > 1 && is_shared(db_, index_)) {
+    note.emplace(db_, index_.file_number, index_.index_number);
+  }
   {
     const std::scoped_lock guard(index_lock);
     index_.path = {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/field/field.h"
 #include "platform/index/index.h"
@@ -154,12 +155,19 @@ bool mend_index(int db, index_handle index, dma ml_dma, buf_block* stored) {
 
 }  // namespace
 
-bool mend_keys(int db, int file, dma ml_dma, buf_block* stored) {
+bool mend_keys(int db, int file, dma ml_dma, buf_block* stored, int changing) {
   file_indexes found;
   if (!find_indexes(db, file, found)) return false;
   bool mended = true;
-  for (const index_handle index : found.handles) {
-    if (index) mended &= check_handle(index) && mend_index(db, index, ml_dma, stored);
+  for (size_t i = 0; i < found.handles.size(); ++i) {
+    const index_handle index = found.handles[i];
+    if (!index || !check_handle(index)) {
+      mended &= !index;
+    } else if (std::cmp_equal(i + 1, changing)) {
+      mended &= rebuild_in_place(db, index);
+    } else {
+      mended &= mend_index(db, index, ml_dma, stored);
+    }
   }
   return mended;
 }

@@ -16,9 +16,9 @@ enum class upkeep {
 upkeep rcix(int db, buf_block* old_record, buf_block* new_record);
 
 // For the mending of a write that a station did not live to finish: builds afresh each index of the
-// file whose tree the write left broken, and makes the others hold exactly the keys that `stored`,
-// the record at `ml_dma` as it is stored (null for none), builds. False when an index could not be
-// mended.
-bool mend_keys(int db, int file, dma ml_dma, buf_block* stored);
+// file whose tree the write left broken, and index `changing` (0: none), which it was changing in
+// more than one block; and makes the others hold exactly the keys that `stored`, the record at
+// `ml_dma` as it is stored (null for none), builds. False when an index could not be mended.
+bool mend_keys(int db, int file, dma ml_dma, buf_block* stored, int changing);
 
 }  // namespace record

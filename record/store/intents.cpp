@@ -25,13 +25,21 @@ struct intent_log {
   os::handle file = os::no_handle;
   int64_t slot = -1;  // the position of its own slot
   int depth = 0;      // of the writes under way, one inside the other
+  std::array<intent, layout::most_nested> under_way{};
+
+  // Writes the intent at `depth` as it now is.
+  bool store(int at_depth) const;
 };
 
 std::array<intent_log, slot_count> logs;
 
 intent decode(const uint8_t* bytes) {
-  return {static_cast<intent_kind>(layout::kind.load(bytes)), layout::file.load(bytes),
-          layout::other_file.load(bytes), layout::ml_dma.load(bytes)};
+  return {static_cast<intent_kind>(layout::kind.load(bytes)),
+          layout::file.load(bytes),
+          layout::other_file.load(bytes),
+          layout::ml_dma.load(bytes),
+          layout::changing_index.load(bytes),
+          layout::changing_file.load(bytes)};
 }
 
 std::array<uint8_t, layout::bytes> encode(const intent& value) {
@@ -40,6 +48,8 @@ std::array<uint8_t, layout::bytes> encode(const intent& value) {
   layout::file.store(bytes.data(), value.file);
   layout::other_file.store(bytes.data(), value.other_file);
   layout::ml_dma.store(bytes.data(), value.ml_dma);
+  layout::changing_index.store(bytes.data(), value.changing_index);
+  layout::changing_file.store(bytes.data(), value.changing_file);
   return bytes;
 }
 
@@ -69,6 +79,12 @@ bool names(const intent& value, int file) {
   return file != 0 && (value.file == file || value.other_file == file);
 }
 
+// The mending is itself a write with an intent, so that a mending cut short is mended in turn.
+void mend_as_own_write(int db, const intent& found) {
+  const intent_scope own(db, found.kind, found.file, found.other_file, found.ml_dma);
+  if (own) mend_write(db, found);
+}
+
 // Under the write locks of its files, which are taken in ascending order.
 void mend_with_locks(int db, const intent& found) {
   const int lower = std::min(found.file, found.other_file);
@@ -76,7 +92,7 @@ void mend_with_locks(int db, const intent& found) {
   std::optional<write_lock> first, second;
   if (!first.emplace(db, lower)) return;
   if (higher != lower && !second.emplace(db, higher)) return;
-  mend_write(db, found);
+  mend_as_own_write(db, found);
 }
 
 // The slots of opens that have ended, and the own slot, which may hold what its last owner left.
@@ -146,39 +162,58 @@ void mend_dead_writes(int db, int file, int other_file) {
           return;
         }
       }
-      mend_write(db, found);
+      mend_as_own_write(db, found);
       write_intent(log.file, position, {});
     });
   }
 }
 
+bool intent_log::store(int at_depth) const {
+  if (write_intent(file, slot + layout::first + at_depth * layout::bytes, under_way[at_depth])) {
+    return true;
+  }
+  return report(msg_flags::io_fault,
+                "Can't write the intent of a write, file=", this - logs.data());
+}
+
+tree_change_note::tree_change_note(int db, int file, int index_number) : db_(db) {
+  intent_log& log = logs[db];
+  if (log.file == os::no_handle || log.depth == 0) return;
+  depth_ = log.depth - 1;
+  log.under_way[depth_].changing_file = file;
+  log.under_way[depth_].changing_index = index_number;
+  log.store(depth_);
+}
+
+tree_change_note::~tree_change_note() {
+  if (depth_ < 0) return;
+  intent_log& log = logs[db_];
+  log.under_way[depth_].changing_file = log.under_way[depth_].changing_index = 0;
+  log.store(depth_);
+}
+
 intent_scope::intent_scope(int db, intent_kind kind, int file, int other_file, dma ml_dma)
-    : db_(db), value_{kind, file, other_file, ml_dma} {
+    : db_(db) {
   intent_log& log = logs[db];
   if (log.file == os::no_handle || log.depth == layout::most_nested) return;
   depth_ = log.depth++;
-  written_ = store();
+  log.under_way[depth_] = {kind, file, other_file, ml_dma};
+  written_ = log.store(depth_);
   stop_point("intent written");
 }
 
 intent_scope::~intent_scope() {
   if (depth_ < 0) return;
-  value_ = {};
-  store();
-  --logs[db_].depth;
+  intent_log& log = logs[db_];
+  log.under_way[depth_] = {};
+  log.store(depth_);
+  --log.depth;
 }
 
 bool intent_scope::set_entry(dma ml_dma) {
-  value_.ml_dma = ml_dma;
-  return depth_ < 0 || store();
-}
-
-bool intent_scope::store() const {
-  const intent_log& log = logs[db_];
-  if (write_intent(log.file, log.slot + layout::first + depth_ * layout::bytes, value_)) {
-    return true;
-  }
-  return report(msg_flags::io_fault, "Can't write the intent of a write, file=", db_);
+  if (depth_ < 0) return true;
+  logs[db_].under_way[depth_].ml_dma = ml_dma;
+  return logs[db_].store(depth_);
 }
 
 }  // namespace record

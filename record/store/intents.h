@@ -13,9 +13,12 @@
 // An intent:
 //
 //       0      1  kind: 0 none, 1 add, 2 rewrite, 3 delete
+//       1      1  the number of an index whose tree the write is changing in more than one block;
+//                 0 for none. Such a change cut short may lose elements of other records.
 //       2      2  the file whose write lock the write holds
 //       4      2  a second file whose write lock it holds, when the record changes its file; else
 //                 the same
+//       6      2  the file of that index
 //       8      8  the record's mlDMA; 0 while an add has no entry yet
 //
 // An intent is written after the write locks of its files are taken, before anything else, and
@@ -37,6 +40,8 @@ struct intent {
   int file = 0;
   int other_file = 0;
   dma ml_dma = 0;
+  int changing_index = 0;  // with its file
+  int changing_file = 0;
 };
 
 namespace stored_intent {
@@ -47,8 +52,10 @@ inline constexpr size_t first = 16;
 inline constexpr size_t bytes = 16;
 inline constexpr int most_nested = 7;
 inline constexpr stored<uint8_t> kind{0};
+inline constexpr stored<uint8_t> changing_index{1};
 inline constexpr stored<uint16_t> file{2};
 inline constexpr stored<uint16_t> other_file{4};
+inline constexpr stored<uint16_t> changing_file{6};
 inline constexpr stored<dma> ml_dma{8};
 static_assert(ml_dma.end() == bytes && first + most_nested * bytes == slot_bytes);
 }  // namespace stored_intent
@@ -62,6 +69,20 @@ void close_intents(int db);
 // For a writer that has just taken the write locks of these files: mends what dead stations left
 // unfinished there, before the writer looks at the file.
 void mend_dead_writes(int db, int file, int other_file);
+
+// For a change of a tree in more than one block, made inside a write: notes the index in the
+// write's intent for as long as the change takes. Without an intent under way it does nothing.
+class tree_change_note {
+ public:
+  tree_change_note(int db, int file, int index_number);
+  ~tree_change_note();
+  tree_change_note(const tree_change_note&) = delete;
+  tree_change_note& operator=(const tree_change_note&) = delete;
+
+ private:
+  int db_;
+  int depth_ = -1;
+};
 
 // A write's intent for the length of a scope that lies inside its write locks. False, after a
 // message, when it could not be written: the write must then not be made.
@@ -78,12 +99,9 @@ class intent_scope {
   bool set_entry(dma ml_dma);
 
  private:
-  bool store() const;
-
   int db_;
   int depth_ = -1;  // no place in the file
   bool written_ = true;
-  intent value_;
 };
 
 }  // namespace record

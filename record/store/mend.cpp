@@ -77,7 +77,8 @@ void mend_write(int db, const intent& unfinished) {
   }
   for (const int file : chains.files) {
     const bool its_own = stored && file_number_of(stored.get()) == file;
-    mend_keys(db, file, unfinished.ml_dma, its_own ? stored.get() : nullptr);
+    mend_keys(db, file, unfinished.ml_dma, its_own ? stored.get() : nullptr,
+              unfinished.changing_file == file ? unfinished.changing_index : 0);
   }
 }
 
