@@ -23,8 +23,11 @@ struct file_chains {
     entries.resize(files.size());
   }
 
-  void mend(int db) {
-    for (size_t i = 0; i < files.size(); ++i) mend_chain(db, files[i], entries[i]);
+  // False when a chain could not be walked to its end: its entries are then not all known.
+  bool mend(int db) {
+    bool whole = true;
+    for (size_t i = 0; i < files.size(); ++i) whole &= mend_chain(db, files[i], entries[i]);
+    return whole;
   }
   bool has(int file) const { return std::ranges::find(files, file) != files.end(); }
 
@@ -69,12 +72,17 @@ unique_buf settle_entry(int db, const intent& unfinished, const file_chains& cha
 
 void mend_write(int db, const intent& unfinished) {
   file_chains chains(unfinished);
-  chains.mend(db);
   unique_buf stored;
-  if (is_block_address(unfinished.ml_dma)) {
+  if (!chains.mend(db)) {
+    // Without the whole chain, whether the entry is in it is not known: it is left as it is.
+    const auto entry = read_entry(db, unfinished.ml_dma);
+    const dma rcd_dma = entry ? mle::data.load(entry->data()) : 0;
+    stored = rcd_dma > 0 ? load_record(db, rcd_dma).value_or(nullptr) : nullptr;
+  } else if (is_block_address(unfinished.ml_dma)) {
     stored = settle_entry(db, unfinished, chains);
     chains.mend(db);  // for the counts
   }
+  if (stored && ml_dma_of(stored.get()) != unfinished.ml_dma) stored.reset();
   for (const int file : chains.files) {
     const bool its_own = stored && file_number_of(stored.get()) == file;
     mend_keys(db, file, unfinished.ml_dma, its_own ? stored.get() : nullptr,
