@@ -96,13 +96,15 @@ void mend_with_locks(int db, const intent& found) {
 }
 
 // The slots of opens that have ended, and the own slot, which may hold what its last owner left.
+// A slot is read only once it is held: before, its owner may still have been at work.
 void mend_all_dead_writes(int db, const intent_log& log) {
-  const std::vector<uint8_t> bytes = read_slots(log.file);
-  for (int64_t slot = 0; slot + layout::slot_bytes <= bytes.size(); slot += layout::slot_bytes) {
+  const size_t slots = read_slots(log.file).size();
+  for (int64_t slot = 0; slot + layout::slot_bytes <= slots; slot += layout::slot_bytes) {
     const bool own = slot == log.slot;
     if (!own && os::lock_range(log.file, slot, layout::slot_bytes) != os::lock_result::taken) {
       continue;  // its owner lives
     }
+    const std::vector<uint8_t> bytes = read_slots(log.file);
     for_each_intent(bytes, slot, [&](int64_t position, const intent& found) {
       mend_with_locks(db, found);
       write_intent(log.file, position, {});
