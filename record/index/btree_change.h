@@ -2,6 +2,7 @@
 // way down the tree; the path on the handle, which any task may have left, plays no part.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "common/index_descriptor.h"
@@ -14,8 +15,12 @@ bool insert_element(int db, index_handle handle, const index_key& element);
 bool delete_element(int db, index_handle handle, const index_key& element, int file_number,
                     int index_number);
 
-// What `ixcheck` finds, without a message.
-std::optional<index_summary> check_tree(int db, index_handle handle);
+using element_visitor = std::function<void(const uint8_t* element)>;
+
+// What `ixcheck` finds, without a message. `each` sees the elements, in order, of a sound tree
+// and of the part of a damaged one before its fault.
+std::optional<index_summary> check_tree(int db, index_handle handle,
+                                        const element_visitor& each = {});
 
 // Builds the index afresh as `ixbuild` does, but in its old root's place even when its old tree is
 // damaged: the definitions and the header name that root.

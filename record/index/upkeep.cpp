@@ -1,6 +1,7 @@
 #include "record/index/upkeep.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -117,35 +118,37 @@ upkeep apply(int db, const key_changes& changes) {
   return all_removed ? upkeep::done : upkeep::stale_key;
 }
 
-// The record's elements in an index, as bytes, found by a walk through all of it.
-std::set<std::string> elements_of(int db, index_handle index, dma ml_dma) {
+// The record's elements in an index, as bytes, found by a walk through all of its blocks; nothing
+// when its tree is damaged.
+std::optional<std::set<std::string>> elements_of(int db, index_handle index, dma ml_dma) {
   const index_descriptor& descriptor = descriptor_of(index);
   std::set<std::string> found;
-  for (index_key key{}; ixstep(db, index, key, 1) != 0;) {
-    if (descriptor.address_in(key.data()) == ml_dma) {
-      found.emplace(reinterpret_cast<const char*>(key.data()), descriptor.element_size());
+  const auto collect = [&](const uint8_t* element) {
+    if (descriptor.address_in(element) == ml_dma) {
+      found.emplace(reinterpret_cast<const char*>(element), descriptor.element_size());
     }
-  }
+  };
+  if (!check_tree(db, index, collect)) return std::nullopt;
   return found;
 }
 
 bool mend_index(int db, index_handle index, dma ml_dma, buf_block* stored) {
   clear_stale_mark(db, descriptor_of(index));
-  if (!check_tree(db, index)) return rebuild_in_place(db, index);
+  const std::optional<std::set<std::string>> had = elements_of(db, index, ml_dma);
+  if (!had) return rebuild_in_place(db, index);
 
   const index_descriptor& descriptor = descriptor_of(index);
-  const auto element_of = [&](const index_key& key) {
-    return std::string(reinterpret_cast<const char*>(key.data()), descriptor.element_size());
-  };
   const auto key_of = [](const std::string& element) {
     index_key key{};
     std::ranges::copy(element, key.begin());
     return key;
   };
   std::set<std::string> wanted;
-  for (const index_key& key : keys_of(stored, index)) wanted.insert(element_of(key));
+  for (const index_key& key : keys_of(stored, index)) {
+    wanted.emplace(reinterpret_cast<const char*>(key.data()), descriptor.element_size());
+  }
   std::set<std::string> missing = wanted;
-  for (const std::string& element : elements_of(db, index, ml_dma)) {
+  for (const std::string& element : *had) {
     if (!missing.erase(element)) remove(db, {index, key_of(element)});
   }
   for (const std::string& element : missing) insert_element(db, index, key_of(element));

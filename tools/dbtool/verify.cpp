@@ -82,7 +82,7 @@ class survey {
 
   bool chain(int file, live_records& live);
   void index(int file, index_handle handle, const live_records& live);
-  void keys(int file, index_handle handle, const live_records& live);
+  void keys(int file, index_handle handle, size_t elements, const live_records& live);
 
   int db_;
   const record::header_image& header_;
@@ -163,11 +163,11 @@ void survey::index(int file, index_handle handle, const live_records& live) {
     extents_.push_back(
         {block, int64_t{record::index_block::size}, text::join("A block of ", name)});
   }
-  keys(file, handle, live);
+  keys(file, handle, summary->elements, live);
 }
 
 // Compares the elements of the index with the keys that the live records build.
-void survey::keys(int file, index_handle handle, const live_records& live) {
+void survey::keys(int file, index_handle handle, size_t elements, const live_records& live) {
   const index_descriptor& index = descriptor_of(handle);
   const std::string name = index_name(file, index.index_number);
   const size_t size = index.element_size();
@@ -181,13 +181,12 @@ void survey::keys(int file, index_handle handle, const live_records& live) {
       built.insert(element_of(key, size));
     }
   }
+  // The tree has been checked: it holds `elements` elements, each once.
   std::set<element> found;
-  size_t steps = 0;
-  for (index_key key{}; record::ixstep(db_, handle, key, 1) != 0; ++steps) {
-    if (!found.insert(element_of(key, size)).second) break;  // it goes round: the tree says why
+  for (index_key key{}; found.size() < elements && record::ixstep(db_, handle, key, 1) != 0;) {
+    found.insert(element_of(key, size));
   }
-  keys_ += steps;
-  if (found.size() != steps) fault(name, " holds an element twice");
+  keys_ += found.size();
 
   for (const element& e : built) {
     if (!found.contains(e)) fault(name, " lacks a key of record ", address_in(e));
