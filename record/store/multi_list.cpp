@@ -116,6 +116,23 @@ bool free_entry(int db, dma ml_dma, int counted_file) {
   return freed;
 }
 
+// Moves an entry to the front of another file's chain; with a `counted_file`, one of that file's
+// live count goes with it.
+bool change_chain(int db, dma ml_dma, int new_file, int counted_file) {
+  const space_lock lock(db);
+  if (!lock || !check_file_number(new_file)) return false;
+  const auto entry = read_live_entry(db, ml_dma);
+  if (!entry) return report(msg_flags::structure_fault, "Can't read MLE");
+
+  undoable_writes writes(db);
+  std::vector<int> faults;
+  return unlink(db, writes, ml_dma, *entry, faults) &&
+         link_in_front(db, writes, ml_dma, *entry, *entry, new_file) &&
+         (counted_file == 0 || (count_records(db, writes, counted_file, -1) &&
+                                count_records(db, writes, new_file, +1))) &&
+         writes.keep() && faults.empty();
+}
+
 // Writes a word into the header or into a block.
 bool write_word(int db, dma position, int64_t value) {
   return position < file_header::bytes ? write_header(db, position, encoded(value))
@@ -153,31 +170,11 @@ dma mlalc(int db, buf_block* buffer) {
 bool mlfre(int db, dma ml_dma) { return free_entry(or_current(db), ml_dma, 0); }
 
 bool mlChangeFile(int db, dma ml_dma, int, int new_file) {
-  db = or_current(db);
-  const space_lock lock(db);
-  if (!lock || !check_file_number(new_file)) return false;
-  const auto entry = read_live_entry(db, ml_dma);
-  if (!entry) return report(msg_flags::structure_fault, "Can't read MLE");
-
-  undoable_writes writes(db);
-  std::vector<int> faults;
-  return unlink(db, writes, ml_dma, *entry, faults) &&
-         link_in_front(db, writes, ml_dma, *entry, *entry, new_file) && writes.keep() &&
-         faults.empty();
+  return change_chain(or_current(db), ml_dma, new_file, 0);
 }
 
 bool move_entry(int db, dma ml_dma, int old_file, int new_file) {
-  const space_lock lock(db);
-  if (!lock || !check_file_number(new_file)) return false;
-  const auto entry = read_live_entry(db, ml_dma);
-  if (!entry) return report(msg_flags::structure_fault, "Can't read MLE");
-
-  undoable_writes writes(db);
-  std::vector<int> faults;
-  return unlink(db, writes, ml_dma, *entry, faults) &&
-         link_in_front(db, writes, ml_dma, *entry, *entry, new_file) &&
-         count_records(db, writes, old_file, -1) && count_records(db, writes, new_file, +1) &&
-         writes.keep() && faults.empty();
+  return change_chain(db, ml_dma, new_file, old_file);
 }
 
 // The head slot counts as the entry in front of the first: its value is the "next" of that.
