@@ -92,7 +92,9 @@ TEST_P(CutShort, TheNextWriterMendsTheWrite) {
     station.start(with_records(cut.command, target, counter));
     EXPECT_EQ(station.finish(), -1) << "the station did not reach the step";
   }
-  RecordProperty("faults_before", faults_in(path));
+  const int faults_before = faults_in(path);
+  RecordProperty("faults_before", faults_before);
+  EXPECT_GT(faults_before, 0) << "verify names at least the unfinished write";
   EXPECT_TRUE(intents_are_left(path));
 
   add_named("after");  // which mends the write first

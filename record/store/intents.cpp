@@ -10,6 +10,7 @@
 #include "platform/os/range_lock.h"
 #include "record/engine.h"
 #include "record/lock/key_lock.h"
+#include "record/records.h"
 #include "record/stop_points.h"
 #include "record/store/mend.h"
 
@@ -192,6 +193,25 @@ tree_change_note::~tree_change_note() {
   intent_log& log = logs[db_];
   log.under_way[depth_].changing_file = log.under_way[depth_].changing_index = 0;
   log.store(depth_);
+}
+
+std::vector<unfinished_write> unfinished_writes(int db) {
+  std::vector<unfinished_write> found;
+  if (!is_open(db)) return found;
+  const os::unique_handle file(os::open(slot(db).path + ".intents", {}).file);
+  if (!file) return found;
+  const std::vector<uint8_t> bytes = read_slots(file.get());
+  for (int64_t slot = 0; slot + layout::slot_bytes <= bytes.size(); slot += layout::slot_bytes) {
+    // A read-only open takes shared locks, which an owner's lock keeps out all the same.
+    if (os::lock_range(file.get(), slot, layout::slot_bytes, false) != os::lock_result::taken) {
+      continue;
+    }
+    for_each_intent(bytes, slot, [&](int64_t, const intent& left) {
+      found.push_back({left.file, left.ml_dma});
+    });
+    os::unlock_range(file.get(), slot, layout::slot_bytes);
+  }
+  return found;
 }
 
 intent_scope::intent_scope(int db, intent_kind kind, int file, int other_file, dma ml_dma)

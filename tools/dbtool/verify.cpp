@@ -8,6 +8,7 @@
 //   live count in the header;
 // - each index: its tree, and its keys against the keys that the file's records build, both ways;
 // - the one-of-a-kind records: their place and their file number;
+// - that no station that died left a write unfinished, which the next writer would mend;
 // - that every block that a chain, an index or the header reaches lies below the mark, and that no
 //   two of them overlap.
 #include <algorithm>
@@ -61,6 +62,7 @@ class survey {
   void free_chains();
   void file(int file);
   void one_of_a_kind(int n);
+  void unfinished_writes();
   void places();
 
   size_t faults() const { return faults_; }
@@ -222,6 +224,13 @@ void survey::one_of_a_kind(int n) {
   ++records_;
 }
 
+void survey::unfinished_writes() {
+  for (const auto& [file, ml_dma] : record::unfinished_writes(db_)) {
+    fault("A write of record ", ml_dma, " of file ", file,
+          " that a station did not finish is not mended yet");
+  }
+}
+
 void survey::places() {
   std::ranges::sort(extents_, {}, &extent::start);
   for (size_t i = 0; i < extents_.size(); ++i) {
@@ -241,6 +250,7 @@ bool verify(int db) {
   record::header_image header;
   if (!read_header(db, header)) return false;
   survey checked(db, header);
+  checked.unfinished_writes();
   checked.free_chains();
   for (int file = 1; file <= record::max_file_number; ++file) checked.file(file);
   for (int n = 0; n < record::one_of_a_kind_count; ++n) checked.one_of_a_kind(n);
