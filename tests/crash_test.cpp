@@ -26,13 +26,15 @@ int faults_in(const std::string& path) {
   return result.status == 0 ? 0 : -1;
 }
 
-constexpr size_t intent_slot = 128, intents_in_slot = 16;
+constexpr size_t intent_slot = 128, intents_in_slot = 16, intent_slots = 64;
 
 // Whether the intents file holds an intent: the slots' bytes after their first 16. With `owner`,
 // only in the slot of that process.
 bool intents_are_left(const std::string& path, pid_t owner = 0) {
   const std::string bytes = read_whole_file(path + ".intents");
-  for (size_t slot = 0; slot + intent_slot <= bytes.size(); slot += intent_slot) {
+  const size_t end =
+      std::min(bytes.size(), intent_slot * intent_slots);  // a journal's name follows
+  for (size_t slot = 0; slot + intent_slot <= end; slot += intent_slot) {
     const auto pid = load_le<uint32_t>(reinterpret_cast<const uint8_t*>(&bytes[slot]));
     if (owner != 0 && pid != static_cast<uint32_t>(owner)) continue;
     for (size_t at = slot + intents_in_slot; at < slot + intent_slot; ++at) {
@@ -210,7 +212,11 @@ struct KilledAtRandom : Crash, testing::WithParamInterface<bool> {
 TEST_P(KilledAtRandom, NoCompletedWriteIsLostAndNoFaultIsLeft) {
   const std::string journal = GetParam() ? path_of("journal") : "";
   std::optional<host::cache_writer> cache;
-  if (GetParam()) cache.emplace(journal);
+  if (GetParam()) {
+    cache.emplace(journal);
+    reopen();
+    setenv("OMBRIX_CACHE_JOURNAL", journal.c_str(), 1);  // for dbtool, which must agree
+  }
   std::vector<known_records> known(stations);
   {
     std::vector<std::jthread> drivers;
@@ -249,6 +255,7 @@ TEST_P(KilledAtRandom, NoCompletedWriteIsLostAndNoFaultIsLeft) {
   }
   for (int n = 0; n < 19; ++n) chained.erase(join("N", n));
   EXPECT_THAT(chained, IsEmpty()) << "records that no station made";
+  unsetenv("OMBRIX_CACHE_JOURNAL");
 }
 
 INSTANTIATE_TEST_SUITE_P(, KilledAtRandom, testing::Bool(), [](const auto& info) {

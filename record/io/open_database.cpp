@@ -2,6 +2,7 @@
 #include "platform/index/index.h"
 #include "platform/os/clock.h"
 #include "platform/os/directory.h"
+#include "record/cache/agreement.h"
 #include "record/database_files.h"
 #include "record/dictionary/upgrade.h"
 #include "record/engine.h"
@@ -126,7 +127,7 @@ int obxopen(std::string_view given, access wanted) {
   const int db = free_slot_for(asked_path);
   if (db == 0) return report(msg_flags::internal, "Too many databases are open to open ", path);
   fill_slot(db, file.release(), path);
-  if (!obxdad(db)) {
+  if (!obxdad(db) || !agree_on_journal(db)) {
     empty_slot(db);
     return 0;
   }

@@ -10,6 +10,9 @@
 //       0      4  the owner's process id, for people
 //      16   7*16  intents: the outermost write first, then writes made inside it
 //
+// Behind the 64 slots, at 8,192, the first station with a page cache to open the database notes
+// the path of its journal, in 512 bytes padded with NULs, for those that come later.
+//
 // An intent:
 //
 //       0      1  kind: 0 none, 1 add, 2 rewrite, 3 delete
@@ -58,6 +61,8 @@ inline constexpr stored<uint16_t> other_file{4};
 inline constexpr stored<uint16_t> changing_file{6};
 inline constexpr stored<dma> ml_dma{8};
 static_assert(ml_dma.end() == bytes && first + most_nested * bytes == slot_bytes);
+inline constexpr int64_t journal_name = slot_bytes * slot_count;
+inline constexpr size_t journal_name_bytes = 512;
 }  // namespace stored_intent
 
 // For a database opened for writing: takes a slot in its intents file, and mends the writes of
