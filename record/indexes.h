@@ -29,6 +29,9 @@ OMBRIX_EXPORT key_result bldkey(buf_block* record, index_key& key, index_handle 
                                 std::span<char> keywords);
 OMBRIX_EXPORT void restart_keywords();
 
+// All keys that a record has in one index, each with the record's address; none for null.
+OMBRIX_EXPORT std::vector<index_key> keys_of(buf_block* record, index_handle index);
+
 // The number of key bytes that the segments fill.
 OMBRIX_EXPORT uint16_t index_sig(index_handle index);
 

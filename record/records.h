@@ -4,6 +4,8 @@
 // with `buf_free` (or holds it in a `unique_buf`); freeing a locked copy releases its lock.
 #pragma once
 
+#include <vector>
+
 #include "common/export.h"
 #include "common/record_layout.h"
 #include "platform/basecore/object_table.h"
@@ -41,6 +43,15 @@ OMBRIX_EXPORT dma rcwrtd_fast(int db, buf_block* buffer);
 // Deletes the stored record with its keys and frees the buffer. After a failure the buffer is still
 // the caller's, and the record is as it was unless the failure was a key that could not be removed.
 OMBRIX_EXPORT bool rcdel(int db, buf_block* buffer);
+
+// A write that a station did not live to finish, which the next writer in its file mends.
+struct unfinished_write {
+  int file;
+  dma ml_dma;  // 0 for an add that had no entry yet
+};
+
+// Those that the intents beside the database name; none for a file without intents.
+OMBRIX_EXPORT std::vector<unfinished_write> unfinished_writes(int db);
 
 // For the maker of a company: writes the first System Defaults record, which `rcwrt` never does.
 OMBRIX_EXPORT bool create_defaults_record(int db, buf_block* buffer);

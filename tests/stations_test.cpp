@@ -1,4 +1,6 @@
 // Several stations at work in one database at the same time.
+#include <filesystem>
+
 #include "platform/host/cache_writer.h"
 #include "record/multi_list.h"
 #include "record/page_cache.h"
@@ -21,6 +23,7 @@ TEST_P(Stations, LoseNoRecordNoKeyAndNoUpdate) {
   const std::string journal = GetParam() ? path_of("journal") : "";
   std::optional<host::cache_writer> cache;
   if (GetParam()) cache.emplace(journal);
+  reopen();
   std::atomic<int> working = 3;
   std::vector<std::jthread> drivers;
   for (const char* prefix : {"A", "A1", "B"}) {
@@ -54,6 +57,7 @@ TEST_F(SoleWriter, NeverMeetsAnotherStationsWriteHalfDone) {
   define_names({"ID;0;1,8,20"});
   const dma counter = add(7, {"counter"});
   const host::cache_writer cache(path_of("journal"));
+  reopen();
   std::atomic<bool> working = true;
   const std::jthread driver([&] {
     other_station other(path, path_of("journal"));
@@ -72,6 +76,39 @@ TEST_F(SoleWriter, NeverMeetsAnotherStationsWriteHalfDone) {
   EXPECT_EQ(ixcheck(db, name_index(1)).value().elements, ours + theirs);
   EXPECT_THAT(shown(), Each(StartsWith("800006 Expand database")));
   obxclose(db);
+}
+
+using Journals = database_test;
+
+// All stations on a set of files use the same cache journal, or none; the tools too. The second
+// setting to come is refused, and the database is left as it was.
+TEST_F(Journals, AStationWithAnotherSettingRefusesToOpen) {
+  const std::string journal = path_of("journal");
+  const auto dbtool_with = [&](const std::string& setting) {
+    setenv("OMBRIX_CACHE_JOURNAL", setting.c_str(), 1);
+    const program_result result = run_program({"dbtool", "info", path});
+    unsetenv("OMBRIX_CACHE_JOURNAL");
+    return result;
+  };
+  const std::string before = read_whole_file(path);
+  const program_result cached = dbtool_with(journal);  // while this station has no cache
+  EXPECT_EQ(cached.status, 1);
+  EXPECT_THAT(cached.output, HasSubstr(join("The stations at work on ", path,
+                                            " use no cache journal: set no OMBRIX_CACHE_JOURNAL")));
+  EXPECT_TRUE(read_whole_file(path) == before);
+
+  obxclose(db);
+  const other_station bob(path, journal);
+  const std::string named = std::filesystem::canonical(journal).string();
+  for (const std::string& setting : {std::string(), path_of("another journal")}) {
+    SCOPED_TRACE(setting);
+    const program_result refused =
+        setting.empty() ? run_program({"dbtool", "info", path}) : dbtool_with(setting);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.output, HasSubstr(join("use the cache journal ", named,
+                                               ": set OMBRIX_CACHE_JOURNAL to it")));
+  }
+  EXPECT_EQ(dbtool_with(journal).status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, Stations, testing::Bool(), [](const auto& info) {

@@ -132,6 +132,86 @@ TEST_F(DemoCompany, IsNeverReplaced) {
                     testing::ContainsRegex("NAME +0 +3")));
 }
 
+// One edit of a sound file: `bytes` written at `position`, and the fault that `verify` must name.
+struct damage {
+  std::string what;
+  int64_t position;
+  std::string bytes;
+  std::string fault;
+};
+
+template <typename T>
+std::string le_bytes(T value) {
+  std::string bytes(sizeof value, '\0');
+  store_le(reinterpret_cast<uint8_t*>(bytes.data()), value);
+  return bytes;
+}
+
+TEST_F(DemoCompany, VerifyNamesEachFaultThatOneEditMakes) {
+  const std::string sound = read_whole_file(path);
+  const auto word = [&]<typename T = int64_t>(int64_t position, T = {}) {
+    return load_le<T>(reinterpret_cast<const uint8_t*>(sound.data()) + position);
+  };
+  const dma mark = word(8);
+  dma free_block = 0;
+  for (int chain = 0; free_block == 0 && chain < 15; ++chain) free_block = word(24 + 8 * chain);
+  ASSERT_NE(free_block, 0);
+  const auto free_size = word(free_block + 16, uint32_t{});
+
+  const int customers = dadfil(db, "customer");
+  const unique_buf index{indexes::index_open(db, customers, 1)};
+  const index_descriptor& descriptor = descriptor_of(index.get());
+  const dma leaf = descriptor.root;
+  ASSERT_EQ(word(leaf + 2, uint16_t{}), descriptor.key_length) << "the root is a leaf";
+  const uint16_t used = word(leaf, uint16_t{});
+  index_key first{};
+  const dma customer = ixstep(db, index.get(), first, 1);
+  const dma customer_data = word(customer + 16);
+  const std::string key_text = text_in(first).substr(0, 3);
+  const size_t in_record = sound.find(key_text, customer_data + 24) - size_t(customer_data);
+  ASSERT_LT(in_record, size_t(word(customer_data, int32_t{}))) << key_text;
+
+  const dma dictionary_leaf = word(144 + 8);
+  ASSERT_EQ(word(dictionary_leaf + 2, uint16_t{}) & 0x8000, 0) << "the root is a leaf";
+  const dma last_address_at = dictionary_leaf + word(dictionary_leaf, uint16_t{}) - 8;
+  const dma defaults = word(2048 + 8 * 10);
+
+  const std::vector<damage> table = {
+      {"a free block grown over a record", free_block + 16, le_bytes(free_size + 64),
+       join("Free block ", free_block, " overlaps Record ")},
+      {"the mark set back below live blocks", 8, le_bytes(mark - 64),
+       join("past the high-water mark ", mark - 64)},
+      {"a key dropped", leaf, le_bytes<uint16_t>(used - descriptor.element_size()),
+       join("Index 1 of file ", customers, " lacks a key of record ")},
+      {"a record changed behind its index", customer_data + int64_t(in_record), "#",
+       join("Index 1 of file ", customers, " has a key that record ", customer, " does not build")},
+      {"a live count one too high", 3064 + 8 * customers, le_bytes(word(3064 + 8 * customers) + 1),
+       join("File ", customers, " counts 5 records, but its chain has 4")},
+      {"an entry that leads nowhere", customer + 16, le_bytes<int64_t>(0),
+       join("Entry ", customer, " of file ", customers, " leads to no record")},
+      {"a dictionary element naming no record", last_address_at,
+       le_bytes(word(last_address_at) + 2), "Dictionary index 1 names record "},
+      {"a dictionary root past the mark", 144 + 8, le_bytes(mark),
+       join("Dictionary index 1 has its root at ", mark, ", past the high-water mark")},
+      {"a one-of-a-kind record past the mark", 2048 + 8 * 10, le_bytes(mark + 2),
+       join("One-of-a-kind record 10 at ", mark + 2, " lies past the high-water mark")},
+      {"a one-of-a-kind record of another file", defaults + 16, le_bytes<uint16_t>(1011),
+       "One-of-a-kind record 10 has the file number 1011"},
+  };
+  EXPECT_EQ(run_program({"dbtool", "verify", path}).status, 0);
+  for (const damage& damaged : table) {
+    SCOPED_TRACE(damaged.what);
+    std::string bytes = sound;
+    bytes.replace(damaged.position, damaged.bytes.size(), damaged.bytes);
+    ASSERT_NE(bytes, sound);
+    write_whole_file(path_of("damaged.db"), bytes);
+    const program_result result = run_program({"dbtool", "verify", path_of("damaged.db")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.output, AllOf(HasSubstr(damaged.fault), HasSubstr("Faults found: ")));
+    EXPECT_EQ(read_whole_file(path_of("damaged.db")), bytes) << "verify writes nothing";
+  }
+}
+
 TEST_F(DemoCompany, RandomDamageNeverCrashesTheTool) {
   const std::string sound = read_whole_file(path).substr(0, 140'000);
   std::vector<size_t> significant;

@@ -86,6 +86,17 @@ bool unlock_range(handle file, uint64_t offset, uint64_t length) {
   return release(file, *range, state->ranges);
 }
 
+bool range_is_held(handle file, uint64_t offset, uint64_t length) {
+  const auto range = kernel_range(offset, length, true);
+  if (!range) return false;
+  struct flock request {};
+  request.l_type = F_WRLCK;
+  request.l_whence = SEEK_SET;
+  request.l_start = range->start;
+  request.l_len = range->end - range->start;
+  return ::fcntl(file, F_OFD_GETLK, &request) == 0 && request.l_type != F_UNLCK;
+}
+
 bool retake_ranges(handle file, const open_file_state& state) {
   return std::ranges::all_of(state.ranges,
                              [&](const held_range& range) { return take(file, state, range); });

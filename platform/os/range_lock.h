@@ -32,4 +32,7 @@ OMBRIX_EXPORT lock_result lock_range(handle file, uint64_t offset, uint64_t leng
 // False when the range is not held.
 OMBRIX_EXPORT bool unlock_range(handle file, uint64_t offset, uint64_t length);
 
+// Whether another open of the file, in this process or another, holds a lock on part of the range.
+OMBRIX_EXPORT bool range_is_held(handle file, uint64_t offset, uint64_t length);
+
 }  // namespace os

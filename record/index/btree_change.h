@@ -2,9 +2,11 @@
 // way down the tree; the path on the handle, which any task may have left, plays no part.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "common/index_descriptor.h"
+#include "record/indexes.h"
 #include "record/lock/key_lock.h"
 
 namespace record {
@@ -12,6 +14,17 @@ namespace record {
 bool insert_element(int db, index_handle handle, const index_key& element);
 bool delete_element(int db, index_handle handle, const index_key& element, int file_number,
                     int index_number);
+
+using element_visitor = std::function<void(const uint8_t* element)>;
+
+// What `ixcheck` finds, without a message. `each` sees the elements, in order, of a sound tree
+// and of the part of a damaged one before its fault.
+std::optional<index_summary> check_tree(int db, index_handle handle,
+                                        const element_visitor& each = {});
+
+// Builds the index afresh as `ixbuild` does, but in its old root's place even when its old tree is
+// damaged: the definitions and the header name that root.
+bool rebuild_in_place(int db, index_handle handle);
 
 // Reports a handle that cannot be used.
 bool check_handle(index_handle handle);

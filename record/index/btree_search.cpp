@@ -39,14 +39,6 @@ bool was_left_alone(int db, index_descriptor& index) {
   return std::exchange(index.change_stamp, stamp) == stamp && !(stamp & index_block::changing_bit);
 }
 
-// With the writers kept out, a change that is still marked was left by a station that died.
-void clear_stale_mark(int db, const index_descriptor& index) {
-  const auto stamp = read_value(db, index.root, index_block::change_stamp);
-  if (stamp && (*stamp & index_block::changing_bit) && slot(db).writable) {
-    const change_bracket closed(db, index.root, *stamp);
-  }
-}
-
 // Runs `walk` on a cursor under `index_lock`; it leaves its answer in `key`.
 //
 // Readers take no lock between stations. A walk counts only if no other station changed the index

@@ -35,6 +35,14 @@ class change_bracket {
   bool marked_ = false;
 };
 
+// With the writers kept out, a change that is still marked was left by a station that died.
+inline void clear_stale_mark(int db, const index_descriptor& index) {
+  const auto stamp = read_value(db, index.root, index_block::change_stamp);
+  if (stamp && (*stamp & index_block::changing_bit) && slot(db).writable) {
+    const change_bracket closed(db, index.root, *stamp);
+  }
+}
+
 // Whether other stations can read the index. A temporary one, or one still being built, has no use
 // for a stamp.
 inline bool is_shared(int db, const index_descriptor& index) {

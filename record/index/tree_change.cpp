@@ -1,12 +1,15 @@
 #include "record/index/tree_change.h"
 
 #include <algorithm>
+#include <optional>
 #include <ranges>
 
 #include "record/index/change_bracket.h"
 #include "record/io/raw_io.h"
 #include "record/space.h"
+#include "record/stop_points.h"
 #include "record/store/free_chains.h"
+#include "record/store/intents.h"
 
 namespace record {
 
@@ -41,6 +44,11 @@ bool tree_change::can_split(size_t level) const {
 }
 
 bool tree_change::commit() {
+  // Cut short between two blocks, the change could lose elements of other records.
+  std::optional<tree_change_note> note;
+  if (rewrites_.size() > 1 && is_shared(db_, index_)) {
+    note.emplace(db_, index_.file_number, index_.index_number);
+  }
   {
     const std::scoped_lock guard(index_lock);
     index_.path = {};
@@ -54,6 +62,7 @@ bool tree_change::commit() {
     added_.clear();
     undoable_writes writes(db_);
     for (const auto& [level, block] : rewrites_ | std::views::reverse) {
+      if (level != rewrites_.back().first) stop_point("index block written");
       if (!writes.replace(cursor_.address(level), cursor_.block(level).without_stamp(),
                           block.without_stamp())) {
         return false;

@@ -1,13 +1,19 @@
 #include "record/index/upkeep.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "platform/field/field.h"
 #include "platform/index/index.h"
 #include "record/dictionary/definitions.h"
 #include "record/index/btree_change.h"
+#include "record/index/change_bracket.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "record/stop_points.h"
 
 namespace record {
 namespace {
@@ -101,16 +107,73 @@ bool remove(int db, const key_change& change) {
 // still be taken back; and a reader finds the record under one key or the other at every moment.
 upkeep apply(int db, const key_changes& changes) {
   for (size_t done = 0; done < changes.added.size(); ++done) {
+    if (done > 0) stop_point("key added");
     if (insert_element(db, changes.added[done].index, changes.added[done].key)) continue;
     while (done > 0) remove(db, changes.added[--done]);
     return upkeep::failed;
   }
+  if (!changes.added.empty() && !changes.removed.empty()) stop_point("keys added");
   bool all_removed = true;
   for (const key_change& change : changes.removed) all_removed &= remove(db, change);
   return all_removed ? upkeep::done : upkeep::stale_key;
 }
 
+// The record's elements in an index, as bytes, found by a walk through all of its blocks; nothing
+// when its tree is damaged.
+std::optional<std::set<std::string>> elements_of(int db, index_handle index, dma ml_dma) {
+  const index_descriptor& descriptor = descriptor_of(index);
+  std::set<std::string> found;
+  const auto collect = [&](const uint8_t* element) {
+    if (descriptor.address_in(element) == ml_dma) {
+      found.emplace(reinterpret_cast<const char*>(element), descriptor.element_size());
+    }
+  };
+  if (!check_tree(db, index, collect)) return std::nullopt;
+  return found;
+}
+
+bool mend_index(int db, index_handle index, dma ml_dma, buf_block* stored) {
+  clear_stale_mark(db, descriptor_of(index));
+  const std::optional<std::set<std::string>> had = elements_of(db, index, ml_dma);
+  if (!had) return rebuild_in_place(db, index);
+
+  const index_descriptor& descriptor = descriptor_of(index);
+  const auto key_of = [](const std::string& element) {
+    index_key key{};
+    std::ranges::copy(element, key.begin());
+    return key;
+  };
+  std::set<std::string> wanted;
+  for (const index_key& key : keys_of(stored, index)) {
+    wanted.emplace(reinterpret_cast<const char*>(key.data()), descriptor.element_size());
+  }
+  std::set<std::string> missing = wanted;
+  for (const std::string& element : *had) {
+    if (!missing.erase(element)) remove(db, {index, key_of(element)});
+  }
+  for (const std::string& element : missing) insert_element(db, index, key_of(element));
+  // What could not be put right key by key is built afresh.
+  return elements_of(db, index, ml_dma) == wanted || rebuild_in_place(db, index);
+}
+
 }  // namespace
+
+bool mend_keys(int db, int file, dma ml_dma, buf_block* stored, int changing) {
+  file_indexes found;
+  if (!find_indexes(db, file, found)) return false;
+  bool mended = true;
+  for (size_t i = 0; i < found.handles.size(); ++i) {
+    const index_handle index = found.handles[i];
+    if (!index || !check_handle(index)) {
+      mended &= !index;
+    } else if (std::cmp_equal(i + 1, changing)) {
+      mended &= rebuild_in_place(db, index);
+    } else {
+      mended &= mend_index(db, index, ml_dma, stored);
+    }
+  }
+  return mended;
+}
 
 std::vector<index_key> keys_of(buf_block* record, index_handle index) {
   std::vector<index_key> keys;

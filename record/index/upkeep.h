@@ -1,8 +1,6 @@
 // Keeping the indexes of a file current. The callers hold the file's `write_lock`.
 #pragma once
 
-#include <vector>
-
 #include "common/index_descriptor.h"
 
 namespace record {
@@ -17,7 +15,10 @@ enum class upkeep {
 // indexes of their files. Either may be null.
 upkeep rcix(int db, buf_block* old_record, buf_block* new_record);
 
-// All keys that a record has in one index.
-std::vector<index_key> keys_of(buf_block* record, index_handle index);
+// For the mending of a write that a station did not live to finish: builds afresh each index of the
+// file whose tree the write left broken, and index `changing` (0: none), which it was changing in
+// more than one block; and makes the others hold exactly the keys that `stored`, the record at
+// `ml_dma` as it is stored (null for none), builds. False when an index could not be mended.
+bool mend_keys(int db, int file, dma ml_dma, buf_block* stored, int changing);
 
 }  // namespace record

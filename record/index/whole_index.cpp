@@ -19,10 +19,12 @@ namespace record {
 namespace {
 
 // Visits every block of a tree. Without `order`, only its shape is checked, which is all that can
-// be asked of a tree built under an earlier definition.
+// be asked of a tree built under an earlier definition. With it an element that stands twice is a
+// fault too, and `each` sees every element.
 class tree_walk {
  public:
-  tree_walk(int db, const index_descriptor* order) : db_(db), order_(order) {}
+  tree_walk(int db, const index_descriptor* order, const element_visitor* each = nullptr)
+      : db_(db), order_(order), each_(each) {}
 
   std::optional<index_summary> run(dma root) {
     if (!visit(root, nullptr, 0, 1)) return std::nullopt;
@@ -59,13 +61,19 @@ class tree_walk {
   bool count(const uint8_t* element) {
     const bool is_first = summary_.elements++ == 0;
     if (!order_) return true;
-    if (!is_first && text::key_compare(previous_.data(), element, *order_) < 0) return false;
-    std::copy_n(element, order_->element_size(), previous_.begin());
+    const size_t size = order_->element_size();
+    if (!is_first && (text::key_compare(previous_.data(), element, *order_) < 0 ||
+                      std::equal(element, element + size, previous_.begin()))) {
+      return false;
+    }
+    std::copy_n(element, size, previous_.begin());
+    if (each_) (*each_)(element);
     return true;
   }
 
   int db_;
   const index_descriptor* order_;
+  const element_visitor* each_;
   index_summary summary_;
   std::unordered_set<dma> seen_;
   index_key previous_{};
@@ -117,9 +125,9 @@ bool copy_root(int db, dma from, dma to) {
   return bracket && obxout(db, to, root.without_stamp().size(), root.bytes.data());
 }
 
-}  // namespace
-
-bool ixbuild(int db, index_handle handle) {
+// The new tree takes the old root's place, so that the handles of other stations stay right, unless
+// the old tree is damaged and `keep_root` is not set; the blocks of a damaged tree are left alone.
+bool build_tree(int db, index_handle handle, bool keep_root) {
   std::unique_lock reading(index_lock);
   index_descriptor index = descriptor_of(handle);
   reading.unlock();
@@ -138,16 +146,23 @@ bool ixbuild(int db, index_handle handle) {
   }
 
   std::vector<dma> old_blocks = blocks_of(db, index.root);
-  if (old_blocks.empty()) {
+  if (old_blocks.empty() && !(keep_root && is_block_address(index.root))) {
     index.root = draft.root;
   } else {
     if (!copy_root(db, draft.root, index.root)) return false;
+    if (old_blocks.empty()) old_blocks.push_back(0);
     old_blocks.front() = draft.root;
   }
   ixredefine(handle, index);
   free_blocks(db, old_blocks);
   return true;
 }
+
+}  // namespace
+
+bool ixbuild(int db, index_handle handle) { return build_tree(db, handle, false); }
+
+bool rebuild_in_place(int db, index_handle handle) { return build_tree(db, handle, true); }
 
 void ixdrop(int db, index_handle handle) {
   std::optional<write_lock> lock;
@@ -177,12 +192,15 @@ void ixredefine(index_handle handle, const index_descriptor& descriptor) {
   }
 }
 
-std::optional<index_summary> ixcheck(int db, index_handle handle) {
+std::optional<index_summary> check_tree(int db, index_handle handle, const element_visitor& each) {
   std::optional<write_lock> lock;
   if (!lock_for_change(db, handle, lock)) return std::nullopt;
   const index_descriptor& index = descriptor_of(handle);
-  db = home_of(db, index);
-  auto summary = tree_walk(db, &index).run(index.root);
+  return tree_walk(home_of(db, index), &index, each ? &each : nullptr).run(index.root);
+}
+
+std::optional<index_summary> ixcheck(int db, index_handle handle) {
+  auto summary = check_tree(db, handle);
   if (!summary) report(msg_flags::structure_fault, "Index sort error file=", db);
   return summary;
 }

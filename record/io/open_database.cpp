@@ -2,11 +2,13 @@
 #include "platform/index/index.h"
 #include "platform/os/clock.h"
 #include "platform/os/directory.h"
+#include "record/cache/agreement.h"
 #include "record/database_files.h"
 #include "record/dictionary/upgrade.h"
 #include "record/engine.h"
 #include "record/io/raw_io.h"
 #include "record/io/slots.h"
+#include "record/store/intents.h"
 
 namespace record {
 namespace {
@@ -127,10 +129,11 @@ int obxopen(std::string_view given, access wanted) {
   const int db = free_slot_for(asked_path);
   if (db == 0) return report(msg_flags::internal, "Too many databases are open to open ", path);
   fill_slot(db, file.release(), path);
-  if (!obxdad(db)) {
+  if (!obxdad(db) || !agree_on_journal(db)) {
     empty_slot(db);
     return 0;
   }
+  open_intents(db);
   set_flag(*task, database_opened);
   return db;
 }

@@ -10,6 +10,7 @@
 #include "record/lock/lock_table.h"
 #include "record/lock/registry.h"
 #include "record/store/buffers.h"
+#include "record/store/intents.h"
 
 namespace record {
 namespace {
@@ -73,6 +74,7 @@ bool empty_slot(int db) {
   if (db == gbl().second_library) gbl().second_library = 0;
   note_libraries();
 
+  close_intents(db);
   database_slot& emptied = slot(db);
   emptied.open_mark = 0;
   for (index_handle& handle : emptied.dictionary_indexes) {

@@ -156,4 +156,12 @@ std::vector<lock_entry> callers_locks() {
   return entries;
 }
 
+std::vector<lock_entry> station_locks() {
+  const std::scoped_lock guard(table().rec_lock_serial);
+  std::vector<lock_entry> entries;
+  std::ranges::copy_if(table().entries, std::back_inserter(entries),
+                       [](const lock_entry& entry) { return !entry.holds.empty(); });
+  return entries;
+}
+
 }  // namespace record

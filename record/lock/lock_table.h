@@ -47,4 +47,7 @@ bool holds_key(const PWS& task, int db, int64_t key);
 // A copy of the entries that callers of the engine hold, without the engine's own holds.
 std::vector<lock_entry> callers_locks();
 
+// A copy of all entries, the engine's own holds included.
+std::vector<lock_entry> station_locks();
+
 }  // namespace record

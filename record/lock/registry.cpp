@@ -62,9 +62,10 @@ void refresh_lock_registry() {
   if (!task) return;
   const std::scoped_lock guard(registry_lock);
 
-  // The holder of a database lock is named in the System Defaults record instead.
+  // The holder of a database lock is named in the System Defaults record instead. The engine's own
+  // locks count too: a write that takes long keeps others waiting for its file's key.
   std::map<int, std::set<int64_t>> due;
-  for (const lock_entry& entry : callers_locks()) {
+  for (const lock_entry& entry : station_locks()) {
     if (os::ms_since(entry.created) >= announce_after_ms && entry.key != lock_key::database &&
         slot(entry.db).writable && !slot(entry.db).lost) {
       due[entry.db].insert(entry.key);

@@ -6,6 +6,7 @@
 #include "record/lock/key_lock.h"
 #include "record/space.h"
 #include "record/store/free_chains.h"
+#include "record/store/space_guard.h"
 
 namespace record {
 namespace {
@@ -59,6 +60,9 @@ dma take_at_mark(int db, const space_header& header, int64_t size) {
   }
   if (read_value(db, 0, file_header::high_water) != mark) {
     return report(msg_flags::high_water_fault, "High water mark changed unexpectedly");
+  }
+  if (const char* fault = fault_above_mark(db, mark, size)) {
+    return report(msg_flags::high_water_fault, fault, ", file=", db, ", Hiwater=", mark);
   }
   if (!write_header_value(db, file_header::high_water, new_mark)) return 0;
   slot(db).high_water_seen = new_mark;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <unordered_set>
 
 #include "record/file_format.h"
 
@@ -15,5 +16,22 @@ bool check_file_number(int file);
 
 // Frees the entry and takes it out of the file's record count.
 bool retire_entry(int db, dma ml_dma, int file);
+
+// Moves the entry to the front of another file's chain, and its count with it.
+bool move_entry(int db, dma ml_dma, int old_file, int new_file);
+
+// For the mending of a write that a station did not live to finish, under the file's write lock.
+
+// Walks the file's chain from its head: puts right a "previous" pointer that a neighbour's change
+// left behind, frees an entry that never got its record (no write makes one under this lock) and
+// sets the live count to what the chain holds. `entries` receives the chain's entries. False, after
+// a message, when the chain is damaged beyond that.
+bool mend_chain(int db, int file, std::unordered_set<dma>& entries);
+
+// Links a live entry that is in no chain in front of the file's chain.
+bool relink_entry(int db, dma ml_dma, int file);
+
+// Marks an entry that is in no chain as freed.
+bool forget_entry(int db, dma ml_dma);
 
 }  // namespace record

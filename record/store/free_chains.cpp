@@ -7,6 +7,7 @@
 #include "record/io/raw_io.h"
 #include "record/lock/key_lock.h"
 #include "record/space.h"
+#include "record/store/space_guard.h"
 
 namespace record {
 namespace {
@@ -62,16 +63,28 @@ bool push(int db, space_header& header, dma block, int64_t size, free_block_imag
   return obxout(db, block, head.size(), head.data()) && set_head(db, header, chain, block);
 }
 
+// What is left free when `size` bytes are taken from a block: too little to keep is taken too.
+int64_t remainder_of(const free_block_image& head, int64_t size) {
+  const int64_t remainder = free_block::size.load(head.data()) - size;
+  return remainder < min_size_of(0) ? 0 : remainder;
+}
+
 // Takes the last `size` bytes of a chain's first block, or all of it when too little would be left.
 std::optional<dma> take_first(int db, space_header& header, int chain, free_block_image head,
                               int64_t size) {
   const dma block = header.head(chain);
   if (!set_head(db, header, chain, free_block::next.load(head.data()))) return std::nullopt;
-  const int64_t remainder = free_block::size.load(head.data()) - size;
-  if (remainder < min_size_of(0)) return block;
+  const int64_t remainder = remainder_of(head, size);
+  if (remainder == 0) return block;
   free_block::former_ml_dma.store(head.data(), 0);
   if (!push(db, header, block, remainder, head)) return std::nullopt;
   return block + remainder;
+}
+
+const char* space_fault(int db, dma block, const free_block_image& head, int64_t size, dma mark) {
+  const dma taken = block + remainder_of(head, size);
+  return fault_in_free_space(db, block, taken, free_block::size.load(head.data()) - (taken - block),
+                             free_block::former_ml_dma.load(head.data()), mark);
 }
 
 bool chain_is_sound(int db, const space_header& header, int chain) {
@@ -122,9 +135,11 @@ std::optional<dma> take_from_chains(int db, space_header& header, int64_t size) 
     if (block == 0) continue;
 
     const char* fault = pointer_fault(block, header.mark());
+    const char* in_use = nullptr;
     free_block_image head;
     if (!fault && obxin(db, block, head.size(), head.data())) {
       fault = block_fault(block, head, size, header.mark());
+      if (!fault) fault = in_use = space_fault(db, block, head, size, header.mark());
       if (!fault) return take_first(db, header, chain, head, size);
     }
     if (fault && !std::exchange(read_again, true)) {
@@ -135,6 +150,10 @@ std::optional<dma> take_from_chains(int db, space_header& header, int64_t size) 
       header = *fresh;
       chain = first_chain_serving(size) - 1;
       continue;
+    }
+    if (in_use) {  // giving up the chain would not mend the file, and would hide the fault
+      report(msg_flags::structure_fault, in_use, ", file=", db, ", DMA=", block);
+      return std::nullopt;
     }
     if (fault) report(msg_flags::structure_fault, fault);
     if (!set_head(db, header, chain, 0)) return std::nullopt;

@@ -3,6 +3,7 @@
 #include "record/io/raw_io.h"
 #include "record/lock/key_lock.h"
 #include "record/space.h"
+#include "record/stop_points.h"
 #include "record/store/entries.h"
 
 namespace record {
@@ -43,9 +44,12 @@ bool unlink(int db, undoable_writes& writes, dma ml_dma, const mle_image& entry,
     return points_at.has_value();
   };
   const bool is_first = previous < file_header::bytes;
-  return redirect(is_first ? is_head_slot(previous) : is_block_address(previous), previous,
-                  mle::next, next, is_first ? 2 : 1) &&
-         (next == 0 || redirect(is_block_address(next), next, mle::previous, previous, 3));
+  if (!redirect(is_first ? is_head_slot(previous) : is_block_address(previous), previous, mle::next,
+                next, is_first ? 2 : 1)) {
+    return false;
+  }
+  stop_point("entry unlinking");
+  return next == 0 || redirect(is_block_address(next), next, mle::previous, previous, 3);
 }
 
 // The head changes last, so that a reader never reaches an entry that is not complete.
@@ -59,9 +63,12 @@ bool link_in_front(int db, undoable_writes& writes, dma ml_dma, const mle_image&
   }
   mle::next.store(entry.data(), *first);
   mle::previous.store(entry.data(), head_slot);
-  return writes.replace(ml_dma, before, entry) &&
-         (*first == 0 || writes.replace_word(*first + mle::previous.offset, head_slot, ml_dma)) &&
-         writes.replace_word(head_slot, *first, ml_dma);
+  if (!writes.replace(ml_dma, before, entry) ||
+      (*first != 0 && !writes.replace_word(*first + mle::previous.offset, head_slot, ml_dma))) {
+    return false;
+  }
+  stop_point("entry linking");
+  return writes.replace_word(head_slot, *first, ml_dma);
 }
 
 // A count can be too low, because a record that changes its file is not counted there.
@@ -109,6 +116,29 @@ bool free_entry(int db, dma ml_dma, int counted_file) {
   return freed;
 }
 
+// Moves an entry to the front of another file's chain; with a `counted_file`, one of that file's
+// live count goes with it.
+bool change_chain(int db, dma ml_dma, int new_file, int counted_file) {
+  const space_lock lock(db);
+  if (!lock || !check_file_number(new_file)) return false;
+  const auto entry = read_live_entry(db, ml_dma);
+  if (!entry) return report(msg_flags::structure_fault, "Can't read MLE");
+
+  undoable_writes writes(db);
+  std::vector<int> faults;
+  return unlink(db, writes, ml_dma, *entry, faults) &&
+         link_in_front(db, writes, ml_dma, *entry, *entry, new_file) &&
+         (counted_file == 0 || (count_records(db, writes, counted_file, -1) &&
+                                count_records(db, writes, new_file, +1))) &&
+         writes.keep() && faults.empty();
+}
+
+// Writes a word into the header or into a block.
+bool write_word(int db, dma position, int64_t value) {
+  return position < file_header::bytes ? write_header(db, position, encoded(value))
+                                       : obxout(db, position, sizeof value, encoded(value).data());
+}
+
 }  // namespace
 
 std::optional<mle_image> read_entry(int db, dma ml_dma) {
@@ -140,17 +170,62 @@ dma mlalc(int db, buf_block* buffer) {
 bool mlfre(int db, dma ml_dma) { return free_entry(or_current(db), ml_dma, 0); }
 
 bool mlChangeFile(int db, dma ml_dma, int, int new_file) {
-  db = or_current(db);
-  const space_lock lock(db);
-  if (!lock || !check_file_number(new_file)) return false;
-  const auto entry = read_live_entry(db, ml_dma);
-  if (!entry) return report(msg_flags::structure_fault, "Can't read MLE");
+  return change_chain(or_current(db), ml_dma, new_file, 0);
+}
 
+bool move_entry(int db, dma ml_dma, int old_file, int new_file) {
+  return change_chain(db, ml_dma, new_file, old_file);
+}
+
+// The head slot counts as the entry in front of the first: its value is the "next" of that.
+static_assert(mle::next.offset == 0);
+
+bool mend_chain(int db, int file, std::unordered_set<dma>& entries) {
+  const space_lock lock(db);
+  const auto head = lock ? read_value(db, 0, file_header::chain_head(file)) : std::nullopt;
+  if (!head) return false;
+  entries.clear();
+  dma previous = file_header::chain_head(file).offset;
+  for (dma at = *head; at != 0;) {
+    const auto entry =
+        is_block_address(at) && !entries.contains(at) ? read_entry(db, at) : std::nullopt;
+    if (!entry || is_freed(*entry)) {
+      return report(msg_flags::structure_fault, "MLE chain of file ", file, " is broken at ", at);
+    }
+    const dma next = mle::next.load(entry->data());
+    if (next != 0 && !is_block_address(next)) {
+      return report(msg_flags::structure_fault, "MLE chain of file ", file, " is broken at ", at);
+    }
+    if (mle::previous.load(entry->data()) != previous &&
+        !write_word(db, at + mle::previous.offset, previous)) {
+      return false;
+    }
+    if (mle::data.load(entry->data()) == 0) {  // its add never got as far as its record
+      if (!write_word(db, previous, next) ||
+          (next != 0 && !write_word(db, next + mle::previous.offset, previous)) ||
+          !obxout(db, at, mle::bytes, freed_entry().data())) {
+        return false;
+      }
+    } else {
+      entries.insert(at);
+      previous = at;
+    }
+    at = next;
+  }
+  return write_header_value(db, file_header::record_count(file), std::ssize(entries));
+}
+
+bool relink_entry(int db, dma ml_dma, int file) {
+  const space_lock lock(db);
+  const auto entry = lock ? read_live_entry(db, ml_dma) : std::nullopt;
+  if (!entry) return false;
   undoable_writes writes(db);
-  std::vector<int> faults;
-  return unlink(db, writes, ml_dma, *entry, faults) &&
-         link_in_front(db, writes, ml_dma, *entry, *entry, new_file) && writes.keep() &&
-         faults.empty();
+  return link_in_front(db, writes, ml_dma, *entry, *entry, file) && writes.keep();
+}
+
+bool forget_entry(int db, dma ml_dma) {
+  const space_lock lock(db);
+  return lock && obxout(db, ml_dma, mle::bytes, freed_entry().data());
 }
 
 dma mlpdma(int db, dma ml_dma) {

@@ -11,8 +11,10 @@
 #include "record/multi_list.h"
 #include "record/records.h"
 #include "record/space.h"
+#include "record/stop_points.h"
 #include "record/store/buffers.h"
 #include "record/store/entries.h"
+#include "record/store/intents.h"
 #include "record/store/one_of_a_kind.h"
 #include "record/store/placement.h"
 
@@ -70,10 +72,9 @@ class locked_record : public stored_record {
           !lower_file_.emplace(db, lock_key::file_indexes(std::min(file, other)))) {
         return false;
       }
-      if (!higher_file_.emplace(db, std::max(file, other)) ||
-          !look_up(task, db, ml_dma_of(buffer), *this)) {
-        return false;
-      }
+      if (!higher_file_.emplace(db, std::max(file, other))) return false;
+      mend_dead_writes(db, file, other);
+      if (!look_up(task, db, ml_dma_of(buffer), *this)) return false;
       if (file_or(file) == file || file_or(file) == other) return true;
     }
   }
@@ -93,12 +94,14 @@ upkeep store(PWS& task, int db, buf_block* buffer, const stored_record& stored) 
   placement placed(db, buffer, has_flag(task, write_to_new_place) ? nullptr : stored.record.get());
   const dma address = placed.address();
   if (address == 0) return upkeep::failed;
+  stop_point("data placed");
 
   const bool entry_changes = address != stored.rcd_dma || size != stored.entry_size;
   upkeep result = upkeep::failed;
   if (!entry_changes || mlput(db, address, ml_dma, size) != 0) {
-    if (old_file == file || mlChangeFile(db, ml_dma, old_file, file) ||
-        mlfirst(db, file) == ml_dma) {
+    stop_point("entry pointed");
+    if (old_file == file || move_entry(db, ml_dma, old_file, file) || mlfirst(db, file) == ml_dma) {
+      stop_point("file changed");
       result = rcix(db, stored.keyed(buffer), buffer);
     }
   }
@@ -108,7 +111,7 @@ upkeep store(PWS& task, int db, buf_block* buffer, const stored_record& stored) 
     return result;
   }
 
-  if (old_file != file && mlfirst(db, file) == ml_dma) mlChangeFile(db, ml_dma, file, old_file);
+  if (old_file != file && mlfirst(db, file) == ml_dma) move_entry(db, ml_dma, file, old_file);
   if (entry_changes) {
     mlput(db, stored.rcd_dma, ml_dma, stored.entry_size);
     if (read_value(db, ml_dma, mle::data) != stored.rcd_dma) placed.abandon();
@@ -117,11 +120,16 @@ upkeep store(PWS& task, int db, buf_block* buffer, const stored_record& stored) 
 }
 
 upkeep add_record(PWS& task, int db, buf_block* buffer) {
-  const write_lock lock(db, file_number_of(buffer));
-  const dma ml_dma = lock ? mlalc(db, buffer) : 0;
+  const int file = file_number_of(buffer);
+  const write_lock lock(db, file);
+  if (!lock) return upkeep::failed;
+  mend_dead_writes(db, file, file);
+  intent_scope intent(db, intent_kind::add, file, file, 0);
+  const dma ml_dma = intent ? mlalc(db, buffer) : 0;
   if (ml_dma == 0) return upkeep::failed;
+  stop_point("entry made");
   record_header::ml_dma.store(buffer->record(), ml_dma);
-  const upkeep result = store(task, db, buffer, {});
+  const upkeep result = intent.set_entry(ml_dma) ? store(task, db, buffer, {}) : upkeep::failed;
   if (result == upkeep::failed) {  // the buffer is a new record again
     retire_entry(db, ml_dma, file_number_of(buffer));
     release_hold(std::exchange(buffer->lock_ticket, 0));
@@ -139,7 +147,9 @@ dma write_ordinary(PWS& task, int db, buf_block* buffer) {
   if (ml_dma_of(buffer) < file_header::bytes) {
     result = add_record(task, db, buffer);
   } else if (locked_record stored; stored.find(task, db, buffer)) {
-    result = store(task, db, buffer, stored);
+    const intent_scope intent(db, intent_kind::rewrite, file_number_of(buffer),
+                              stored.file_or(file_number_of(buffer)), ml_dma_of(buffer));
+    if (intent) result = store(task, db, buffer, stored);
   }
   if (result == upkeep::failed) return cannot_write();
   return result == upkeep::done ? ml_dma_of(buffer) : 0;
@@ -204,14 +214,18 @@ bool rcdel(int db, buf_block* buffer) {
   };
   locked_record stored;
   if (!stored.find(*task, db, buffer)) return cannot_delete();
+  const intent_scope intent(db, intent_kind::remove, file, stored.file_or(file), ml_dma);
+  if (!intent) return cannot_delete();
 
   buf_block* const keyed = stored.keyed(buffer) ? stored.keyed(buffer) : buffer;
   const upkeep result = rcix(db, keyed, nullptr);
   if (result == upkeep::failed) return cannot_delete();
+  stop_point("keys removed");
   if (!retire_entry(db, ml_dma, stored.file_or(file))) {
     if (result == upkeep::done) rcix(db, nullptr, keyed);
     return cannot_delete();
   }
+  stop_point("entry retired");
   if (stored.record) rcfre(db, stored.rcd_dma);
   if (result != upkeep::done) return false;
   basecore::buf_free(buffer);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include "platform/keyentry/keyentry.h"
+#include "record/dictionary.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_clock.h"
@@ -270,6 +271,21 @@ TEST_F(Locks, TheRegistryListsOldLocksAndDropsStaleLines) {
               ElementsAre(join("6000 ANN ", start + 61), join("5000 ANN ", start + 1)));
   EXPECT_THAT(refresh_at(62 * 60'000), ElementsAre(join("6000 ANN ", start + 62)));
   EXPECT_FALSE(is_locked(102));
+}
+
+// A write that takes long holds its file's key, which the engine takes for itself: that is
+// announced too, so that the box of a station that waits for it names the holder.
+TEST_F(Locks, TheEnginesOwnLocksAreAnnouncedToo) {
+  const int64_t key = lock_key::file_indexes(5);
+  EXPECT_TRUE(while_defining(db, 5, [] {  // which holds the key as a write does
+    {
+      const std::scoped_lock guard(gbl().lock_table.rec_lock_serial);
+      for (lock_entry& entry : gbl().lock_table.entries) entry.created = os::ticks_ms() - 5000;
+    }
+    refresh_lock_registry();
+    return true;
+  }));
+  EXPECT_THAT(registry(), Contains(StartsWith(join(key, " ANN "))));
 }
 
 TEST_F(Locks, TheKeepAliveThreadAnnouncesALockByItself) {

@@ -16,6 +16,8 @@ namespace {
 using namespace record;
 
 struct PageCache : database_test {
+  PageCache() { reopen(); }  // with the cache on
+
   std::string read(int64_t position, size_t size = 4) const {
     std::string bytes(size, '\0');
     obxin(db, position, size, bytes.data());

@@ -73,7 +73,8 @@ TEST_F(Records, ANeighbourThatDoesNotPointBackIsReported) {
               ElementsAre("2800000 MLE pointer error [1]", "2800000 MLE pointer error [3]"));
 }
 
-TEST_F(Records, ANewFileNumberMovesTheEntryAndItsKeysButNotTheCounts) {
+// The live counts move with the record, so that they always match the chains.
+TEST_F(Records, ANewFileNumberMovesTheEntryItsKeysAndItsCount) {
   define_names({"ID;0;1,8,10"});
   const dma stays = add(5, {"stays"}), moves = add(5, {"moves"}), other = add(7, {"other"});
   buf_block* const buffer = rcredl(db, moves);
@@ -82,7 +83,7 @@ TEST_F(Records, ANewFileNumberMovesTheEntryAndItsKeysButNotTheCounts) {
   EXPECT_THAT(chain(5), ElementsAre(stays));
   EXPECT_THAT(chain(7), ElementsAre(moves, other));
   EXPECT_THAT(scan(name_index(1)), ElementsAre(stays));
-  EXPECT_EQ(std::tuple(count_of(5), count_of(7)), std::tuple(2, 1));
+  EXPECT_EQ(std::tuple(count_of(5), count_of(7)), std::tuple(1, 2));
 }
 
 TEST_F(Records, ARecordMovesOnlyWhenItsSizeChanges) {

@@ -147,6 +147,52 @@ TEST_F(Space, NoBlockIsGivenBeyondAFullDiskOrAMarkThatWentBack) {
                                    "file=1\rNew hiwater=4096, Old hiwater=4196"));
 }
 
+TEST_F(Space, AFreeBlockOverLiveDataIsRefusedWithNothingWritten) {
+  const struct {
+    const char* damage;
+    bool grown;       // else the record is freed while its entry still leads to it
+    int64_t request;  // served by the chain that the freed record went to
+    std::string fault;
+  } cases[] = {
+      {"a free block grown over the next entry", true, 64, "Free record overlaps an MLE"},
+      {"a free block grown over the next record", true, 40, "Free record overlaps a record"},
+      {"a record freed while it is live", false, 40, "Free record is still in use"},
+  };
+  for (const auto& [damage, grown, request, fault] : cases) {
+    SCOPED_TRACE(damage);
+    const dma first = add(7, {std::string(100, 'a')});
+    const dma second = add(7, {"second"});
+    const dma block = data_of(first);
+    const auto size = peek<int32_t>(block);
+    if (grown) {
+      rewrite(first, 1, std::string(300, 'b'));
+      ASSERT_EQ(peek(block + size), first) << "the entry of the second record follows";
+      poke<uint32_t>(block + 16, size + 64);
+    } else {
+      rcfre(db, block);
+    }
+    const std::string before = read_whole_file(path);
+    EXPECT_EQ(dbalc(db, false, request), 0);
+    EXPECT_THAT(shown(), ElementsAre(join("2800000 ", fault, ", file=1, DMA=", block)));
+    EXPECT_TRUE(read_whole_file(path) == before) << "nothing is written";
+    EXPECT_EQ(text_of(second), "second");
+    for (int chain = 0; chain < 15; ++chain) poke(24 + 8 * chain, 0);  // for the next case
+  }
+}
+
+TEST_F(Space, AMarkSetBackBelowLiveBlocksGivesNoSpace) {
+  const dma record = add(7, {"kept"});
+  poke(8, data_of(record));
+  obxclose(db);
+  db = obxopen(path);
+  const std::string before = read_whole_file(path);
+  EXPECT_EQ(dbalc(db, true, 32), 0);
+  EXPECT_THAT(shown(), ElementsAre(join("800001 Space above high water is in use, file=", db,
+                                        ", Hiwater=", data_of(record))));
+  EXPECT_TRUE(read_whole_file(path) == before) << "nothing is written";
+  EXPECT_EQ(text_of(record), "kept");
+}
+
 TEST_F(Space, ThreadsNeverGetTheSameBlock) {
   std::vector<std::jthread> threads;
   for (int t = 0; t < 4; ++t) {

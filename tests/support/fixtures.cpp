@@ -51,6 +51,11 @@ database_test::database_test() : path(path_of("test.db")) {
   db = dbselect::open_database(path);
 }
 
+void database_test::reopen() {
+  record::obxclose(db);
+  db = dbselect::open_database(path);
+}
+
 std::string database_test::peek_bytes(int64_t position, size_t size) const {
   std::string bytes(size, '\0');
   std::ifstream(path, std::ios::binary).seekg(position).read(bytes.data(), size);

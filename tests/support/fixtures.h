@@ -79,6 +79,9 @@ class database_test : public task_test {
   dma data_of(dma address) const { return peek(address + 16); }
   void create_defaults() const;
 
+  // Opens the database again, as a station must after switching its page cache on or off.
+  void reopen();
+
   // Defines the standard name file, and gives its shared handles.
   int define_names(const texts& indexes);
   index_handle name_index(int number) const;

@@ -1,5 +1,6 @@
 // other_station DATABASE JOURNAL: a station that obeys commands on its input and answers each with
 // one line. A message of the system takes the place of the answer. An empty JOURNAL: no page cache.
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "record/locks.h"
 #include "record/page_cache.h"
 #include "record/records.h"
+#include "record/stop_points.h"
 
 namespace {
 
@@ -26,6 +28,24 @@ using text::join;
 bool put(int db, dma address, const std::string& value) {
   const unique_buf buffer(rcredl(db, address));
   return buffer && field::fld_put(buffer.get(), 1, 1, value) && rcwrt(db, buffer.get()) != 0;
+}
+
+// A record of `file` with text field 1, two occurrences of field 2 and two words in field 3: it
+// has several keys in each index of the crash tests.
+dma add(int db, int file, const std::string& text) {
+  buf_block* const added = rcalc(db, file);
+  field::fld_put(added, 1, 1, text);
+  field::fld_put(added, 2, 1, join(text, "-a"));
+  field::fld_put(added, 2, 2, join(text, "-b"));
+  field::fld_put(added, 3, 1, join("word ", text));
+  return rcwrtd(db, added);
+}
+
+bool move(int db, dma address, int file) {
+  const unique_buf buffer(rcredl(db, address));
+  if (!buffer) return false;
+  record_header::file_number.store(buffer->record(), file);
+  return rcwrt(db, buffer.get()) != 0;
 }
 
 // Adds records "<prefix><i>" to a file, and for each raises the count in number field 1 of a
@@ -58,6 +78,12 @@ std::string obey(int db, std::istringstream words) {
   if (command == "put") return join(put(db, number, word));
   if (command == "get") return field::fld_text(unique_buf(rcred(db, number)).get(), 1, 1);
   if (command == "delete") return join(rcdel(db, rcredl(db, number)));
+  if (command == "add") return join(add(db, number, word));
+  if (command == "move") return join(move(db, number, std::stoi(word)));
+  if (command == "stop_at") {  // PASS STEP, with underscores for the blanks of its name
+    std::ranges::replace(word, '_', ' ');
+    return stop_at(word, static_cast<int>(number)), "1";
+  }
   if (command == "add_and_count") {
     int count = 0;
     dma counter = 0;

@@ -21,6 +21,7 @@ class child_process {
   // Closes its input and returns its exit status; -1 when a signal ended it.
   int finish(std::string* output = nullptr);
   void kill();
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = 0;

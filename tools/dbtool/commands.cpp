@@ -2,7 +2,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <unordered_set>
 
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
@@ -19,15 +18,8 @@
 #include "record/space.h"
 
 namespace dbtool {
-namespace {
 
 namespace file_header = record::file_header;
-
-template <typename... Pieces>
-bool complain(const Pieces&... pieces) {
-  error::msg_show(msg_flags::structure_fault, text::join(pieces...));
-  return false;
-}
 
 bool read_header(int db, record::header_image& header) {
   if (!record::obxin(db, 0, header.size(), header.data())) return complain("Can't read the header");
@@ -45,43 +37,7 @@ std::vector<unique_buf> open_indexes(int db, int file) {
   return handles;
 }
 
-bool verify_records(int db, int file, size_t& records) {
-  std::unordered_set<dma> seen;
-  dma previous = file_header::chain_head(file).offset;
-  for (dma ml_dma = record::mlfirst(db, file); ml_dma != 0; ++records) {
-    record::mle_image entry;
-    if (!record::is_block_address(ml_dma) || !seen.insert(ml_dma).second ||
-        !record::obxin(db, ml_dma, entry.size(), entry.data()) ||
-        record::mle::previous.load(entry.data()) != previous) {
-      return complain("The chain of file ", file, " is broken at ", ml_dma);
-    }
-    const bool never_written = record::mle::data.load(entry.data()) == 0;
-    if (!never_written && !unique_buf(record::rcredf(db, ml_dma, file))) {
-      return complain("Record ", ml_dma, " of file ", file, " can't be read");
-    }
-    previous = std::exchange(ml_dma, record::mle::next.load(entry.data()));
-  }
-  return true;
-}
-
-// Holding the file's index key keeps working stations from changing it half way.
-bool verify_file(int db, int file, size_t& records, size_t& keys) {
-  if (record::rcdlok(db, record::lock_key::file_indexes(file)) <= 0) return false;
-  bool sound = verify_records(db, file, records);
-  for (const unique_buf& index : open_indexes(db, file)) {
-    const auto summary = record::ixcheck(db, index.get());
-    if (summary) keys += summary->elements;
-    sound &= summary || complain("Index ", descriptor_of(index.get()).index_number, " of file ",
-                                 file, " is damaged");
-  }
-  record::rcdunlok(db, record::lock_key::file_indexes(file));
-  return sound;
-}
-
-// Some faults are only told, such as a record that was repaired as it was read.
 bool nothing_was_reported() { return error::take_transcript().empty(); }
-
-}  // namespace
 
 bool show_info(int db) {
   record::header_image header;
@@ -114,27 +70,6 @@ bool show_info(int db) {
     if (!nothing_was_reported()) return false;
   }
   return complete;
-}
-
-bool verify(int db) {
-  record::header_image header;
-  if (!read_header(db, header)) return false;
-  if (!record::test_freechains(db)) return complain("A free chain is damaged");
-  std::puts("The free chains are sound.");
-
-  size_t records = 0, keys = 0;
-  for (int file = 1; file <= record::max_file_number; ++file) {
-    if (!verify_file(db, file, records, keys)) return false;
-  }
-  for (int n = 0; n < record::one_of_a_kind_count; ++n) {
-    if (file_header::one_of_a_kind(n).load(header.data()) == 0) continue;
-    if (!unique_buf(record::rcone(db, n)))
-      return complain("One-of-a-kind record ", n, " can't be read");
-    ++records;
-  }
-  if (!nothing_was_reported()) return false;
-  std::printf("%zu records and %zu index keys are sound.\n", records, keys);
-  return true;
 }
 
 bool reindex(int db) {

@@ -27,7 +27,7 @@ int usage() {
   std::fputs(
       "usage: dbtool new PATH               make an empty database\n"
       "       dbtool info PATH              show its header and its files\n"
-      "       dbtool verify PATH            check its free chains, records and indexes\n"
+      "       dbtool verify PATH            check it as a whole, naming every fault\n"
       "       dbtool reindex PATH           build all its indexes again, with no station at work "
       "in it\n"
       "       dbtool screens PATH           list its screens\n"

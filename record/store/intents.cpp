@@ -1,0 +1,241 @@
+#include "record/store/intents.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/os/range_lock.h"
+#include "record/engine.h"
+#include "record/lock/key_lock.h"
+#include "record/records.h"
+#include "record/stop_points.h"
+#include "record/store/mend.h"
+
+namespace record {
+namespace {
+
+namespace layout = stored_intent;
+
+constexpr int64_t file_bytes = layout::slot_bytes * layout::slot_count;
+
+// What this process has of the intents file of each open database.
+struct intent_log {
+  os::handle file = os::no_handle;
+  int64_t slot = -1;  // the position of its own slot
+  int depth = 0;      // of the writes under way, one inside the other
+  std::array<intent, layout::most_nested> under_way{};
+
+  // Writes the intent at `depth` as it now is.
+  bool store(int at_depth) const;
+};
+
+std::array<intent_log, slot_count> logs;
+
+intent decode(const uint8_t* bytes) {
+  return {static_cast<intent_kind>(layout::kind.load(bytes)),
+          layout::file.load(bytes),
+          layout::other_file.load(bytes),
+          layout::ml_dma.load(bytes),
+          layout::changing_index.load(bytes),
+          layout::changing_file.load(bytes)};
+}
+
+std::array<uint8_t, layout::bytes> encode(const intent& value) {
+  std::array<uint8_t, layout::bytes> bytes{};
+  layout::kind.store(bytes.data(), static_cast<uint8_t>(value.kind));
+  layout::file.store(bytes.data(), value.file);
+  layout::other_file.store(bytes.data(), value.other_file);
+  layout::ml_dma.store(bytes.data(), value.ml_dma);
+  layout::changing_index.store(bytes.data(), value.changing_index);
+  layout::changing_file.store(bytes.data(), value.changing_file);
+  return bytes;
+}
+
+bool write_intent(os::handle file, int64_t position, const intent& value) {
+  const auto bytes = encode(value);
+  return os::write_at(file, position, bytes.data(), bytes.size()).count == bytes.size();
+}
+
+std::vector<uint8_t> read_slots(os::handle file) {
+  std::vector<uint8_t> bytes(std::clamp<int64_t>(os::length(file), 0, file_bytes));
+  bytes.resize(os::read_at(file, 0, bytes.data(), bytes.size()).count);
+  bytes.resize(bytes.size() - bytes.size() % layout::slot_bytes);
+  return bytes;
+}
+
+// Calls `visit` with the position and the contents of every intent of the slot at `slot`.
+template <typename Visit>
+void for_each_intent(const std::vector<uint8_t>& bytes, int64_t slot, Visit visit) {
+  for (int depth = 0; depth < layout::most_nested; ++depth) {
+    const int64_t position = slot + layout::first + depth * layout::bytes;
+    const intent found = decode(&bytes[position]);
+    if (found.kind != intent_kind::none) visit(position, found);
+  }
+}
+
+bool names(const intent& value, int file) {
+  return file != 0 && (value.file == file || value.other_file == file);
+}
+
+// The mending is itself a write with an intent, so that a mending cut short is mended in turn.
+void mend_as_own_write(int db, const intent& found) {
+  const intent_scope own(db, found.kind, found.file, found.other_file, found.ml_dma);
+  if (own) mend_write(db, found);
+}
+
+// Under the write locks of its files, which are taken in ascending order.
+void mend_with_locks(int db, const intent& found) {
+  const int lower = std::min(found.file, found.other_file);
+  const int higher = std::max(found.file, found.other_file);
+  std::optional<write_lock> first, second;
+  if (!first.emplace(db, lower)) return;
+  if (higher != lower && !second.emplace(db, higher)) return;
+  mend_as_own_write(db, found);
+}
+
+// The slots of opens that have ended, and the own slot, which may hold what its last owner left.
+// A slot is read only once it is held: before, its owner may still have been at work.
+void mend_all_dead_writes(int db, const intent_log& log) {
+  const size_t slots = read_slots(log.file).size();
+  for (int64_t slot = 0; slot + layout::slot_bytes <= slots; slot += layout::slot_bytes) {
+    const bool own = slot == log.slot;
+    if (!own && os::lock_range(log.file, slot, layout::slot_bytes) != os::lock_result::taken) {
+      continue;  // its owner lives
+    }
+    const std::vector<uint8_t> bytes = read_slots(log.file);
+    for_each_intent(bytes, slot, [&](int64_t position, const intent& found) {
+      mend_with_locks(db, found);
+      write_intent(log.file, position, {});
+    });
+    if (!own) os::unlock_range(log.file, slot, layout::slot_bytes);
+  }
+}
+
+}  // namespace
+
+void open_intents(int db) {
+  intent_log& log = logs[db];
+  if (!slot(db).writable || db == temp_library_slot || log.file != os::no_handle) return;
+  const std::string path = slot(db).path + ".intents";
+  const os::open_result opened =
+      os::open(path, {.write = true, .create = os::creation::if_missing});
+  os::unique_handle file(opened.file);
+  int64_t own = 0;
+  while (file && own < file_bytes &&
+         os::lock_range(file.get(), own, layout::slot_bytes) != os::lock_result::taken) {
+    own += layout::slot_bytes;
+  }
+  if (!file || own == file_bytes) {
+    report(msg_flags::io_fault, "Can't keep the intents of writes in ", path,
+           "\rA write cut short by a crash will not be mended");
+    return;
+  }
+  log = {file.release(), own, 0};
+  mend_all_dead_writes(db, log);
+
+  std::array<uint8_t, layout::slot_bytes> fresh{};
+  layout::owner.store(fresh.data(), static_cast<uint32_t>(::getpid()));
+  os::write_at(log.file, own, fresh.data(), fresh.size());
+}
+
+void close_intents(int db) {
+  if (!is_slot(db)) return;
+  intent_log& log = logs[db];
+  if (log.file != os::no_handle) os::close(log.file);
+  log = {};
+}
+
+void mend_dead_writes(int db, int file, int other_file) {
+  const intent_log& log = logs[db];
+  if (log.file == os::no_handle) return;
+  const std::vector<uint8_t> bytes = read_slots(log.file);
+  for (int64_t slot = 0; slot + layout::slot_bytes <= bytes.size(); slot += layout::slot_bytes) {
+    if (slot == log.slot) continue;
+    for_each_intent(bytes, slot, [&](int64_t position, const intent& found) {
+      if (!names(found, file) && !names(found, other_file)) return;
+      // Its writer held this file's lock: it is dead. A second file of its write is taken without
+      // waiting, as the locks the caller holds may not come before it; else this is left for later.
+      std::optional<key_lock> extra;
+      for (const int its_file : {found.file, found.other_file}) {
+        if (its_file == file || its_file == other_file || extra) continue;
+        if (!extra.emplace(db, lock_key::file_indexes(its_file), hold_kind::brief, waiting::no)) {
+          return;
+        }
+      }
+      mend_as_own_write(db, found);
+      write_intent(log.file, position, {});
+    });
+  }
+}
+
+bool intent_log::store(int at_depth) const {
+  if (write_intent(file, slot + layout::first + at_depth * layout::bytes, under_way[at_depth])) {
+    return true;
+  }
+  return report(msg_flags::io_fault,
+                "Can't write the intent of a write, file=", this - logs.data());
+}
+
+tree_change_note::tree_change_note(int db, int file, int index_number) : db_(db) {
+  intent_log& log = logs[db];
+  if (log.file == os::no_handle || log.depth == 0) return;
+  depth_ = log.depth - 1;
+  log.under_way[depth_].changing_file = file;
+  log.under_way[depth_].changing_index = index_number;
+  log.store(depth_);
+}
+
+tree_change_note::~tree_change_note() {
+  if (depth_ < 0) return;
+  intent_log& log = logs[db_];
+  log.under_way[depth_].changing_file = log.under_way[depth_].changing_index = 0;
+  log.store(depth_);
+}
+
+std::vector<unfinished_write> unfinished_writes(int db) {
+  std::vector<unfinished_write> found;
+  if (!is_open(db)) return found;
+  const os::unique_handle file(os::open(slot(db).path + ".intents", {}).file);
+  if (!file) return found;
+  const std::vector<uint8_t> bytes = read_slots(file.get());
+  for (int64_t slot = 0; slot + layout::slot_bytes <= bytes.size(); slot += layout::slot_bytes) {
+    // A read-only open takes shared locks, which an owner's lock keeps out all the same.
+    if (os::lock_range(file.get(), slot, layout::slot_bytes, false) != os::lock_result::taken) {
+      continue;
+    }
+    for_each_intent(bytes, slot, [&](int64_t, const intent& left) {
+      found.push_back({left.file, left.ml_dma});
+    });
+    os::unlock_range(file.get(), slot, layout::slot_bytes);
+  }
+  return found;
+}
+
+intent_scope::intent_scope(int db, intent_kind kind, int file, int other_file, dma ml_dma)
+    : db_(db) {
+  intent_log& log = logs[db];
+  if (log.file == os::no_handle || log.depth == layout::most_nested) return;
+  depth_ = log.depth++;
+  log.under_way[depth_] = {kind, file, other_file, ml_dma};
+  written_ = log.store(depth_);
+  stop_point("intent written");
+}
+
+intent_scope::~intent_scope() {
+  if (depth_ < 0) return;
+  intent_log& log = logs[db_];
+  log.under_way[depth_] = {};
+  log.store(depth_);
+  --log.depth;
+}
+
+bool intent_scope::set_entry(dma ml_dma) {
+  if (depth_ < 0) return true;
+  logs[db_].under_way[depth_].ml_dma = ml_dma;
+  return logs[db_].store(depth_);
+}
+
+}  // namespace record
