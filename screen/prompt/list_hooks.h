@@ -11,6 +11,13 @@ namespace screen {
 // `run_screen_entries` answers. `exit_code` is put back afterwards.
 OMBRIX_EXPORT int16_t scr_exec(uint16_t event);
 
+// Run the idle entries (event 25) or the key-380 entries (event 50) of the prompt's, the screen's
+// and the global list. A list that has nothing of that kind to run is not tried again until the
+// next prompt step (or screen start): the answer counts the lists still to try, 0 when none is.
+// The work-space words the lists may change are put back.
+OMBRIX_EXPORT int16_t idlefunc();
+OMBRIX_EXPORT int16_t keypress_when();
+
 // Opens the Task prompt. Until it exists the prompt is always cancelled: 1.
 OMBRIX_EXPORT int16_t jmpscreen(int y, int x, int width, int selector);
 

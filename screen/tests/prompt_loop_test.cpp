@@ -3,6 +3,7 @@
 #include "platform/keyentry/key_queue.h"
 #include "screen/prompt/display.h"
 #include "screen/prompt/function_lists.h"
+#include "screen/prompt/list_hooks.h"
 #include "screen/tests/screen_fixture.h"
 #include "tests/support/test_module.h"
 
@@ -250,6 +251,45 @@ prompt "A"
   // The first Esc of the empty script asks, and no answer is "no"; the second closes the screen.
   EXPECT_THAT(shown(), ElementsAre("400 Abandon your changes"));
   EXPECT_THAT(steps(), ElementsAre(seen(6, 1, 1, 6, false, test_handler::ask), seen(6, 1, 1, 6)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PromptLoop, IdleHooksStopTryingListsWithNothingToRun) {
+  screen(R"(screen "TEST" 1 flags 0x10
+list key357 RECORD
+prompt "A"
+  list e1 RECORD
+)");
+  build();
+  loadscrfuncs(task.screen_record);
+  task.cur_prompt = 1;
+  loadpmtfuncs(task.screen_record);
+  task.idle_prompt = task.idle_screen = 1;
+  gbl().idle_global = 1;
+  task.exit_code = 7;
+  task.list_event = 8;
+  std::snprintf(task.input_text, sizeof task.input_text, "typed");
+  // The screen's idle entry runs; the prompt's list and the empty global list have none.
+  EXPECT_EQ(idlefunc(), 1);
+  EXPECT_THAT(steps(), ElementsAre(seen(25, 1, 0, 25)));
+  EXPECT_EQ(task.idle_prompt, 0);
+  EXPECT_EQ(task.idle_screen, 1);
+  EXPECT_EQ(gbl().idle_global, 0);
+  EXPECT_EQ(task.exit_code, 7);
+  EXPECT_EQ(task.list_event, 8);
+  EXPECT_STREQ(task.input_text, "typed");
+  EXPECT_EQ(idlefunc(), 1);
+  EXPECT_THAT(steps(), SizeIs(1));
+
+  // No key-380 entries anywhere: 0 once, and nothing is run the next time.
+  task.key_prompt = task.key_screen = 1;
+  gbl().key_global = 1;
+  EXPECT_EQ(keypress_when(), 0);
+  EXPECT_EQ(keypress_when(), 0);
+  EXPECT_THAT(steps(), IsEmpty());
 }
 
 }  // namespace
