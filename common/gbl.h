@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/display_types.h"
@@ -13,6 +14,7 @@
 #include "common/spin_lock.h"
 #include "common/thread_table.h"
 #include "common/trace_cell.h"
+#include "platform/os/event.h"
 
 // `run_state`
 inline constexpr int16_t run_state_running = 0;
@@ -104,10 +106,14 @@ struct GBL {
   spin_lock trace_slots_lock;
   std::array<trace_cell*, 100> trace_cell_slots;
 
-  // The pool of screen workers.
+  // The worker pool and the menu thread.
+  // `worker_count` is the number of slots in use; a slot is in use while it has its event. The
+  // words change under `host_task_lock`, and an idle slot is claimed by compare-and-swap of its
+  // idle flag; a worker sets its flag before it raises `idle_workers`.
   std::atomic<int16_t> idle_workers, worker_count;
-  std::array<os::event, max_workers> worker_slot_event;
-  std::array<std::atomic<bool>, max_workers> worker_idle_flags;
+  std::array<std::unique_ptr<os::event>, max_workers> worker_slot_event;
+  std::array<std::atomic<int16_t>, max_workers> worker_idle_flags;  // 1: idle, may be woken
+  std::atomic<buf_block*> menu_record;  // the main menu's record, custom entries merged
 
   // Databases.
   std::array<database_slot, slot_count> slots;

@@ -12,6 +12,7 @@ namespace {
 
 std::mutex log_mutex;
 std::vector<logged_call> call_log;
+std::vector<window_handle> closed_log;
 reentrant_spin_lock task_lock;
 std::atomic<uint32_t> last_handle{0};
 
@@ -35,6 +36,10 @@ int host_send_command(window_handle, PWS* sender, uint32_t message, uint32_t cod
       set_flag(*sender, window_ready);
       return 1;
     case close_window:
+      {
+        const std::scoped_lock guard(log_mutex);
+        closed_log.push_back(sender->host_window);
+      }
       close_window_buffer(*sender);
       sender->host_window = window_handle::none;
       return 1;
@@ -75,6 +80,11 @@ void advance_stamp(int64_t seconds) { gbl().now_stamp += seconds; }
 std::vector<logged_call> take_log() {
   const std::scoped_lock guard(log_mutex);
   return std::exchange(call_log, {});
+}
+
+std::vector<window_handle> take_closed_windows() {
+  const std::scoped_lock guard(log_mutex);
+  return std::exchange(closed_log, {});
 }
 
 }  // namespace host

@@ -55,4 +55,7 @@ struct logged_call {
 // The calls since the last time.
 OMBRIX_EXPORT std::vector<logged_call> take_log();
 
+// The `host_window` of each work space whose window was closed (command 202) since the last time.
+OMBRIX_EXPORT std::vector<window_handle> take_closed_windows();
+
 }  // namespace host
