@@ -10,12 +10,23 @@
 
 namespace host {
 
-enum class step_word : uint8_t { screen, type, clear, caret, key, exitcode, answer, expect, end };
+enum class step_word : uint8_t {
+  screen, type, clear, caret, key, exitcode, answer, expect, end,
+  menu,  // chooses the main-menu entry of this text
+  wait,  // until every screen started has ended
+};
+
+// The steps that the host carries out on the menu thread; the others go to a screen.
+inline bool is_host_step(step_word word) {
+  return word == step_word::screen || word == step_word::menu || word == step_word::wait ||
+         word == step_word::end;
+}
 
 struct script_step {
   step_word word;
   int line;                         // in the script, from 1
-  std::string text = {};            // screen: the name; type: the text; answer: the question;
+  std::string text = {};            // screen: the name; menu: the entry; type: the text;
+                                    // answer: the question;
                                     // expect: the beginning of the message
   std::string answer = {};          // answer
   std::vector<uint16_t> keys = {};  // key: the codes in order

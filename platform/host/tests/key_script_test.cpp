@@ -41,6 +41,19 @@ TEST(KeyScript, ParsesEveryStepOfAScript) {
                   script_step{step_word::end, 15}));
 }
 
+TEST(KeyScript, MenuAndWaitAreHostSteps) {
+  const key_script parsed =
+      parse_key_script("menu.script", "menu \"Customer Contact\"\ntype Ann\nwait\nscreen X\n");
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_THAT(parsed.steps, ElementsAre(script_step{step_word::menu, 1, "Customer Contact"},
+                                        script_step{step_word::type, 2, "Ann"},
+                                        script_step{step_word::wait, 3},
+                                        script_step{step_word::screen, 4, "X"}));
+  std::vector<bool> host_steps;
+  for (const script_step& step : parsed.steps) host_steps.push_back(is_host_step(step.word));
+  EXPECT_THAT(host_steps, ElementsAre(true, false, true, true));
+}
+
 TEST(KeyScript, EveryKeyNameHasItsCode) {
   const std::pair<const char*, uint16_t> names[] = {
       {"Enter", 13},       {"Esc", 27},       {"Tab", 9},          {"Star", 42},
@@ -60,12 +73,12 @@ TEST(KeyScript, ABadLineIsNamedWithItsReasonAndNothingRuns) {
       {"jump 3", "unknown step \"jump\""},
       {"Screen KEYDEMO", "unknown step \"Screen\""},
       {"\"screen\" KEYDEMO", "unknown step \"screen\""},
-      {"menu \"Sales\"", "step \"menu\" is not available yet"},
+      {"menu Sales", "usage: menu \"TEXT\""},
       {"pick 3", "step \"pick\" is not available yet"},
       {"click 10 20", "step \"click\" is not available yet"},
       {"png out.png", "step \"png\" is not available yet"},
       {"resize 800 600", "step \"resize\" is not available yet"},
-      {"wait", "step \"wait\" is not available yet"},
+      {"wait 3", "usage: wait"},
       {"key Enter Return", "unknown key \"Return\""},
       {"key \"Enter\"", "a key is a name or a code, not a text"},
       {"key 0", "key code 0 is outside 1 to 65535"},
