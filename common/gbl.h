@@ -82,8 +82,8 @@ struct GBL {
 
   // Kept by the host.
   std::atomic<int64_t> now_stamp;
-  std::array<window_handle, 9> host_windows;
-  dc_handle default_dc;
+  std::array<std::atomic<window_handle>, 9> host_windows;  // workers wait for some of them
+  std::atomic<dc_handle> default_dc;
   extent design_size{800, 600};  // the window size for which screens are drawn
   extent screen_area;
   char default_face[2][32] = {"ARIAL", ""};  // of labels and values; empty for none

@@ -15,6 +15,13 @@ std::vector<logged_call> call_log;
 std::vector<window_handle> closed_log;
 reentrant_spin_lock task_lock;
 std::atomic<uint32_t> last_handle{0};
+std::mutex observer_mutex;
+screen_observer observer;
+
+screen_observer current_observer() {
+  const std::scoped_lock guard(observer_mutex);
+  return observer;
+}
 
 
 void log(const char* call, const PWS* pws, uint32_t value) {
@@ -57,9 +64,31 @@ int host_post_command(window_handle window, PWS* sender, uint32_t message, uint3
 
 void host_task_lock(int take) { take ? task_lock.lock() : task_lock.unlock(); }
 
+void host_screen_starting(int worker_slot) {
+  PWS* const pws = find_pws();
+  log("screen_starting", pws, static_cast<uint32_t>(worker_slot));
+  const screen_observer heard = current_observer();
+  if (pws && heard.starting) heard.starting(*pws, worker_slot);
+}
+
+void observe_screens(screen_observer given) {
+  const std::scoped_lock guard(observer_mutex);
+  observer = std::move(given);
+}
+
+void make_host_windows(extent area) {
+  for (const size_t window : {size_t{0}, frame_window, size_t{8}}) {
+    gbl().host_windows[window] = window_handle{++last_handle};
+  }
+  set_host_window_area(0, {0, 0, static_cast<int32_t>(area.width),
+                           static_cast<int32_t>(area.height)});
+}
+
 void host_screen_ending() {
   PWS* pws = find_pws();
   log("screen_ending", pws, 0);
+  const screen_observer heard = current_observer();
+  if (pws && heard.ending) heard.ending(*pws);
   if (pws) clear_flag(*pws, host_ending_screen);
 }
 

@@ -38,7 +38,7 @@ void run_menu_thread(PWS& pws, const std::function<void()>& release_start) {
     host::host_pump_messages();
   }
   for (const size_t window : closed_at_end) {
-    pws.host_window = global.host_windows[window];
+    pws.host_window = global.host_windows[window].load();
     host::host_send_command(global.host_windows[frame_window], &pws, host::WM_COMMAND,
                             host::close_window, &pws);
   }

@@ -58,6 +58,7 @@ constexpr size_t face_length = 31;
 
 struct slot_block {
   std::atomic<bool> pending{false};  // handed over, not yet taken
+  std::atomic<bool> parent_copied{false};  // the worker's child of the caller is made
   PWS* parent = nullptr;
   screen_handover handover;
 };
@@ -114,6 +115,7 @@ void drop_handover(slot_block& block) {
   basecore::buf_free(std::exchange(block.handover.record, nullptr));
   if (block.parent) release_pws(block.parent);
   block.parent = nullptr;
+  block.parent_copied = true;
   block.pending = false;
 }
 
@@ -126,7 +128,7 @@ bool take_over(PWS& w, slot_block& block) {
     if (!wait_for([&] { return global.host_windows[worker_window] != window_handle::none; })) {
       return false;
     }
-    w.host_window = global.host_windows[worker_window];
+    w.host_window = global.host_windows[worker_window].load();
   }
   if (w.draw_dc == dc_handle{}) {
     if (!wait_for([&] { return global.default_dc != dc_handle{}; })) return false;
@@ -225,6 +227,7 @@ void run_one(int slot) {
   PWS* const parent = std::exchange(block.parent, nullptr);
   PWS* const w = CreatePWS(parent);
   if (parent) release_pws(parent);  // the caller's use, kept until the child was made
+  block.parent_copied = true;       // the caller may change its blocks again
   if (!w) {
     drop_handover(block);
     become_idle(slot);
@@ -240,6 +243,7 @@ void run_one(int slot) {
     set_up(*w, popup_style);
     if (w->screen_name[0] != '\0') load_screen_mods(std::string(w->screen_name));
     if (gbl().run_state == run_state_running) {
+      host::host_screen_starting(slot);
       use_pws(w);
       try {
         scrnexec();
@@ -281,6 +285,7 @@ bool hand_over(PWS& caller, screen_handover handover, const std::function<void()
     slot_block& block = slots[slot];
     block.parent = &caller;
     block.handover = std::move(handover);
+    block.parent_copied = false;
     block.pending = true;
     if (made) {
       threads[slot] = std::thread(screen_worker, slot);
@@ -298,6 +303,8 @@ bool hand_over(PWS& caller, screen_handover handover, const std::function<void()
     release_start();
     return false;
   }
+  // The child copies the caller's library blocks: that wait is short, and does not count.
+  wait_for([&] { return slots[slot].parent_copied.load(); });
   for (int waits = 0; waits < pickup_waits && slots[slot].pending && !shutting_down(); ++waits) {
     basecore::wait_ms(1);
   }

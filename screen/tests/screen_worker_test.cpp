@@ -77,7 +77,7 @@ struct ScreenWorkers : task_test {
     GBL& global = gbl();
     global.run_state = run_state_running;
     global.run_flags.clear(menu_running | menu_ready | run_end);
-    global.host_windows = {};
+    for (auto& window : global.host_windows) window = window_handle::none;
     global.default_dc = dc_handle{};
     global.default_pws = nullptr;
     gfx::DeleteDC(dc);
