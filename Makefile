@@ -6,15 +6,16 @@ BIN := build/$(PRESET)/bin
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
-	$(BIN)/ombrix
-	test -e demo/COMPANY.DB || $(BIN)/mkcompany --demo demo
-	$(BIN)/mkcompany --screens demo
+	$(BIN)/ombrix --check
+	if test -e demo/COMPANY.DB; then $(BIN)/mkcompany --screens demo; \
+	else $(BIN)/mkcompany --demo demo; fi
 	$(BIN)/dbtool info demo/COMPANY.DB
 	$(BIN)/dbtool verify demo/COMPANY.DB
 	$(BIN)/dbtool screens demo/CORVANTA.LIB
 	$(BIN)/dbtool screen demo/CORVANTA.LIB ACCOUNTINGMENU
 	$(BIN)/dbtool screen demo/COMPANY.DB CONTACT --loaded
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
+	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 
 test: build
 	ctest --preset $(PRESET)
