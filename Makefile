@@ -30,10 +30,12 @@ bench: configure
 
 bench-screens: PACKAGES := libbenchmark-dev
 bench-screens: configure
-	cmake --build --preset $(PRESET) --target prompt_items_bench prompt_loop_bench screen_start_bench
+	cmake --build --preset $(PRESET) --target prompt_items_bench prompt_loop_bench screen_start_bench \
+	  worker_pool_bench
 	$(BIN)/prompt_items_bench
 	$(BIN)/prompt_loop_bench
 	$(BIN)/screen_start_bench
+	$(BIN)/worker_pool_bench
 
 bench-dispatch: PACKAGES := libbenchmark-dev
 bench-dispatch: configure
