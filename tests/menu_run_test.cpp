@@ -25,9 +25,10 @@ struct MenuRuns : task_test {
   program_result run(std::string_view script, std::vector<std::string> options = {}) {
     const std::string file = path_of("test.script");
     write_whole_file(file, std::string(script));
-    std::vector<std::string> arguments = {"ombrix", "--module", join(test_module_number, "=",
-                                          test_module_name), "--company", company, "--script",
-                                          file};
+    std::vector<std::string> arguments = {
+        "ombrix",    "--module", join(test_module_number, "=", test_module_name),
+        "--company", company,    "--script",
+        file};
     arguments.insert(arguments.end(), options.begin(), options.end());
     return run_program(arguments);
   }
@@ -36,9 +37,8 @@ struct MenuRuns : task_test {
 };
 
 TEST_F(MenuRuns, TheDemoScriptOpensContactFromTheSitesMenuEntry) {
-  const program_result shown =
-      run_program({"ombrix", "--company", company, "--script",
-                   SOURCE_DIR "/tools/demo/main_menu.script"});
+  const program_result shown = run_program(
+      {"ombrix", "--company", company, "--script", SOURCE_DIR "/tools/demo/main_menu.script"});
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.output,
             "start ACCOUNTINGMENU worker - parent -\n"
@@ -73,21 +73,42 @@ TEST_F(MenuRuns, ExitStatuses) {
     const char* shown;  // a line that the output must hold
   };
   const case_ cases[] = {
-      {"an unknown screen, not expected", "screen NOSUCH\nend\n", {}, 1,
+      {"an unknown screen, not expected",
+       "screen NOSUCH\nend\n",
+       {},
+       1,
        "FAILED: message 30 \"?Can't find screen NOSUCH\" was not expected\n"},
-      {"an entry that the menu lacks", "menu \"No Such Entry\"\nend\n", {}, 1,
+      {"an entry that the menu lacks",
+       "menu \"No Such Entry\"\nend\n",
+       {},
+       1,
        "FAILED: line 1: the main menu has no entry \"No Such Entry\"\n"},
-      {"an answer never asked for", "answer \"Never asked\" Y\nend\n", {}, 1,
+      {"an answer never asked for",
+       "answer \"Never asked\" Y\nend\n",
+       {},
+       1,
        "FAILED: the answer to \"Never asked\" was never asked for\n"},
-      {"a main menu that cannot be found", "end\n", {"--menu", "NOMENU"}, 1,
+      {"a main menu that cannot be found",
+       "end\n",
+       {"--menu", "NOMENU"},
+       1,
        "FAILED: the main menu NOMENU could not start\n"},
       {"a bad line", "screen CONTACT\nbogus\n", {}, 2, "test.script:2: unknown step \"bogus\"\n"},
-      {"keys left over", "menu \"Customer Contact\"\nkey Esc\ntype \"late\"\nend\n", {}, 3,
+      {"keys left over",
+       "menu \"Customer Contact\"\nkey Esc\ntype \"late\"\nend\n",
+       {},
+       3,
        "FAILED: line 3: the screens ended before this step\n"},
-      {"the script ran out while a screen waited", "menu \"Customer Contact\"\ntype \"A\"\n", {},
-       3, "FAILED: line 2: the script ran out while the screen waited for input\n"},
-      {"a handler waiting past the time-out", "screen WAITER\nkey Enter\nend\n",
-       {"--timeout", "1"}, 3, "open WAITER\n"},
+      {"the script ran out while a screen waited",
+       "menu \"Customer Contact\"\ntype \"A\"\n",
+       {},
+       3,
+       "FAILED: line 2: the script ran out while the screen waited for input\n"},
+      {"a handler waiting past the time-out",
+       "screen WAITER\nkey Enter\nend\n",
+       {"--timeout", "1"},
+       3,
+       "open WAITER\n"},
   };
   for (const case_& c : cases) {
     SCOPED_TRACE(c.what);

@@ -23,7 +23,6 @@ screen_observer current_observer() {
   return observer;
 }
 
-
 void log(const char* call, const PWS* pws, uint32_t value) {
   const std::scoped_lock guard(log_mutex);
   call_log.push_back({call, pws, value});
@@ -42,11 +41,10 @@ int host_send_command(window_handle, PWS* sender, uint32_t message, uint32_t cod
       open_window_buffer(*sender);
       set_flag(*sender, window_ready);
       return 1;
-    case close_window:
-      {
-        const std::scoped_lock guard(log_mutex);
-        closed_log.push_back(sender->host_window);
-      }
+    case close_window: {
+      const std::scoped_lock guard(log_mutex);
+      closed_log.push_back(sender->host_window);
+    }
       close_window_buffer(*sender);
       sender->host_window = window_handle::none;
       return 1;
@@ -80,8 +78,8 @@ void make_host_windows(extent area) {
   for (const size_t window : {size_t{0}, frame_window, size_t{8}}) {
     gbl().host_windows[window] = window_handle{++last_handle};
   }
-  set_host_window_area(0, {0, 0, static_cast<int32_t>(area.width),
-                           static_cast<int32_t>(area.height)});
+  set_host_window_area(0,
+                       {0, 0, static_cast<int32_t>(area.width), static_cast<int32_t>(area.height)});
 }
 
 void host_screen_ending() {

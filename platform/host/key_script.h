@@ -11,7 +11,15 @@
 namespace host {
 
 enum class step_word : uint8_t {
-  screen, type, clear, caret, key, exitcode, answer, expect, end,
+  screen,
+  type,
+  clear,
+  caret,
+  key,
+  exitcode,
+  answer,
+  expect,
+  end,
   menu,  // chooses the main-menu entry of this text
   wait,  // until every screen started has ended
 };

@@ -16,8 +16,8 @@
 #include "platform/funcnames/funcnames.h"
 #include "platform/host/company.h"
 #include "platform/host/menu_run.h"
-#include "platform/host/screen_run.h"
 #include "platform/host/sample_card.h"
+#include "platform/host/screen_run.h"
 #include "platform/host/station.h"
 #include "platform/os/directory.h"
 #include "record/database_files.h"
@@ -61,10 +61,9 @@ int run_script(std::string_view company, std::string_view screen, std::string_vi
   }
   const std::string directory(company);
   const host::screen_run run =
-      screen.empty()
-          ? host::run_menu(directory, menu.empty() ? host::default_menu : menu, steps,
-                           static_cast<int>(seconds))
-          : host::run_screen(directory, screen, steps, static_cast<int>(seconds));
+      screen.empty() ? host::run_menu(directory, menu.empty() ? host::default_menu : menu, steps,
+                                      static_cast<int>(seconds))
+                     : host::run_screen(directory, screen, steps, static_cast<int>(seconds));
   std::fputs(run.output.c_str(), run.status == host::run_status::cannot_run ? stderr : stdout);
   return run.status;
 }

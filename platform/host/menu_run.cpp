@@ -90,17 +90,8 @@ void set_up_host() {
 
 screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
                     const key_script& script, int timeout_seconds) {
+  if (std::optional<screen_run> refused = refuse_run(script, company)) return *refused;
   screen_run result;
-  if (!script.error.empty()) {
-    result.status = run_status::cannot_run;
-    result.output = script.error + "\n";
-    return result;
-  }
-  if (!open_company(company)) {
-    result.status = run_status::cannot_run;
-    result.output = text::join(company.string(), " holds no company\n");
-    return result;
-  }
   set_up_host();
   script_run run(script, "");
   screen_book book;

@@ -33,17 +33,8 @@ constexpr uint32_t watch_step_ms = 50;
 
 screen_run run_screen(const std::filesystem::path& company, std::string_view screen,
                       const key_script& script, int timeout_seconds) {
+  if (std::optional<screen_run> refused = refuse_run(script, company)) return *refused;
   screen_run result;
-  if (!script.error.empty()) {
-    result.status = run_status::cannot_run;
-    result.output = script.error + "\n";
-    return result;
-  }
-  if (!open_company(company)) {
-    result.status = run_status::cannot_run;
-    result.output = text::join(company.string(), " holds no company\n");
-    return result;
-  }
   PWS& pws = *find_pws();
   script_run run(script, screen);
   error::observe_messages([&](const error::message& message) { run.shown(message); });
@@ -98,8 +89,8 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
 
   result.status = run.status();
   result.output = std::move(run.output());
-  result.output += text::join("run: ", started ? 1 : 0, " screens, 0 workers, ", run.failures(),
-                              " failures\n");
+  result.output +=
+      text::join("run: ", started ? 1 : 0, " screens, 0 workers, ", run.failures(), " failures\n");
   result.transcript = error::take_transcript();
   return result;
 }

@@ -5,6 +5,7 @@
 #include "common/find_pws.h"
 #include "common/prompt_item.h"
 #include "platform/field/field.h"
+#include "platform/host/company.h"
 #include "platform/host/screen_run.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
@@ -25,6 +26,16 @@ std::string hex(uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%x", value);
   return text;
+}
+
+std::optional<screen_run> refuse_run(const key_script& script,
+                                     const std::filesystem::path& company) {
+  if (!script.error.empty()) return screen_run{run_status::cannot_run, script.error + "\n", {}};
+  if (!open_company(company)) {
+    return screen_run{
+        run_status::cannot_run, text::join(company.string(), " holds no company\n"), {}};
+  }
+  return std::nullopt;
 }
 
 script_run::script_run(const key_script& script, std::string_view screen)
@@ -196,14 +207,15 @@ int script_run::status() const {
 
 // The values of the screen that ran, its cursor and its hidden prompts.
 void report_end(script_run& run, const PWS& pws) {
-  const int record_prompts = std::min(
-      std::max(field::fld_count(pws.screen_record, screen::screen_field::label_text),
-               field::fld_count(pws.screen_record, screen::screen_field::mask)),
-      screen::max_record_prompts);
+  const int record_prompts =
+      std::min(std::max(field::fld_count(pws.screen_record, screen::screen_field::label_text),
+                        field::fld_count(pws.screen_record, screen::screen_field::mask)),
+               screen::max_record_prompts);
   const std::scoped_lock guard(run.mutex());
   run.line(text::join("end ", pws.screen_name));
   for (int p = 1; p <= record_prompts; ++p) {
-    const std::string code = field::fld_text(pws.screen_record, screen::screen_field::label_code, p);
+    const std::string code =
+        field::fld_text(pws.screen_record, screen::screen_field::label_code, p);
     for (int line = 1, count = field::fld_count(screen_data, p); line <= count; ++line) {
       const std::string value = field::fld_text(screen_data, p, line);
       if (!value.empty()) {

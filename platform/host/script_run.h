@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -71,5 +72,13 @@ class script_run {
 void report_end(script_run& run, const PWS& pws);
 
 std::string hex(uint32_t value);
+
+struct screen_run;
+
+// Opens the company for a run of the script. Gives the result of a run that cannot start (status
+// 2) when the script has a bad line or the directory holds no company; nothing when the run may go
+// on.
+std::optional<screen_run> refuse_run(const key_script& script,
+                                     const std::filesystem::path& company);
 
 }  // namespace host

@@ -15,8 +15,10 @@ constexpr char kind_end = ')';
 
 void run_action(std::string_view action) {
   const size_t end = action.find(kind_end);
-  const std::string kind = end == action.npos ? "" : text::text_upper(text::text_trim(action.substr(0, end)));
-  const std::string name = end == action.npos ? "" : std::string(text::text_trim(action.substr(end + 1)));
+  const std::string kind =
+      end == action.npos ? "" : text::text_upper(text::text_trim(action.substr(0, end)));
+  const std::string name =
+      end == action.npos ? "" : std::string(text::text_trim(action.substr(end + 1)));
   if (end == action_kind_width && !name.empty() && kind == "SCREEN") {
     screen::screen(screen::start_flag::by_name, 1, 0, name);
   } else if (end == action_kind_width && !name.empty() && kind == "REPORT") {

@@ -42,9 +42,10 @@ OMBRIX_EXPORT int ini_G_screen();
 // Finds the screen (by name from database 1 up when `from_first` is set, else from the first
 // system library; by number; or by record address), reads it and runs it: on the calling thread
 // while `in_thread_screen` is set, else on a worker of the pool (see `hand_over`). The first main
-// menu makes the calling thread the menu thread, which returns only when the run ends. With `lists_only` it only loads the screen's lists into the
-// calling task. Messages: "?Can't find screen ...", "?Can't read screen ...", "Maximum number of
-// screens already open", "?Program not allowed: ..." (flags 0x30). No result is used.
+// menu makes the calling thread the menu thread, which returns only when the run ends. With
+// `lists_only` it only loads the screen's lists into the calling task. Messages: "?Can't find
+// screen ...", "?Can't read screen ...", "Maximum number of screens already open", "?Program not
+// allowed: ..." (flags 0x30). No result is used.
 OMBRIX_EXPORT void screen(uint16_t flags, int16_t from_first, uint16_t number,
                           std::string_view name);
 

@@ -39,16 +39,16 @@ constexpr int pickup_waits = 99;
 constexpr uint32_t full_pool_message = 0x30;
 
 // Host windows that the pool reads.
-constexpr size_t side_window = 5;     // a window beside the screens: screens then ask for their own
-constexpr size_t worker_window = 8;   // the window of a screen started before the menu thread
+constexpr size_t side_window = 5;    // a window beside the screens: screens then ask for their own
+constexpr size_t worker_window = 8;  // the window of a screen started before the menu thread
 
 // Bits that a worker clears in its work space before each screen.
 constexpr uint32_t cleared_word_0 = 0x400060, cleared_word_1 = 0x8000, cleared_word_2 = 0x4425000,
-                   cleared_word_3 = 0x20000000, cleared_word_7 = 0x200400,
-                   cleared_word_8 = 0x81000, cleared_word_9 = 0x200;
-constexpr uint32_t fonts_wanted = 0x100;          // of `flag_word_3`
-constexpr uint32_t popup_style_bit = 0x8;         // of `popup_style`, and of `flag_word_4`
-constexpr uint32_t caller_waits_bit = 0x400;      // of `flag_word_7`: the caller waits after a start
+                   cleared_word_3 = 0x20000000, cleared_word_7 = 0x200400, cleared_word_8 = 0x81000,
+                   cleared_word_9 = 0x200;
+constexpr uint32_t fonts_wanted = 0x100;      // of `flag_word_3`
+constexpr uint32_t popup_style_bit = 0x8;     // of `popup_style`, and of `flag_word_4`
+constexpr uint32_t caller_waits_bit = 0x400;  // of `flag_word_7`: the caller waits after a start
 constexpr uint32_t screen_shared_bit = 0x2000000;  // of `flag_word_7`
 constexpr task_flag parent_placed{&PWS::flag_word_8, 0x8};
 constexpr task_flag placed_by_parent{&PWS::flag_word_8, 0x2};
@@ -57,7 +57,7 @@ constexpr uint32_t start_stamp_lead = 250;
 constexpr size_t face_length = 31;
 
 struct slot_block {
-  std::atomic<bool> pending{false};  // handed over, not yet taken
+  std::atomic<bool> pending{false};        // handed over, not yet taken
   std::atomic<bool> parent_copied{false};  // the worker's child of the caller is made
   PWS* parent = nullptr;
   screen_handover handover;
@@ -86,7 +86,8 @@ int claim_slot(bool& made) {
   GBL& global = gbl();
   for (size_t s = 0; s < max_workers; ++s) {
     int16_t idle = 1;
-    if (global.worker_slot_event[s] && global.worker_idle_flags[s].compare_exchange_strong(idle, 0)) {
+    if (global.worker_slot_event[s] &&
+        global.worker_idle_flags[s].compare_exchange_strong(idle, 0)) {
       --global.idle_workers;
       made = false;
       return static_cast<int>(s);
@@ -299,7 +300,8 @@ bool hand_over(PWS& caller, screen_handover handover, const std::function<void()
     release_pws(&caller);
     caller.child_open = 0;
     basecore::buf_free(std::exchange(handover.record, nullptr));
-    if (!shutting_down()) error::msg_show(full_pool_message, "Maximum number of screens already open");
+    if (!shutting_down())
+      error::msg_show(full_pool_message, "Maximum number of screens already open");
     release_start();
     return false;
   }

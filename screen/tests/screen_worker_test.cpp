@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <set>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/basecore/wait.h"
@@ -294,13 +294,13 @@ TEST_F(NextActive, ChoosesAChildASiblingAnAncestorOrTheDefault) {
     const PWS* chosen;
   };
   const case_ cases[] = {
-      {w, [] {}, grandchild},                                        // the child chain
+      {w, [] {}, grandchild},  // the child chain
       // The first later sibling with a window has no name: the default instead.
       {w, [&] { grandchild->host_window = window_handle::none; }, fallback},
       {w, [&] { unnamed_older->screen_name[0] = 'U'; }, unnamed_older},  // a later sibling
       {w, [&] { unnamed_older->host_window = window_handle::none; }, older},
-      {lone, [] {}, top},                                            // an ancestor
-      {root, [] {}, fallback},                                       // no parent
+      {lone, [] {}, top},       // an ancestor
+      {root, [] {}, fallback},  // no parent
   };
   for (const case_& c : cases) {
     c.arrange();

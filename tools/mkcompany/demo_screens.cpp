@@ -61,7 +61,8 @@ constexpr uint16_t mods_kind = 0x1000;
 }  // namespace
 
 void write_demo_screens(int db) {
-  write_screens(db, {{"CONTACT.screen", contact_screen}, {"CUSTOM MENU.screen", custom_menu_screen}});
+  write_screens(db,
+                {{"CONTACT.screen", contact_screen}, {"CUSTOM MENU.screen", custom_menu_screen}});
   record_editor mods = record_editor::create(db, "DD");
   mods.text(record::definition::name_field, "CONTACT")
       .header(record::definition::kind_value, 2, mods_kind);

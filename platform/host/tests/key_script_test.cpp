@@ -45,10 +45,10 @@ TEST(KeyScript, MenuAndWaitAreHostSteps) {
   const key_script parsed =
       parse_key_script("menu.script", "menu \"Customer Contact\"\ntype Ann\nwait\nscreen X\n");
   EXPECT_EQ(parsed.error, "");
-  EXPECT_THAT(parsed.steps, ElementsAre(script_step{step_word::menu, 1, "Customer Contact"},
-                                        script_step{step_word::type, 2, "Ann"},
-                                        script_step{step_word::wait, 3},
-                                        script_step{step_word::screen, 4, "X"}));
+  EXPECT_THAT(parsed.steps,
+              ElementsAre(script_step{step_word::menu, 1, "Customer Contact"},
+                          script_step{step_word::type, 2, "Ann"}, script_step{step_word::wait, 3},
+                          script_step{step_word::screen, 4, "X"}));
   std::vector<bool> host_steps;
   for (const script_step& step : parsed.steps) host_steps.push_back(is_host_step(step.word));
   EXPECT_THAT(host_steps, ElementsAre(true, false, true, true));
