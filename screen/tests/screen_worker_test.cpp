@@ -7,15 +7,18 @@
 #include <set>
 #include <thread>
 
+#include "platform/basecore/notices.h"
 #include "platform/basecore/wait.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
 #include "platform/host/thread_messages.h"
 #include "platform/keyentry/get_key.h"
+#include "platform/menu/menu.h"
 #include "platform/os/clock.h"
 #include "screen/task/screen_start.h"
 #include "screen/task/screen_worker.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/test_module.h"
 #include "tools/screen_text/screen_library.h"
 
 namespace {
@@ -50,8 +53,13 @@ struct ScreenWorkers : task_test {
     EXPECT_TRUE(record::create_database(path));
     const int db = record::obxopen(path);
     std::string fault;
-    const screen_text::screen_file files[] = {screen_named("ONE", 1), screen_named("TWO", 2),
-                                              screen_named("MAINMENU", 3, 0x12)};
+    register_test_module();
+    const screen_text::screen_file files[] = {
+        screen_named("ONE", 1),
+        screen_named("TWO", 2),
+        screen_named("MAINMENU", 3, 0x12),
+        {"FAILS.screen", join("screen \"FAILS\" 4\nprompt \"A\"\n  value \"X\" 10 10 50 20\n",
+                              "  list e1 ", test_module_number, ":", test_handler::fail, "\n")}};
     EXPECT_TRUE(screen_text::write_screens(db, files, fault)) << fault;
     record::obxclose(db);
     EXPECT_EQ(dbselect::open_database(path), 1);
@@ -247,6 +255,89 @@ TEST_F(ScreenWorkers, TheMenuThreadClosesTheHostsWindowsWhenTheRunEnds) {
       window_handle{9007}, window_handle{9006}, window_handle{9002}, window_handle{9003},
       window_handle{9004}, window_handle{9005}, window_handle{9008}};
   EXPECT_EQ(host::take_closed_windows(), expected);
+}
+
+TEST_F(ScreenWorkers, AFaultInTheScreenEndsItAndTheWorkerStays) {
+  bool entered = false;
+  keyentry::set_input_source([&](PWS&) -> std::optional<keyentry::input_event> {
+    if (std::exchange(entered, true)) return std::nullopt;
+    return keyentry::input_event{keyentry::input_kind::key, 13};
+  });
+  screen(start_flag::by_name | start_flag::modal, 1, 0, "FAILS");
+  EXPECT_THAT(shown(), Contains(HasSubstr("the test handler failed")));
+  EXPECT_EQ(screens_ended(), 1);
+  ASSERT_TRUE(eventually(screen::workers_idle));
+  EXPECT_EQ(gbl().worker_count, 1);
+  EXPECT_EQ(gbl().idle_workers, 1);
+}
+
+TEST_F(ScreenWorkers, ScreenSplStartsAModalScreenThatSharesTheCallersLinks) {
+  open_gate();
+  screen::screen_spl(start_flag::by_name, 1, 0, "ONE");
+  EXPECT_EQ(screens_ended(), 1);              // the start was modal
+  EXPECT_FALSE(has_flag(task, share_links));  // the child took them over
+  EXPECT_EQ(task.child_open, 0);
+
+  // A caller whose screen runs on its own thread ends its window afterwards.
+  gbl().default_pws = &task;
+  task.host_window = window_handle{9300};
+  std::snprintf(task.screen_name, sizeof task.screen_name, "CALLER");
+  set_flag(task, in_thread_screen);
+  screen::screen_spl(start_flag::by_name, 1, 0, "ONE");
+  EXPECT_EQ(task.host_window, window_handle::none);
+  EXPECT_THAT(host::take_closed_windows(), Contains(window_handle{9300}));
+  std::vector<uint32_t> commands;
+  for (const host::logged_call& call : host::take_log()) {
+    if (call.call == "command" && call.pws == &task) commands.push_back(call.value);
+  }
+  EXPECT_THAT(commands, Contains(host::close_window));
+  task.screen_name[0] = '\0';
+}
+
+TEST_F(ScreenWorkers, MenuEntriesStartScreensRunReportsAndRefuseOtherActions) {
+  const unique_buf menu_record(record::rctmp());
+  const char* const entries[][2] = {
+      {"Title", ""},
+      {"First Screen", "SCREEN  ) ONE"},
+      {"Statements", "REPORT  ) STATEMENTS"},
+      {"Odd", "PROGRAM ) X"},
+      {"Missing", "SCREEN  ) NOSUCH"},
+  };
+  for (int n = 1; n <= 5; ++n) {
+    field::fld_put(menu_record.get(), menu::entry_text_field, n, entries[n - 1][0]);
+    field::fld_put(menu_record.get(), menu::entry_action_field, n, entries[n - 1][1]);
+  }
+  gbl().menu_record = menu_record.get();
+  EXPECT_THAT(menu::menu_entries(),
+              ElementsAre("Title", "First Screen", "Statements", "Odd", "Missing"));
+  std::vector<std::string> notices;
+  basecore::observe_notices([&](const std::string& notice) {
+    if (notice.starts_with("run_report")) notices.push_back(notice);
+  });
+  open_gate();
+  struct case_ {
+    const char* text;
+    bool found;
+    int ended;
+    std::vector<std::string> messages;
+  };
+  const case_ cases[] = {
+      {"first screen", true, 1, {}},
+      {"STATEMENTS", true, 0, {}},
+      {"Odd", true, 0, {"30 ?Unknown menu action PROGRAM ) X"}},
+      {"Missing", true, 0, {}},  // silent: no system library is open to end the search
+      {"Nowhere", false, 0, {}},
+  };
+  for (const case_& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(menu::menu_choose(c.text), c.found);
+    ASSERT_TRUE(eventually(screen::workers_idle));
+    EXPECT_EQ(screens_ended(), c.ended);
+    EXPECT_EQ(shown(), c.messages);
+  }
+  basecore::observe_notices({});
+  EXPECT_THAT(notices, ElementsAre("run_report(STATEMENTS)"));
+  gbl().menu_record = nullptr;
 }
 
 // Work spaces for `next_active_pws`: made in order, so that `pws_list` holds the later ones first.
