@@ -6,15 +6,16 @@ BIN := build/$(PRESET)/bin
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
-	$(BIN)/ombrix
-	test -e demo/COMPANY.DB || $(BIN)/mkcompany --demo demo
-	$(BIN)/mkcompany --screens demo
+	$(BIN)/ombrix --check
+	if test -e demo/COMPANY.DB; then $(BIN)/mkcompany --screens demo; \
+	else $(BIN)/mkcompany --demo demo; fi
 	$(BIN)/dbtool info demo/COMPANY.DB
 	$(BIN)/dbtool verify demo/COMPANY.DB
 	$(BIN)/dbtool screens demo/CORVANTA.LIB
 	$(BIN)/dbtool screen demo/CORVANTA.LIB ACCOUNTINGMENU
 	$(BIN)/dbtool screen demo/COMPANY.DB CONTACT --loaded
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
+	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 
 test: build
 	ctest --preset $(PRESET)
@@ -29,10 +30,12 @@ bench: configure
 
 bench-screens: PACKAGES := libbenchmark-dev
 bench-screens: configure
-	cmake --build --preset $(PRESET) --target prompt_items_bench prompt_loop_bench screen_start_bench
+	cmake --build --preset $(PRESET) --target prompt_items_bench prompt_loop_bench screen_start_bench \
+	  worker_pool_bench
 	$(BIN)/prompt_items_bench
 	$(BIN)/prompt_loop_bench
 	$(BIN)/screen_start_bench
+	$(BIN)/worker_pool_bench
 
 bench-dispatch: PACKAGES := libbenchmark-dev
 bench-dispatch: configure

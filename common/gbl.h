@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/display_types.h"
@@ -14,6 +15,7 @@
 #include "common/spin_lock.h"
 #include "common/thread_table.h"
 #include "common/trace_cell.h"
+#include "platform/os/event.h"
 
 // `run_state`
 inline constexpr int16_t run_state_running = 0;
@@ -85,8 +87,8 @@ struct GBL {
 
   // Kept by the host.
   std::atomic<int64_t> now_stamp;
-  std::array<window_handle, 9> host_windows;
-  dc_handle default_dc;
+  std::array<std::atomic<window_handle>, 9> host_windows;  // workers wait for some of them
+  std::atomic<dc_handle> default_dc;
   extent design_size{800, 600};  // the window size for which screens are drawn
   extent screen_area;
   char default_face[2][32] = {"ARIAL", ""};  // of labels and values; empty for none
@@ -108,10 +110,14 @@ struct GBL {
   spin_lock trace_slots_lock;
   std::array<trace_cell*, 100> trace_cell_slots;
 
-  // The pool of screen workers.
+  // The worker pool and the menu thread.
+  // `worker_count` is the number of slots in use; a slot is in use while it has its event. The
+  // words change under `host_task_lock`, and an idle slot is claimed by compare-and-swap of its
+  // idle flag; a worker sets its flag before it raises `idle_workers`.
   std::atomic<int16_t> idle_workers, worker_count;
-  std::array<os::event, max_workers> worker_slot_event;
-  std::array<std::atomic<bool>, max_workers> worker_idle_flags;
+  std::array<std::unique_ptr<os::event>, max_workers> worker_slot_event;
+  std::array<std::atomic<int16_t>, max_workers> worker_idle_flags;  // 1: idle, may be woken
+  std::atomic<buf_block*> menu_record;  // the main menu's record, custom entries merged
 
   // Databases.
   std::array<database_slot, slot_count> slots;

@@ -178,7 +178,7 @@ TEST_F(DemoCompany, VerifyNamesEachFaultThatOneEditMakes) {
 
   const std::vector<damage> table = {
       {"a free block grown over a record", free_block + 16, le_bytes(free_size + 64),
-       join("Free block ", free_block, " overlaps Record ")},
+       join("Free block ", free_block, " overlaps ")},  // a record or an entry, as they lie
       {"the mark set back below live blocks", 8, le_bytes(mark - 64),
        join("past the high-water mark ", mark - 64)},
       {"a key dropped", leaf, le_bytes<uint16_t>(used - descriptor.element_size()),

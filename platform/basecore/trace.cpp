@@ -29,6 +29,8 @@ trace_cell& own_trace_cell() {
   return cell;
 }
 
+void release_trace_slot() { replace_slot(&own_trace_cell(), nullptr); }
+
 trace_cell* trace_enter(uint16_t routine_id) {
   trace_cell& cell = own_trace_cell();
   const int level = cell.depth / 2;

@@ -10,6 +10,9 @@ namespace basecore {
 // `trace_cell_slots`, if one is free, until the thread ends.
 OMBRIX_EXPORT trace_cell& own_trace_cell();
 
+// Takes the calling thread's cell out of `trace_cell_slots` before the thread ends.
+OMBRIX_EXPORT void release_trace_slot();
+
 // Pushes the routine id and the current step. Callers use `trace_scope`.
 OMBRIX_EXPORT trace_cell* trace_enter(uint16_t routine_id);
 

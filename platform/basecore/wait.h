@@ -12,7 +12,7 @@ OMBRIX_EXPORT void wait_ms(uint32_t ms);
 // A pause after a notice.
 OMBRIX_EXPORT void delay_ms(uint32_t ms);
 
-// Waits up to `ms` for window input; the headless host has none.
+// Waits up to `ms` until the calling thread has a window message (see `host_pump_messages`).
 OMBRIX_EXPORT void wait_input(uint32_t ms);
 
 }  // namespace basecore

@@ -12,9 +12,16 @@ namespace {
 
 std::mutex log_mutex;
 std::vector<logged_call> call_log;
+std::vector<window_handle> closed_log;
 reentrant_spin_lock task_lock;
 std::atomic<uint32_t> last_handle{0};
+std::mutex observer_mutex;
+screen_observer observer;
 
+screen_observer current_observer() {
+  const std::scoped_lock guard(observer_mutex);
+  return observer;
+}
 
 void log(const char* call, const PWS* pws, uint32_t value) {
   const std::scoped_lock guard(log_mutex);
@@ -34,7 +41,10 @@ int host_send_command(window_handle, PWS* sender, uint32_t message, uint32_t cod
       open_window_buffer(*sender);
       set_flag(*sender, window_ready);
       return 1;
-    case close_window:
+    case close_window: {
+      const std::scoped_lock guard(log_mutex);
+      closed_log.push_back(sender->host_window);
+    }
       close_window_buffer(*sender);
       sender->host_window = window_handle::none;
       return 1;
@@ -52,9 +62,31 @@ int host_post_command(window_handle window, PWS* sender, uint32_t message, uint3
 
 void host_task_lock(int take) { take ? task_lock.lock() : task_lock.unlock(); }
 
+void host_screen_starting(int worker_slot) {
+  PWS* const pws = find_pws();
+  log("screen_starting", pws, static_cast<uint32_t>(worker_slot));
+  const screen_observer heard = current_observer();
+  if (pws && heard.starting) heard.starting(*pws, worker_slot);
+}
+
+void observe_screens(screen_observer given) {
+  const std::scoped_lock guard(observer_mutex);
+  observer = std::move(given);
+}
+
+void make_host_windows(extent area) {
+  for (const size_t window : {size_t{0}, frame_window, size_t{8}}) {
+    gbl().host_windows[window] = window_handle{++last_handle};
+  }
+  set_host_window_area(0,
+                       {0, 0, static_cast<int32_t>(area.width), static_cast<int32_t>(area.height)});
+}
+
 void host_screen_ending() {
   PWS* pws = find_pws();
   log("screen_ending", pws, 0);
+  const screen_observer heard = current_observer();
+  if (pws && heard.ending) heard.ending(*pws);
   if (pws) clear_flag(*pws, host_ending_screen);
 }
 
@@ -75,6 +107,11 @@ void advance_stamp(int64_t seconds) { gbl().now_stamp += seconds; }
 std::vector<logged_call> take_log() {
   const std::scoped_lock guard(log_mutex);
   return std::exchange(call_log, {});
+}
+
+std::vector<window_handle> take_closed_windows() {
+  const std::scoped_lock guard(log_mutex);
+  return std::exchange(closed_log, {});
 }
 
 }  // namespace host

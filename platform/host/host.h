@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,19 @@ OMBRIX_EXPORT int host_post_command(window_handle window, PWS* sender, uint32_t 
 // Takes (1) or releases (0) the bracket around handing a screen to a worker.
 OMBRIX_EXPORT void host_task_lock(int take);
 OMBRIX_EXPORT void host_screen_ending();
+// The pool's worker of this slot is about to run the calling task's screen.
+OMBRIX_EXPORT void host_screen_starting(int worker_slot);
+
+// What a run of the host hears of the screens of the pool, on each screen's own thread.
+struct screen_observer {
+  std::function<void(PWS& task, int worker_slot)> starting;
+  std::function<void(PWS& task)> ending;
+};
+OMBRIX_EXPORT void observe_screens(screen_observer observer);
+
+// Gives the host its windows 0 (the frame's client area of `area` at 0, 0), 1 (the frame, which
+// takes the host commands) and 8 (where a screen goes before the menu thread runs).
+OMBRIX_EXPORT void make_host_windows(extent area);
 // Makes a new context on the buffer of the task's window and stores it in `draw_dc` (and in
 // `window_dc` when painting went to the window).
 OMBRIX_EXPORT void host_renew_dc(PWS* pws);
@@ -54,5 +68,8 @@ struct logged_call {
 
 // The calls since the last time.
 OMBRIX_EXPORT std::vector<logged_call> take_log();
+
+// The `host_window` of each work space whose window was closed (command 202) since the last time.
+OMBRIX_EXPORT std::vector<window_handle> take_closed_windows();
 
 }  // namespace host

@@ -31,10 +31,12 @@ constexpr step_form step_forms[] = {
     {"expect", step_word::expect, "expect FLAGS \"TEXT\""},
     {"pick", step_word::pick, "pick N|\"TEXT\"|none|close after N"},
     {"end", step_word::end, "end"},
+    {"menu", step_word::menu, "menu \"TEXT\""},
+    {"wait", step_word::wait, "wait"},
 };
 
 // The steps of the full run, which a headless screen run cannot carry out yet.
-constexpr std::string_view later_words[] = {"menu", "click", "png", "resize", "wait"};
+constexpr std::string_view later_words[] = {"click", "png", "resize"};
 
 // A line that is not a step: the reason.
 struct bad_line {
@@ -126,7 +128,14 @@ script_step step_of(const step_form& form, const std::vector<script_word>& argum
       needs(1, 1);
       step.text = typed_text(arguments[0]);
       break;
+    case step_word::menu:
+      needs(1, 1);
+      if (!arguments[0].quoted || arguments[0].text.empty())
+        throw bad_line{"usage: " + std::string(form.usage)};
+      step.text = arguments[0].text;
+      break;
     case step_word::clear:
+    case step_word::wait:
     case step_word::end: needs(0, 0); break;
     case step_word::caret:
       needs(1, 1);

@@ -20,8 +20,16 @@ enum class step_word : uint8_t {
   answer,
   expect,
   pick,
-  end
+  end,
+  menu,  // chooses the main-menu entry of this text
+  wait,  // until every screen started has ended
 };
+
+// The steps that the host carries out on the menu thread; the others go to a screen.
+inline bool is_host_step(step_word word) {
+  return word == step_word::screen || word == step_word::menu || word == step_word::wait ||
+         word == step_word::end;
+}
 
 // What a `pick` step chooses in the next pick list.
 enum class pick_kind : uint8_t { row, text, none, close_after };
@@ -29,8 +37,9 @@ enum class pick_kind : uint8_t { row, text, none, close_after };
 struct script_step {
   step_word word;
   int line;                          // in the script, from 1
-  std::string text = {};             // screen: the name; type: the text; answer: the question;
-                                     // expect: the beginning of the message; pick: the text
+  std::string text = {};             // screen: the name; menu: the entry; type: the text;
+                                     // answer: the question; expect: the beginning of the
+                                     // message; pick: the text
   std::string answer = {};           // answer
   std::vector<uint16_t> keys = {};   // key: the codes in order
   uint16_t number = 0;               // caret: the typing column; exitcode: the exit code;

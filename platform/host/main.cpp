@@ -15,14 +15,16 @@
 #include "platform/error/messages.h"
 #include "platform/funcnames/funcnames.h"
 #include "platform/host/company.h"
-#include "platform/host/screen_run.h"
+#include "platform/host/menu_run.h"
 #include "platform/host/sample_card.h"
 #include "platform/host/swatch_sheet.h"
+#include "platform/host/screen_run.h"
 #include "platform/host/station.h"
 #include "platform/os/directory.h"
 #include "record/database_files.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/nested_screen.h"
+#include "screen/task/screen_start.h"
 
 namespace {
 
@@ -36,17 +38,22 @@ constexpr char usage[] =
     "       ombrix [--company DIR] --sample swatches OUT.png\n"
     "       ombrix --sample card OUT.png\n"
     "              [--timeout S]\n"
+    "       ombrix [--module N=NAME]... --company DIR [--menu NAME] [--script FILE]\n"
+    "              [--timeout S]\n"
     "--check      the self-check, and the modules with their handlers\n"
     "--module     names the library of module N (libNAME.so beside libplatform.so)\n"
     "--call       runs one function-list entry through the dispatcher and shows what it got\n"
     "--task       resolves a name as the Task prompt does, and runs it\n"
     "--screen     runs one screen on this thread, headless, with the keys of the script\n"
+    "--menu       runs the company's main menu (ACCOUNTINGMENU) on this thread, the menu\n"
+    "             thread, and the script's screens on the workers of the pool\n"
     "--script     the key script (docs/keys.md); without one the screen gets Esc\n"
     "--timeout    ends a run in which nothing happened for S seconds (30)\n";
 
-// Runs one screen from a script and prints what happened; the status is the run's.
-int run_one_screen(std::string_view company, std::string_view screen, std::string_view script,
-                   std::string_view timeout) {
+// Runs one screen, or the main menu when `screen` is empty, from a script and prints what
+// happened; the status is the run's.
+int run_script(std::string_view company, std::string_view screen, std::string_view menu,
+               std::string_view script, std::string_view timeout) {
   const host::key_script steps =
       script.empty() ? host::key_script{} : host::load_key_script(std::string(script));
   const int64_t seconds =
@@ -55,8 +62,11 @@ int run_one_screen(std::string_view company, std::string_view screen, std::strin
     std::fprintf(stderr, "ombrix: --timeout takes seconds from 1 to 86400\n");
     return cannot_run;
   }
+  const std::string directory(company);
   const host::screen_run run =
-      host::run_screen(std::string(company), screen, steps, static_cast<int>(seconds));
+      screen.empty() ? host::run_menu(directory, menu.empty() ? host::default_menu : menu, steps,
+                                      static_cast<int>(seconds))
+                     : host::run_screen(directory, screen, steps, static_cast<int>(seconds));
   std::fputs(run.output.c_str(), run.status == host::run_status::cannot_run ? stderr : stdout);
   return run.status;
 }
@@ -101,7 +111,8 @@ int write_swatches(std::string_view company, std::string_view path) {
 bool self_check(const host::station& station) {
   bool sound = station.ready() && find_pws() != nullptr;
   for (const void* module : gbl().module_handles) sound &= module != nullptr;
-  for (const char* tag : {"RECORD", "GET", "PRINTERS"}) {
+  screen::ini_G_screen();
+  for (const char* tag : {"RECORD", "GET", "PRINTERS", "SCREEN"}) {
     const std::string version = error::registered_version(tag);
     std::printf("%-9s %s\n", tag, version.empty() ? "missing" : version.c_str());
     sound &= !version.empty();
@@ -184,7 +195,8 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const host::station station;
-  std::string_view call_entry, task_name, company, screen, script, timeout, sample, sample_path;
+  std::string_view call_entry, task_name, company, screen, menu, script, timeout, sample,
+      sample_path;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view option = args[i];
     const bool has_value = i + 1 < args.size();
@@ -214,6 +226,8 @@ int main(int argc, char** argv) {
       company = value;
     } else if (option == "--screen") {
       screen = value;
+    } else if (option == "--menu") {
+      menu = value;
     } else if (option == "--script") {
       script = value;
     } else if (option == "--timeout") {
@@ -229,12 +243,14 @@ int main(int argc, char** argv) {
   if (!sample.empty()) return write_swatches(company, sample_path);
   if (!call_entry.empty()) return call(call_entry);
   if (!task_name.empty()) return company.empty() ? cannot_run : task(company, task_name);
-  if (!screen.empty()) {
-    if (company.empty()) {
-      std::fputs(usage, stderr);
-      return cannot_run;
-    }
-    return run_one_screen(company, screen, script, timeout);
+  if (!screen.empty() && !menu.empty()) {
+    std::fputs(usage, stderr);
+    return cannot_run;
+  }
+  if (!company.empty()) return run_script(company, screen, menu, script, timeout);
+  if (!screen.empty() || !menu.empty() || !script.empty()) {
+    std::fputs(usage, stderr);
+    return cannot_run;
   }
   return self_check(station) ? ran : failed;
 }

@@ -12,6 +12,7 @@
 #include "platform/basecore/notices.h"
 #include "platform/basecore/object_table.h"
 #include "platform/basecore/trace.h"
+#include "platform/basecore/wait.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
@@ -23,9 +24,11 @@
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/prompt_loop.h"
 #include "screen/prompt/screen_record.h"
+#include "screen/task/menu_thread.h"
 #include "screen/task/popup_placement.h"
 #include "screen/task/screen_mods.h"
 #include "screen/task/screen_search.h"
+#include "screen/task/screen_worker.h"
 #include "screen/task/work_space.h"
 
 namespace screen {
@@ -391,15 +394,27 @@ bool start_once(PWS& pws, uint16_t flags, int16_t from_first, uint16_t number,
   keyentry::input_mode(0);
   pws.flag_word_2.clear(0x80000000);
 
-  // Until the menu thread exists, the main menu only has its lists loaded; until the worker pool
-  // exists, every other screen runs on the calling thread.
-  if ((pending.start_flags & started_as::main_menu) && !gbl().run_flags.has(menu_running)) {
+  // The first main menu makes this thread the menu thread, which stays here until the run ends.
+  GBL& global = gbl();
+  if ((pending.start_flags & started_as::main_menu) && !global.run_flags.has(menu_running)) {
     take_pending_record(pws);
     std::snprintf(pws.screen_name, sizeof pws.screen_name, "%s", pending.name.c_str());
-    loadscrfuncs(pws.screen_record);
+    run_menu_thread(pws, [&hold] { hold.release(); });
     return false;
   }
-  run_here(pws, hold);
+  if (global.run_flags.has(menu_running)) {
+    while (!global.run_flags.has(menu_ready) && global.run_state != run_state_shutdown) {
+      basecore::wait_ms(1);
+    }
+  }
+  if (has_flag(pws, in_thread_screen)) {
+    run_here(pws, hold);
+  } else {
+    hand_over(pws,
+              {std::exchange(pending.record, nullptr), pending.name, flags, pending.start_flags,
+               pending.popup_style},
+              [&hold] { hold.release(); });
+  }
   keyentry::interrupt_arm();
   pws.last_key = 0;
   pws.exit_code = 0;
@@ -435,7 +450,10 @@ void screen(uint16_t flags, int16_t from_first, uint16_t number, std::string_vie
     error::msg_show(start_message, "Maximum number of screens already open");
   } else {
     std::string restart;
+    // A restart runs where the screen before it ran: on this thread when that one did.
+    const bool in_thread = has_flag(pws, in_thread_screen);
     while (start_once(pws, flags, from_first, number, restart.empty() ? name : restart)) {
+      if (in_thread) set_flag(pws, in_thread_screen);
       restart = text::text_trim(pws.restart_name[0] != '\0' ? pws.restart_name : pws.entry_arg);
       pws.restart_name[0] = '\0';
       flags = start_flag::by_name;
@@ -448,6 +466,31 @@ void screen(uint16_t flags, int16_t from_first, uint16_t number, std::string_vie
   release_pws(&pws);
   CleanupPWS();
   PutPWS(&pws);
+}
+
+void screen_spl(uint16_t flags, int16_t from_first, uint16_t number, std::string_view name) {
+  PWS* const found = find_pws();
+  if (!found || !use_pws(found)) return;
+  PWS& pws = *found;
+  const bool keep = has_flag(pws, in_thread_screen);
+  set_flag(pws, share_links);
+  screen(flags | start_flag::modal | start_flag::share_block, from_first, number, name);
+  PutPWS(&pws);
+  if (keep) {
+    if (gbl().run_state == run_state_running) {
+      host::host_screen_ending();
+      while (has_flag(pws, host_ending_screen) && gbl().run_state == run_state_running) {
+        basecore::wait_ms(1);
+      }
+    }
+    dbselect::database_idle();
+    if (pws.host_window != window_handle::none) {
+      host::host_send_command(pws.host_window, &pws, host::WM_COMMAND, host::close_window, &pws);
+    }
+    next_active_pws(&pws);
+    gbl().host_request = 0;
+  }
+  release_pws(&pws);
 }
 
 }  // namespace screen

@@ -41,12 +41,19 @@ OMBRIX_EXPORT int ini_G_screen();
 
 // Finds the screen (by name from database 1 up when `from_first` is set, else from the first
 // system library; by number; or by record address), reads it and runs it: on the calling thread
-// while `in_thread_screen` is set, else it is handed on (until the worker pool exists, that runs
-// it on the calling thread too). With `lists_only` it only loads the screen's lists into the
-// calling task. Messages: "?Can't find screen ...", "?Can't read screen ...", "Maximum number of
-// screens already open", "?Program not allowed: ..." (flags 0x30). No result is used.
+// while `in_thread_screen` is set, else on a worker of the pool (see `hand_over`). The first main
+// menu makes the calling thread the menu thread, which returns only when the run ends. With
+// `lists_only` it only loads the screen's lists into the calling task. Messages: "?Can't find
+// screen ...", "?Can't read screen ...", "Maximum number of screens already open", "?Program not
+// allowed: ..." (flags 0x30). No result is used.
 OMBRIX_EXPORT void screen(uint16_t flags, int16_t from_first, uint16_t number,
                           std::string_view name);
+
+// `screen` for a handler whose screen is to share its hot-link memory with the one it starts: the
+// start is modal (0x80) and shares the caller's block (0x100). When the caller's screen runs on
+// its own thread (`in_thread_screen`), its window is closed afterwards and the next one activated.
+OMBRIX_EXPORT void screen_spl(uint16_t flags, int16_t from_first, uint16_t number,
+                              std::string_view name);
 
 // The overlay stack of popup screens: saved screen areas under them.
 OMBRIX_EXPORT void push_ovl_screen(buf_block* saved_area);

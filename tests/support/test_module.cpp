@@ -62,6 +62,11 @@ void wait() {
   while (!state.go_on) basecore::wait_ms(1);
 }
 
+void wait_run_end() {
+  record_call();
+  while (gbl().run_state == run_state_running) basecore::wait_ms(1);
+}
+
 void fail() {
   record_call();
   throw std::runtime_error("the test handler failed");
@@ -133,6 +138,7 @@ const module_handler entries[] = {
     {test_handler::vanish_label, "vanish_label", vanish_label},
     {test_handler::protect_label, "protect_label", protect_label},
     {test_handler::check_required, "check_required", check_required},
+    {test_handler::wait_run_end, "wait_run_end", wait_run_end},
 };
 
 }  // namespace

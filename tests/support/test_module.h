@@ -38,6 +38,7 @@ inline constexpr int16_t map_labels = 16;      // writes the numbers of the code
 inline constexpr int16_t vanish_label = 17;    // hides the prompt (argument 1) or shows it (2)
 inline constexpr int16_t protect_label = 18;   // makes the prompt display only
 inline constexpr int16_t check_required = 19;  // `ck_required`
+inline constexpr int16_t wait_run_end = 20;    // waits until `run_state` is no longer 0
 }  // namespace test_handler
 
 // Where the screen stood when a handler ran: what the prompt loop's tests follow.

@@ -31,6 +31,19 @@ prompt "NO"
   attr multi-line  rows 3
 )text";
 
+// The site's own main-menu entries: prompt 2 on goes into ACCOUNTINGMENU after its title, as
+// switched on by field 39 of prompt 2.
+constexpr char custom_menu_screen[] =
+    R"text(# The demo company's own entry of the main menu.
+screen "CUSTOM MENU" 951 flags 0
+prompt "TITLE"
+  label "Our own" 4 10 200 20
+prompt "CONTACT"
+  label "Customer Contact" 332 60 300 26
+  field 23 "SCREEN  ) CONTACT"
+  page "1"
+)text";
+
 // The site's changes: the fax is hidden, the phone is required and called "Telephone", the note
 // takes no stored default and moves down, and the name must be kept as it came.
 struct change {
@@ -48,7 +61,8 @@ constexpr uint16_t mods_kind = 0x1000;
 }  // namespace
 
 void write_demo_screens(int db) {
-  write_screens(db, {{"CONTACT.screen", contact_screen}});
+  write_screens(db,
+                {{"CONTACT.screen", contact_screen}, {"CUSTOM MENU.screen", custom_menu_screen}});
   record_editor mods = record_editor::create(db, "DD");
   mods.text(record::definition::name_field, "CONTACT")
       .header(record::definition::kind_value, 2, mods_kind);

@@ -57,6 +57,19 @@ TEST(KeyScript, PickStepsChooseARowATextNoneOrCloseTheList) {
   EXPECT_EQ(parsed.steps[4].number, 2);
 }
 
+TEST(KeyScript, MenuAndWaitAreHostSteps) {
+  const key_script parsed =
+      parse_key_script("menu.script", "menu \"Customer Contact\"\ntype Ann\nwait\nscreen X\n");
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_THAT(parsed.steps,
+              ElementsAre(script_step{step_word::menu, 1, "Customer Contact"},
+                          script_step{step_word::type, 2, "Ann"}, script_step{step_word::wait, 3},
+                          script_step{step_word::screen, 4, "X"}));
+  std::vector<bool> host_steps;
+  for (const script_step& step : parsed.steps) host_steps.push_back(is_host_step(step.word));
+  EXPECT_THAT(host_steps, ElementsAre(true, false, true, true));
+}
+
 TEST(KeyScript, EveryKeyNameHasItsCode) {
   const std::pair<const char*, uint16_t> names[] = {
       {"Enter", 13},       {"Esc", 27},       {"Tab", 9},          {"Star", 42},
@@ -76,15 +89,15 @@ TEST(KeyScript, ABadLineIsNamedWithItsReasonAndNothingRuns) {
       {"jump 3", "unknown step \"jump\""},
       {"Screen KEYDEMO", "unknown step \"Screen\""},
       {"\"screen\" KEYDEMO", "unknown step \"screen\""},
-      {"menu \"Sales\"", "step \"menu\" is not available yet"},
       {"pick", "usage: pick N|\"TEXT\"|none|close after N"},
       {"pick close 3", "usage: pick N|\"TEXT\"|none|close after N"},
       {"pick 0", "row 0 is outside 1 to 65535"},
       {"pick close after x", "\"x\" is not a number"},
+      {"menu Sales", "usage: menu \"TEXT\""},
       {"click 10 20", "step \"click\" is not available yet"},
       {"png out.png", "step \"png\" is not available yet"},
       {"resize 800 600", "step \"resize\" is not available yet"},
-      {"wait", "step \"wait\" is not available yet"},
+      {"wait 3", "usage: wait"},
       {"key Enter Return", "unknown key \"Return\""},
       {"key \"Enter\"", "a key is a name or a code, not a text"},
       {"key 0", "key code 0 is outside 1 to 65535"},

@@ -1,0 +1,272 @@
+#include "platform/host/script_run.h"
+
+#include <algorithm>
+
+#include "common/find_pws.h"
+#include "common/prompt_item.h"
+#include "platform/dbselect/pick_list.h"
+#include "platform/field/field.h"
+#include "platform/host/company.h"
+#include "platform/host/screen_run.h"
+#include "platform/os/clock.h"
+#include "platform/string/text.h"
+#include "screen/prompt/prompt_items.h"
+#include "screen/prompt/screen_record.h"
+
+namespace host {
+namespace {
+
+using keyentry::input_event;
+using keyentry::input_kind;
+
+constexpr int screen_data = 0;  // the record selector of the screen's data record
+
+}  // namespace
+
+std::string hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%x", value);
+  return text;
+}
+
+std::optional<screen_run> refuse_run(const key_script& script,
+                                     const std::filesystem::path& company) {
+  if (!script.error.empty()) return screen_run{run_status::cannot_run, script.error + "\n", {}};
+  if (!open_company(company)) {
+    return screen_run{
+        run_status::cannot_run, text::join(company.string(), " holds no company\n"), {}};
+  }
+  return std::nullopt;
+}
+
+script_run::script_run(const key_script& script, std::string_view screen)
+    : steps_(script.steps), screen_(text::text_upper(screen)), menu_run_(screen.empty()) {
+  for (const script_step& step : steps_) {
+    if (step.word == step_word::answer) error::script_answer(step.text, step.answer);
+    if (step.word == step_word::expect) expects_.push_back(step);
+    if (step.word == step_word::pick) queue_pick(step);
+  }
+  touch();
+}
+
+// A `pick` step goes to the pick lists, which take the picks in order wherever they stand.
+void script_run::queue_pick(const script_step& step) {
+  using dbselect::scripted_pick;
+  static constexpr scripted_pick::kind_of kinds[]{
+      scripted_pick::kind_of::row, scripted_pick::kind_of::text, scripted_pick::kind_of::none,
+      scripted_pick::kind_of::close_after};
+  dbselect::script_pick({kinds[static_cast<size_t>(step.pick)], step.number, step.text});
+}
+
+// The pick lists closed since the last look, with their rows and the choice.
+void script_run::show_lists() {
+  for (const dbselect::pick_transcript& list : dbselect::take_pick_lists()) {
+    line(text::join("list ", shown_value(list.heading)));
+    for (size_t n = 0; n < list.rows.size(); ++n) {
+      std::string row = text::join("  ", n + 1);
+      for (const std::string& each : list.rows[n].texts) row += text::join(" | ", shown_value(each));
+      line(row);
+    }
+    if (list.closed_early) {
+      line("  closed");
+    } else {
+      line(list.chosen ? text::join("  picked ", *list.chosen + 1) : std::string("  picked none"));
+    }
+    if (list.unexpected) failure(text::join("the list ", list.heading, " has no pick in the script"));
+  }
+}
+
+std::optional<input_event> script_run::next() {
+  const std::scoped_lock guard(mutex_);
+  touch();
+  show_lists();
+  while (pending_.empty()) {
+    if (at_ == steps_.size()) {
+      if (!ended_) ran_out_ = true;
+      return std::nullopt;
+    }
+    const script_step& step = steps_[at_];
+    // A host step is for the host: the screen asking has had its keys.
+    if (menu_run_ && is_host_step(step.word)) return std::nullopt;
+    if (!menu_run_) {
+      if (auto stop = next_single(step)) return stop;
+      if (at_ == steps_.size()) return std::nullopt;
+    }
+    switch (step.word) {
+      case step_word::type: pending_.push_back({input_kind::text, 0, 0, step.text}); break;
+      case step_word::clear: pending_.push_back({input_kind::clear}); break;
+      case step_word::caret: pending_.push_back({input_kind::caret, step.number}); break;
+      case step_word::key:
+        for (const uint16_t code : step.keys) pending_.push_back({input_kind::key, code});
+        break;
+      case step_word::exitcode:
+        pending_.push_back({input_kind::exit_code, step.number, step.code});
+        break;
+      case step_word::end:
+        ended_ = true;
+        at_ = steps_.size();
+        return std::nullopt;
+      default: break;
+    }
+    ++at_;
+  }
+  input_event event = pending_.front();
+  pending_.pop_front();
+  return event;
+}
+
+// The host steps of a single-screen run: the one `screen` step of its screen, no other.
+std::optional<input_event> script_run::next_single(const script_step& step) {
+  if (step.word == step_word::menu || step.word == step_word::wait) {
+    out_of_step(step.line, "this step needs the main menu (--menu)");
+    at_ = steps_.size();
+  } else if (step.word == step_word::screen) {
+    if (text::text_upper(step.text) != screen_ || started_) {
+      out_of_step(step.line, text::join("the script starts screen ", step.text, " while ", screen_,
+                                        " is running"));
+      at_ = steps_.size();
+    }
+    started_ = true;
+  }
+  return std::nullopt;
+}
+
+std::optional<script_step> script_run::next_host_step() {
+  const std::scoped_lock guard(mutex_);
+  touch();
+  bool left_over = !pending_.empty();
+  int left_at = left_over && at_ > 0 ? steps_[at_ - 1].line : 0;
+  pending_.clear();
+  while (at_ < steps_.size() && !is_host_step(steps_[at_].word)) {
+    const step_word word = steps_[at_].word;
+    if (word != step_word::answer && word != step_word::expect && word != step_word::pick &&
+        !left_over) {
+      left_over = true;
+      left_at = steps_[at_].line;
+    }
+    ++at_;
+  }
+  if (left_over) out_of_step(left_at, "the screens ended before this step");
+  if (at_ == steps_.size()) return std::nullopt;
+  const script_step step = steps_[at_++];
+  if (step.word == step_word::end) {
+    ended_ = true;
+    at_ = steps_.size();
+    return std::nullopt;
+  }
+  return step;
+}
+
+void script_run::shown(const error::message& message) {
+  const std::scoped_lock guard(mutex_);
+  touch();
+  const std::string flags = hex(message.flags), text = shown_value(message.text);
+  switch (message.kind) {
+    case error::message_kind::box:
+      line(text::join("box ", flags, " ", message.row, ",", message.column, " ", text));
+      break;
+    case error::message_kind::question:
+    case error::message_kind::input:
+      line(text::join("question ", flags, " ", text, " -> ", shown_value(message.answer)));
+      break;
+    default: line(text::join("message ", flags, " ", text)); break;
+  }
+  const bool awaited = next_expect_ < expects_.size() &&
+                       expects_[next_expect_].flags == message.flags &&
+                       message.text.starts_with(expects_[next_expect_].text);
+  if (awaited) {
+    ++next_expect_;
+  } else if (message.unexpected) {
+    failure(text::join("question ", flags, " \"", text, "\" has no answer in the script"));
+  } else if (message.kind != error::message_kind::question &&
+             message.kind != error::message_kind::input) {
+    failure(text::join("message ", flags, " \"", text, "\" was not expected"));
+  }
+}
+
+void script_run::finish(bool screen_ran) {
+  const std::scoped_lock guard(mutex_);
+  show_lists();
+  if (ran_out_) {
+    out_of_step(steps_.empty() ? 0 : steps_.back().line,
+                "the script ran out while the screen waited for input");
+  }
+  for (size_t i = at_; i < steps_.size() && !ended_ && screen_ran; ++i) {
+    if (steps_[i].word != step_word::answer && steps_[i].word != step_word::expect &&
+        steps_[i].word != step_word::pick) {
+      out_of_step(steps_[i].line, "the screen ended before this step");
+      break;
+    }
+  }
+  for (size_t i = next_expect_; i < expects_.size(); ++i) {
+    failure(text::join("line ", expects_[i].line, ": expected message ", hex(expects_[i].flags),
+                       " \"", shown_value(expects_[i].text), "\" never came"));
+  }
+  for (const std::string& question : error::untaken_answers()) {
+    failure(text::join("the answer to \"", shown_value(question), "\" was never asked for"));
+  }
+}
+
+void script_run::timed_out(int seconds) {
+  const std::scoped_lock guard(mutex_);
+  out_of_step(0, text::join("nothing happened for ", seconds, " seconds"));
+}
+
+void script_run::line(std::string text) {
+  output_ += text;
+  output_ += '\n';
+}
+
+void script_run::failure(const std::string& what) {
+  line("FAILED: " + what);
+  ++failures_;
+}
+
+void script_run::out_of_step(int at, const std::string& what) {
+  failure(at > 0 ? text::join("line ", at, ": ", what) : what);
+  out_of_step_ = true;
+}
+
+uint32_t script_run::idle_ms() const {
+  return static_cast<uint32_t>(os::ms_since(last_activity_.load()));
+}
+
+void script_run::touch() { last_activity_ = os::ticks_ms(); }
+
+int script_run::status() const {
+  if (out_of_step_) return run_status::out_of_step;
+  return failures_ != 0 ? run_status::failed : run_status::ran;
+}
+
+// The values of the screen that ran, its cursor and its hidden prompts.
+void report_end(script_run& run, const PWS& pws) {
+  const int record_prompts =
+      std::min(std::max(field::fld_count(pws.screen_record, screen::screen_field::label_text),
+                        field::fld_count(pws.screen_record, screen::screen_field::mask)),
+               screen::max_record_prompts);
+  const std::scoped_lock guard(run.mutex());
+  run.line(text::join("end ", pws.screen_name));
+  for (int p = 1; p <= record_prompts; ++p) {
+    const std::string code =
+        field::fld_text(pws.screen_record, screen::screen_field::label_code, p);
+    for (int line = 1, count = field::fld_count(screen_data, p); line <= count; ++line) {
+      const std::string value = field::fld_text(screen_data, p, line);
+      if (!value.empty()) {
+        run.line(text::join("  ", p, " ", code.empty() ? "-" : code, " ", line, " = ",
+                            shown_value(value)));
+      }
+    }
+  }
+  run.line(text::join("  cursor ", pws.cur_prompt, " ", pws.cur_line));
+  std::string hidden;
+  for (int p = 1; p <= record_prompts; ++p) {
+    const prompt_item* const item = screen::item_of(pws, p);
+    if (item && ((item->attribute_word & attribute::hidden) != 0 ||
+                 item->page_state == page_state_hidden)) {
+      hidden += text::join(" ", p);
+    }
+  }
+  if (!hidden.empty()) run.line("  hidden" + hidden);
+}
+
+}  // namespace host

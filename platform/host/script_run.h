@@ -1,0 +1,86 @@
+// What a key script says, fed to the screens one input at a time, and what the run shows: the
+// output and the failures that the single-screen run and the main-menu run share.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/error/transcript.h"
+#include "platform/host/key_script.h"
+#include "platform/keyentry/get_key.h"
+
+struct PWS;
+
+namespace host {
+
+class script_run {
+ public:
+  // `screen` is the one screen that a single-screen run may start; empty for a main-menu run, in
+  // which the host steps (`is_host_step`) are taken with `next_host_step` and the key steps after
+  // each go to the screens it starts.
+  script_run(const key_script& script, std::string_view screen);
+
+  // The next input for the screen asking; nothing when the script has none for it now.
+  std::optional<keyentry::input_event> next();
+
+  // Main-menu run: the next host step, once the screens of the one before have ended; the key
+  // steps that they left are reported (out of step). Nothing when the script is done.
+  std::optional<script_step> next_host_step();
+
+  void shown(const error::message& message);
+  // After the run: what the script still held, or never saw.
+  void finish(bool screen_ran);
+  void timed_out(int seconds);
+
+  // Under `mutex`.
+  void line(std::string text);
+  void failure(const std::string& what);
+  void out_of_step(int at, const std::string& what);
+
+  uint32_t idle_ms() const;
+  void touch();
+  static void queue_pick(const script_step& step);
+  void show_lists();
+  std::mutex& mutex() { return mutex_; }
+  std::string& output() { return output_; }
+  int failures() const { return failures_; }
+  int status() const;
+
+ private:
+  std::optional<keyentry::input_event> next_single(const script_step& step);
+
+  std::vector<script_step> steps_;
+  std::string screen_;
+  bool menu_run_;
+  std::vector<script_step> expects_;
+  std::mutex mutex_;
+  std::deque<keyentry::input_event> pending_;
+  size_t at_ = 0, next_expect_ = 0;
+  bool started_ = false, ended_ = false, ran_out_ = false, out_of_step_ = false;
+  int failures_ = 0;
+  std::string output_;
+  std::atomic<uint32_t> last_activity_{0};
+};
+
+// The `end` block of a screen that ran on the calling thread: its values, cursor and hidden
+// prompts.
+void report_end(script_run& run, const PWS& pws);
+
+std::string hex(uint32_t value);
+
+struct screen_run;
+
+// Opens the company for a run of the script. Gives the result of a run that cannot start (status
+// 2) when the script has a bad line or the directory holds no company; nothing when the run may go
+// on.
+std::optional<screen_run> refuse_run(const key_script& script,
+                                     const std::filesystem::path& company);
+
+}  // namespace host

@@ -1,0 +1,123 @@
+// The main menu run from key scripts, as `ombrix --company DIR --script FILE` runs it.
+#include <filesystem>
+
+#include "tests/support/fixtures.h"
+#include "tests/support/processes.h"
+#include "tests/support/test_module.h"
+
+namespace {
+
+// The demo company of `make demo`, with one more screen whose Enter handler waits for the end of
+// the run.
+struct MenuRuns : task_test {
+  MenuRuns() {
+    const std::string screens = path_of("screens");
+    std::filesystem::create_directories(screens);
+    write_whole_file(join(screens, "/WAITER.screen"),
+                     join("screen \"WAITER\" 902 flags 0\nprompt \"A\"\n"
+                          "  value \"X(10)\" 10 10 100 20\n  list e1 ",
+                          test_module_number, ":", test_handler::wait_run_end, "\n"));
+    company = path_of("company");
+    EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
+    EXPECT_EQ(run_program({"mkcompany", "--screens", company, screens}).status, 0);
+  }
+
+  program_result run(std::string_view script, std::vector<std::string> options = {}) {
+    const std::string file = path_of("test.script");
+    write_whole_file(file, std::string(script));
+    std::vector<std::string> arguments = {
+        "ombrix",    "--module", join(test_module_number, "=", test_module_name),
+        "--company", company,    "--script",
+        file};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return run_program(arguments);
+  }
+
+  std::string company;
+};
+
+TEST_F(MenuRuns, TheDemoScriptOpensContactFromTheSitesMenuEntry) {
+  const program_result shown = run_program(
+      {"ombrix", "--company", company, "--script", SOURCE_DIR "/tools/demo/main_menu.script"});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.output,
+            "start ACCOUNTINGMENU worker - parent -\n"
+            "start CONTACT worker 0 parent ACCOUNTINGMENU\n"
+            "end CONTACT\n"
+            "  2 NM 1 = Green Valley Farm Supply\n"
+            "  3 PH 1 = 555-0142\n"
+            "  5 NO 1 = Deliver before planting\n"
+            "  cursor 5 1\n"
+            "  hidden 4\n"
+            "message 30 ?Can't find screen NOSUCH\n"
+            "run: 1 screens, 1 workers, 0 failures\n");
+}
+
+TEST_F(MenuRuns, ScreensOneAfterTheOtherShareTheirWorker) {
+  const program_result shown =
+      run("screen CONTACT\ntype \"Ann\"\nkey Esc\nwait\nscreen KEYDEMO\nkey Esc\nend\n");
+  EXPECT_EQ(shown.status, 0) << shown.output;
+  EXPECT_THAT(shown.output, AllOf(HasSubstr("start CONTACT worker 0 parent ACCOUNTINGMENU\n"),
+                                  HasSubstr("  2 NM 1 = Ann\n"),
+                                  HasSubstr("start KEYDEMO worker 0 parent ACCOUNTINGMENU\n"),
+                                  HasSubstr("end KEYDEMO\n"),
+                                  EndsWith("run: 2 screens, 1 workers, 0 failures\n")));
+}
+
+TEST_F(MenuRuns, ExitStatuses) {
+  struct case_ {
+    const char* what;
+    const char* script;
+    std::vector<std::string> options;
+    int status;
+    const char* shown;  // a line that the output must hold
+  };
+  const case_ cases[] = {
+      {"an unknown screen, not expected",
+       "screen NOSUCH\nend\n",
+       {},
+       1,
+       "FAILED: message 30 \"?Can't find screen NOSUCH\" was not expected\n"},
+      {"an entry that the menu lacks",
+       "menu \"No Such Entry\"\nend\n",
+       {},
+       1,
+       "FAILED: line 1: the main menu has no entry \"No Such Entry\"\n"},
+      {"an answer never asked for",
+       "answer \"Never asked\" Y\nend\n",
+       {},
+       1,
+       "FAILED: the answer to \"Never asked\" was never asked for\n"},
+      {"a main menu that cannot be found",
+       "end\n",
+       {"--menu", "NOMENU"},
+       1,
+       "FAILED: the main menu NOMENU could not start\n"},
+      {"a bad line", "screen CONTACT\nbogus\n", {}, 2, "test.script:2: unknown step \"bogus\"\n"},
+      {"keys left over",
+       "menu \"Customer Contact\"\nkey Esc\ntype \"late\"\nend\n",
+       {},
+       3,
+       "FAILED: line 3: the screens ended before this step\n"},
+      {"the script ran out while a screen waited",
+       "menu \"Customer Contact\"\ntype \"A\"\n",
+       {},
+       3,
+       "FAILED: line 2: the script ran out while the screen waited for input\n"},
+      {"a handler waiting past the time-out",
+       "screen WAITER\nkey Enter\nend\n",
+       {"--timeout", "1"},
+       3,
+       "open WAITER\n"},
+  };
+  for (const case_& c : cases) {
+    SCOPED_TRACE(c.what);
+    const program_result shown = run(c.script, c.options);
+    EXPECT_EQ(shown.status, c.status) << shown.output;
+    EXPECT_THAT(shown.output, HasSubstr(c.shown));
+  }
+  EXPECT_EQ(run_program({"ombrix", "--company", path_of("none"), "--script", path_of("x")}).status,
+            2);
+}
+
+}  // namespace
