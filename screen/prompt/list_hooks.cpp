@@ -4,7 +4,12 @@
 #include <string>
 
 #include "common/find_pws.h"
+#include "common/prompt_item.h"
 #include "common/task_flags.h"
+#include "platform/field/field.h"
+#include "screen/prompt/dc_hold.h"
+#include "screen/prompt/prompt_items.h"
+#include "screen/task/work_space.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/list_items.h"
 
@@ -90,6 +95,60 @@ int16_t keypress_when() {
   PWS* const pws = find_pws();
   if (!pws) return 0;
   return run_hook(*pws, key380_event, pws->key_prompt, pws->key_screen, gbl().key_global, true);
+}
+
+int16_t pmt_exec(uint16_t prompt, uint16_t line, uint64_t mask) {
+  PWS* const found = find_pws();
+  if (!found || !use_pws(found)) return 0;
+  PWS& pws = *found;
+  const prompt_item* const item = item_of(pws, prompt);
+  const uint64_t word = item ? item->attribute_word : 0;
+  const int16_t not_stopped_at = (word & attribute::no_stop) != 0;
+  constexpr uint64_t scroll_bit = 0x80000000;
+  constexpr uint32_t handlers_ran_skip = 0x100000;  // of `flag_word_1`: the loop skips once
+  constexpr task_flag key_entries_only{&PWS::flag_word_6, 0x8000000};
+  constexpr task_flag directory_event{&PWS::flag_word_2, 0x20000000};
+  constexpr uint16_t directory_exit = 39, selection_exit = 28;
+  if (!item || (mask != 0 && (word & mask) == 0) || (word & scroll_bit) != 0) {
+    release_pws(&pws);
+    return not_stopped_at;
+  }
+  {
+    const dc_hold lock(pws);
+    const uint16_t saved_prompt = pws.cur_prompt, saved_line = pws.cur_line;
+    const bool goto_before = has_flag(pws, goto_prompt);
+    pws.cur_prompt = prompt;
+    pws.cur_line = line;
+    loadpmtfuncs(pws.screen_record);
+    if (!list_of(pws.pmt_functions).empty()) {
+      pws.list_event = pws.exit_code;
+      int16_t out = 1;
+      if (!has_flag(pws, key_entries_only)) {
+        const uint16_t exit_code = pws.exit_code;
+        if (pws.exit_code == selection_exit) pws.exit_code = 0;
+        run_arrival_entries(pws, &out);
+        pws.exit_code = exit_code;
+      }
+      const uint16_t kind = pws.list_kind;
+      if (has_flag(pws, key_entries_only)) pws.list_kind = key387_entries;
+      run_prompt_entries(pws, &out);
+      pws.list_kind = kind;
+      if (out == 0) pws.flag_word_1.set(handlers_ran_skip);
+    }
+    if ((mask & attribute::no_stop) == 0) pws.exit_code = 0;
+    if (clear_flag(pws, directory_event)) pws.exit_code = directory_exit;
+    const bool moved = pws.cur_prompt != prompt ||
+                       (has_flag(pws, goto_prompt) && !goto_before);
+    if (!moved || has_flag(pws, key_entries_only) || !has_flag(pws, goto_prompt)) {
+      pws.cur_prompt = saved_prompt;
+      pws.cur_line = saved_line;
+    }
+    std::snprintf(pws.input_text, sizeof pws.input_text, "%s",
+                  field::fld_text(0, pws.cur_prompt, pws.cur_line).c_str());
+    loadpmtfuncs(pws.screen_record);
+  }
+  release_pws(&pws);
+  return not_stopped_at;
 }
 
 int16_t jmpscreen(int, int, int, int) { return 1; }

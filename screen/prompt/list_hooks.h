@@ -18,6 +18,13 @@ OMBRIX_EXPORT int16_t scr_exec(uint16_t event);
 OMBRIX_EXPORT int16_t idlefunc();
 OMBRIX_EXPORT int16_t keypress_when();
 
+// Runs prompt `prompt`'s list at `line` from outside the prompt step (a click or a key on another
+// prompt): its arrival entries, then its entries for the current exit code. Nothing when `mask`
+// names bits the prompt lacks, or for a scroll bar (attribute bit 31). The cursor goes back where
+// it was unless a handler moved it with `goto_prompt`. 1 when the prompt is not stopped at by the
+// loop (attribute bit 14), else 0.
+OMBRIX_EXPORT int16_t pmt_exec(uint16_t prompt, uint16_t line, uint64_t mask);
+
 // Opens the Task prompt. Until it exists the prompt is always cancelled: 1.
 OMBRIX_EXPORT int16_t jmpscreen(int y, int x, int width, int selector);
 

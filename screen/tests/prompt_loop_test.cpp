@@ -38,7 +38,7 @@ struct PromptLoop : screen_test {
     for (const auto& [word, handler] :
          {std::pair{"STOP", test_handler::stop}, {"CLOSE", test_handler::close},
           {"CHANGE", test_handler::change_data}, {"ASK", test_handler::ask},
-          {"PAGES", test_handler::page_mode}}) {
+          {"PAGES", test_handler::page_mode}, {"MOVE", test_handler::move_to}}) {
       text = text::text_replace(text, word, join(test_module_number, ":", handler));
     }
     use_screen_text(text);
@@ -289,6 +289,44 @@ prompt "A"
   gbl().key_global = 1;
   EXPECT_EQ(keypress_when(), 0);
   EXPECT_EQ(keypress_when(), 0);
+  EXPECT_THAT(steps(), IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PromptLoop, APromptsListRunsFromOutsideItsStep) {
+  screen(R"(screen "TEST" 1 flags 0x10
+prompt "A"
+prompt "B"  attr no-stop
+  list arrive RECORD
+  list e1 RECORD
+prompt "C"
+  list e1 MOVE arg 2
+prompt "D"  attr scroll
+  list e1 RECORD
+)");
+  build();
+  loadscrfuncs(task.screen_record);
+  task.cur_prompt = 1;
+  task.cur_line = 1;
+  task.exit_code = 1;
+  EXPECT_EQ(pmt_exec(2, 3, 0), 1);  // bit 14: not stopped at
+  EXPECT_THAT(steps(), ElementsAre(seen(1, 2, 3, 1), seen(1, 2, 3, 1)));
+  EXPECT_EQ(task.cur_prompt, 1);  // nobody moved it
+  EXPECT_EQ(task.exit_code, 0);
+  EXPECT_EQ(task.flag_word_1.bits() & 0x100000, 0x100000u);
+
+  task.exit_code = 1;
+  clear_flag(task, goto_prompt);
+  EXPECT_EQ(pmt_exec(3, 1, 0), 0);
+  EXPECT_EQ(task.cur_prompt, 2);  // the handler moved it there with goto_prompt
+  EXPECT_TRUE(has_flag(task, goto_prompt));
+  steps();
+
+  EXPECT_EQ(pmt_exec(4, 1, 0), 0);         // a scroll bar: nothing runs
+  EXPECT_EQ(pmt_exec(1, 1, 0x40), 0);      // the mask names a bit the prompt lacks
   EXPECT_THAT(steps(), IsEmpty());
 }
 
