@@ -69,3 +69,46 @@ TEST_F(Pages, APageWhereNothingTakesTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list whose columns lie on two pages: 2 and 3 on page 1, 4 and 5 on page 2.
+struct PagedList : screen_test {
+  PagedList() {
+    header(0x10).prompts(6);
+    const char* pages[] = {"1", "1", "1", "2", "2", "1"};
+    const char* x[] = {"10", "100", "300", "120", "320", "10"};
+    for (int n = 1; n <= 6; ++n) {
+      put(f::page_number, n, pages[n - 1]).put(f::value_x, n, x[n - 1]).put(f::value_y, n, "50");
+    }
+    for (int n = 2; n <= 6; ++n) put(f::link_leader, n, "2");
+    build();
+    scrndspl(display_flag::whole);
+    take_display_log(task);
+  }
+};
+
+TEST_F(PagedList, TheNearestColumnOfTheListOnTheNewPage) {
+  task.cur_prompt = 3;  // x 300
+  swap_page_3(2);
+  EXPECT_EQ(task.cur_prompt, 5);  // x 320, nearer than 120
+  EXPECT_TRUE(has_flag(task, goto_prompt));
+}
+
+TEST_F(PagedList, AHandlersChoiceOnThePageIsKeptAndPagesAreCapped) {
+  task.cur_prompt = 1;
+  set_flag(task, goto_prompt);
+  swap_page_3(9);  // above the last page: page 2
+  EXPECT_EQ(task.cur_page, 2);
+  EXPECT_EQ(task.cur_prompt, 4);  // prompt 1 is no list column on page 2
+  task.cur_prompt = 1;
+  set_flag(task, goto_prompt);
+  swap_page_3(1);
+  EXPECT_EQ(task.cur_prompt, 1);  // the handler's prompt is on page 1: it stays
+  task.cur_prompt = 6;  // a column of the list: the list's nearest column on the page wins
+  set_flag(task, goto_prompt);
+  swap_page_3(1);
+  EXPECT_EQ(task.cur_prompt, 3);
+}
+
+}  // namespace
