@@ -13,6 +13,7 @@
 #include "common/spin_lock.h"
 #include "common/thread_table.h"
 #include "common/trace_cell.h"
+#include "platform/os/event.h"
 
 // `run_state`
 inline constexpr int16_t run_state_running = 0;
@@ -135,6 +136,18 @@ struct GBL {
   } global_list;
   std::atomic<int16_t> idle_global, key_global;
   std::atomic<int16_t> stop_screens;  // the host ends every prompt loop
+
+  // printers: the process's printer list and the request to the printer-directory service. The
+  // list and the current printer change under the printer library's selection lock.
+  std::atomic<uint16_t> current_printer;  // the list entry selected last; 0 none
+  buf_block* printer_list;
+  int16_t printer_list_sorted;
+  int32_t default_profile_id;  // 0 none
+  os::event printer_dir_event;
+  std::atomic<int16_t> printer_dir_request, printer_dir_done;
+  char save_stamp_text[40];
+  char station_text[40];      // the setting "STATION ID"
+  char workstation_name[64];  // OMBRIX_WORKSTATION, else the host name
 };
 
 // The one block of the process, handed out by `globalblock`.

@@ -32,6 +32,14 @@ enum class pws_state : uint8_t {
   destroying,  // the clean-up has claimed it; no new use is granted
 };
 
+// The print mode of a work space, written by the printer library.
+struct print_pitch_block {
+  uint32_t mode;  // 0x1 bold ... 0x20/0x40/0x80 12, 15, 17 per inch, 0x200/0x400 8, 10 lines
+  uint16_t lines_per_inch;  // 0 is taken as 6
+  uint16_t chars_per_inch;  // 0 is taken as 10
+  uint16_t h_percent, v_percent;
+};
+
 struct prompt_place {
   int32_t prompt, line;
 };
@@ -112,7 +120,7 @@ struct PWS {
   pick_list_definition* pick_list;
   uint32_t start_stamp;
   dc_handle memory_dc, printer_mem_dc;
-  uint16_t print_pitch;
+  print_pitch_block print_pitch;
   uint16_t saved_prompt, saved_line;
   int16_t report_running;
   uint16_t font_height;
@@ -179,6 +187,13 @@ struct PWS {
   uint16_t vanish_guard;  // the overlay has been kept out of the window's clip once
   uint16_t paint_word;    // a repaint is owed; `prompt` and `force_paint_invalid` settle it
   uint16_t erasing;       // nonzero while `VanishPrompt` repaints an area into the back buffer
+
+  // printers: the printer chosen for the task, as the print engine needs it.
+  gdi_handle print_dc_font, memory_dc_font;  // selected into `printer_dc`, `printer_mem_dc`
+  int16_t margin_top, margin_left, margin_right, margin_bottom;  // hundredths of an inch
+  uint16_t print_copies;  // copies the print engine makes itself
+  void* print_block;      // the print engine's block of the task; null none
+  uint8_t redraw_flag;
 };
 
 // Marks a prompt for repainting: bit n stands for prompt n, bit 0 for "some prompt is marked".

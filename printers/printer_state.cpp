@@ -14,6 +14,7 @@ const library_entry entry(printers_module);
 void ini_G_printers() {
   auto* state = static_cast<printer_state*>(make_library_block(lib_slot::printers));
   if (!state) return;
+  state->display_handle = os::no_handle;  // 0 would be a real descriptor
   error::version_register("10.3(A)", "PRINTERS");
   if (gbl().spec_record_at_start != 0) state->print_spec_record = record::rctmp();
 }
@@ -22,13 +23,14 @@ void detach_from_parent(printer_state& copy) {
   copy.printer_info_block = nullptr;
   copy.printer_info = nullptr;
   copy.printer_borrowed = copy.printer_handle != 0;
+  copy.display_borrowed = copy.display_handle != os::no_handle;
 }
 
 void release_printer_driver() {
   const PWS* pws = find_pws();
   printer_state* state = pws ? state_of(*pws) : nullptr;
   if (!state || state->printer_handle == 0) return;
-  if (!state->printer_borrowed) os::close(state->printer_handle);
+  if (!state->printer_borrowed) spooler::ClosePrinter(state->printer_handle);
   state->printer_handle = 0;
   state->printer_borrowed = false;
 }

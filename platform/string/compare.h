@@ -1,0 +1,20 @@
+// Hashing and comparing texts, for the printer library and others.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/export.h"
+
+namespace text {
+
+// FNV-1a over the bytes of the text, 32 bits.
+OMBRIX_EXPORT uint32_t text_hash(std::string_view text);
+
+// Like strncmp over at most `count` characters; a text ends at its end or at a 0 byte.
+OMBRIX_EXPORT int text_compare_n(std::string_view a, std::string_view b, size_t count);
+
+// Where `needle` first occurs in `text`, without regard to case; npos when it does not.
+OMBRIX_EXPORT size_t text_find_nocase(std::string_view text, std::string_view needle);
+
+}  // namespace text
