@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,15 @@ OMBRIX_EXPORT void print_default_font(char* face, uint16_t* size);
 // "D" asks the printer-directory service for the list and selects the default printer; "P;"
 // followed by a printer's text selects that printer. 1 when a printer is selected.
 OMBRIX_EXPORT int printer_open(std::string_view how);
+
+// Prints the lines on the task's selected printer, cut to its characters per line, as many to a
+// page as its lines per page; none when the task has no printer context or the job fails.
+struct printed {
+  int pages;
+  std::string file;  // the PDF made of the pages
+};
+OMBRIX_EXPORT std::optional<printed> print_lines(std::span<const std::string> lines,
+                                                 std::string_view title);
 
 inline constexpr uint16_t default_font_size = 10;
 inline constexpr std::string_view default_font_face = "COURIER NEW";

@@ -129,7 +129,7 @@ int OpenPrinterA(const char* name, printer_handle* printer, const void*) {
   registry& all = the_registry();
   const std::scoped_lock guard(all.lock);
   *printer = all.next++;
-  all.open[*printer] = {name};
+  all.open[*printer].name = name;
   return 1;
 }
 
@@ -276,9 +276,17 @@ bool EndDocPrinter(printer_handle printer) {
     work.title = std::move(found->title);
     work.raw_bytes = std::move(found->bytes);
   }
-  const auto source = owner_of(work.printer);
   std::string reason;
-  return source && source->submit(work, reason);
+  return submit_job(work, reason);
+}
+
+bool submit_job(const job& work, std::string& reason) {
+  const auto source = owner_of(work.printer);
+  if (!source) {
+    reason = "no such printer";
+    return false;
+  }
+  return source->submit(work, reason);
 }
 
 }  // namespace spooler

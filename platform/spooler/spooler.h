@@ -132,6 +132,9 @@ OMBRIX_EXPORT bool WritePrinter(printer_handle printer, const void* bytes, uint3
                                 uint32_t* written);
 OMBRIX_EXPORT bool EndDocPrinter(printer_handle printer);
 
+// Hands a finished job to its printer's back-end; false with a reason when that fails.
+OMBRIX_EXPORT bool submit_job(const job& work, std::string& reason);
+
 // The size of the sheet that the printer puts a page of this mode on; none for an unknown printer.
 OMBRIX_EXPORT std::optional<media_size> sheet_for(std::string_view printer,
                                                   const device_mode* mode);
