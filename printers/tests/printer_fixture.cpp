@@ -88,7 +88,7 @@ void printer_test::set_list(const std::vector<list_entry>& entries) const {
 }
 
 void printer_test::store_profiles(const std::vector<list_entry>& profiles) const {
-  const unique_buf record(record::rcone(db, printers::printer_profiles_record));
+  const unique_buf record(record::rconel(db, printers::printer_profiles_record));
   ASSERT_TRUE(record);
   record::rcclr(record.get());
   for (size_t k = 1; k <= profiles.size(); ++k) {
