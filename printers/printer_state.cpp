@@ -1,5 +1,7 @@
 #include "printers/printer_state.h"
 
+#include <cstring>
+
 #include "common/find_pws.h"
 #include "platform/error/messages.h"
 #include "record/records.h"
@@ -29,7 +31,14 @@ void detach_from_parent(printer_state& copy) {
 void release_printer_driver() {
   const PWS* pws = find_pws();
   printer_state* state = pws ? state_of(*pws) : nullptr;
-  if (!state || state->printer_handle == 0) return;
+  if (!state) return;
+  // The card settings never outlive the task's use of them.
+  for (auto* secret : {&state->card_user_id, &state->card_password, &state->card_merchant_id,
+                       &state->card_clerk}) {
+    explicit_bzero(*secret, sizeof *secret);
+  }
+  explicit_bzero(state->card_market_type, sizeof state->card_market_type);
+  if (state->printer_handle == 0) return;
   if (!state->printer_borrowed) spooler::ClosePrinter(state->printer_handle);
   state->printer_handle = 0;
   state->printer_borrowed = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace text {
 
@@ -29,6 +30,28 @@ size_t text_find_nocase(std::string_view text, std::string_view needle) {
   const auto found = std::search(text.begin(), text.end(), needle.begin(), needle.end(), same);
   return found == text.end() && !needle.empty() ? std::string_view::npos
                                                 : static_cast<size_t>(found - text.begin());
+}
+
+size_t text_find(std::string_view text, std::string_view needle) { return text.find(needle); }
+
+std::optional<uint8_t> text_to_char(std::string_view item) {
+  if (item.empty()) return std::nullopt;
+  const bool hex = item.size() > 2 && item[0] == '0' && (item[1] == 'x' || item[1] == 'X');
+  const bool digits =
+      std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!hex && !digits) {
+    if (item.size() == 1) return static_cast<uint8_t>(item[0]);
+    return std::nullopt;
+  }
+  if (digits && item.size() == 1) return static_cast<uint8_t>(item[0] - '0');
+  unsigned value = 0;
+  const std::string_view number = hex ? item.substr(2) : item;
+  const auto [end, failure] =
+      std::from_chars(number.data(), number.data() + number.size(), value, hex ? 16 : 10);
+  if (failure != std::errc() || end != number.data() + number.size() || value > 255) {
+    return std::nullopt;
+  }
+  return static_cast<uint8_t>(value);
 }
 
 }  // namespace text

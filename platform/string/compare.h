@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "common/export.h"
@@ -16,5 +17,12 @@ OMBRIX_EXPORT int text_compare_n(std::string_view a, std::string_view b, size_t 
 
 // Where `needle` first occurs in `text`, without regard to case; npos when it does not.
 OMBRIX_EXPORT size_t text_find_nocase(std::string_view text, std::string_view needle);
+
+// Where `needle` first occurs in `text`, case counting; npos when it does not.
+OMBRIX_EXPORT size_t text_find(std::string_view text, std::string_view needle);
+
+// One byte from an item text: a decimal number 0 to 255, "0x" and hexadecimal digits, or a single
+// character. None for anything else.
+OMBRIX_EXPORT std::optional<uint8_t> text_to_char(std::string_view item);
 
 }  // namespace text
