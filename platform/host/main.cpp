@@ -15,8 +15,9 @@
 #include "platform/error/messages.h"
 #include "platform/funcnames/funcnames.h"
 #include "platform/host/company.h"
-#include "platform/host/screen_run.h"
+#include "platform/host/printing.h"
 #include "platform/host/sample_card.h"
+#include "platform/host/screen_run.h"
 #include "platform/host/station.h"
 #include "platform/os/directory.h"
 #include "record/database_files.h"
@@ -33,13 +34,17 @@ constexpr char usage[] =
     "       ombrix [--module N=NAME]... --company DIR --task TEXT\n"
     "       ombrix [--module N=NAME]... --company DIR --screen NAME [--script FILE]\n"
     "              [--timeout S]\n"
+    "       ombrix [--company DIR] --printers\n"
+    "       ombrix [--company DIR] --print-test SPEC FILE\n"
     "--check      the self-check, and the modules with their handlers\n"
     "--module     names the library of module N (libNAME.so beside libplatform.so)\n"
     "--call       runs one function-list entry through the dispatcher and shows what it got\n"
     "--task       resolves a name as the Task prompt does, and runs it\n"
     "--screen     runs one screen on this thread, headless, with the keys of the script\n"
     "--script     the key script (docs/keys.md); without one the screen gets Esc\n"
-    "--timeout    ends a run in which nothing happened for S seconds (30)\n";
+    "--timeout    ends a run in which nothing happened for S seconds (30)\n"
+    "--printers   lists this station's printers (with the company's profiles)\n"
+    "--print-test prints a text file on the printer that SPEC names, \"DESCRIPTION, DEVICE\"\n";
 
 // Runs one screen from a script and prints what happened; the status is the run's.
 int run_one_screen(std::string_view company, std::string_view screen, std::string_view script,
@@ -168,10 +173,21 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const host::station station;
   std::string_view call_entry, task_name, company, screen, script, timeout;
+  std::string_view print_spec, print_file;
+  bool list_printers = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view option = args[i];
     const bool has_value = i + 1 < args.size();
     if (option == "--check") continue;
+    if (option == "--printers") {
+      list_printers = true;
+      continue;
+    }
+    if (option == "--print-test" && i + 2 < args.size()) {
+      print_spec = args[++i];
+      print_file = args[++i];
+      continue;
+    }
     if (option == "--help") {
       std::fputs(usage, stdout);
       return ran;
@@ -207,6 +223,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!call_entry.empty()) return call(call_entry);
+  if (list_printers) return host::list_printers(company);
+  if (!print_file.empty()) return host::print_test(company, print_spec, print_file);
   if (!task_name.empty()) return company.empty() ? cannot_run : task(company, task_name);
   if (!screen.empty()) {
     if (company.empty()) {

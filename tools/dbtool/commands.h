@@ -9,5 +9,6 @@ namespace dbtool {
 bool show_info(int db);
 bool verify(int db);
 bool reindex(int db);
+bool list_printers(int db);
 
 }  // namespace dbtool
