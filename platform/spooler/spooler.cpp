@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/spooler/cups_printers.h"
 #include "platform/spooler/pdf_printer.h"
 
 namespace spooler {
@@ -35,6 +36,7 @@ std::vector<std::shared_ptr<backend>> backends() {
     const std::scoped_lock guard(all.lock);
     list = all.backends;
   }
+  list.push_back(cups_printers());
   if (auto pdf = pdf_printer()) list.push_back(std::move(pdf));
   return list;
 }
