@@ -10,9 +10,13 @@ struct DemoPrinters : task_test {
   DemoPrinters() {
     setenv("OMBRIX_SUPERVISOR_PASSWORD", "harvest moon", 1);
     setenv("OMBRIX_PRINT_DIR", path_of("print").c_str(), 1);
+    setenv("CUPS_SERVER", path_of("no-cups.sock").c_str(), 1);  // none of the machine's
     EXPECT_EQ(run_program({"mkcompany", "--demo", directory}).status, 0);
   }
-  ~DemoPrinters() override { unsetenv("OMBRIX_PRINT_DIR"); }
+  ~DemoPrinters() override {
+    unsetenv("OMBRIX_PRINT_DIR");
+    unsetenv("CUPS_SERVER");
+  }
 };
 
 TEST_F(DemoPrinters, TheDemoCompanyHasTwoProfilesOnThePdfPrinter) {

@@ -1,5 +1,7 @@
 #include "printer_fixture.h"
 
+#include <cups/cups.h>
+
 #include <cstdlib>
 
 #include "platform/field/field.h"
@@ -58,6 +60,9 @@ spooler::printer_description office_laser(std::string name) {
 
 printer_test::printer_test() {
   setenv("OMBRIX_PRINT_DIR", path_of("print").c_str(), 1);
+  // No CUPS server of the machine's: the tests see only their own printers.
+  setenv("CUPS_SERVER", path_of("no-cups.sock").c_str(), 1);
+  cupsSetServer(nullptr);
   GBL& g = gbl();
   if (g.printer_list) basecore::buf_free(g.printer_list);
   g.printer_list = record::rctmp();
@@ -77,6 +82,8 @@ printer_test::~printer_test() {
   g.current_printer = 0;
   g.default_profile_id = 0;
   unsetenv("OMBRIX_PRINT_DIR");
+  unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
 }
 
 void printer_test::set_list(const std::vector<list_entry>& entries) const {
