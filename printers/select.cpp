@@ -18,6 +18,7 @@
 #include "printers/selection.h"
 #include "record/records.h"
 #include "screen/task/screen_start.h"
+#include "screen/task/work_space.h"
 
 namespace printers {
 namespace {
@@ -234,8 +235,13 @@ int open_selected(PWS& pws, printer_state& state, char* spec, int pick_mode) {
   detail::load_profile(pws, state);
 
   if (state.font_size == 0) state.font_size = state.company_font_size;
+  // The set-up screen chooses the font of the task that prints.
+  PWS* parent = pws.pws_parent;
+  const bool for_parent = state.on_setup_screen && parent;
+  if (for_parent) screen::PutPWS(parent);
   if (state.font_size == 0) printout::print_default_font(nullptr, &state.font_size);
   printout::print_set_font(state.font_name, state.font_size, state.device_name);
+  if (for_parent) screen::PutPWS(&pws);
   if (state.font_name[0] == 0 && state.font_size == state.company_font_size) state.font_size = 0;
 
   if (g.current_printer == 0) {
