@@ -19,10 +19,6 @@ namespace {
 constexpr size_t setting_size = 200;
 constexpr int old_default_user = 40, old_default_id = 41, old_default_station = 42;
 
-bool same_nocase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && text::text_find_nocase(a, b) == 0;
-}
-
 bool hidden(std::string_view hide_list, std::string_view printer) {
   const std::string item = text::join("|", cut_session_suffix(printer, false), "|");
   return text::text_find_nocase(hide_list, item) != std::string_view::npos;
@@ -93,8 +89,9 @@ buf_block* build_printer_directory(int db, int32_t* default_id) {
   const std::string hide = acctutil::station_setting("HIDE PRINTERS", setting_size);
   const std::vector<std::string> installed = spooler::EnumPrintersA();
   const auto is_installed = [&](std::string_view name) {
-    return std::any_of(installed.begin(), installed.end(),
-                       [&](const std::string& here) { return same_nocase(here, name); });
+    return std::any_of(installed.begin(), installed.end(), [&](const std::string& here) {
+      return text::text_equal_nocase(here, name);
+    });
   };
   int n = 0;
   buf_block* p = profiles.get();
@@ -103,7 +100,7 @@ buf_block* build_printer_directory(int db, int32_t* default_id) {
     if (printer.empty()) break;
     const std::string profile_station = field::fld_text(p, profile_field::station, k);
     if (!is_installed(printer) || hidden(hide, printer)) continue;
-    if (!profile_station.empty() && !same_nocase(profile_station, station)) continue;
+    if (!profile_station.empty() && !text::text_equal_nocase(profile_station, station)) continue;
     store_profile_entry(p, k, list, ++n);
   }
   for (const std::string& printer : installed) {

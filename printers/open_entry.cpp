@@ -7,6 +7,7 @@
 #include "platform/field/field.h"
 #include "platform/gfx/gfx.h"
 #include "platform/spooler/printer_dc.h"
+#include "platform/string/compare.h"
 #include "platform/string/text.h"
 #include "printers/printer_list.h"
 #include "printers/selection.h"
@@ -139,11 +140,7 @@ int64_t list_number(int entry, int field) {
   return list && entry > 0 ? text_number(list, field, entry) : 0;
 }
 
-void copy_text(char* out, size_t size, std::string_view text) {
-  const size_t count = std::min(size - 1, text.size());
-  std::memmove(out, text.data(), count);
-  out[count] = 0;
-}
+void copy_text(char* out, size_t size, std::string_view text) { text::copy_text(out, size, text); }
 
 bool open_entry(printer_state& state, int k) {
   copy_text(state.device_name, sizeof state.device_name, list_text(k, list_field::device));

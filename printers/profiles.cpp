@@ -27,10 +27,6 @@ constexpr std::array<uint32_t, 12> type_bits = {0x8000,    0x10000,  0x20000,   
 
 constexpr size_t sort_name_size = 119;
 
-bool same_nocase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && text::text_find_nocase(a, b) == 0;
-}
-
 std::atomic<bool> show_all_notice_shown{false};
 
 }  // namespace
@@ -148,16 +144,17 @@ void build_show_all_list(int db) {
     const std::string printer = fld_text(p, profile_field::printer, k);
     if (printer.empty()) break;
     const bool here = std::any_of(installed.begin(), installed.end(), [&](const std::string& name) {
-      return same_nocase(name, printer);
+      return text::text_equal_nocase(name, printer);
     });
     store_profile_entry(p, k, list, k);
     fld_store(list, list_field::present, k, here ? "1" : "0");
     fld_store(list, list_field::cached_dc, k, "");
     fld_store(list, list_field::unused, k, "");
     uint32_t bits = static_cast<uint32_t>(text_number(p, profile_field::attributes, k));
-    const bool is_default = g.default_profile_id != 0
-                                ? text_number(p, profile_field::id, k) == g.default_profile_id
-                                : !spooler_default.empty() && same_nocase(printer, spooler_default);
+    const bool is_default =
+        g.default_profile_id != 0
+            ? text_number(p, profile_field::id, k) == g.default_profile_id
+            : !spooler_default.empty() && text::text_equal_nocase(printer, spooler_default);
     bits = is_default ? bits | attr_default : bits & ~attr_default;
     fld_store(list, list_field::attributes, k, std::to_string(bits));
   }

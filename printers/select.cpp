@@ -40,10 +40,6 @@ struct busy_guard {
   ~busy_guard() { state.select_busy = 0; }
 };
 
-bool same_nocase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && text::text_find_nocase(a, b) == 0;
-}
-
 void read_company_font_size(const PWS& pws, printer_state& state) {
   // A database without its System Defaults reads as empty, never as the screen's record.
   const unique_buf defaults(record::rcone(pws.dataset, defaults_record));
@@ -140,10 +136,13 @@ bool by_name(printer_state& state, char* spec, uint32_t flags) {
   };
   int found = 0;
   for (int k = 1; k <= n && !found; ++k) {
-    if (same_nocase(list_text(k, list_field::description), description) && acceptable(k)) found = k;
+    if (text::text_equal_nocase(list_text(k, list_field::description), description) &&
+        acceptable(k))
+      found = k;
   }
   for (int k = 1; k <= n && !found; ++k) {
-    if (same_nocase(list_text(k, list_field::device), device) && acceptable(k)) found = k;
+    if (text::text_equal_nocase(list_text(k, list_field::device), device) && acceptable(k))
+      found = k;
   }
   if (found) {
     copy_text(spec, spec_capacity, list_text(found, list_field::device));
@@ -175,7 +174,8 @@ void fallback(printer_state& state, uint32_t flags) {
   const std::string_view wanted = cut_session_suffix(state.listed_name, true);
   const int n = list_count();
   for (int k = 1; k <= n; ++k) {
-    if (!same_nocase(cut_session_suffix(list_text(k, list_field::listed_name), true), wanted)) {
+    if (!text::text_equal_nocase(cut_session_suffix(list_text(k, list_field::listed_name), true),
+                                 wanted)) {
       continue;
     }
     if ((flags & select_strict_fallback) &&

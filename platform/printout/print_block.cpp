@@ -3,15 +3,12 @@
 
 #include "common/find_pws.h"
 #include "platform/printout/printout.h"
+#include "platform/string/compare.h"
 
 namespace printout {
 namespace {
 
-void copy_text(char* out, size_t size, std::string_view text) {
-  const size_t count = std::min(size - 1, text.size());
-  std::memcpy(out, text.data(), count);
-  out[count] = 0;
-}
+using text::copy_text;
 
 print_block* existing() {
   PWS* pws = find_pws();

@@ -5,11 +5,15 @@
 #include <map>
 #include <mutex>
 
+#include "platform/string/compare.h"
+
 #include "platform/spooler/cups_printers.h"
 #include "platform/spooler/pdf_printer.h"
 
 namespace spooler {
 namespace {
+
+using text::copy_text;
 
 struct open_printer {
   std::string name;
@@ -47,12 +51,6 @@ std::shared_ptr<backend> owner_of(std::string_view name) {
     if (std::find(names.begin(), names.end(), name) != names.end()) return source;
   }
   return nullptr;
-}
-
-void copy_text(char* out, size_t size, std::string_view text) {
-  const size_t count = std::min(size - 1, text.size());
-  std::memcpy(out, text.data(), count);
-  out[count] = 0;
 }
 
 device_mode default_mode(const printer_description& printer) {

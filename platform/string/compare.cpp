@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 
 namespace text {
+
+void copy_text(char* out, size_t size, std::string_view text) {
+  if (size == 0) return;
+  const size_t count = std::min(size - 1, text.size());
+  std::memmove(out, text.data(), count);
+  out[count] = 0;
+}
 
 uint32_t text_hash(std::string_view text) {
   constexpr uint32_t offset_basis = 2166136261u, prime = 16777619u;
@@ -30,6 +38,10 @@ size_t text_find_nocase(std::string_view text, std::string_view needle) {
   const auto found = std::search(text.begin(), text.end(), needle.begin(), needle.end(), same);
   return found == text.end() && !needle.empty() ? std::string_view::npos
                                                 : static_cast<size_t>(found - text.begin());
+}
+
+bool text_equal_nocase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && text_find_nocase(a, b) == 0;
 }
 
 size_t text_find(std::string_view text, std::string_view needle) { return text.find(needle); }

@@ -9,11 +9,18 @@
 
 namespace text {
 
+// Copies at most `size` - 1 bytes of the text into `out` and ends it with a 0 byte; `out` may
+// overlap the text.
+OMBRIX_EXPORT void copy_text(char* out, size_t size, std::string_view text);
+
 // FNV-1a over the bytes of the text, 32 bits.
 OMBRIX_EXPORT uint32_t text_hash(std::string_view text);
 
 // Like strncmp over at most `count` characters; a text ends at its end or at a 0 byte.
 OMBRIX_EXPORT int text_compare_n(std::string_view a, std::string_view b, size_t count);
+
+// Whether the two texts are the same without regard to case.
+OMBRIX_EXPORT bool text_equal_nocase(std::string_view a, std::string_view b);
 
 // Where `needle` first occurs in `text`, without regard to case; npos when it does not.
 OMBRIX_EXPORT size_t text_find_nocase(std::string_view text, std::string_view needle);
