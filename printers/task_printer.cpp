@@ -1,5 +1,6 @@
 #include "common/find_pws.h"
 #include "printers/printer_state.h"
+#include "printers/select_lock.h"
 
 namespace printers {
 
@@ -12,9 +13,11 @@ void ptr_enter() {
   }
 }
 
+// The shared printer words change only under the selection lock.
 void ptr_leave() {
   const PWS* pws = find_pws();
   if (printer_state* state = pws ? state_of(*pws) : nullptr) {
+    const selection_lock lock(*pws, *state);
     gbl().current_printer = state->task_printer;
   }
 }

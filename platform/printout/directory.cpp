@@ -12,6 +12,7 @@
 #include "printers/printer_list.h"
 #include "printers/select_lock.h"
 #include "printers/selection.h"
+#include "screen/task/work_space.h"
 
 namespace printout {
 namespace {
@@ -24,7 +25,7 @@ std::atomic<bool> requester_holds_lock{false};
 
 void serve() {
   PWS* pws = find_pws();
-  if (!pws) return;
+  if (!pws || !screen::use_pws(pws)) return;  // the task lives as long as the process
   std::strcpy(pws->screen_name, task_name);
   GBL& g = gbl();
   while (g.run_state != run_state_shutdown) {
