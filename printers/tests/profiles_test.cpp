@@ -2,6 +2,7 @@
 #include "platform/printout/directory.h"
 #include "platform/string/compare.h"
 #include "printer_fixture.h"
+#include "printers/select_lock.h"
 #include "screen/task/work_space.h"
 
 using namespace printers;
@@ -119,6 +120,22 @@ TEST_F(Profiles, TheDirectoryListsThisStationsUnhiddenProfilesThenPlainPrinters)
   EXPECT_EQ(gbl().default_profile_id, 9);
   EXPECT_EQ(std::string(gbl().station_text), "S1");
   EXPECT_EQ(gbl().printer_list_sorted, 0);
+}
+
+TEST_F(Profiles, ASelectionThatHoldsTheLockGetsItsListWithoutADeadlock) {
+  store_profiles({{{pf::printer, "PDF"}, {pf::description, "Office"}}});
+  const selection_lock held(task, state());
+  ASSERT_TRUE(held.took());
+  ASSERT_TRUE(printout::request_printer_directory(db));
+  EXPECT_EQ(list(1, lf::description), "Office");
+  EXPECT_TRUE(selection_lock_held_here()) << "the directory left the lock to its holder";
+}
+
+TEST_F(Profiles, AnUnreadableProfileRecordLeavesTheListAsItIs) {
+  set_list({{{lf::listed_name, "KEPT"}}});
+  ASSERT_TRUE(printout::request_printer_directory(db + 1));  // a slot with no database open
+  EXPECT_EQ(list(1, lf::listed_name), "KEPT");
+  EXPECT_THAT(shown(), ElementsAre("800004 Invalid file handle"));
 }
 
 TEST_F(Profiles, StationSettingsAreReplacedWholeAndNeverOverAnUnreadableFile) {
