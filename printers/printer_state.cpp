@@ -4,6 +4,8 @@
 
 #include "common/find_pws.h"
 #include "platform/error/messages.h"
+#include "platform/gfx/gfx.h"
+#include "platform/spooler/printer_dc.h"
 #include "record/records.h"
 
 namespace printers {
@@ -29,9 +31,13 @@ void detach_from_parent(printer_state& copy) {
 }
 
 void release_printer_driver() {
-  const PWS* pws = find_pws();
+  PWS* pws = find_pws();
   printer_state* state = pws ? state_of(*pws) : nullptr;
   if (!state) return;
+  // The contexts hold a page buffer each.
+  if (pws->printer_mem_dc != dc_handle{}) gfx::DeleteDC(pws->printer_mem_dc);
+  if (pws->printer_dc != dc_handle{}) spooler::DeleteDC(pws->printer_dc);
+  pws->printer_dc = pws->printer_mem_dc = {};
   // The card settings never outlive the task's use of them.
   for (auto* secret : {&state->card_user_id, &state->card_password, &state->card_merchant_id,
                        &state->card_clerk}) {

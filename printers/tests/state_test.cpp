@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "platform/error/messages.h"
+#include "platform/spooler/printer_dc.h"
 #include "printer_fixture.h"
 #include "printers/select_lock.h"
 #include "screen/task/work_space.h"
@@ -52,8 +53,12 @@ TEST_F(PrinterState, AChildSharesTheOpenPrinterAndNeverClosesIt) {
     EXPECT_EQ(state_of(*child)->printer_handle, 0u);
   }).join();
   EXPECT_EQ(spooler::printer_name(open), "PDF") << "the child closed its parent's printer";
+  const dc_handle page = task.printer_dc;
+  ASSERT_TRUE(spooler::page_of(page));
   release_printer_driver();
   EXPECT_EQ(spooler::printer_name(open), "");
+  EXPECT_FALSE(spooler::page_of(page)) << "the page buffer was kept";
+  EXPECT_EQ(task.printer_dc, dc_handle{});
 }
 
 TEST_F(PrinterState, EnterAndLeaveKeepTheTasksPrinter) {
