@@ -157,14 +157,7 @@ TEST_F(Cups, AJobCarriesItsOptions) {
 }
 
 TEST_F(Cups, RawBytesGoToTheRawQueue) {
-  spooler::printer_handle printer = 0;
-  ASSERT_TRUE(spooler::OpenPrinterA("RAWQ", &printer, nullptr));
-  ASSERT_TRUE(spooler::StartDocPrinterA(printer, "kick"));
-  const char kick[] = {27, 'p', 0, 25, char(250)};
-  uint32_t written = 0;
-  EXPECT_TRUE(spooler::WritePrinter(printer, kick, sizeof kick, &written));
-  EXPECT_TRUE(spooler::EndDocPrinter(printer));
-  spooler::ClosePrinter(printer);
+  ASSERT_TRUE(send_raw("RAWQ", "kick", drawer_kick));
   const auto job = newest_job("RAWQ");
   EXPECT_EQ(job.at("job-name"), "kick");
   EXPECT_EQ(job.at("document-format"), "application/vnd.cups-raw");

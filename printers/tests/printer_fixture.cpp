@@ -115,3 +115,15 @@ std::pair<int, std::string> printer_test::select(std::string spec, uint32_t flag
   const int result = printers::ptr_select(buffer, flags, 0, 0);
   return {result, buffer};
 }
+
+bool send_raw(const char* printer, std::string_view title, std::string_view bytes) {
+  spooler::printer_handle handle = 0;
+  if (!spooler::OpenPrinterA(printer, &handle, nullptr)) return false;
+  uint32_t written = 0;
+  const bool sent = spooler::StartDocPrinterA(handle, title) &&
+                    spooler::WritePrinter(handle, bytes.data(), bytes.size(), &written) &&
+                    written == bytes.size() && spooler::EndDocPrinter(handle);
+  const bool again = spooler::WritePrinter(handle, bytes.data(), 1, &written);
+  spooler::ClosePrinter(handle);
+  return sent && !again;  // after its end no document runs
+}

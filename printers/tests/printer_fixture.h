@@ -32,6 +32,12 @@ class fake_printers final : public spooler::backend {
 // A laser printer with three sizes, margins of a quarter inch and two named trays.
 spooler::printer_description office_laser(std::string name = "LASER");
 
+// The bytes of a cash drawer's kick, 0 among them.
+inline const std::string drawer_kick("\x1bp\0\x19\xfa", 5);
+
+// Sends the bytes to the printer as a raw document; true when every step went through.
+bool send_raw(const char* printer, std::string_view title, std::string_view bytes);
+
 // One list entry: the fields given by number.
 using list_entry = std::map<int, std::string>;
 

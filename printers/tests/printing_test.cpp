@@ -89,21 +89,12 @@ TEST_F(Printing, AnotherPrinterGetsTheFinishedPdfAsItsJob) {
 }
 
 TEST_F(Printing, RawBytesGoAsTheyAre) {
-  spooler::printer_handle printer = 0;
-  ASSERT_TRUE(spooler::OpenPrinterA("PDF", &printer, nullptr));
-  ASSERT_TRUE(spooler::StartDocPrinterA(printer, "kick"));
-  const char kick[] = {27, 'p', 0, 25, char(250)};
-  uint32_t written = 0;
-  EXPECT_TRUE(spooler::WritePrinter(printer, kick, sizeof kick, &written));
-  EXPECT_EQ(written, sizeof kick);
-  EXPECT_TRUE(spooler::EndDocPrinter(printer));
-  EXPECT_FALSE(spooler::WritePrinter(printer, kick, 1, &written)) << "no document runs";
-  spooler::ClosePrinter(printer);
+  ASSERT_TRUE(send_raw("PDF", "kick", drawer_kick));
   std::vector<std::string> files;
   for (const auto& each : std::filesystem::directory_iterator(path_of("print"))) {
     files.push_back(read_whole_file(each.path().string()));
   }
-  EXPECT_THAT(files, ElementsAre(std::string(kick, sizeof kick)));
+  EXPECT_THAT(files, ElementsAre(drawer_kick));
 }
 
 TEST_F(Printing, AnAbortedDocumentLeavesNoFile) {
