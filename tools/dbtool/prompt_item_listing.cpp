@@ -59,7 +59,8 @@ std::string list_prompt_items(const buf_block* screen_record, std::optional<exte
   append(out, "prompt_count %u\nh_scale %u\nv_scale %u\nhas_required %u\n", task.prompt_count,
          task.h_scale, task.v_scale, task.has_required);
   if (client) {
-    host::host_send_command(task.host_window, &task, host::WM_COMMAND, host::close_window, nullptr);
+    host::host_send_command(task.host_window, &task, host::WM_COMMAND, host::close_window,
+                            nullptr);
     host::set_resize_size({0, 0});
   }
   return out;
