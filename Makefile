@@ -2,7 +2,7 @@
 PRESET ?= default
 BIN := build/$(PRESET)/bin
 
-.PHONY: demo test build bench bench-dispatch bench-screens configure
+.PHONY: demo test build bench bench-dispatch bench-screens bench-print configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -36,6 +36,10 @@ bench-screens: configure
 	$(BIN)/prompt_loop_bench
 	$(BIN)/screen_start_bench
 	$(BIN)/worker_pool_bench
+
+bench-print: configure
+	cmake --build --preset $(PRESET) --target print_bench
+	$(BIN)/print_bench
 
 bench-dispatch: PACKAGES := libbenchmark-dev
 bench-dispatch: configure

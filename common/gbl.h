@@ -165,6 +165,17 @@ struct GBL {
   uint32_t font_use_clock;
   spin_lock font_list_lock;
   gdi_handle outtrm_font;
+  // Printers: the process's printer list and the request to the printer-directory service. The
+  // list and the current printer change under the printer library's selection lock.
+  std::atomic<uint16_t> current_printer;  // the list entry selected last; 0 none
+  buf_block* printer_list;
+  int16_t printer_list_sorted;
+  int32_t default_profile_id;  // 0 none
+  os::event printer_dir_event;
+  std::atomic<int16_t> printer_dir_request, printer_dir_done;
+  char save_stamp_text[40];
+  char station_text[40];      // the setting "STATION ID"
+  char workstation_name[64];  // OMBRIX_WORKSTATION, else the host name
 };
 
 // The one block of the process, handed out by `globalblock`.

@@ -235,6 +235,12 @@ struct PWS {
   std::array<uint16_t, 2> device_prompts;  // prompts whose fonts follow the printer
   std::array<uint16_t, 2> date_sample_width;  // the zoom's sample at 100 %, plain and measuring
   uint16_t colour_apply_busy, palette_loading;
+  // Printers: the printer chosen for the task, as the print engine needs it.
+  gdi_handle print_dc_font, memory_dc_font;  // selected into `printer_dc`, `printer_mem_dc`
+  int16_t margin_top, margin_left, margin_right, margin_bottom;  // hundredths of an inch
+  uint16_t print_copies;  // copies the print engine makes itself
+  void* print_block;      // the print engine's block of the task; null none
+  uint8_t redraw_flag;
 };
 
 // Marks a prompt for repainting: bit n stands for prompt n, bit 0 for "some prompt is marked".

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/export.h"
 
@@ -23,5 +24,12 @@ OMBRIX_EXPORT bool password_matches(const std::string& password, const std::stri
 // Asks for the supervisor's override password; nonzero when the answer matches the one stored in
 // the current database's System Defaults. 0 without asking when none is stored.
 OMBRIX_EXPORT int ask_password();
+
+// Workstation settings of this computer (`workstation_name`): the value, at most `size` - 1
+// characters, empty when unset. Putting an empty value removes the setting; false when the file
+// cannot be read (it is then left alone) or written, or the key or value cannot be stored.
+OMBRIX_EXPORT std::string station_setting(std::string_view key, size_t size);
+OMBRIX_EXPORT bool put_station_setting(std::string_view key, std::string_view value);
+OMBRIX_EXPORT std::string station_settings_path();
 
 }  // namespace acctutil

@@ -58,6 +58,16 @@ dc_handle create_page_dc(int32_t width, int32_t height, int32_t dots_per_inch_x,
   return add_context(std::move(made));
 }
 
+bool with_page_pixels(dc_handle dc, page_work work, void* user) {
+  const auto target = find_context(dc);
+  if (!target || target->kind != context_kind::page || !work) return false;
+  const std::scoped_lock guard(target->lock);
+  surface& pixels = target->pixels();
+  const std::scoped_lock drawing(pixels.pixels);
+  work(user, pixels.top, pixels.width, pixels.height, pixels.stride);
+  return true;
+}
+
 int GetDeviceCaps(dc_handle dc, int index) {
   const auto target = find_context(dc);
   if (!target || caps_zeroed(dc, index)) return 0;

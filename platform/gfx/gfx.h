@@ -211,6 +211,10 @@ OMBRIX_EXPORT dc_handle create_surface_dc(gdi_handle bitmap);
 OMBRIX_EXPORT dc_handle create_page_dc(int32_t width, int32_t height, int32_t dots_per_inch_x,
                                        int32_t dots_per_inch_y);
 OMBRIX_EXPORT int GetDeviceCaps(dc_handle dc, int index);
+// The pixels of a page context, top-down, 32 bits (x8r8g8b8) a pixel: `work` runs while nothing
+// else draws on the page. False for any other context.
+using page_work = void (*)(void* user, uint8_t* top, int32_t width, int32_t height, int32_t stride);
+OMBRIX_EXPORT bool with_page_pixels(dc_handle dc, page_work work, void* user);
 
 // Objects. `SelectObject` answers the object it replaced (a region: the region type), none when
 // it fails; `DeleteObject` fails while the object is selected into any context.

@@ -16,6 +16,7 @@
 #include "platform/funcnames/funcnames.h"
 #include "platform/host/company.h"
 #include "platform/host/menu_run.h"
+#include "platform/host/printing.h"
 #include "platform/host/sample_card.h"
 #include "platform/host/swatch_sheet.h"
 #include "platform/host/screen_run.h"
@@ -40,6 +41,8 @@ constexpr char usage[] =
     "              [--timeout S]\n"
     "       ombrix [--module N=NAME]... --company DIR [--menu NAME] [--script FILE]\n"
     "              [--timeout S]\n"
+    "       ombrix [--company DIR] --printers\n"
+    "       ombrix [--company DIR] --print-test SPEC FILE\n"
     "--check      the self-check, and the modules with their handlers\n"
     "--module     names the library of module N (libNAME.so beside libplatform.so)\n"
     "--call       runs one function-list entry through the dispatcher and shows what it got\n"
@@ -48,7 +51,9 @@ constexpr char usage[] =
     "--menu       runs the company's main menu (ACCOUNTINGMENU) on this thread, the menu\n"
     "             thread, and the script's screens on the workers of the pool\n"
     "--script     the key script (docs/keys.md); without one the screen gets Esc\n"
-    "--timeout    ends a run in which nothing happened for S seconds (30)\n";
+    "--timeout    ends a run in which nothing happened for S seconds (30)\n"
+    "--printers   lists this station's printers (with the company's profiles)\n"
+    "--print-test prints a text file on the printer that SPEC names, \"DESCRIPTION, DEVICE\"\n";
 
 // Runs one screen, or the main menu when `screen` is empty, from a script and prints what
 // happened; the status is the run's.
@@ -197,10 +202,21 @@ int main(int argc, char** argv) {
   const host::station station;
   std::string_view call_entry, task_name, company, screen, menu, script, timeout, sample,
       sample_path;
+  std::string_view print_spec, print_file;
+  bool list_printers = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view option = args[i];
     const bool has_value = i + 1 < args.size();
     if (option == "--check") continue;
+    if (option == "--printers") {
+      list_printers = true;
+      continue;
+    }
+    if (option == "--print-test" && i + 2 < args.size()) {
+      print_spec = args[++i];
+      print_file = args[++i];
+      continue;
+    }
     if (option == "--help") {
       std::fputs(usage, stdout);
       return ran;
@@ -242,6 +258,8 @@ int main(int argc, char** argv) {
   }
   if (!sample.empty()) return write_swatches(company, sample_path);
   if (!call_entry.empty()) return call(call_entry);
+  if (list_printers) return host::list_printers(company);
+  if (!print_file.empty()) return host::print_test(company, print_spec, print_file);
   if (!task_name.empty()) return company.empty() ? cannot_run : task(company, task_name);
   if (!screen.empty() && !menu.empty()) {
     std::fputs(usage, stderr);

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/os/directory.h"
+#include "platform/os/serial.h"
 #include "record/io/slots.h"
 
 namespace record {
@@ -14,6 +15,10 @@ std::vector<std::string> names_left;  // the next one last
 }  // namespace
 
 os::handle open_file(const std::string& given, unsigned mode) {
+  // A port (a customer display, say) opens without waiting for its line.
+  if (os::is_character_device(given)) {
+    return os::open_port(given, mode & open_mode::exclusive).file;
+  }
   const std::string path = os::existing_spelling(given);
   const bool is_library = is_library_name(path);
   const bool create = mode & open_mode::create;

@@ -2,6 +2,7 @@
 
 #include "platform/error/messages.h"
 #include "platform/host/host.h"
+#include "platform/spooler/spooler.h"
 #include "printers/printer_state.h"
 #include "record/locks.h"
 #include "tests/support/fixtures.h"
@@ -79,9 +80,15 @@ TEST_F(WorkSpaces, TheLibrariesAreInitialisedInTheirFixedOrder) {
 }
 
 TEST_F(WorkSpaces, AChildGetsCopiesOfItsParentsBlocks) {
-  const os::unique_handle printer(os::open(path, {}).file);
+  spooler::printer_handle printer = 0;
+  ASSERT_TRUE(spooler::OpenPrinterA("PDF", &printer, nullptr));
   const unique_buf info(basecore::buf_alloc(8));
-  *printers::state_of(task) = {info.get(), nullptr, 7, 5, printer.get(), false, info->data};
+  printers::printer_state& parent = *printers::state_of(task);
+  parent.printer_info_block = info.get();
+  parent.font_width = 7;
+  parent.font_weight = 5;
+  parent.printer_handle = printer;
+  parent.printer_info = info->data;
   task.lib_slots[lib_slot::sales_invoices] = task.private_heap->allocate(8);
   task.dataset = 22;
 
@@ -100,7 +107,8 @@ TEST_F(WorkSpaces, AChildGetsCopiesOfItsParentsBlocks) {
   EXPECT_EQ(abandoned(&task)->dataset, 0);
   passes(6);
   EXPECT_FALSE(is_listed(child));
-  EXPECT_GT(os::length(printer.get()), 0) << "the child closed its parent's printer";
+  EXPECT_EQ(spooler::printer_name(printer), "PDF") << "the child closed its parent's printer";
+  EXPECT_TRUE(spooler::ClosePrinter(printer));
   printers::state_of(task)->printer_handle = 0;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/error/transcript.h"
 #include "platform/index/index.h"
 #include "platform/string/text.h"
+#include "printers/listing.h"
 #include "record/database_files.h"
 #include "record/dictionary.h"
 #include "record/file_format.h"
@@ -81,6 +82,15 @@ bool reindex(int db) {
   record::unlock_database(db);
   if (rebuilt) std::puts("All indexes were built again.");
   return rebuilt;
+}
+
+bool list_printers(int db) {
+  const unique_buf profiles(record::rcone(db, printer_profiles_record));
+  if (!profiles) return complain("The printer profiles cannot be read.");
+  const auto lines = printers::profile_lines(profiles.get());
+  if (lines.empty()) std::puts("no printer profiles");
+  for (const std::string& line : lines) std::puts(line.c_str());
+  return true;
 }
 
 }  // namespace dbtool

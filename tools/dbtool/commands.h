@@ -15,6 +15,7 @@ namespace dbtool {
 bool show_info(int db);
 bool verify(int db);
 bool reindex(int db);
+bool list_printers(int db);
 
 // What the commands share.
 

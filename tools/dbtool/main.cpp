@@ -21,6 +21,7 @@ constexpr command commands[] = {
     {"verify", record::access::read_only, dbtool::verify},
     {"reindex", record::access::read_write, dbtool::reindex},
     {"screens", record::access::read_only, dbtool::list_screens},
+    {"printers", record::access::read_only, dbtool::list_printers},
 };
 
 int usage() {
@@ -31,6 +32,7 @@ int usage() {
       "       dbtool reindex PATH           build all its indexes again, with no station at work "
       "in it\n"
       "       dbtool screens PATH           list its screens\n"
+      "       dbtool printers PATH          list its printer profiles\n"
       "       dbtool screen PATH NAME [--client WxH]\n"
       "                                     show a screen of it as text, and its prompt items\n"
       "       dbtool screen --text FILE [--client WxH]\n"

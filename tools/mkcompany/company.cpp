@@ -6,6 +6,7 @@
 #include "platform/acctutil/acctutil.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/os/directory.h"
+#include "printers/listing.h"
 #include "record/database_files.h"
 #include "tools/mkcompany/demo_data.h"
 #include "tools/mkcompany/demo_screens.h"
@@ -97,6 +98,11 @@ void make_company(const company_options& options) {
     write_defaults(db, options.supervisor_password);
     require(unique_buf(record::rcone(db, printer_profiles_record)) != nullptr);  // made empty
     if (options.demo) {
+      // printers: two profiles on the built-in PDF printer.
+      const unique_buf profiles(record::rconel(db, printer_profiles_record));
+      require(profiles != nullptr);
+      printers::store_demo_profiles(profiles.get(), gbl().station.user_name);
+      require(record::rcwrt(db, profiles.get()) != 0);
       fill_demo_data(db);
       write_demo_screens(db);
       write_demo_palettes(db);

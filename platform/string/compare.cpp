@@ -1,0 +1,69 @@
+#include "platform/string/compare.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+
+namespace text {
+
+void copy_text(char* out, size_t size, std::string_view text) {
+  if (size == 0) return;
+  const size_t count = std::min(size - 1, text.size());
+  std::memmove(out, text.data(), count);
+  out[count] = 0;
+}
+
+uint32_t text_hash(std::string_view text) {
+  constexpr uint32_t offset_basis = 2166136261u, prime = 16777619u;
+  uint32_t hash = offset_basis;
+  for (const char c : text) hash = (hash ^ static_cast<uint8_t>(c)) * prime;
+  return hash;
+}
+
+int text_compare_n(std::string_view a, std::string_view b, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const int x = i < a.size() ? static_cast<uint8_t>(a[i]) : 0;
+    const int y = i < b.size() ? static_cast<uint8_t>(b[i]) : 0;
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) return 0;
+  }
+  return 0;
+}
+
+size_t text_find_nocase(std::string_view text, std::string_view needle) {
+  const auto same = [](char x, char y) {
+    return std::toupper(static_cast<uint8_t>(x)) == std::toupper(static_cast<uint8_t>(y));
+  };
+  const auto found = std::search(text.begin(), text.end(), needle.begin(), needle.end(), same);
+  return found == text.end() && !needle.empty() ? std::string_view::npos
+                                                : static_cast<size_t>(found - text.begin());
+}
+
+bool text_equal_nocase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && text_find_nocase(a, b) == 0;
+}
+
+size_t text_find(std::string_view text, std::string_view needle) { return text.find(needle); }
+
+std::optional<uint8_t> text_to_char(std::string_view item) {
+  if (item.empty()) return std::nullopt;
+  const bool hex = item.size() > 2 && item[0] == '0' && (item[1] == 'x' || item[1] == 'X');
+  const bool digits =
+      std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!hex && !digits) {
+    if (item.size() == 1) return static_cast<uint8_t>(item[0]);
+    return std::nullopt;
+  }
+  if (digits && item.size() == 1) return static_cast<uint8_t>(item[0] - '0');
+  unsigned value = 0;
+  const std::string_view number = hex ? item.substr(2) : item;
+  const auto [end, failure] =
+      std::from_chars(number.data(), number.data() + number.size(), value, hex ? 16 : 10);
+  if (failure != std::errc() || end != number.data() + number.size() || value > 255) {
+    return std::nullopt;
+  }
+  return static_cast<uint8_t>(value);
+}
+
+}  // namespace text

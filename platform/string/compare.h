@@ -1,0 +1,35 @@
+// Hashing and comparing texts, for the printer library and others.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "common/export.h"
+
+namespace text {
+
+// Copies at most `size` - 1 bytes of the text into `out` and ends it with a 0 byte; `out` may
+// overlap the text.
+OMBRIX_EXPORT void copy_text(char* out, size_t size, std::string_view text);
+
+// FNV-1a over the bytes of the text, 32 bits.
+OMBRIX_EXPORT uint32_t text_hash(std::string_view text);
+
+// Like strncmp over at most `count` characters; a text ends at its end or at a 0 byte.
+OMBRIX_EXPORT int text_compare_n(std::string_view a, std::string_view b, size_t count);
+
+// Whether the two texts are the same without regard to case.
+OMBRIX_EXPORT bool text_equal_nocase(std::string_view a, std::string_view b);
+
+// Where `needle` first occurs in `text`, without regard to case; npos when it does not.
+OMBRIX_EXPORT size_t text_find_nocase(std::string_view text, std::string_view needle);
+
+// Where `needle` first occurs in `text`, case counting; npos when it does not.
+OMBRIX_EXPORT size_t text_find(std::string_view text, std::string_view needle);
+
+// One byte from an item text: a decimal number 0 to 255, "0x" and hexadecimal digits, or a single
+// character. None for anything else.
+OMBRIX_EXPORT std::optional<uint8_t> text_to_char(std::string_view item);
+
+}  // namespace text

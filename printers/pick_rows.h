@@ -1,0 +1,28 @@
+// The rows that a printer pick list shows, and who chooses among them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/export.h"
+
+namespace printers {
+
+struct pick_row {
+  int entry;  // the list occurrence, the row's value
+  std::string mark, name, description, station;
+};
+
+// Pick modes: 0 the one-column list of a plain pick, 1 the set-up screen's own list ("OURDIR"),
+// 2 a pick that only answers the chosen printer's text.
+OMBRIX_EXPORT std::vector<pick_row> pick_rows(int pick_mode, std::string_view filter,
+                                              int default_index, bool show_all);
+
+// Shows the rows and answers the chosen entry, 0 for none. Until a list window is attached,
+// nothing is chosen.
+using pick_chooser = std::function<int(int pick_mode, const std::vector<pick_row>& rows)>;
+OMBRIX_EXPORT void set_pick_chooser(pick_chooser chooser);
+int choose_printer(int pick_mode, const std::vector<pick_row>& rows);
+
+}  // namespace printers
