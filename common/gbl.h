@@ -135,7 +135,15 @@ struct GBL {
   } global_list;
   std::atomic<int16_t> idle_global, key_global;
   std::atomic<int16_t> stop_screens;  // the host ends every prompt loop
+
+  // look-ups
+  flag_word picture_flags;
 };
+
+// `picture_flags`
+inline constexpr uint32_t employment_check = 0x400;  // marked names must be active employees
+// `option_bits`
+inline constexpr uint32_t role_first = 0x40000;  // names of the looked-up role are listed first
 
 // The one block of the process, handed out by `globalblock`.
 extern "C" OMBRIX_EXPORT GBL* get_global_block();

@@ -179,7 +179,12 @@ struct PWS {
   uint16_t vanish_guard;  // the overlay has been kept out of the window's clip once
   uint16_t paint_word;    // a repaint is owed; `prompt` and `force_paint_invalid` settle it
   uint16_t erasing;       // nonzero while `VanishPrompt` repaints an area into the back buffer
+
+  // look-ups
+  uint32_t input_flags;  // 0x4: the list key keeps the typed text
 };
+
+inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`
 
 // Marks a prompt for repainting: bit n stands for prompt n, bit 0 for "some prompt is marked".
 inline void mark_prompt_dirty(PWS& pws, size_t prompt) {

@@ -1,0 +1,155 @@
+#include "platform/dbselect/pick_list.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace dbselect {
+namespace {
+
+// A list being posted, by the block it is posted from.
+struct open_list {
+  shown_list shown;
+  size_t posts = 0;
+  bool close_after_taken = false;
+};
+
+struct pick_state_store {
+  std::mutex mutex;
+  std::map<const pick_list_definition*, open_list> open;
+  std::deque<scripted_pick> script;
+  std::vector<shown_list> transcript;
+};
+
+pick_state_store& store() {
+  static auto* const instance = new pick_state_store;
+  return *instance;
+}
+
+std::string text_or_empty(const char* text) { return text ? text : ""; }
+
+std::string joined(const std::vector<std::string>& texts) {
+  std::string line;
+  for (const std::string& each : texts)
+    line += (line.empty() && &each == &texts.front() ? "" : " | ") + each;
+  return line;
+}
+
+open_list& open_for(const pick_list_definition& list) {
+  auto [entry, made] = store().open.try_emplace(&list);
+  if (made) {
+    for (size_t column = 0; column < list.pick_columns && column < max_pick_columns; ++column)
+      entry->second.shown.titles.push_back(text_or_empty(list.pick_titles[column]));
+  }
+  return entry->second;
+}
+
+size_t row_matching(const shown_list& shown, const scripted_pick& pick) {
+  if (pick.kind == pick_kind::row) return pick.number <= shown.rows.size() ? pick.number : 0;
+  if (pick.kind != pick_kind::text) return 0;
+  for (size_t row = 0; row < shown.rows.size(); ++row) {
+    for (const std::string& each : shown.rows[row].texts)
+      if (each.find(pick.text) != std::string::npos) return row + 1;
+  }
+  return 0;
+}
+
+// Ends the open list of the block with this row chosen (0: none). Under the store's lock.
+void finish(pick_list_definition& list, open_list& open, size_t chosen) {
+  open.shown.chosen = chosen;
+  const pick_row none{{}, 0, 0, 0, 0};
+  const pick_row& row = chosen ? open.shown.rows[chosen - 1] : none;
+  list.pick_value = row.value;
+  list.pick_serial = row.serial;
+  list.pick_lot = row.lot;
+  list.pick_location = row.location;
+  store().transcript.push_back(std::move(open.shown));
+  store().open.erase(&list);
+  list.pick_state.fetch_or(pick_chosen);
+}
+
+}  // namespace
+
+void list_begin(pick_list_definition& list) {
+  const std::scoped_lock guard(store().mutex);
+  store().open.erase(&list);
+  open_for(list);
+}
+
+void list_post(pick_list_definition& list) {
+  const std::scoped_lock guard(store().mutex);
+  if (list.pick_state & pick_chosen) return;  // closed early: the rest is not shown
+  open_list& open = open_for(list);
+
+  if (list.pick_flags & pick_closing && list.pick_value == 0) {
+    auto& script = store().script;
+    if (open.shown.rows.empty()) {
+      // An empty list needs no choice; a "close after" meant for it stays for the next list.
+      finish(list, open, 0);
+      return;
+    }
+    if (script.empty()) {
+      open.shown.unexpected = true;
+      finish(list, open, 0);
+      return;
+    }
+    const scripted_pick pick = script.front();
+    script.pop_front();
+    finish(list, open, row_matching(open.shown, pick));
+    return;
+  }
+
+  pick_row row{{}, list.pick_value, list.pick_serial, list.pick_lot, list.pick_location};
+  for (size_t column = 0; column < list.pick_columns && column < max_pick_columns; ++column)
+    row.texts.push_back(text_or_empty(list.pick_texts[column]));
+  open.shown.rows.push_back(std::move(row));
+  ++open.posts;
+
+  auto& script = store().script;
+  if (!script.empty() && script.front().kind == pick_kind::close_after &&
+      open.posts >= script.front().number) {
+    script.pop_front();
+    open.shown.closed_early = true;
+    list.pick_state.fetch_or(pick_closed_early);
+    finish(list, open, 0);
+  }
+}
+
+bool list_has(const pick_list_definition& list, int64_t value) {
+  const std::scoped_lock guard(store().mutex);
+  const auto open = store().open.find(&list);
+  if (open == store().open.end()) return false;
+  return std::ranges::any_of(open->second.shown.rows,
+                             [&](const pick_row& row) { return row.value == value; });
+}
+
+void script_pick(scripted_pick pick) {
+  const std::scoped_lock guard(store().mutex);
+  store().script.push_back(std::move(pick));
+}
+
+void clear_picks() {
+  const std::scoped_lock guard(store().mutex);
+  store().script.clear();
+}
+
+std::vector<shown_list> take_pick_lists() {
+  const std::scoped_lock guard(store().mutex);
+  return std::exchange(store().transcript, {});
+}
+
+std::string printed_list(const shown_list& list) {
+  std::string printed = "list " + joined(list.titles) + "\n";
+  for (size_t row = 0; row < list.rows.size(); ++row) {
+    printed += "  " + std::to_string(row + 1) + ": " + joined(list.rows[row].texts) + "\n";
+  }
+  if (list.closed_early) printed += "  closed early\n";
+  printed += list.chosen       ? "  picked " + std::to_string(list.chosen) + "\n"
+             : list.unexpected ? "  picked none (unexpected)\n"
+                               : "  picked none\n";
+  return printed;
+}
+
+}  // namespace dbselect

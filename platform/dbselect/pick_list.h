@@ -1,0 +1,58 @@
+// The pick-list window, headless: a list that a look-up posts is kept as a transcript, and the
+// choice comes from a script, so nothing ever waits for a person.
+//
+// A post copies one entry: the texts of its columns, its value and its sub-row links. The first
+// post opens a list without `list_begin`. The closing post (`pick_flags` with `pick_closing`,
+// value 0) ends it: the list goes into the transcript and the next scripted pick is taken. The
+// chosen entry's value and links go back into the block, and `pick_state` gets `pick_chosen`.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/export.h"
+#include "common/pick_list.h"
+
+namespace dbselect {
+
+OMBRIX_EXPORT void list_begin(pick_list_definition& list);
+OMBRIX_EXPORT void list_post(pick_list_definition& list);
+// Whether the open list has an entry of this value.
+OMBRIX_EXPORT bool list_has(const pick_list_definition& list, int64_t value);
+
+struct pick_row {
+  std::vector<std::string> texts;
+  int64_t value;
+  int64_t serial, lot, location;
+  bool operator==(const pick_row&) const = default;
+};
+
+struct shown_list {
+  std::vector<std::string> titles;
+  std::vector<pick_row> rows;
+  size_t chosen = 0;  // the row from 1; 0 for none
+  bool closed_early = false;
+  bool unexpected = false;  // it had rows and the script had no pick for it
+};
+
+enum class pick_kind { row, text, none, close_after };
+
+struct scripted_pick {
+  pick_kind kind;
+  size_t number = 0;      // row: the row from 1; close_after: the post that closes the list
+  std::string text = {};  // text: a part of some column's text of the row
+};
+
+// Queues the choice of a list to come; lists take them in order.
+OMBRIX_EXPORT void script_pick(scripted_pick pick);
+OMBRIX_EXPORT void clear_picks();
+
+// The lists ended since the last call.
+OMBRIX_EXPORT std::vector<shown_list> take_pick_lists();
+
+// A list as the host prints it: "list HEADING" and a line per row, "  N: TEXT | TEXT ...", and
+// the choice.
+OMBRIX_EXPORT std::string printed_list(const shown_list& list);
+
+}  // namespace dbselect
