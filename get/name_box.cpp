@@ -1,4 +1,5 @@
 #include <cstring>
+#include <thread>
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
@@ -15,6 +16,7 @@
 #include "platform/using/using.h"
 #include "record/records.h"
 #include "screen/task/screen_start.h"
+#include "screen/task/work_space.h"
 
 namespace get {
 namespace {
@@ -134,6 +136,19 @@ const char* add_screen_of(uint16_t type) {
   }
 }
 
+// Runs the add screen modally in a child task, so that it leaves the opener's screen as it is; the
+// child's thread ends with the screen. Until the worker pool hands screens to workers, this is
+// the thread that the child's screen gets.
+void run_add_screen(PWS& opener, const char* name) {
+  std::thread([&opener, name] {
+    PWS* const child = screen::CreatePWS(&opener);
+    if (!child) return;
+    set_flag(*child, in_thread_screen);
+    screen::screen(add_screen_flags, 1, 0, name);
+    clear_flag(*child, in_thread_screen);
+  }).join();
+}
+
 }  // namespace
 
 name_box build_name_box(PWS& pws, int db) {
@@ -228,7 +243,7 @@ dma name_found(PWS& pws, int db, dma address, uint32_t flags, uint16_t type) {
   std::memcpy(text1, pws.handover_text, sizeof text1);
   std::memcpy(text2, pws.handover_text2, sizeof text2);
   pws.opener_prompt = {pws.cur_prompt, pws.cur_line};
-  screen::screen(add_screen_flags, 1, 0, add_screen_of(type));
+  run_add_screen(pws, add_screen_of(type));
   set_flag(pws, data_changed);
   set_flag(pws, goto_prompt);
   std::memcpy(pws.handover_text, text1, sizeof text1);

@@ -21,6 +21,7 @@ struct pick_state_store {
   std::map<const pick_list_definition*, open_list> open;
   std::deque<scripted_pick> script;
   std::vector<shown_list> transcript;
+  std::function<void(const shown_list&)> observer;
 };
 
 pick_state_store& store() {
@@ -70,6 +71,8 @@ void finish(pick_list_definition& list, open_list& open, size_t chosen) {
   list.pick_state.fetch_or(pick_chosen);
 }
 
+void post_locked(pick_list_definition& list);
+
 }  // namespace
 
 void list_begin(pick_list_definition& list) {
@@ -79,7 +82,24 @@ void list_begin(pick_list_definition& list) {
 }
 
 void list_post(pick_list_definition& list) {
+  std::unique_lock guard(store().mutex);
+  const size_t ended = store().transcript.size();
+  post_locked(list);
+  if (store().transcript.size() == ended || !store().observer) return;
+  const shown_list last = store().transcript.back();
+  const auto observer = store().observer;
+  guard.unlock();
+  observer(last);
+}
+
+void observe_lists(std::function<void(const shown_list&)> observer) {
   const std::scoped_lock guard(store().mutex);
+  store().observer = std::move(observer);
+}
+
+namespace {
+
+void post_locked(pick_list_definition& list) {
   if (list.pick_state & pick_chosen) return;  // closed early: the rest is not shown
   open_list& open = open_for(list);
 
@@ -116,6 +136,8 @@ void list_post(pick_list_definition& list) {
     finish(list, open, 0);
   }
 }
+
+}  // namespace
 
 bool list_has(const pick_list_definition& list, int64_t value) {
   const std::scoped_lock guard(store().mutex);

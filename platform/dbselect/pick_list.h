@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct scripted_pick {
 // Queues the choice of a list to come; lists take them in order.
 OMBRIX_EXPORT void script_pick(scripted_pick pick);
 OMBRIX_EXPORT void clear_picks();
+
+// The observer sees each list as it ends, on the thread that posted it.
+OMBRIX_EXPORT void observe_lists(std::function<void(const shown_list&)> observer);
 
 // The lists ended since the last call.
 OMBRIX_EXPORT std::vector<shown_list> take_pick_lists();

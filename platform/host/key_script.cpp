@@ -29,11 +29,12 @@ constexpr step_form step_forms[] = {
     {"exitcode", step_word::exitcode, "exitcode N [CODE]"},
     {"answer", step_word::answer, "answer \"QUESTION\" TEXT"},
     {"expect", step_word::expect, "expect FLAGS \"TEXT\""},
+    {"pick", step_word::pick, "pick N|\"TEXT\"|none|close after N"},
     {"end", step_word::end, "end"},
 };
 
 // The steps of the full run, which a headless screen run cannot carry out yet.
-constexpr std::string_view later_words[] = {"menu", "pick", "click", "png", "resize", "wait"};
+constexpr std::string_view later_words[] = {"menu", "click", "png", "resize", "wait"};
 
 // A line that is not a step: the reason.
 struct bad_line {
@@ -125,6 +126,29 @@ script_step step_of(const step_form& form, const std::vector<script_word>& argum
       step.text = arguments[0].text;
       step.answer = arguments[1].text;
       break;
+    case step_word::pick: {
+      needs(1, 3);
+      const script_word& first = arguments[0];
+      if (first.quoted) {
+        needs(1, 1);
+        step.code = static_cast<uint16_t>(pick_word::text);
+        step.text = first.text;
+      } else if (first.text == "none") {
+        needs(1, 1);
+        step.code = static_cast<uint16_t>(pick_word::none);
+      } else if (first.text == "close") {
+        needs(3, 3);
+        if (arguments[1].quoted || arguments[1].text != "after")
+          throw bad_line{"usage: " + std::string(form.usage)};
+        step.code = static_cast<uint16_t>(pick_word::close_after);
+        step.number = number_in(arguments[2], "post");
+      } else {
+        needs(1, 1);
+        step.code = static_cast<uint16_t>(pick_word::row);
+        step.number = number_in(first, "row");
+      }
+      break;
+    }
     case step_word::expect:
       needs(2, 2);
       step.flags = flags_in(arguments[0]);

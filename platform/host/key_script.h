@@ -10,18 +10,32 @@
 
 namespace host {
 
-enum class step_word : uint8_t { screen, type, clear, caret, key, exitcode, answer, expect, end };
+enum class step_word : uint8_t {
+  screen,
+  type,
+  clear,
+  caret,
+  key,
+  exitcode,
+  answer,
+  expect,
+  pick,
+  end
+};
+
+// What a `pick` step chooses, in `code`.
+enum class pick_word : uint16_t { row, text, none, close_after };
 
 struct script_step {
   step_word word;
   int line;                         // in the script, from 1
   std::string text = {};            // screen: the name; type: the text; answer: the question;
-                                    // expect: the beginning of the message
+                                    // expect: the beginning of the message; pick: the row's text
   std::string answer = {};          // answer
   std::vector<uint16_t> keys = {};  // key: the codes in order
-  uint16_t number = 0;              // caret: the typing column; exitcode: the exit code
-  uint16_t code = 0;                // exitcode: the key code, 0 when none is given
-  uint32_t flags = 0;               // expect
+  uint16_t number = 0;  // caret: the typing column; exitcode: the exit code; pick: the row or post
+  uint16_t code = 0;    // exitcode: the key code, 0 when none is given; pick: a `pick_word`
+  uint32_t flags = 0;   // expect
 
   bool operator==(const script_step&) const = default;
 };

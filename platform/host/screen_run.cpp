@@ -11,6 +11,7 @@
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "platform/basecore/object_table.h"
+#include "platform/dbselect/pick_list.h"
 #include "platform/field/field.h"
 #include "platform/host/company.h"
 #include "platform/keyentry/get_key.h"
@@ -35,6 +36,16 @@ std::string hex(uint32_t value) {
   return text;
 }
 
+dbselect::scripted_pick pick_of(const script_step& step) {
+  switch (static_cast<pick_word>(step.code)) {
+    case pick_word::row: return {dbselect::pick_kind::row, step.number};
+    case pick_word::text: return {dbselect::pick_kind::text, 0, step.text};
+    case pick_word::none: return {dbselect::pick_kind::none};
+    case pick_word::close_after: return {dbselect::pick_kind::close_after, step.number};
+  }
+  return {dbselect::pick_kind::none};
+}
+
 // What the script says, fed to the screen one input at a time, and what the run shows.
 class script_run {
  public:
@@ -42,6 +53,7 @@ class script_run {
       : steps_(script.steps), screen_(text::text_upper(screen)) {
     for (const script_step& step : steps_) {
       if (step.word == step_word::answer) error::script_answer(step.text, step.answer);
+      if (step.word == step_word::pick) dbselect::script_pick(pick_of(step));
       if (step.word == step_word::expect) expects_.push_back(step);
     }
     touch();
@@ -81,6 +93,7 @@ class script_run {
           at_ = steps_.size();
           return std::nullopt;
         case step_word::answer:
+        case step_word::pick:
         case step_word::expect: break;
       }
       ++at_;
@@ -117,13 +130,24 @@ class script_run {
     }
   }
 
+  void listed(const dbselect::shown_list& list) {
+    const std::scoped_lock guard(mutex_);
+    touch();
+    std::string printed = dbselect::printed_list(list);
+    printed.pop_back();
+    for (const std::string_view each : text::split(printed, '\n')) line(std::string(each));
+    if (list.unexpected) failure("a pick list had no pick in the script");
+  }
+
   // After the screen: what the script still held, or never saw.
   void finish(bool screen_ran) {
     const std::scoped_lock guard(mutex_);
-    if (ran_out_) out_of_step(steps_.empty() ? 0 : steps_.back().line,
-                              "the script ran out while the screen waited for input");
+    if (ran_out_)
+      out_of_step(steps_.empty() ? 0 : steps_.back().line,
+                  "the script ran out while the screen waited for input");
     for (size_t i = at_; i < steps_.size() && !ended_ && screen_ran; ++i) {
-      if (steps_[i].word != step_word::answer && steps_[i].word != step_word::expect) {
+      if (steps_[i].word != step_word::answer && steps_[i].word != step_word::expect &&
+          steps_[i].word != step_word::pick) {
         out_of_step(steps_[i].line, "the screen ended before this step");
         break;
       }
@@ -181,14 +205,15 @@ class script_run {
 
 // The values of the screen that ran, its cursor and its hidden prompts.
 void report_end(script_run& run, const PWS& pws) {
-  const int record_prompts = std::min(
-      std::max(field::fld_count(pws.screen_record, screen::screen_field::label_text),
-               field::fld_count(pws.screen_record, screen::screen_field::mask)),
-      screen::max_record_prompts);
+  const int record_prompts =
+      std::min(std::max(field::fld_count(pws.screen_record, screen::screen_field::label_text),
+                        field::fld_count(pws.screen_record, screen::screen_field::mask)),
+               screen::max_record_prompts);
   const std::scoped_lock guard(run.mutex());
   run.line(text::join("end ", pws.screen_name));
   for (int p = 1; p <= record_prompts; ++p) {
-    const std::string code = field::fld_text(pws.screen_record, screen::screen_field::label_code, p);
+    const std::string code =
+        field::fld_text(pws.screen_record, screen::screen_field::label_code, p);
     for (int line = 1, count = field::fld_count(screen_data, p); line <= count; ++line) {
       const std::string value = field::fld_text(screen_data, p, line);
       if (!value.empty()) {
@@ -227,6 +252,7 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
   PWS& pws = *find_pws();
   script_run run(script, screen);
   error::observe_messages([&](const error::message& message) { run.shown(message); });
+  dbselect::observe_lists([&](const dbselect::shown_list& list) { run.listed(list); });
   keyentry::set_input_source([&](PWS&) { return run.next(); });
 
   std::atomic<bool> done{false}, timed_out{false};
@@ -258,6 +284,7 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
   watchdog.join();
   keyentry::set_input_source({});
   error::observe_messages({});
+  dbselect::observe_lists({});
   gbl().stop_screens = 0;
 
   if (!started) {
@@ -269,6 +296,8 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
   if (timed_out) run.timed_out(timeout_seconds);
   run.finish(started);
   error::clear_script();
+  dbselect::clear_picks();
+  dbselect::take_pick_lists();
   basecore::buf_free(std::exchange(pws.screen_record, nullptr));
   basecore::buf_free(std::exchange(pws.data_record, nullptr));
   pws.screen_name[0] = '\0';
@@ -278,8 +307,8 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
 
   result.status = run.status();
   result.output = std::move(run.output());
-  result.output += text::join("run: ", started ? 1 : 0, " screens, 0 workers, ", run.failures(),
-                              " failures\n");
+  result.output +=
+      text::join("run: ", started ? 1 : 0, " screens, 0 workers, ", run.failures(), " failures\n");
   result.transcript = error::take_transcript();
   return result;
 }

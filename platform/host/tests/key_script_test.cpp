@@ -55,13 +55,30 @@ TEST(KeyScript, EveryKeyNameHasItsCode) {
   for (const auto& [name, code] : names) EXPECT_EQ(key_named(name), code) << name;
 }
 
+TEST(KeyScript, PicksChooseByRowTextNoneOrCloseAList) {
+  const key_script script =
+      parse_key_script("t", "pick 3\npick \"Smyth\"\npick none\npick close after 2\n");
+  ASSERT_EQ(script.error, "");
+  ASSERT_EQ(script.steps.size(), 4u);
+  EXPECT_EQ(script.steps[0].code, static_cast<uint16_t>(pick_word::row));
+  EXPECT_EQ(script.steps[0].number, 3);
+  EXPECT_EQ(script.steps[1].code, static_cast<uint16_t>(pick_word::text));
+  EXPECT_EQ(script.steps[1].text, "Smyth");
+  EXPECT_EQ(script.steps[2].code, static_cast<uint16_t>(pick_word::none));
+  EXPECT_EQ(script.steps[3].code, static_cast<uint16_t>(pick_word::close_after));
+  EXPECT_EQ(script.steps[3].number, 2);
+}
+
 TEST(KeyScript, ABadLineIsNamedWithItsReasonAndNothingRuns) {
   const std::pair<const char*, const char*> lines[] = {
       {"jump 3", "unknown step \"jump\""},
       {"Screen KEYDEMO", "unknown step \"Screen\""},
       {"\"screen\" KEYDEMO", "unknown step \"screen\""},
       {"menu \"Sales\"", "step \"menu\" is not available yet"},
-      {"pick 3", "step \"pick\" is not available yet"},
+      {"pick", "usage: pick N|\"TEXT\"|none|close after N"},
+      {"pick close 3", "usage: pick N|\"TEXT\"|none|close after N"},
+      {"pick 0", "row 0 is outside 1 to 65535"},
+      {"pick none 2", "usage: pick N|\"TEXT\"|none|close after N"},
       {"click 10 20", "step \"click\" is not available yet"},
       {"png out.png", "step \"png\" is not available yet"},
       {"resize 800 600", "step \"resize\" is not available yet"},
