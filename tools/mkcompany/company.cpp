@@ -97,6 +97,7 @@ void make_company(const company_options& options) {
     if (options.demo) {
       fill_demo_data(db);
       write_demo_screens(db);
+      write_demo_settings(directory);
     }
   });
 }
