@@ -7,6 +7,7 @@
 #include "common/find_pws.h"
 #include "get/task_block.h"
 #include "platform/basecore/dispatcher.h"
+#include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/string/text.h"
 #include "platform/userprefs/userprefs.h"
@@ -22,7 +23,8 @@ constexpr char version[] = "10.3(A)";
 constexpr char tag[] = "GET";
 constexpr uint16_t version_answered = 0x1;
 
-std::once_flag settings_once;
+std::mutex settings_lock;
+bool settings_read = false;  // under `settings_lock`, with `process_settings`
 std::atomic<int> reads{0};
 settings process_settings;
 
@@ -33,6 +35,11 @@ std::string setting(std::string_view key) {
 bool begins_with(std::string_view key, char letter) {
   const std::string value = text::text_upper(setting(key));
   return value.starts_with(letter);
+}
+
+bool company_open() {
+  const int db = dbselect::current_database();
+  return db > 0 && db < static_cast<int>(slot_count) && gbl().slots[db].is_open();
 }
 
 void read_settings() {
@@ -48,11 +55,15 @@ void read_settings() {
 
 }  // namespace
 
-const settings& get_settings() {
-  // Reading them needs the thread's work space, whose making reads them: make it first, so that
-  // the reading never starts itself again.
+settings get_settings() {
+  // Reading them needs the thread's work space, whose making asks for them: make it first.
   find_pws();
-  std::call_once(settings_once, read_settings);
+  const std::scoped_lock guard(settings_lock);
+  // They belong to the company: until one is open there is nothing to read, and they stay unread.
+  if (!settings_read && company_open()) {
+    read_settings();
+    settings_read = true;
+  }
   return process_settings;
 }
 

@@ -58,8 +58,9 @@ struct settings {
   bool cve_only;  // the name pick list lists only names of the looked-up role
 };
 
-// Reads them on the first call of the process.
-OMBRIX_EXPORT const settings& get_settings();
+// Reads them on the first call of the process that finds a company open; until then they are
+// all off.
+OMBRIX_EXPORT settings get_settings();
 
 // How many times the settings have been read in this process; for tests.
 OMBRIX_EXPORT int settings_reads();

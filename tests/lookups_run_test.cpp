@@ -51,6 +51,22 @@ TEST_F(LookupRuns, ANameNotFoundIsAddedThroughTheCustomerScreen) {
   EXPECT_THAT(found.output, HasSubstr("  cursor 3 1\n"));
 }
 
+// The settings are read once per process, so each setting is tried in an `ombrix` of its own.
+TEST_F(LookupRuns, CveOnlyListsOnlyTheNamesOfTheRole) {
+  const std::string script = path_of("cve.script");
+  write_whole_file(script, "screen LOOKUPS\ntype \"*/C\"\npick none\nkey Enter\nend\n");
+  for (const bool cve_only : {false, true}) {
+    SCOPED_TRACE(cve_only);
+    write_whole_file(join(company, "/SETTINGS.TXT"),
+                     cve_only ? "CVE ONLY = Y\n" : "CVE ONLY = N\n");
+    const program_result shown =
+        run_program({"ombrix", "--company", company, "--screen", "LOOKUPS", "--script", script});
+    EXPECT_THAT(shown.output, HasSubstr("| Miller Family Farms |"));
+    EXPECT_EQ(shown.output.find("| Prairie Seed Growers |") != std::string::npos, !cve_only)
+        << shown.output;
+  }
+}
+
 TEST_F(LookupRuns, AListWithoutAPickFailsTheRun) {
   const host::screen_run shown = run("screen LOOKUPS\ntype \"SM\"\nkey Enter\nend\n");
   EXPECT_EQ(shown.status, host::run_status::failed);

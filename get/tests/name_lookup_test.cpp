@@ -206,6 +206,24 @@ TEST_F(NameLookup, LeavingOutCustomersAndClosingEarly) {
   shown();
 }
 
+TEST_F(NameLookup, EmploymentCheckLeavesOutMarkedNamesWithoutAnActiveEmployee) {
+  // C100's employee link leads to a customer record, which is no employee.
+  unique_buf name(record::rcredl(db, ids.at("C100")));
+  field::fld_put_num(name.get(), 3, 1, field::fld_num(name.get(), 1, 1));
+  record::rcwrt(db, name.get());
+  gbl().picture_flags.set(employment_check);
+  dbselect::script_pick({pick_kind::none});
+  lookup("*", quiet, 1);
+  gbl().picture_flags.clear(employment_check);
+  const auto lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 1u);
+  std::vector<std::string> listed;
+  for (const auto& row : lists[0].rows) listed.push_back(row.texts[0]);
+  EXPECT_THAT(listed, Not(Contains("C100")));
+  EXPECT_THAT(listed, Contains("C200"));
+  shown();
+}
+
 TEST_F(NameLookup, TheVerdict) {
   struct verdict_case {
     uint32_t flags;
@@ -279,6 +297,104 @@ TEST_F(NameLookup, TheNameBoxOfACustomer) {
   EXPECT_TRUE(box.has_notes);
 }
 
+// The box of a name that is looked up with a type, with the settings file given.
+class NameBox : public NameLookup {
+ protected:
+  void settings(std::string_view lines) {
+    write_whole_file(path_of("SETTINGS.TXT"), std::string(lines));
+  }
+
+  // A name of the role with one role record; `figures` fills the role record.
+  dma name_with(int file, int link, std::initializer_list<std::pair<int, std::string>> texts,
+                std::initializer_list<std::pair<int, int64_t>> headers, bool notes = false) {
+    unique_buf role(record::rcalc(db, file));
+    for (const auto& [field_number, value] : texts)
+      field::fld_put(role.get(), field_number, 1, value);
+    for (const auto& [field_number, value] : headers)
+      field::fld_put_num(role.get(), field_number, 8, value);
+    const dma role_address = record::rcwrt(db, role.get());
+    unique_buf name(record::rcalc(db, names));
+    field::fld_put(name.get(), 1, 1, "B900");
+    field::fld_put(name.get(), 2, 1, "Boxed Name");
+    field::fld_put(name.get(), 3, 1, "BOXED");
+    if (notes) field::fld_put(name.get(), 10, 1, "A note");
+    field::fld_put_num(name.get(), link, 1, role_address);
+    return record::rcwrt(db, name.get());
+  }
+
+  std::string box_of(dma address, uint16_t type, bool employee = false) {
+    block_of(task)->item_buffer = record::rcred(db, address);
+    block_of(task)->name_type = type;
+    block_of(task)->employee_box = employee ? 1 : 0;
+    const name_box box = build_name_box(task, db);
+    basecore::buf_free(std::exchange(block_of(task)->item_buffer, nullptr));
+    block_of(task)->employee_box = 0;
+    return box.text;
+  }
+};
+
+TEST_F(NameBox, TheFiguresOfTheRoles) {
+  const dma vendor = name_with(vendors, 2, {}, {{-8, 1'234'56}});
+  EXPECT_THAT(box_of(vendor, 2),
+              EndsWith("Price code: \xFE{{c=ired}}Current balance is       $1,234.56-"));
+
+  const dma inactive = name_with(customers, 1, {{2, "B"}, {3, "100000"}}, {});
+  unique_buf customer(
+      record::rcredl(db, field::fld_num(unique_buf(record::rcred(db, inactive)).get(), 1, 1)));
+  field::fld_put_num(customer.get(), -22, 2, 0x1);  // status letter "0"
+  record::rcwrt(db, customer.get());
+  EXPECT_THAT(box_of(inactive, 1),
+              EndsWith("Price code: B\xFE{{c=ired}}[ No current balance ]\xFE"
+                       "Credit limit is          $1,000.00\xFE{*** Customer is Inactive ***}"));
+
+  const dma employee = name_with(employees, 3, {{2, "123456789"}, {13, "Forklift"}}, {});
+  EXPECT_EQ(
+      box_of(employee, 0, true),
+      "{{c=blue,a=0,s=16}}Boxed Name    SS No.: 123-45-6789\xFE[line]\xFE{{c=green}}Forklift");
+}
+
+TEST_F(NameBox, ItWaitsOnlyWithNotesAndASettingAndNeverForShowname) {
+  struct wait_case {
+    const char* settings;
+    bool notes, showing, waits;
+  };
+  for (const wait_case& each :
+       {wait_case{"CUSTBOX_WAIT = Y\n", true, false, true},
+        wait_case{"CUSTBOX_WAIT = N\nNAMEBOX_WAIT = y\n", true, false, true},
+        wait_case{"CUSTBOX_WAIT = Y\n", false, false, false},
+        wait_case{"CUSTBOX_WAIT = Y\n", true, true, false}, wait_case{"", true, false, false}}) {
+    SCOPED_TRACE(each.settings);
+    settings(each.settings);
+    const dma address = name_with(customers, 1, {}, {}, each.notes);
+    block_of(task)->showing_name = each.showing ? 1 : 0;
+    block_of(task)->name_type = 1;
+    error::script_answer("Press {Y} to continue.", "Y");
+    name_found(task, db, address, name_flags::no_write_back, 1);
+    block_of(task)->showing_name = 0;
+    basecore::buf_free(std::exchange(block_of(task)->item_buffer, nullptr));
+    const auto messages = error::take_transcript();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind == error::message_kind::input, each.waits);
+    EXPECT_EQ(messages[0].flags, each.waits ? 0x4000F00u : 0xD00u);
+    error::clear_script();
+  }
+}
+
+TEST_F(NameBox, ADirectSaleCustomerOfTheSiteIsNoted) {
+  settings("SITE CODE = porvel\n");
+  const dma address = name_with(customers, 1, {}, {});
+  unique_buf customer(
+      record::rcredl(db, field::fld_num(unique_buf(record::rcred(db, address)).get(), 1, 1)));
+  field::fld_put_num(customer.get(), -22, 2, 0x800);  // status letter "B"
+  record::rcwrt(db, customer.get());
+  block_of(task)->name_type = 1;
+  name_found(task, db, address, name_flags::no_write_back, 1);
+  basecore::buf_free(std::exchange(block_of(task)->item_buffer, nullptr));
+  const texts messages = shown();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], "0 Customer is Direct Sale");
+}
+
 TEST_F(NameLookup, GetarOnAVendorOnlyName) {
   std::strcpy(task.input_text, "V100");
   task.exit_code = 1;
@@ -291,7 +407,9 @@ TEST_F(NameLookup, GetarOnAVendorOnlyName) {
   EXPECT_THAT(messages, Contains("800 V100 is not a customer"));
 }
 
-TEST(GetFrame, ALaterWorkSpaceGetsAZeroedBlockAndTheSettingsAreReadOnce) {
+using GetFrame = database_test;
+
+TEST_F(GetFrame, ALaterWorkSpaceGetsAZeroedBlockAndTheSettingsAreReadOnce) {
   get::get_settings();
   const int reads = get::settings_reads();
   as_other_task([&] {
