@@ -2,7 +2,7 @@
 PRESET ?= default
 BIN := build/$(PRESET)/bin
 
-.PHONY: demo test build bench bench-dispatch bench-screens configure
+.PHONY: demo test build bench bench-dispatch bench-lookups bench-screens configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -33,6 +33,11 @@ bench-screens: configure
 	$(BIN)/prompt_items_bench
 	$(BIN)/prompt_loop_bench
 	$(BIN)/screen_start_bench
+
+bench-lookups: PACKAGES := libbenchmark-dev
+bench-lookups: configure
+	cmake --build --preset $(PRESET) --target lookup_bench
+	$(BIN)/lookup_bench
 
 bench-dispatch: PACKAGES := libbenchmark-dev
 bench-dispatch: configure
