@@ -15,6 +15,7 @@ demo: configure
 	$(BIN)/dbtool screen demo/CORVANTA.LIB ACCOUNTINGMENU
 	$(BIN)/dbtool screen demo/COMPANY.DB CONTACT --loaded
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
+	$(BIN)/ombrix --company demo --screen LOOKUPS --script tools/demo/lookups.script
 
 test: build
 	ctest --preset $(PRESET)

@@ -15,6 +15,7 @@ std::vector<logged_call> call_log;
 reentrant_spin_lock task_lock;
 std::atomic<uint32_t> last_handle{0};
 
+
 void log(const char* call, const PWS* pws, uint32_t value) {
   const std::scoped_lock guard(log_mutex);
   call_log.push_back({call, pws, value});
