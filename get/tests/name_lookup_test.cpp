@@ -6,6 +6,8 @@
 #include "get/name_found.h"
 #include "get/task_block.h"
 #include "platform/dbselect/pick_list.h"
+#include "platform/error/messages.h"
+#include "screen/task/work_space.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -423,6 +425,32 @@ TEST_F(GetFrame, ALaterWorkSpaceGetsAZeroedBlockAndTheSettingsAreReadOnce) {
   });
   EXPECT_EQ(get::settings_reads(), reads);
   EXPECT_EQ(reads, 1);
+}
+
+TEST_F(GetFrame, AChildsCopyKeepsTheWordsButNotTheBuffers) {
+  task_block& parent = *block_of(task);
+  unique_buf held(record::rctmp());
+  parent.item_buffer = held.get();
+  parent.name_type = 3;
+  parent.show_dormant = 1;
+  as_other_task([&] {
+    PWS* const child = screen::CreatePWS(&task);
+    ASSERT_NE(child, nullptr);
+    const task_block& copy = *block_of(*child);
+    EXPECT_EQ(copy.item_buffer, nullptr);
+    EXPECT_EQ(copy.face_list, nullptr);
+    EXPECT_EQ(copy.name_type, 3);
+    EXPECT_EQ(copy.show_dormant, 1);
+  });
+  parent.item_buffer = nullptr;
+}
+
+TEST_F(GetFrame, VersionInfoAnswersTheProbe) {
+  gbl().version_answer = 0;
+  get::version_info();
+  EXPECT_STREQ(gbl().variant_code, "NONE");
+  EXPECT_EQ(gbl().version_answer & 0x1, 0x1);
+  EXPECT_EQ(error::registered_version("GET"), "10.3(A)");
 }
 
 }  // namespace
