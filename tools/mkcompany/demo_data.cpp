@@ -229,7 +229,8 @@ class demo_company {
                          .link(1, dual_customer)
                          .link(2, dual_vendor)
                          .write();
-    create("CUSTOMER").link(1, dual).write();
+    change(dual_customer).link(1, dual).write();
+    change(dual_vendor).link(1, dual).write();
 
     add_plain_customer("D100", "Dusty Acres", "DUSTY", customer.name_flag | dormant_customer, "");
     add_plain_customer("X100", "Old Mill Feeds", "OLDMILL", customer.name_flag, "INACTIVE");
@@ -240,24 +241,25 @@ class demo_company {
                                   .text(9, "25000")  // 2.5 percent, four decimals
                                   .header(-16, 8, 3'456'78)
                                   .write();
-    create("NAME")
-        .text(1, "C400")
-        .text(2, "Hansen Grain")
-        .text(2, "Hansen Family Trust", 2)
-        .text(3, "HANSEN")
-        .header(-2, 2, customer.name_flag)
-        .text(4, "1200 Elevator Road")
-        .text(4, "Building 3", 2)
-        .text(5, "Westfield")
-        .text(6, "IA")
-        .text(7, "502011234")
-        .text(9, "5155551234")
-        .text(9, "5155559876", 2)
-        .text(21, "Office")
-        .text(10, "Delivers only on Tuesdays")
-        .text(10, "Ask for Karen", 2)
-        .link(1, full_customer)
-        .write();
+    const dma hansen = create("NAME")
+                           .text(1, "C400")
+                           .text(2, "Hansen Grain")
+                           .text(2, "Hansen Family Trust", 2)
+                           .text(3, "HANSEN")
+                           .header(-2, 2, customer.name_flag)
+                           .text(4, "1200 Elevator Road")
+                           .text(4, "Building 3", 2)
+                           .text(5, "Westfield")
+                           .text(6, "IA")
+                           .text(7, "502011234")
+                           .text(9, "5155551234")
+                           .text(9, "5155559876", 2)
+                           .text(21, "Office")
+                           .text(10, "Delivers only on Tuesdays")
+                           .text(10, "Ask for Karen", 2)
+                           .link(1, full_customer)
+                           .write();
+    change(full_customer).link(1, hansen).write();
 
     const dma employee_record = create("EMPLOYEE")
                                     .text(1, "HALVORSEN")
@@ -265,30 +267,32 @@ class demo_company {
                                     .text(13, "Forklift certified")
                                     .text(13, "Works Saturdays", 2)
                                     .write();
-    create("NAME")
-        .text(1, "E300")
-        .text(2, "Kari Halvorsen")
-        .text(3, "HALVORSEN")
-        .header(-2, 2, employee.name_flag)
-        .text(4, "3 Birch Lane")
-        .text(5, "Fairview")
-        .text(6, "IA")
-        .text(7, "50102")
-        .link(3, employee_record)
-        .write();
+    const dma halvorsen = create("NAME")
+                              .text(1, "E300")
+                              .text(2, "Kari Halvorsen")
+                              .text(3, "HALVORSEN")
+                              .header(-2, 2, employee.name_flag)
+                              .text(4, "3 Birch Lane")
+                              .text(5, "Fairview")
+                              .text(6, "IA")
+                              .text(7, "50102")
+                              .link(3, employee_record)
+                              .write();
+    change(employee_record).link(1, halvorsen).write();
   }
 
   void add_plain_customer(const char* id, const char* name, const char* sort, uint16_t flags,
                           const char* status) {
     const dma details = create("CUSTOMER").text(2, "A").write();
-    create("NAME")
-        .text(1, id)
-        .text(2, name)
-        .text(3, sort)
-        .header(-2, 2, flags)
-        .text(14, status)
-        .link(1, details)
-        .write();
+    const dma address = create("NAME")
+                            .text(1, id)
+                            .text(2, name)
+                            .text(3, sort)
+                            .header(-2, 2, flags)
+                            .text(14, status)
+                            .link(1, details)
+                            .write();
+    change(details).link(1, address).write();
   }
 
   // A location serves every item; a serial number or a lot belongs to one.
