@@ -2,7 +2,7 @@
 PRESET ?= default
 BIN := build/$(PRESET)/bin
 
-.PHONY: demo test build bench bench-dispatch bench-screens bench-print configure
+.PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -15,6 +15,7 @@ demo: configure
 	$(BIN)/dbtool screen demo/CORVANTA.LIB ACCOUNTINGMENU
 	$(BIN)/dbtool screen demo/COMPANY.DB CONTACT --loaded
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
+	$(BIN)/ombrix --company demo --screen LOOKUPS --script tools/demo/lookups.script
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 
 test: build
@@ -40,6 +41,11 @@ bench-screens: configure
 bench-print: configure
 	cmake --build --preset $(PRESET) --target print_bench
 	$(BIN)/print_bench
+
+bench-lookups: PACKAGES := libbenchmark-dev
+bench-lookups: configure
+	cmake --build --preset $(PRESET) --target lookup_bench
+	$(BIN)/lookup_bench
 
 bench-dispatch: PACKAGES := libbenchmark-dev
 bench-dispatch: configure

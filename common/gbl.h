@@ -176,7 +176,14 @@ struct GBL {
   char save_stamp_text[40];
   char station_text[40];      // the setting "STATION ID"
   char workstation_name[64];  // OMBRIX_WORKSTATION, else the host name
+  // Look-ups.
+  flag_word picture_flags;
 };
+
+// `picture_flags`
+inline constexpr uint32_t employment_check = 0x400;  // marked names must be active employees
+// `option_bits`
+inline constexpr uint32_t role_first = 0x40000;  // names of the looked-up role are listed first
 
 // The one block of the process, handed out by `globalblock`.
 extern "C" OMBRIX_EXPORT GBL* get_global_block();

@@ -241,7 +241,11 @@ struct PWS {
   uint16_t print_copies;  // copies the print engine makes itself
   void* print_block;      // the print engine's block of the task; null none
   uint8_t redraw_flag;
+  // Look-ups.
+  uint32_t input_flags;  // 0x4: the list key keeps the typed text
 };
+
+inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`
 
 // Marks a prompt for repainting: bit n stands for prompt n, bit 0 for "some prompt is marked".
 inline void mark_prompt_dirty(PWS& pws, size_t prompt) {

@@ -139,3 +139,10 @@ inline constexpr task_flag database_opened{&PWS::flag_word_4, 0x20000000};
 inline constexpr task_flag naming_file{&PWS::flag_word_5, 0x2};
 inline constexpr task_flag fast_write{&PWS::flag_word_5, 0x8000};
 inline constexpr task_flag rebuilding_dictionary = menu_loaded;
+
+// look-ups
+inline constexpr task_flag no_add_offer{&PWS::flag_word_1, 0x20};   // a name not found: no offer
+inline constexpr task_flag list_all{&PWS::flag_word_1, 0x40};       // dormant names too
+inline constexpr task_flag adding_record{&PWS::flag_word_0, 0x8000000};  // the add screen runs
+inline constexpr task_flag no_add_screen{&PWS::flag_word_6, 0x800000};
+inline constexpr task_flag lookup_keys_kept{&PWS::flag_word_3, 0x4000};  // look up after F-keys

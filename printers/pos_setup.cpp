@@ -192,10 +192,10 @@ void pos_setup(PWS* pws) {
     state->scan_lead_char[0] = at + 3 < prefs.size() ? prefs[at + 3] : 0;
   }
 
-  const std::string prefix = userprefs::user_setting(defaults.get(), -1, "BARCODE PREFIX");
+  const std::string prefix = userprefs::user_setting(0, -1, "BARCODE PREFIX");
   copy_text(state->barcode_prefix, sizeof state->barcode_prefix, prefix);
   copy_text(state->barcode_suffix, sizeof state->barcode_suffix,
-            userprefs::user_setting(defaults.get(), -1, "BARCODE SUFFIX"));
+            userprefs::user_setting(0, -1, "BARCODE SUFFIX"));
   if (state->scan_lead_char[0] == 0) state->scan_lead_char[0] = prefix.empty() ? '^' : prefix[0];
   state->scan_lead_char[1] = 0;
 
@@ -211,7 +211,7 @@ void pos_setup(PWS* pws) {
       {"CC CLERK", state->card_clerk, sizeof state->card_clerk},
   };
   for (const auto& card : cards) {
-    copy_text(card.field, card.size, userprefs::user_setting(defaults.get(), 0, card.key));
+    copy_text(card.field, card.size, userprefs::user_setting(0, 0, card.key));
   }
   copy_text(state->register_id, sizeof state->register_id,
             text::text_upper(acctutil::station_setting("CASH REGISTER ID", register_id_size)));

@@ -21,6 +21,13 @@ OMBRIX_EXPORT std::string flags_to_text(uint16_t flags);
 OMBRIX_EXPORT std::string hash_password(const std::string& password);
 OMBRIX_EXPORT bool password_matches(const std::string& password, const std::string& stored);
 
+// Nonzero when the link is the address of an employee record of the task's current database:
+// the record reads and belongs to the employee file.
+OMBRIX_EXPORT int link_active(int64_t link);
+
+// Whether the installation's setting "SITE CODE" is `code` (any case, blanks around it ignored).
+OMBRIX_EXPORT bool site_is(std::string_view code);
+
 // Asks for the supervisor's override password; nonzero when the answer matches the one stored in
 // the current database's System Defaults. 0 without asking when none is stored.
 OMBRIX_EXPORT int ask_password();

@@ -58,6 +58,8 @@ struct module_registry {
   }
 };
 
+constexpr int16_t sitescreens_module = 97;  // the installation's screens
+
 // The modules of the system. The numbers are the modules' places in `lib_slots` where they have
 // one; 0 is the global functions and 96 the screen runtime's own handlers, both built in.
 module_registry& registry() {
@@ -80,6 +82,7 @@ module_registry& registry() {
       made->add(static_cast<int16_t>(number), name, false, nullptr);
     }
     made->add(96, "screen", true, nullptr);
+    made->add(sitescreens_module, "sitescreens", false, nullptr);
     for (const char* name : {"zb", "statex1", "statex2", "tailorcode", "_glnzb"}) {
       made->add(by_name_only, name, false, nullptr);
     }

@@ -1,146 +1,177 @@
 #include "platform/dbselect/pick_list.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
-
-#include "common/find_pws.h"
+#include <utility>
 
 namespace dbselect {
 namespace {
 
+// A list being posted, by the block it is posted from.
 struct open_list {
-  pick_transcript transcript;
-  std::optional<scripted_pick> pick;  // taken when the list opened
+  shown_list shown;
+  size_t posts = 0;
+  bool close_after_taken = false;
 };
 
-struct window_state {
-  std::mutex lock;
-  std::deque<scripted_pick> picks;
-  std::map<const PWS*, open_list> open;
-  std::vector<pick_transcript> closed;
+struct pick_state_store {
+  std::mutex mutex;
+  std::map<const pick_list_definition*, open_list> open;
+  std::deque<scripted_pick> script;
+  std::vector<shown_list> transcript;
+  std::function<void(const shown_list&)> observer;
 };
 
-window_state& window() {
-  static window_state* const state = new window_state;  // lives as long as the process
-  return *state;
+pick_state_store& store() {
+  static auto* const instance = new pick_state_store;
+  return *instance;
 }
 
-std::string text_of(const char* text) { return text ? text : ""; }
+std::string text_or_empty(const char* text) { return text ? text : ""; }
 
-open_list& start(window_state& all, const PWS& pws, const pick_list_definition& block) {
-  open_list list;
-  list.transcript.heading = block.pick_heading;
-  for (size_t n = 0; n < std::min<size_t>(block.pick_columns, max_pick_columns); ++n) {
-    list.transcript.titles.push_back(text_of(block.pick_titles[n]));
-  }
-  if (!all.picks.empty()) {
-    list.pick = all.picks.front();
-    all.picks.pop_front();
-  }
-  return all.open[&pws] = std::move(list);
+std::string joined(const std::vector<std::string>& texts) {
+  std::string line;
+  for (const std::string& each : texts)
+    line += (line.empty() && &each == &texts.front() ? "" : " | ") + each;
+  return line;
 }
 
-// The row the pick names, if any.
-std::optional<size_t> chosen_row(const open_list& list) {
-  const std::vector<posted_row>& rows = list.transcript.rows;
-  if (!list.pick) return std::nullopt;
-  if (list.pick->kind == scripted_pick::kind_of::row && list.pick->number >= 1 &&
-      static_cast<size_t>(list.pick->number) <= rows.size()) {
-    return list.pick->number - 1;
+open_list& open_for(const pick_list_definition& list) {
+  auto [entry, made] = store().open.try_emplace(&list);
+  if (made) {
+    for (size_t column = 0; column < list.pick_columns && column < max_pick_columns; ++column)
+      entry->second.shown.titles.push_back(text_or_empty(list.pick_titles[column]));
   }
-  if (list.pick->kind == scripted_pick::kind_of::text) {
-    for (size_t n = 0; n < rows.size(); ++n) {
-      for (const std::string& text : rows[n].texts) {
-        if (text.find(list.pick->text) != text.npos) return n;
-      }
+  return entry->second;
+}
+
+size_t row_matching(const shown_list& shown, const scripted_pick& pick) {
+  if (pick.kind == pick_kind::row) return pick.number <= shown.rows.size() ? pick.number : 0;
+  if (pick.kind != pick_kind::text) return 0;
+  for (size_t row = 0; row < shown.rows.size(); ++row) {
+    for (const std::string& each : shown.rows[row].texts)
+      if (each.find(pick.text) != std::string::npos) return row + 1;
+  }
+  return 0;
+}
+
+// Ends the open list of the block with this row chosen (0: none). Under the store's lock.
+void finish(pick_list_definition& list, open_list& open, size_t chosen) {
+  open.shown.chosen = chosen;
+  const pick_row none{{}, 0, 0, 0, 0};
+  const pick_row& row = chosen ? open.shown.rows[chosen - 1] : none;
+  list.pick_value = row.value;
+  list.pick_serial = row.serial;
+  list.pick_lot = row.lot;
+  list.pick_location = row.location;
+  store().transcript.push_back(std::move(open.shown));
+  store().open.erase(&list);
+  list.pick_state.fetch_or(pick_chosen);
+}
+
+void post_locked(pick_list_definition& list);
+
+}  // namespace
+
+void list_begin(pick_list_definition& list) {
+  const std::scoped_lock guard(store().mutex);
+  store().open.erase(&list);
+  open_for(list);
+}
+
+void list_post(pick_list_definition& list) {
+  std::unique_lock guard(store().mutex);
+  const size_t ended = store().transcript.size();
+  post_locked(list);
+  if (store().transcript.size() == ended || !store().observer) return;
+  const shown_list last = store().transcript.back();
+  const auto observer = store().observer;
+  guard.unlock();
+  observer(last);
+}
+
+void observe_lists(std::function<void(const shown_list&)> observer) {
+  const std::scoped_lock guard(store().mutex);
+  store().observer = std::move(observer);
+}
+
+namespace {
+
+void post_locked(pick_list_definition& list) {
+  if (list.pick_state & pick_chosen) return;  // closed early: the rest is not shown
+  open_list& open = open_for(list);
+
+  if (list.pick_flags & pick_closing && list.pick_value == 0) {
+    auto& script = store().script;
+    if (open.shown.rows.empty()) {
+      // An empty list needs no choice; a "close after" meant for it stays for the next list.
+      finish(list, open, 0);
+      return;
     }
+    if (script.empty()) {
+      open.shown.unexpected = true;
+      finish(list, open, 0);
+      return;
+    }
+    const scripted_pick pick = script.front();
+    script.pop_front();
+    finish(list, open, row_matching(open.shown, pick));
+    return;
   }
-  return std::nullopt;
-}
 
-void finish(window_state& all, const PWS& pws, pick_list_definition& block, bool early) {
-  open_list& list = all.open[&pws];
-  pick_transcript& transcript = list.transcript;
-  transcript.closed_early = early;
-  transcript.unexpected = !list.pick && !transcript.rows.empty();
-  transcript.chosen = early ? std::nullopt : chosen_row(list);
-  const posted_row none;
-  const posted_row& row = transcript.chosen ? transcript.rows[*transcript.chosen] : none;
-  block.pick_value = row.value;
-  block.pick_serial = row.serial;
-  block.pick_lot = row.lot;
-  block.pick_location = row.location;
-  block.pick_state |= pick_chosen | (early ? pick_closed_early : 0);
-  all.closed.push_back(std::move(transcript));
-  all.open.erase(&pws);
+  pick_row row{{}, list.pick_value, list.pick_serial, list.pick_lot, list.pick_location};
+  for (size_t column = 0; column < list.pick_columns && column < max_pick_columns; ++column)
+    row.texts.push_back(text_or_empty(list.pick_texts[column]));
+  open.shown.rows.push_back(std::move(row));
+  ++open.posts;
+
+  auto& script = store().script;
+  if (!script.empty() && script.front().kind == pick_kind::close_after &&
+      open.posts >= script.front().number) {
+    script.pop_front();
+    open.shown.closed_early = true;
+    list.pick_state.fetch_or(pick_closed_early);
+    finish(list, open, 0);
+  }
 }
 
 }  // namespace
 
-pick_list_definition* pick_list_of(PWS& pws) {
-  if (!pws.pick_list) {
-    pws.pick_list = static_cast<pick_list_definition*>(
-        pws.private_heap->allocate(sizeof(pick_list_definition)));
-  }
-  return pws.pick_list;
+bool list_has(const pick_list_definition& list, int64_t value) {
+  const std::scoped_lock guard(store().mutex);
+  const auto open = store().open.find(&list);
+  if (open == store().open.end()) return false;
+  return std::ranges::any_of(open->second.shown.rows,
+                             [&](const pick_row& row) { return row.value == value; });
 }
 
-void list_begin() {
-  PWS* const pws = find_pws();
-  if (!pws) return;
-  window_state& all = window();
-  const std::scoped_lock guard(all.lock);
-  start(all, *pws, *pick_list_of(*pws));
+void script_pick(scripted_pick pick) {
+  const std::scoped_lock guard(store().mutex);
+  store().script.push_back(std::move(pick));
 }
 
-void list_post() {
-  PWS* const pws = find_pws();
-  if (!pws) return;
-  pick_list_definition& block = *pick_list_of(*pws);
-  window_state& all = window();
-  const std::scoped_lock guard(all.lock);
-  auto found = all.open.find(pws);
-  if (found == all.open.end() && (block.pick_state & pick_closed_early)) return;  // closed: ignored
-  open_list& list = found != all.open.end() ? found->second : start(all, *pws, block);
-  if ((block.pick_flags & pick_end_post) && block.pick_value == 0) {
-    finish(all, *pws, block, false);
-    return;
-  }
-  posted_row row{{}, block.pick_value, block.pick_serial, block.pick_lot, block.pick_location};
-  for (size_t n = 0; n < std::min<size_t>(block.pick_columns, max_pick_columns); ++n) {
-    row.texts.push_back(text_of(block.pick_texts[n]));
-  }
-  list.transcript.rows.push_back(std::move(row));
-  if (list.pick && list.pick->kind == scripted_pick::kind_of::close_after &&
-      static_cast<int>(list.transcript.rows.size()) == list.pick->number) {
-    finish(all, *pws, block, true);
-  }
+void clear_picks() {
+  const std::scoped_lock guard(store().mutex);
+  store().script.clear();
 }
 
-bool list_has(int64_t value) {
-  PWS* const pws = find_pws();
-  if (!pws) return false;
-  window_state& all = window();
-  const std::scoped_lock guard(all.lock);
-  const auto found = all.open.find(pws);
-  if (found == all.open.end()) return false;
-  for (const posted_row& row : found->second.transcript.rows) {
-    if (row.value == value) return true;
+std::vector<shown_list> take_pick_lists() {
+  const std::scoped_lock guard(store().mutex);
+  return std::exchange(store().transcript, {});
+}
+
+std::string printed_list(const shown_list& list) {
+  std::string printed = "list " + joined(list.titles) + "\n";
+  for (size_t row = 0; row < list.rows.size(); ++row) {
+    printed += "  " + std::to_string(row + 1) + ": " + joined(list.rows[row].texts) + "\n";
   }
-  return false;
-}
-
-void script_pick(const scripted_pick& pick) {
-  window_state& all = window();
-  const std::scoped_lock guard(all.lock);
-  all.picks.push_back(pick);
-}
-
-std::vector<pick_transcript> take_pick_lists() {
-  window_state& all = window();
-  const std::scoped_lock guard(all.lock);
-  return std::exchange(all.closed, {});
+  if (list.closed_early) printed += "  closed early\n";
+  printed += list.chosen       ? "  picked " + std::to_string(list.chosen) + "\n"
+             : list.unexpected ? "  picked none (unexpected)\n"
+                               : "  picked none\n";
+  return printed;
 }
 
 }  // namespace dbselect

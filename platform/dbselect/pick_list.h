@@ -1,51 +1,62 @@
-// The pick-list window, headless: the rows a task posts are kept as a transcript, and the choice
-// is the next one that a script (or a test) has queued.
+// The pick-list window, headless: a list that a look-up posts is kept as a transcript, and the
+// choice comes from a script, so nothing ever waits for a person.
+//
+// A post copies one entry: the texts of its columns, its value and its sub-row links. The first
+// post opens a list without `list_begin`. The closing post (`pick_flags` with `pick_closing`,
+// value 0) ends it: the list goes into the transcript and the next scripted pick is taken. The
+// chosen entry's value and links go back into the block, and `pick_state` gets `pick_chosen`.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/export.h"
 #include "common/pick_list.h"
 
-struct PWS;
-
 namespace dbselect {
 
-// The calling task's block, made zeroed on its private heap the first time.
-OMBRIX_EXPORT pick_list_definition* pick_list_of(PWS& pws);
+OMBRIX_EXPORT void list_begin(pick_list_definition& list);
+OMBRIX_EXPORT void list_post(pick_list_definition& list);
+// Whether the open list has an entry of this value.
+OMBRIX_EXPORT bool list_has(const pick_list_definition& list, int64_t value);
 
-// Starts a list with the block's titles and heading; the first post starts one too.
-OMBRIX_EXPORT void list_begin();
-// Posts the entry the block describes; the end post (`pick_end_post`, value 0) takes the choice.
-OMBRIX_EXPORT void list_post();
-// Whether the open list of the calling task has an entry of this value.
-OMBRIX_EXPORT bool list_has(int64_t value);
+struct pick_row {
+  std::vector<std::string> texts;
+  int64_t value;
+  int64_t serial, lot, location;
+  bool operator==(const pick_row&) const = default;
+};
+
+struct shown_list {
+  std::vector<std::string> titles;
+  std::vector<pick_row> rows;
+  size_t chosen = 0;  // the row from 1; 0 for none
+  bool closed_early = false;
+  bool unexpected = false;  // it had rows and the script had no pick for it
+};
+
+enum class pick_kind { row, text, none, close_after };
 
 struct scripted_pick {
-  enum class kind_of : uint8_t { row, text, none, close_after };
-  kind_of kind;
-  int number = 0;         // row: from 1; close_after: the post that closes the list
-  std::string text = {};  // text: the first row with a text containing it
+  pick_kind kind;
+  size_t number = 0;      // row: the row from 1; close_after: the post that closes the list
+  std::string text = {};  // text: a part of some column's text of the row
 };
-// Queues the choice for the next list of the station.
-OMBRIX_EXPORT void script_pick(const scripted_pick& pick);
 
-struct posted_row {
-  std::vector<std::string> texts;
-  int64_t value = 0, serial = 0, lot = 0, location = 0;
-};
-struct pick_transcript {
-  std::string heading;
-  std::vector<std::string> titles;
-  std::vector<posted_row> rows;
-  std::optional<size_t> chosen;  // the row, from 0
-  bool closed_early = false;
-  bool unexpected = false;  // rows were offered and no pick was queued
-};
-// The lists closed since the last call, in order.
-OMBRIX_EXPORT std::vector<pick_transcript> take_pick_lists();
+// Queues the choice of a list to come; lists take them in order.
+OMBRIX_EXPORT void script_pick(scripted_pick pick);
+OMBRIX_EXPORT void clear_picks();
+
+// The observer sees each list as it ends, on the thread that posted it.
+OMBRIX_EXPORT void observe_lists(std::function<void(const shown_list&)> observer);
+
+// The lists ended since the last call.
+OMBRIX_EXPORT std::vector<shown_list> take_pick_lists();
+
+// A list as the host prints it: "list HEADING" and a line per row, "  N: TEXT | TEXT ...", and
+// the choice.
+OMBRIX_EXPORT std::string printed_list(const shown_list& list);
 
 }  // namespace dbselect

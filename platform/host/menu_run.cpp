@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/find_pws.h"
+#include "platform/dbselect/pick_list.h"
 #include "platform/basecore/wait.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/company.h"
@@ -96,6 +97,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
   script_run run(script, "");
   screen_book book;
   error::observe_messages([&](const error::message& message) { run.shown(message); });
+  dbselect::observe_lists([&](const dbselect::shown_list& list) { run.listed(list); });
   keyentry::set_input_source([&](PWS&) { return run.next(); });
   observe_screens({
       [&](PWS& task, int slot) {
@@ -153,6 +155,9 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
   observe_screens({});
   keyentry::set_input_source({});
   error::observe_messages({});
+  dbselect::observe_lists({});
+  dbselect::clear_picks();
+  dbselect::take_pick_lists();
 
   {
     const std::scoped_lock guard(run.mutex());

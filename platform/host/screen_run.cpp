@@ -39,6 +39,7 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
   PWS& pws = *find_pws();
   script_run run(script, screen);
   error::observe_messages([&](const error::message& message) { run.shown(message); });
+  dbselect::observe_lists([&](const dbselect::shown_list& list) { run.listed(list); });
   keyentry::set_input_source([&](PWS&) { return run.next(); });
 
   std::atomic<bool> done{false}, timed_out{false};
@@ -70,6 +71,9 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
   watchdog.join();
   keyentry::set_input_source({});
   error::observe_messages({});
+  dbselect::observe_lists({});
+  dbselect::clear_picks();
+  dbselect::take_pick_lists();
   gbl().stop_screens = 0;
 
   if (!started) {

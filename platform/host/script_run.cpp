@@ -51,35 +51,29 @@ script_run::script_run(const key_script& script, std::string_view screen)
 
 // A `pick` step goes to the pick lists, which take the picks in order wherever they stand.
 void script_run::queue_pick(const script_step& step) {
-  using dbselect::scripted_pick;
-  static constexpr scripted_pick::kind_of kinds[]{
-      scripted_pick::kind_of::row, scripted_pick::kind_of::text, scripted_pick::kind_of::none,
-      scripted_pick::kind_of::close_after};
-  dbselect::script_pick({kinds[static_cast<size_t>(step.pick)], step.number, step.text});
+  switch (step.pick) {
+    case pick_kind::row: dbselect::script_pick({dbselect::pick_kind::row, step.number}); break;
+    case pick_kind::text: dbselect::script_pick({dbselect::pick_kind::text, 0, step.text}); break;
+    case pick_kind::none: dbselect::script_pick({dbselect::pick_kind::none}); break;
+    case pick_kind::close_after:
+      dbselect::script_pick({dbselect::pick_kind::close_after, step.number});
+      break;
+  }
 }
 
-// The pick lists closed since the last look, with their rows and the choice.
-void script_run::show_lists() {
-  for (const dbselect::pick_transcript& list : dbselect::take_pick_lists()) {
-    line(text::join("list ", shown_value(list.heading)));
-    for (size_t n = 0; n < list.rows.size(); ++n) {
-      std::string row = text::join("  ", n + 1);
-      for (const std::string& each : list.rows[n].texts) row += text::join(" | ", shown_value(each));
-      line(row);
-    }
-    if (list.closed_early) {
-      line("  closed");
-    } else {
-      line(list.chosen ? text::join("  picked ", *list.chosen + 1) : std::string("  picked none"));
-    }
-    if (list.unexpected) failure(text::join("the list ", list.heading, " has no pick in the script"));
-  }
+// A pick list as it ends: its rows and the choice, and a failure when the script had no pick.
+void script_run::listed(const dbselect::shown_list& list) {
+  const std::scoped_lock guard(mutex_);
+  touch();
+  std::string printed = dbselect::printed_list(list);
+  if (!printed.empty() && printed.back() == '\n') printed.pop_back();
+  for (const std::string_view each : text::split(printed, '\n')) line(std::string(each));
+  if (list.unexpected) failure("a pick list had no pick in the script");
 }
 
 std::optional<input_event> script_run::next() {
   const std::scoped_lock guard(mutex_);
   touch();
-  show_lists();
   while (pending_.empty()) {
     if (at_ == steps_.size()) {
       if (!ended_) ran_out_ = true;
@@ -186,7 +180,6 @@ void script_run::shown(const error::message& message) {
 
 void script_run::finish(bool screen_ran) {
   const std::scoped_lock guard(mutex_);
-  show_lists();
   if (ran_out_) {
     out_of_step(steps_.empty() ? 0 : steps_.back().line,
                 "the script ran out while the screen waited for input");

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dbselect/pick_list.h"
 #include "platform/error/transcript.h"
 #include "platform/host/key_script.h"
 #include "platform/keyentry/get_key.h"
@@ -35,6 +36,7 @@ class script_run {
   std::optional<script_step> next_host_step();
 
   void shown(const error::message& message);
+  void listed(const dbselect::shown_list& list);
   // After the run: what the script still held, or never saw.
   void finish(bool screen_ran);
   void timed_out(int seconds);
@@ -47,7 +49,6 @@ class script_run {
   uint32_t idle_ms() const;
   void touch();
   static void queue_pick(const script_step& step);
-  void show_lists();
   std::mutex& mutex() { return mutex_; }
   std::string& output() { return output_; }
   int failures() const { return failures_; }

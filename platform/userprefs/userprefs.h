@@ -1,25 +1,38 @@
 // Users' rights and settings.
+//
+// They are kept in a plain settings file, `settings_file_name`, beside the company database:
+//
+//   # a comment
+//   HIDE DORMANT = Y          the installation's settings come first
+//   [ANN]                     then a section per user (the station's user name, any case)
+//   CUSTBOX_WAIT = Y
+//   RIGHT 3,120 = 5           a right: group, program = the bits granted, in hexadecimal
+//
+// Keys are compared without regard to case; blanks around keys and values do not count.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "common/export.h"
 
-struct buf_block;
-
 namespace userprefs {
+
+inline constexpr char settings_file_name[] = "SETTINGS.TXT";
+
+// Setting scopes.
+inline constexpr int installation_scope = 0;
+inline constexpr int user_scope = -1;  // the user's own, else the installation's
 
 // A database is being closed: whatever was kept from it must go. So far nothing is.
 OMBRIX_EXPORT void user_close(int db);
 
-// printers: whether the user has the right `bit` of `program` in menu group `group`. Every user
-// has every right until rights are kept.
-OMBRIX_EXPORT bool user_right(int group, int program, int bit);
+// The value of a setting of the task's current database; empty when it is not set. `defaults`
+// is kept for callers that pass a defaults record; none is read.
+OMBRIX_EXPORT std::string user_setting(int defaults, int scope, std::string_view key);
 
-// printers: a setting of the installation (scope 0) or of the user, with the installation's as
-// fallback (scope -1); empty when unset. Kept in the file "settings" of the data directory, a
-// setting a line: "KEY=VALUE" for the installation, "USER:KEY=VALUE" for a user.
-OMBRIX_EXPORT std::string user_setting(buf_block* defaults, int scope, std::string_view key);
+// Whether the station's user holds the right `bit` of the program.
+OMBRIX_EXPORT bool user_right(int group, int program, uint32_t bit);
 
 }  // namespace userprefs

@@ -57,9 +57,9 @@ TEST_F(PosSetup, TokensFillTheBlock) {
       "250,PD1=0x0C,PD6=2,PD7=20,"
       "PDI=Welcome\xFDhere\xFE"
       "Next please,WL=~,IS=S,PP=ignored");
-  write_whole_file(path_of("settings"),
-                   "BARCODE PREFIX=#B\nANN:BARCODE SUFFIX=!\nCC USER ID=u1\n"
-                   "CC MERCHANT ID=m1\n");
+  write_whole_file(path_of("SETTINGS.TXT"),
+                   "BARCODE PREFIX=#B\nCC USER ID=u1\nCC MERCHANT ID=m1\n[ANN]\n"
+                   "BARCODE SUFFIX=!\n");
   ASSERT_TRUE(acctutil::put_station_setting("CASH REGISTER ID", "reg-7long"));
   pos_setup(&task);
   const printer_state& s = state();
@@ -215,7 +215,7 @@ TEST_F(PosSetup, ParityNKeepsTheParityByte) {
 }
 
 TEST_F(PosSetup, CardSettingsAreWipedWithTheTask) {
-  write_whole_file(path_of("settings"), "CC PASSWORD=secret\n");
+  write_whole_file(path_of("SETTINGS.TXT"), "CC PASSWORD=secret\n");
   pos_setup(&task);
   EXPECT_EQ(std::string(state().card_password), "secret");
   release_printer_driver();

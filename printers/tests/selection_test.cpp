@@ -268,6 +268,8 @@ TEST_F(Selection, PickRowsFilterAndMark) {
 }
 
 TEST_F(Selection, SetUpWithoutPrintersSaysSo) {
+  // The user may set printers up: right 0x20 of program 31 of the system operator's group.
+  write_whole_file(path_of("SETTINGS.TXT"), "[ANN]\nRIGHT 268435551,31 = 20\n");
   set_list({});
   const char* saved = std::getenv("OMBRIX_PDF_PRINTER");
   setenv("OMBRIX_PDF_PRINTER", "0", 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <functional>
 
 #include "common/find_pws.h"
@@ -84,22 +85,28 @@ void apply_palette(buf_block* palettes, int i) {
 }
 
 constexpr char list_heading[] = "Color Palette";
-constexpr uint16_t list_width = 160, list_rows_high = 12;
+
+// The task's pick-list block, made on its private heap the first time.
+pick_list_definition& pick_block(PWS& pws) {
+  if (!pws.pick_list) {
+    void* const room = pws.private_heap->allocate(sizeof(pick_list_definition));
+    pws.pick_list = new (room) pick_list_definition{};
+  }
+  return *pws.pick_list;
+}
 
 void prepare_list(PWS& pws, bool listing) {
-  pick_list_definition& block = *dbselect::pick_list_of(pws);
+  pick_list_definition& block = pick_block(pws);
   if (listing) {
     pws.input_text[0] = '\0';
     std::strcat(pws.input_text, "*");
   }
   // A typed pattern gets the same column: a block left from another list would not show the names.
-  block = {};
-  block.pick_flags = pick_list_open;
+  clear_pick_list(block);
+  block.pick_flags = pick_standard;
   block.pick_columns = 1;
   block.pick_titles[0] = list_heading;
-  block.pick_formats[0] = pick_text_format;
-  block.pick_layout = {list_width, list_rows_high};
-  std::strncpy(block.pick_heading, list_heading, sizeof block.pick_heading - 1);
+  block.pick_formats[0] = pick_text_column;
 }
 
 // Waits for the window's choice; the wait ends too when the run is ending or the list was closed.
@@ -116,16 +123,16 @@ bool list_palettes(PWS& pws, bool listing) {
   prepare_list(pws, listing);
   const std::vector<std::string> names = palette_names(pws.input_text);
   if (names.empty()) return false;
-  pick_list_definition& block = *dbselect::pick_list_of(pws);
+  pick_list_definition& block = pick_block(pws);
   for (size_t n = 0; n < names.size(); ++n) {
     block.pick_texts[0] = names[n].c_str();
     block.pick_value = static_cast<int64_t>(n) + 1;
-    dbselect::list_post();
+    dbselect::list_post(block);
   }
   block.pick_texts[0] = nullptr;
-  block.pick_flags |= pick_end_post;
+  block.pick_flags |= pick_closing;
   block.pick_value = 0;
-  dbselect::list_post();
+  dbselect::list_post(block);
   block.pick_state |= pick_filled;
   wait_for_choice(block);
 

@@ -75,6 +75,7 @@ void copy_library_blocks(const PWS& parent, PWS& child) {
       printers::detach_from_parent(*static_cast<printers::printer_state*>(copy));
     }
     if (block.position == lib_slot::keyentry.position) keyentry::detach_from_parent(copy);
+    if (block.position == lib_slot::get.position) get::detach_from_parent(copy);
   }
 }
 

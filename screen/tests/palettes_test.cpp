@@ -90,13 +90,13 @@ TEST_F(Palettes, TheListHoldsEachPaletteOnce) {
 using dbselect::scripted_pick;
 
 TEST_F(Palettes, TheListKeyListsThePalettesOfBothDatabases) {
-  dbselect::script_pick({scripted_pick::kind_of::row, 2});
+  dbselect::script_pick({dbselect::pick_kind::row, 2});
   task.last_key = 42;
   std::strcpy(task.input_text, "typed");
   EXPECT_EQ(screen::getcolor(), 0);
   const auto lists = dbselect::take_pick_lists();
   ASSERT_THAT(lists, SizeIs(1));
-  EXPECT_EQ(lists[0].heading, "Color Palette");
+  EXPECT_EQ(lists[0].titles.at(0), "Color Palette");
   EXPECT_THAT(lists[0].titles, ElementsAre("Color Palette"));
   ASSERT_THAT(lists[0].rows, SizeIs(3));
   EXPECT_THAT(lists[0].rows[1].texts, ElementsAre("HARVEST"));
@@ -105,13 +105,13 @@ TEST_F(Palettes, TheListKeyListsThePalettesOfBothDatabases) {
   EXPECT_EQ(field::fld_text(0, 1, 1), "HARVEST");
   EXPECT_EQ(task.pick_list->pick_state, 0);
 
-  dbselect::script_pick({scripted_pick::kind_of::none});
+  dbselect::script_pick({dbselect::pick_kind::none});
   EXPECT_EQ(screen::getcolor(), 0);
   EXPECT_STREQ(task.input_text, "");  // the "*" goes again
 }
 
 TEST_F(Palettes, ATypedPatternListsTheNamesThatFitIt) {
-  dbselect::script_pick({scripted_pick::kind_of::text, 0, "LAT"});
+  dbselect::script_pick({dbselect::pick_kind::text, 0, "LAT"});
   std::strcpy(task.input_text, "?LATE");
   EXPECT_EQ(screen::getcolor(), 0);
   EXPECT_STREQ(task.input_text, "SLATE");
@@ -119,7 +119,7 @@ TEST_F(Palettes, ATypedPatternListsTheNamesThatFitIt) {
   ASSERT_THAT(lists, SizeIs(1));
   EXPECT_THAT(lists[0].rows, SizeIs(1));
 
-  dbselect::script_pick({scripted_pick::kind_of::close_after, 1});
+  dbselect::script_pick({dbselect::pick_kind::close_after, 1});
   task.last_key = 42;
   EXPECT_EQ(screen::getcolor(), 0);  // closed by the user: the wait ends without a choice
   EXPECT_STREQ(task.input_text, "");

@@ -106,6 +106,7 @@ void make_company(const company_options& options) {
       fill_demo_data(db);
       write_demo_screens(db);
       write_demo_palettes(db);
+      write_demo_settings(directory);
     }
   });
 }

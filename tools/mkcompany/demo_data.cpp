@@ -1,11 +1,14 @@
 // The demo company. Money is in hundredths; quantities, prices and unit costs in ten-thousandths.
 #include "tools/mkcompany/demo_data.h"
 
+#include <fstream>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/basecore/int64.h"
 #include "platform/string/text.h"
+#include "platform/userprefs/userprefs.h"
 #include "tools/mkcompany/company.h"
 #include "tools/mkcompany/record_editor.h"
 
@@ -148,6 +151,7 @@ class demo_company {
   void fill() {
     for (const account& each : accounts) add_account(each);
     for (const person& each : people) add_person(each);
+    add_lookup_names();
     for (const item& each : items) add_item(each);
     add_job("J1001", "Spring Spraying", "C100");
     add_job("J1002", "Pasture Reseeding", "C200");
@@ -206,6 +210,89 @@ class demo_company {
       details.text(1, each.sort_text).text(18, "LABOR1").amount(69, 45'00).header(-14, 4, 18'50);
     }
     name.link(each.is.link_field, details.write()).write();
+  }
+
+  // Names for the look-ups: several roles, dormant and inactive ones, and a full name box.
+  void add_lookup_names() {
+    constexpr uint16_t dormant_customer = 0x2;
+    const dma dual_customer = create("CUSTOMER").text(2, "B").write();
+    const dma dual_vendor = create("VENDOR").text(5, "NET 30").header(-8, 8, 1'250'00).write();
+    const dma dual = create("NAME")
+                         .text(1, "B100")
+                         .text(2, "Brookside Co-op")
+                         .text(3, "BROOKSIDE")
+                         .header(-2, 2, customer.name_flag | vendor.name_flag)
+                         .text(4, "5 Mill Race")
+                         .text(5, "Riverton")
+                         .text(6, "IA")
+                         .text(7, "50202")
+                         .link(1, dual_customer)
+                         .link(2, dual_vendor)
+                         .write();
+    change(dual_customer).link(1, dual).write();
+    change(dual_vendor).link(1, dual).write();
+
+    add_plain_customer("D100", "Dusty Acres", "DUSTY", customer.name_flag | dormant_customer, "");
+    add_plain_customer("X100", "Old Mill Feeds", "OLDMILL", customer.name_flag, "INACTIVE");
+
+    const dma full_customer = create("CUSTOMER")
+                                  .text(2, "A")
+                                  .amount(3, 25'000'00)
+                                  .text(9, "25000")  // 2.5 percent, four decimals
+                                  .header(-16, 8, 3'456'78)
+                                  .write();
+    const dma hansen = create("NAME")
+                           .text(1, "C400")
+                           .text(2, "Hansen Grain")
+                           .text(2, "Hansen Family Trust", 2)
+                           .text(3, "HANSEN")
+                           .header(-2, 2, customer.name_flag)
+                           .text(4, "1200 Elevator Road")
+                           .text(4, "Building 3", 2)
+                           .text(5, "Westfield")
+                           .text(6, "IA")
+                           .text(7, "502011234")
+                           .text(9, "5155551234")
+                           .text(9, "5155559876", 2)
+                           .text(21, "Office")
+                           .text(10, "Delivers only on Tuesdays")
+                           .text(10, "Ask for Karen", 2)
+                           .link(1, full_customer)
+                           .write();
+    change(full_customer).link(1, hansen).write();
+
+    const dma employee_record = create("EMPLOYEE")
+                                    .text(1, "HALVORSEN")
+                                    .text(2, "123456789")
+                                    .text(13, "Forklift certified")
+                                    .text(13, "Works Saturdays", 2)
+                                    .write();
+    const dma halvorsen = create("NAME")
+                              .text(1, "E300")
+                              .text(2, "Kari Halvorsen")
+                              .text(3, "HALVORSEN")
+                              .header(-2, 2, employee.name_flag)
+                              .text(4, "3 Birch Lane")
+                              .text(5, "Fairview")
+                              .text(6, "IA")
+                              .text(7, "50102")
+                              .link(3, employee_record)
+                              .write();
+    change(employee_record).link(1, halvorsen).write();
+  }
+
+  void add_plain_customer(const char* id, const char* name, const char* sort, uint16_t flags,
+                          const char* status) {
+    const dma details = create("CUSTOMER").text(2, "A").write();
+    const dma address = create("NAME")
+                            .text(1, id)
+                            .text(2, name)
+                            .text(3, sort)
+                            .header(-2, 2, flags)
+                            .text(14, status)
+                            .link(1, details)
+                            .write();
+    change(details).link(1, address).write();
   }
 
   // A location serves every item; a serial number or a lot belongs to one.
@@ -307,5 +394,15 @@ class demo_company {
 }  // namespace
 
 void fill_demo_data(int db) { demo_company(db).fill(); }
+
+void write_demo_settings(const std::filesystem::path& directory) {
+  std::ofstream file(directory / userprefs::settings_file_name, std::ios::binary);
+  file << "# The demo installation's settings; a [USER] section may follow for a user's own.\n"
+          "CVE ONLY = N\n"
+          "HIDE DORMANT = N\n"
+          "NAMEBOX_WAIT = N\n"
+          "SITE CODE = DEMO\n";
+  if (!file) throw std::runtime_error("The settings file cannot be written.");
+}
 
 }  // namespace mkcompany

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <filesystem>
+
 namespace mkcompany {
 
 // Fills a new company with a small farm-supply business. Throws on failure.
 void fill_demo_data(int db);
+
+// Writes the demo installation's settings file beside the company database.
+void write_demo_settings(const std::filesystem::path& directory);
 
 }  // namespace mkcompany

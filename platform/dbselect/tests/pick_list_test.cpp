@@ -1,91 +1,90 @@
 #include "platform/dbselect/pick_list.h"
 
-#include <cstring>
-
-#include "tests/support/fixtures.h"
+#include <gmock/gmock.h>
 
 namespace {
 
-using dbselect::scripted_pick;
+using dbselect::pick_kind;
 
-class PickList : public task_test {
+class PickList : public testing::Test {
  protected:
-  ~PickList() override { dbselect::take_pick_lists(); }
+  PickList() {
+    dbselect::clear_picks();
+    dbselect::take_pick_lists();
+    clear_pick_list(list);
+    list.pick_columns = 2;
+    list.pick_titles = {"ID", "Name"};
+  }
+  ~PickList() override { dbselect::clear_picks(); }
 
-  pick_list_definition& block() { return *dbselect::pick_list_of(task); }
-  void post(const char* first, const char* second, int64_t value) {
-    block().pick_texts = {first, second};
-    block().pick_value = value;
-    dbselect::list_post();
+  void post(const char* id, const char* name, int64_t value) {
+    list.pick_texts = {id, name};
+    list.pick_value = value;
+    dbselect::list_post(list);
   }
-  void end() {
-    block().pick_flags |= pick_end_post;
-    block().pick_value = 0;
-    dbselect::list_post();
+  void close() {
+    list.pick_flags |= pick_closing;
+    list.pick_value = 0;
+    dbselect::list_post(list);
   }
-  void columns() {
-    block() = {};
-    block().pick_columns = 2;
-    block().pick_titles = {"Account", "Description"};
-    std::strcpy(block().pick_heading, "Accounts");
-  }
+
+  pick_list_definition list{};
 };
 
-TEST_F(PickList, TheScriptedPickChoosesByRowOrText) {
-  columns();
-  dbselect::script_pick({scripted_pick::kind_of::text, 0, "Cash"});
-  post("1000", "Petty cash", 11);
-  EXPECT_TRUE(dbselect::list_has(11));
-  EXPECT_FALSE(dbselect::list_has(12));
-  block().pick_serial = 7;
-  post("1010", "Cash in bank", 12);
-  end();
-  EXPECT_EQ(block().pick_value, 12);
-  EXPECT_EQ(block().pick_serial, 7);
-  EXPECT_EQ(block().pick_state, pick_chosen);
-  const auto lists = dbselect::take_pick_lists();
-  ASSERT_THAT(lists, SizeIs(1));
-  EXPECT_EQ(lists[0].heading, "Accounts");
-  EXPECT_THAT(lists[0].titles, ElementsAre("Account", "Description"));
-  EXPECT_THAT(lists[0].rows[0].texts, ElementsAre("1000", "Petty cash"));
-  EXPECT_EQ(lists[0].chosen, 1u);
-  EXPECT_FALSE(lists[0].unexpected);
-
-  columns();
-  dbselect::script_pick({scripted_pick::kind_of::row, 1});
-  post("2000", "Payables", 21);
-  end();
-  EXPECT_EQ(block().pick_value, 21);
+TEST_F(PickList, ScriptedPicksChooseByRowTextOrNone) {
+  struct pick_case {
+    dbselect::scripted_pick pick;
+    int64_t value;
+    size_t row;
+  };
+  for (const pick_case& each :
+       {pick_case{{pick_kind::row, 2}, 20, 2}, pick_case{{pick_kind::text, 0, "Smyth"}, 30, 3},
+        pick_case{{pick_kind::text, 0, "Nobody"}, 0, 0}, pick_case{{pick_kind::none}, 0, 0},
+        pick_case{{pick_kind::row, 9}, 0, 0}}) {
+    clear_pick_list(list);
+    list.pick_columns = 2;
+    dbselect::script_pick(each.pick);
+    post("C100", "Miller", 10);
+    post("C200", "Smith", 20);
+    EXPECT_TRUE(dbselect::list_has(list, 20));
+    EXPECT_FALSE(dbselect::list_has(list, 99));
+    post("C300", "Smyth Orchards", 30);
+    close();
+    EXPECT_EQ(list.pick_value, each.value);
+    EXPECT_TRUE(list.pick_state & pick_chosen);
+    const auto lists = dbselect::take_pick_lists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].chosen, each.row);
+    EXPECT_EQ(lists[0].rows[2].texts, (std::vector<std::string>{"C300", "Smyth Orchards"}));
+    EXPECT_FALSE(lists[0].unexpected);
+  }
 }
 
-TEST_F(PickList, AListWithoutAPickChoosesNothingAndIsUnexpected) {
-  columns();
-  post("1000", "Petty cash", 11);
-  end();
-  EXPECT_EQ(block().pick_value, 0);
-  EXPECT_EQ(block().pick_state, pick_chosen);
+TEST_F(PickList, CloseAfterEndsTheListAtThatPost) {
+  dbselect::script_pick({pick_kind::close_after, 2});
+  post("C100", "Miller", 10);
+  EXPECT_FALSE(list.pick_state & pick_chosen);
+  post("C200", "Smith", 20);
+  EXPECT_EQ(list.pick_state, pick_closed_early | pick_chosen);
+  EXPECT_EQ(list.pick_value, 0);
+  post("C300", "Smyth", 30);  // no longer shown
   const auto lists = dbselect::take_pick_lists();
-  ASSERT_THAT(lists, SizeIs(1));
-  EXPECT_TRUE(lists[0].unexpected);
-
-  columns();
-  end();  // an empty list needs no pick
-  EXPECT_FALSE(dbselect::take_pick_lists().at(0).unexpected);
-}
-
-TEST_F(PickList, TheUserMayCloseTheListWhileItFills) {
-  columns();
-  dbselect::script_pick({scripted_pick::kind_of::close_after, 2});
-  post("1000", "Petty cash", 11);
-  post("1010", "Cash in bank", 12);
-  EXPECT_EQ(block().pick_state, pick_closed_early | pick_chosen);
-  EXPECT_EQ(block().pick_value, 0);
-  post("1020", "Savings", 13);  // ignored
-  end();
-  const auto lists = dbselect::take_pick_lists();
-  ASSERT_THAT(lists, SizeIs(1));
+  ASSERT_EQ(lists.size(), 1u);
   EXPECT_TRUE(lists[0].closed_early);
-  EXPECT_THAT(lists[0].rows, SizeIs(2));
+  EXPECT_EQ(lists[0].rows.size(), 2u);
+}
+
+TEST_F(PickList, AListWithoutAPickIsUnexpectedButAnEmptyOneIsNot) {
+  post("C100", "Miller", 10);
+  close();
+  clear_pick_list(list);
+  close();
+  const auto lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_TRUE(lists[0].unexpected);
+  EXPECT_FALSE(lists[1].unexpected);
+  EXPECT_EQ(dbselect::printed_list(lists[0]),
+            "list ID | Name\n  1: C100 | Miller\n  picked none (unexpected)\n");
 }
 
 }  // namespace
