@@ -235,6 +235,14 @@ struct PWS {
   std::array<uint16_t, 2> device_prompts;  // prompts whose fonts follow the printer
   std::array<uint16_t, 2> date_sample_width;  // the zoom's sample at 100 %, plain and measuring
   uint16_t colour_apply_busy, palette_loading;
+
+  // Pictures.
+  buf_block* hot_picture_rect;  // the area of the picture under the mouse; see `zap_bitmap`
+  uint16_t hot_picture_prompt;
+  // The big prompt: the objects of its enlarged areas, and the line a click chose in it.
+  buf_block* big_value_object;
+  buf_block* big_label_object;
+  uint16_t clicked_line;
 };
 
 // Marks a prompt for repainting: bit n stands for prompt n, bit 0 for "some prompt is marked".

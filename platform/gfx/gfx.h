@@ -287,6 +287,14 @@ OMBRIX_EXPORT BOOL TransparentBlt(dc_handle dc, int32_t x, int32_t y, int32_t wi
                                   int32_t source_width, int32_t source_height,
                                   COLORREF transparent);
 
+// Translucent drawing: the ARGB colour (alpha in the high byte) laid over the pixels, aliased. A
+// stroke of width w along a horizontal line at y covers rows y - w/2 to y - w/2 + w - 1 and columns
+// from the smaller x up to the larger one, leaving out the last (a vertical line likewise).
+OMBRIX_EXPORT BOOL stroke_argb_line(dc_handle dc, int32_t width, int32_t x1, int32_t y1,
+                                    int32_t x2, int32_t y2, uint32_t argb);
+OMBRIX_EXPORT BOOL fill_argb_rect(dc_handle dc, int32_t x, int32_t y, int32_t width,
+                                  int32_t height, uint32_t argb);
+
 // Fonts and text.
 OMBRIX_EXPORT gdi_handle CreateFontIndirectA(const LOGFONTA* font);
 // Copies at most `size` - 1 characters and a NUL; answers the length copied.
