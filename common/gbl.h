@@ -66,6 +66,8 @@ struct station_settings {
 inline constexpr size_t named_colour_count = 32;
 inline constexpr size_t font_slots = 64;
 struct font_record;  // see screen/graphics/font_list.h
+inline constexpr size_t max_shared_pictures = 120;
+struct picture_record;  // see screen/graphics/picture_record.h
 
 struct GBL {
   station_settings station;
@@ -159,6 +161,14 @@ struct GBL {
   uint32_t font_use_clock;
   spin_lock font_list_lock;
   gdi_handle outtrm_font;
+
+  // pictures
+  // Stored compressed pictures, shared by all work spaces; changed under `bitmap_lock`.
+  std::array<picture_record*, max_shared_pictures> shared_pictures;
+  uint16_t shared_picture_count;
+  spin_lock bitmap_lock;
+  flag_word picture_flags;  // see `picture_flag`
+  uint8_t picture_options;  // 0x1: the name "OCEAN" resolves to nothing
 };
 
 // The one block of the process, handed out by `globalblock`.

@@ -279,6 +279,9 @@ OMBRIX_EXPORT int StretchDIBits(dc_handle dc, int32_t x, int32_t y, int32_t widt
 // True when a packed DIB (header, colour table, pixels) of `length` bytes is one this layer reads
 // and holds every row its header promises: check stored bitmaps with it before drawing them.
 OMBRIX_EXPORT bool dib_is_whole(const void* packed, size_t length, uint32_t usage);
+// Where the pixels of a packed DIB begin: its header, masks and colour table (none for 16, 24 and
+// 32 bits); 0 for a header this layer does not read.
+OMBRIX_EXPORT size_t dib_pixels_offset(const void* packed, uint32_t usage);
 OMBRIX_EXPORT BOOL AlphaBlend(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t height,
                               dc_handle source, int32_t source_x, int32_t source_y,
                               int32_t source_width, int32_t source_height, BLENDFUNCTION blend);
