@@ -166,7 +166,7 @@ struct GBL {
   // Stored compressed pictures, shared by all work spaces; changed under `bitmap_lock`.
   std::array<picture_record*, max_shared_pictures> shared_pictures;
   uint16_t shared_picture_count;
-  spin_lock bitmap_lock;
+  reentrant_spin_lock bitmap_lock;  // painting and scaling pictures; see `display_bitmap`
   flag_word picture_flags;  // see `picture_flag`
   uint8_t picture_options;  // 0x1: the name "OCEAN" resolves to nothing
 };

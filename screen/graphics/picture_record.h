@@ -3,6 +3,7 @@
 // `shared_pictures`; prompt items point at them through their `picture_handles`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "common/display_types.h"

@@ -15,6 +15,7 @@
 #include "platform/string/text.h"
 #include "screen/graphics/colour_text.h"
 #include "screen/graphics/picture_files.h"
+#include "screen/graphics/picture_images.h"
 #include "screen/graphics/picture_names.h"
 #include "screen/task/dc_lock_scope.h"
 
@@ -197,7 +198,11 @@ picture_record* load_file(const picture_name& given, uint8_t number, uint8_t mod
   const std::string upper = text::text_upper(given.name);
   if (upper.find(".BMP") == std::string::npos) {
     entry->kind = picture_compressed;
-    entry->source_image = load_image_file(given.name);
+    // Kept as an image with its own rows, which the scaler reads.
+    const gdi_handle loaded = load_image_file(given.name);
+    if (loaded == gdi_handle::none) return nullptr;
+    entry->source_image = image_copy(loaded);
+    gfx::DeleteObject(loaded);
     if (entry->source_image == gdi_handle::none) return nullptr;
     gfx::BITMAP shape{};
     gfx::GetObjectA(entry->source_image, sizeof shape, &shape);

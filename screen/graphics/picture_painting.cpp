@@ -1,0 +1,102 @@
+#include "screen/graphics/picture_painting.h"
+
+#include <mutex>
+
+#include "common/find_pws.h"
+#include "common/gbl.h"
+#include "common/prompt_item.h"
+#include "common/pws.h"
+#include "common/task_flags.h"
+#include "platform/basecore/bitmap_blit.h"
+#include "platform/basecore/object_table.h"
+#include "platform/basecore/trace.h"
+#include "platform/basecore/wait.h"
+#include "screen/graphics/picture_images.h"
+#include "screen/prompt/prompt_items.h"
+#include "screen/task/dc_lock_scope.h"
+
+namespace screen {
+namespace {
+
+constexpr uint16_t display_bitmap_id = 356;
+constexpr int drawing_tries = 3;
+constexpr int64_t full_scale = 100;
+
+int64_t percent(int64_t scale) { return scale == 0 ? full_scale : scale; }
+
+// Runs `draw` until it succeeds, three times at most, 1 ms apart.
+template <typename Draw>
+bool with_retries(Draw draw) {
+  for (int attempt = 0; attempt < drawing_tries; ++attempt) {
+    if (attempt != 0) basecore::wait_ms(1);
+    if (draw()) return true;
+  }
+  return false;
+}
+
+// `draw` on `draw_dc`, and again on the back buffer when `draw_dc` is the window's context.
+template <typename Draw>
+bool draw_and_mirror(const PWS& pws, Draw draw) {
+  const bool drawn = with_retries([&] { return draw(pws.draw_dc); });
+  if (drawn && pws.draw_dc == pws.window_dc && pws.back_dc != dc_handle::none) {
+    with_retries([&] { return draw(pws.back_dc); });
+  }
+  return drawn;
+}
+
+}  // namespace
+
+void display_bitmap(uint16_t prompt, uint16_t slot) {
+  const basecore::trace_scope trace(display_bitmap_id);
+  PWS* const pws = find_pws();
+  if (!pws || gbl().run_state != run_state_running || has_flag(*pws, screen_ending)) return;
+  const prompt_item* const item = item_of(*pws, prompt);
+  if (!item) return;
+  const dc_lock_scope lock(*pws);
+  const std::scoped_lock guard(gbl().bitmap_lock);
+  size_t wanted = std::clamp<size_t>(slot & picture_slot::mask, 1, item->picture_handles.size());
+  picture_record* picture = nullptr;
+  for (size_t n = wanted; n >= 1 && !picture; --n) picture = item->picture_handles[n - 1];
+  if (!picture) return;
+  const uint8_t kind = picture->kind & picture_kind_mask;
+  if (kind != picture_compressed &&
+      (!picture->data || !basecore::buf_valid(picture->data) || !picture->data->in_use)) {
+    picture->data = nullptr;
+    return;
+  }
+  const int32_t more = (slot & picture_slot::one_more) ? 1 : 0;
+  const display_area& area = item->label_area;
+  const int32_t x = area.x + area.e3 + picture->x_offset + item->picture_x + more;
+  const int32_t y = area.y + area.e1 + picture->y_offset + item->picture_y + more;
+
+  if (kind == picture_compressed) {
+    const int32_t width =
+        item->item_word24 != 0
+            ? item->item_word24
+            : static_cast<int32_t>(percent(pws->h_scale) * percent(picture->h_percent) *
+                                   picture->natural_width / (full_scale * full_scale));
+    const int32_t height =
+        item->item_word26 != 0
+            ? item->item_word26
+            : static_cast<int32_t>(percent(pws->v_scale) * percent(picture->v_percent) *
+                                   picture->natural_height / (full_scale * full_scale));
+    if (picture->scaled_image == gdi_handle::none || picture->scaled_width != std::max(width, 1) ||
+        picture->scaled_height != std::max(height, 1)) {
+      scale_bitmap(picture, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    }
+    const bool blend = picture->opacity != 0 && pws->draw_dc != pws->printer_dc;
+    draw_and_mirror(*pws, [&](dc_handle dc) {
+      return draw_image(dc, x, y, picture->scaled_width, picture->scaled_height,
+                        picture->scaled_image, blend);
+    });
+    return;
+  }
+  if (kind == picture_bitmap && (picture->state & picture_loaded)) {
+    draw_and_mirror(*pws, [&](dc_handle dc) {
+      return basecore::bitmap_blit(dc, x, y, picture->display_width, picture->display_height,
+                                   picture->data->data, picture->key_colour);
+    });
+  }
+}
+
+}  // namespace screen

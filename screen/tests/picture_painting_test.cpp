@@ -1,0 +1,146 @@
+#include "screen/graphics/picture_painting.h"
+
+#include <fstream>
+
+#include "common/prompt_item.h"
+#include "screen/graphics/picture_images.h"
+#include "screen/graphics/pictures.h"
+#include "screen/tests/graphics_fixture.h"
+
+namespace {
+
+using namespace screen;
+
+std::vector<uint8_t> shrink(const std::vector<uint8_t>& source, int side, int target_side,
+                            int bytes) {
+  std::vector<uint8_t> target(static_cast<size_t>(target_side) * target_side * bytes);
+  shrink_pixels(source.data(), side, side, side * bytes, target.data(), target_side, target_side,
+                target_side * bytes, bytes);
+  return target;
+}
+
+TEST(OwnScaler, HalvingAveragesEachChannelWithRounding) {
+  // Each pixel weighs 2048 of 8192: (c x 2048 + 4096) / 8192 each, summed.
+  const std::vector<uint8_t> source = {10, 20,  30,  40,  50,  60,  70,  80,
+                                       90, 100, 110, 120, 130, 140, 150, 160};
+  EXPECT_EQ(shrink(source, 2, 1, 4), (std::vector<uint8_t>{72, 80, 92, 100}));
+}
+
+TEST(OwnScaler, WhiteStaysWhiteAndBlackStaysBlack) {
+  for (const int bytes : {3, 4}) {
+    SCOPED_TRACE(bytes);
+    const std::vector<uint8_t> white(4 * 4 * bytes, 255), black(4 * 4 * bytes, 0);
+    EXPECT_EQ(shrink(white, 4, 2, bytes), std::vector<uint8_t>(2 * 2 * bytes, 255));
+    EXPECT_EQ(shrink(black, 4, 2, bytes), std::vector<uint8_t>(2 * 2 * bytes, 0));
+  }
+}
+
+TEST(OwnScaler, AStrongShrinkAddsTheBiasToEveryWeight) {
+  // 64 to 2: each pixel weighs 256 x 256 / 8192 = 8, and 255 x 8 rounds to nothing; with the
+  // bias of 12 each adds 1.
+  std::vector<uint8_t> source(64 * 64 * 4, 0);
+  for (size_t n = 2; n < source.size(); n += 4) source[n] = 255;
+  const std::vector<uint8_t> target = shrink(source, 64, 2, 4);
+  for (size_t n = 0; n < target.size(); ++n) EXPECT_EQ(target[n], n % 4 == 2 ? 255 : 0) << n;
+  // 16 to 8 weighs 2048 a pixel, factors above the bias's limit: no bias.
+  std::vector<uint8_t> mild(16 * 16 * 4, 0);
+  for (size_t n = 2; n < mild.size(); n += 4) mild[n] = 100;
+  const std::vector<uint8_t> scaled = shrink(mild, 16, 8, 4);
+  EXPECT_EQ(scaled[2], 100);  // 4 x (100 x 2048 + 4096) / 8192 = 4 x 25
+}
+
+std::string le16(uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
+std::string le32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+
+// A 2 x 2 24-bit BMP of one colour (B, G, R).
+std::string square_bmp(uint8_t b, uint8_t g, uint8_t r) {
+  std::string dib = le32(40) + le32(2) + le32(2) + le16(1) + le16(24) + std::string(24, '\0');
+  for (int row = 0; row < 2; ++row) {
+    dib += std::string{char(b), char(g), char(r), char(b), char(g), char(r), '\0', '\0'};
+  }
+  return "BM" + le32(static_cast<uint32_t>(14 + dib.size())) + le32(0) + le32(54) + dib;
+}
+
+class PicturePainting : public graphics_test {
+ protected:
+  PicturePainting() {
+    task.h_scale = task.v_scale = 100;
+    display_area& area = item.label_area;  // x 4, y 6, top inset 1, left inset 2
+    area.x = 4;
+    area.y = 6;
+    area.width = area.height = 20;
+    area.e1 = 1;
+    area.e3 = 2;
+    task.prompt_items[1] = &item;
+    task.prompt_count = 1;
+  }
+  ~PicturePainting() override {
+    release_bitmaps();
+    task.prompt_items[1] = nullptr;
+  }
+  picture_record* resolve(const std::string& name) {
+    return resolve_picture(task, path_of(name), 0, 1, 0, 0, 0, 0, 0);
+  }
+  prompt_item item{};
+};
+
+TEST_F(PicturePainting, AnEmptySlotFallsBackToTheNextLowerPicture) {
+  std::ofstream(path_of("red.bmp"), std::ios::binary) << square_bmp(0, 0, 255);
+  item.picture_handles[0] = resolve("red.bmp");
+  item.picture_x = 1;
+  item.picture_y = 2;
+  display_bitmap(1, 3);
+  // At x 4 + 2 + 1 = 7, y 6 + 1 + 2 = 9, both in the window and in the back buffer.
+  for (const dc_handle dc : {task.window_dc, task.back_dc}) {
+    EXPECT_EQ(gfx::GetPixel(dc, 7, 9), gfx::RGB(255, 0, 0));
+    EXPECT_EQ(gfx::GetPixel(dc, 8, 10), gfx::RGB(255, 0, 0));
+    EXPECT_EQ(gfx::GetPixel(dc, 9, 10), 0u);
+    EXPECT_EQ(gfx::GetPixel(dc, 6, 9), 0u);
+  }
+  display_bitmap(1, 1 | picture_slot::one_more);
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 9, 11), gfx::RGB(255, 0, 0));
+}
+
+TEST_F(PicturePainting, TheKeyColourStaysTransparent) {
+  const COLORREF grey = gbl().named_colours[lt_gray - 1];
+  std::ofstream(path_of("grey.bmp"), std::ios::binary)
+      << square_bmp(gfx::GetBValue(grey), gfx::GetGValue(grey), gfx::GetRValue(grey));
+  item.picture_handles[0] = resolve("grey.bmp");
+  display_bitmap(1, 1);
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 6, 7), 0u);
+}
+
+TEST_F(PicturePainting, ACompressedPictureIsScaledOnceToTheWantedSize) {
+  const gdi_handle bitmap = make_image(2, 2, 32);
+  {
+    const dc_handle dc = gfx::CreateCompatibleDC(dc_handle::none);
+    const gdi_handle before = gfx::SelectObject(dc, bitmap);
+    const gdi_handle brush = gfx::CreateSolidBrush(gfx::RGB(0, 0, 255));
+    const rectangle all{0, 0, 2, 2};
+    gfx::FillRect(dc, &all, brush);
+    gfx::SelectObject(dc, before);
+    gfx::DeleteObject(brush);
+    gfx::DeleteDC(dc);
+  }
+  ASSERT_EQ(gfx::write_png(bitmap, path_of("blue.png")), "");
+  gfx::DeleteObject(bitmap);
+  item.item_word24 = 4;
+  item.item_word26 = 3;
+  item.picture_handles[0] = resolve("blue.png");
+  ASSERT_NE(item.picture_handles[0], nullptr);
+  display_bitmap(1, 1);
+  picture_record& picture = *item.picture_handles[0];
+  EXPECT_EQ(picture.scaled_width, 4);
+  EXPECT_EQ(picture.scaled_height, 3);
+  const gdi_handle scaled = picture.scaled_image;
+  display_bitmap(1, 1);
+  EXPECT_EQ(picture.scaled_image, scaled);  // not scaled again
+  for (const dc_handle dc : {task.window_dc, task.back_dc}) {
+    EXPECT_EQ(gfx::GetPixel(dc, 6, 7), gfx::RGB(0, 0, 255));
+    EXPECT_EQ(gfx::GetPixel(dc, 9, 9), gfx::RGB(0, 0, 255));
+    EXPECT_EQ(gfx::GetPixel(dc, 10, 9), 0u);
+    EXPECT_EQ(gfx::GetPixel(dc, 9, 10), 0u);
+  }
+}
+
+}  // namespace
