@@ -69,6 +69,16 @@ struct font_record;  // see screen/graphics/font_list.h
 inline constexpr size_t max_shared_pictures = 120;
 struct picture_record;  // see screen/graphics/picture_record.h
 
+// A wallpaper: a BMP file opened before screens run, and the bitmap made from it.
+struct wallpaper_set {
+  int32_t file;         // 0: no such wallpaper
+  int32_t data_length;  // the bytes after the 14-byte file header
+  uint16_t width, height;
+  gdi_handle bitmap;     // none until it is loaded
+  uint8_t bits;          // per pixel, of the loaded file
+  uint8_t palette_flag;  // what the palette maker answered for an 8-bit wallpaper
+};
+
 struct GBL {
   station_settings station;
 
@@ -167,8 +177,12 @@ struct GBL {
   std::array<picture_record*, max_shared_pictures> shared_pictures;
   uint16_t shared_picture_count;
   reentrant_spin_lock bitmap_lock;  // painting and scaling pictures; see `display_bitmap`
-  flag_word picture_flags;  // see `picture_flag`
-  uint8_t picture_options;  // 0x1: the name "OCEAN" resolves to nothing
+  flag_word picture_flags;          // see `picture_flag`
+  uint8_t picture_options;          // 0x1: the name "OCEAN" resolves to nothing
+  // The label and value wallpapers (see `display_wallpaper`); loaded under `bitmap_lock`.
+  std::array<wallpaper_set, 2> wallpapers;
+  uint8_t palette_in_use;          // a wallpaper's colours are the display palette
+  uint8_t wallpaper_prompt_shown;  // some prompt was papered
 };
 
 // The one block of the process, handed out by `globalblock`.
