@@ -84,8 +84,12 @@ int16_t pokebitmaparrays(buf_block* screen_record) {
 
 int release_bitmaps() {
   const basecore::trace_scope trace(release_bitmaps_id);
-  PWS* const pws = find_pws();
-  if (!pws) return 0;
+  if (PWS* const pws = find_pws()) release_bitmaps(*pws);
+  return 0;
+}
+
+void release_bitmaps(PWS& task) {
+  PWS* const pws = &task;
   GBL& global = gbl();
   // The items point into the cache: a data block is freed once, through its entry, and an entry
   // of the shared list is never freed with a task.
@@ -102,7 +106,6 @@ int release_bitmaps() {
   pws->picture_count = 0;
   if (pws->extra_picture_block)
     basecore::buf_free(std::exchange(pws->extra_picture_block, nullptr));
-  return 0;
 }
 
 }  // namespace screen

@@ -126,7 +126,7 @@ void release_prompt_tools(PWS& pws) {
   pws.pen_count = pws.brush_count = 0;
   pws.font_names[0][0] = '\0';
   pws.cur_font_slot = 0;
-  release_bitmaps();
+  release_bitmaps(pws);
 }
 
 void destroy(PWS* pws) {

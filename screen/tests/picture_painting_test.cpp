@@ -1,10 +1,15 @@
 #include "screen/graphics/picture_painting.h"
 
+#include <gmock/gmock.h>
+
 #include <fstream>
+#include <thread>
 
 #include "common/prompt_item.h"
+#include "record/plain_files.h"
 #include "screen/graphics/picture_images.h"
 #include "screen/graphics/pictures.h"
+#include "screen/graphics/wallpaper.h"
 #include "screen/tests/graphics_fixture.h"
 
 namespace {
@@ -61,6 +66,21 @@ std::string square_bmp(uint8_t b, uint8_t g, uint8_t r) {
   return "BM" + le32(static_cast<uint32_t>(14 + dib.size())) + le32(0) + le32(54) + dib;
 }
 
+// A 2 x 2 blue PNG file.
+void write_blue_png(const std::string& path) {
+  const gdi_handle bitmap = make_image(2, 2, 32);
+  const dc_handle dc = gfx::CreateCompatibleDC(dc_handle::none);
+  const gdi_handle before = gfx::SelectObject(dc, bitmap);
+  const gdi_handle brush = gfx::CreateSolidBrush(gfx::RGB(0, 0, 255));
+  const rectangle all{0, 0, 2, 2};
+  gfx::FillRect(dc, &all, brush);
+  gfx::SelectObject(dc, before);
+  gfx::DeleteObject(brush);
+  gfx::DeleteDC(dc);
+  ASSERT_EQ(gfx::write_png(bitmap, path), "");
+  gfx::DeleteObject(bitmap);
+}
+
 class PicturePainting : public graphics_test {
  protected:
   PicturePainting() {
@@ -111,19 +131,7 @@ TEST_F(PicturePainting, TheKeyColourStaysTransparent) {
 }
 
 TEST_F(PicturePainting, ACompressedPictureIsScaledOnceToTheWantedSize) {
-  const gdi_handle bitmap = make_image(2, 2, 32);
-  {
-    const dc_handle dc = gfx::CreateCompatibleDC(dc_handle::none);
-    const gdi_handle before = gfx::SelectObject(dc, bitmap);
-    const gdi_handle brush = gfx::CreateSolidBrush(gfx::RGB(0, 0, 255));
-    const rectangle all{0, 0, 2, 2};
-    gfx::FillRect(dc, &all, brush);
-    gfx::SelectObject(dc, before);
-    gfx::DeleteObject(brush);
-    gfx::DeleteDC(dc);
-  }
-  ASSERT_EQ(gfx::write_png(bitmap, path_of("blue.png")), "");
-  gfx::DeleteObject(bitmap);
+  write_blue_png(path_of("blue.png"));
   item.item_word24 = 4;
   item.item_word26 = 3;
   item.picture_handles[0] = resolve("blue.png");
@@ -141,6 +149,50 @@ TEST_F(PicturePainting, ACompressedPictureIsScaledOnceToTheWantedSize) {
     EXPECT_EQ(gfx::GetPixel(dc, 10, 9), 0u);
     EXPECT_EQ(gfx::GetPixel(dc, 9, 10), 0u);
   }
+}
+
+TEST_F(PicturePainting, TasksOnThreadsScaleAndPaperWithoutDisturbingEachOther) {
+  std::ofstream(path_of("red.bmp"), std::ios::binary) << square_bmp(0, 0, 255);
+  write_blue_png(path_of("blue.png"));
+  wallpaper_set& paper = gbl().wallpapers[label_wallpaper];
+  const std::string bmp = square_bmp(0, 0, 255);  // the red picture papers the label areas too
+  paper.file = record::open_file(path_of("red.bmp"), record::open_mode::read_only);
+  paper.data_length = static_cast<int32_t>(bmp.size() - 14);
+
+  constexpr int threads = 3, rounds = 20;
+  std::array<int, threads> wrong{};
+  std::vector<std::thread> running;
+  for (int t = 0; t < threads; ++t) {
+    running.emplace_back([this, t, &wrong] {
+      PWS& own = *find_pws();
+      own.h_scale = own.v_scale = 100;
+      const gdi_handle bitmap = gfx::CreateCompatibleBitmap(dc_handle::none, 16, 16);
+      own.window_dc = own.draw_dc = gfx::create_surface_dc(bitmap);
+      prompt_item mine{};
+      mine.label_area.width = mine.label_area.height = 12;
+      own.prompt_items[1] = &mine;
+      own.prompt_count = 1;
+      for (int n = 0; n < rounds; ++n) {
+        const int side = 2 + (n + t) % 5;
+        mine.item_word24 = mine.item_word26 = static_cast<uint16_t>(side);
+        mine.picture_handles[0] = resolve_picture(own, path_of("blue.png"), 0, 1, 0, 0, 0, 0, 0);
+        display_bitmap(1, 1);
+        if (gfx::GetPixel(own.window_dc, side - 1, side - 1) != gfx::RGB(0, 0, 255)) ++wrong[t];
+        display_wallpaper(1, wallpaper_flag::reload);
+        if (gfx::GetPixel(own.window_dc, 1, 1) != gfx::RGB(255, 0, 0)) ++wrong[t];
+      }
+      release_bitmaps();
+      own.prompt_items[1] = nullptr;
+      gfx::DeleteDC(std::exchange(own.window_dc, dc_handle::none));
+      own.draw_dc = dc_handle::none;
+      gfx::DeleteObject(bitmap);
+    });
+  }
+  for (std::thread& thread : running) thread.join();
+  EXPECT_THAT(wrong, testing::Each(0));
+  record::close_handle(paper.file);
+  gfx::DeleteObject(paper.bitmap);
+  paper = {};
 }
 
 }  // namespace
