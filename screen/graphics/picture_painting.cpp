@@ -11,7 +11,10 @@
 #include "platform/basecore/object_table.h"
 #include "platform/basecore/trace.h"
 #include "platform/basecore/wait.h"
+#include "platform/string/text.h"
 #include "screen/graphics/picture_images.h"
+#include "screen/graphics/picture_names.h"
+#include "screen/graphics/pictures.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/dc_lock_scope.h"
 
@@ -19,6 +22,11 @@ namespace screen {
 namespace {
 
 constexpr uint16_t display_bitmap_id = 356;
+constexpr uint16_t paint_bitmap_id = 359;
+constexpr size_t longest_name = 259;
+constexpr int32_t largest_blit = 2000;
+constexpr uint32_t no_file_pictures = 0x4000000;      // of `flag_word_9`
+constexpr uint32_t no_paint_preparation = 0x1000000;  // of `flag_word_2`
 constexpr int drawing_tries = 3;
 constexpr int64_t full_scale = 100;
 
@@ -44,7 +52,71 @@ bool draw_and_mirror(const PWS& pws, Draw draw) {
   return drawn;
 }
 
+// Scales a compressed picture when its scaled image is missing or of another size.
+void scaled_to(picture_record& picture, int32_t width, int32_t height) {
+  if (picture.scaled_image == gdi_handle::none || picture.scaled_width != std::max(width, 1) ||
+      picture.scaled_height != std::max(height, 1)) {
+    scale_bitmap(&picture, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+  }
+}
+
+// Number options that some names of the runtime's own pictures take.
+uint16_t name_options(const std::string& upper, uint16_t& flags) {
+  if (upper.starts_with("ARRW_") || upper.starts_with("RSCROL")) return 0x60;
+  if (upper.starts_with("BIGVOID")) return 0x40;
+  if (flags & paint_flag::natural_size) {
+    flags &= ~paint_flag::natural_size;
+    return picture_number::natural_size;
+  }
+  return 0;
+}
+
 }  // namespace
+
+uint16_t paint_bitmap(const char* name, int16_t x, int16_t y, int32_t width, int32_t height,
+                      uint16_t flags) {
+  const basecore::trace_scope trace(paint_bitmap_id);
+  PWS* const pws = find_pws();
+  if (!pws || !name || !*name) return 0;
+  const std::string upper = text::text_upper(std::string_view(name).substr(0, longest_name));
+  if (pws->flag_word_9.has(no_file_pictures) && upper.find_first_of(".\\/") != std::string::npos) {
+    return 0;
+  }
+  const dc_lock_scope lock(*pws);
+  const std::scoped_lock guard(gbl().bitmap_lock);
+  // Files are named as given: only the checks of the name are made in capitals.
+  const std::string given_text(std::string_view(name).substr(0, longest_name));
+  const picture_name given = read_picture_name(given_text);
+  const uint16_t options = name_options(text::text_upper(given.base), flags);
+  const uint8_t mode =
+      (flags & paint_flag::device_rule) == paint_flag::device_rule ? picture_mode::device_size : 0;
+  picture_record* const picture = resolve_picture(
+      *pws, given_text, given.kind.value_or(0),
+      static_cast<uint16_t>(given.number.value_or(1) | options), 0, 0, width, height, mode);
+  if (!picture) return 0;
+  if (given.opacity) picture->opacity = *given.opacity;
+  if (picture->display_width != 0) width = picture->display_width;
+  if (picture->display_height != 0) height = picture->display_height;
+  if (pws->flag_word_2.has(no_paint_preparation) || width <= 0 || height <= 0) {
+    return static_cast<uint16_t>(width);
+  }
+  const uint8_t kind = picture->kind & picture_kind_mask;
+  if (kind == picture_compressed) {
+    scaled_to(*picture, width, height);
+    const bool blend = picture->opacity != 0 && pws->draw_dc != pws->printer_dc;
+    draw_and_mirror(*pws, [&](dc_handle dc) {
+      return draw_image(dc, x, y, picture->scaled_width, picture->scaled_height,
+                        picture->scaled_image, blend);
+    });
+  } else if (kind == picture_bitmap && picture->data && width < largest_blit &&
+             height < largest_blit) {
+    draw_and_mirror(*pws, [&](dc_handle dc) {
+      return basecore::bitmap_blit(dc, x, y, picture->display_width, picture->display_height,
+                                   picture->data->data, picture->key_colour);
+    });
+  }
+  return static_cast<uint16_t>(width);
+}
 
 void display_bitmap(uint16_t prompt, uint16_t slot) {
   const basecore::trace_scope trace(display_bitmap_id);
@@ -80,10 +152,7 @@ void display_bitmap(uint16_t prompt, uint16_t slot) {
             ? item->item_word26
             : static_cast<int32_t>(percent(pws->v_scale) * percent(picture->v_percent) *
                                    picture->natural_height / (full_scale * full_scale));
-    if (picture->scaled_image == gdi_handle::none || picture->scaled_width != std::max(width, 1) ||
-        picture->scaled_height != std::max(height, 1)) {
-      scale_bitmap(picture, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    }
+    scaled_to(*picture, width, height);
     const bool blend = picture->opacity != 0 && pws->draw_dc != pws->printer_dc;
     draw_and_mirror(*pws, [&](dc_handle dc) {
       return draw_image(dc, x, y, picture->scaled_width, picture->scaled_height,

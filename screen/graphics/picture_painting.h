@@ -19,6 +19,18 @@ inline constexpr uint16_t one_more = 0x1000;  // one pixel right and down
 // window is repeated into the back buffer.
 OMBRIX_EXPORT void display_bitmap(uint16_t prompt, uint16_t slot);
 
+// Bits of the flags of `paint_bitmap`.
+namespace paint_flag {
+inline constexpr uint16_t device_rule = 0x3;      // both: the size is for the device
+inline constexpr uint16_t natural_size = 0x4;     // its own scale, not the screen's
+inline constexpr uint16_t scale_percents = 0x10;  // width and height are scale percents
+}  // namespace paint_flag
+
+// Paints the picture named by text at (x, y), at `width` x `height` or its display size. Answers
+// the width painted, 0 when nothing was.
+OMBRIX_EXPORT uint16_t paint_bitmap(const char* name, int16_t x, int16_t y, int32_t width,
+                                    int32_t height, uint16_t flags);
+
 // Makes the picture's scaled image at width x height from its source image.
 OMBRIX_EXPORT void scale_bitmap(picture_record* picture, uint32_t width, uint32_t height);
 

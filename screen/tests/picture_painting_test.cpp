@@ -196,3 +196,36 @@ TEST_F(PicturePainting, TasksOnThreadsScaleAndPaperWithoutDisturbingEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PaintBitmap : PicturePainting {};
+
+TEST_F(PaintBitmap, PaintsANamedPictureAtItsPlaceAndAnswersItsWidth) {
+  std::ofstream(path_of("red.bmp"), std::ios::binary) << square_bmp(0, 0, 255);
+  EXPECT_EQ(screen::paint_bitmap(path_of("red.bmp").c_str(), 3, 4, 4, 4, 0), 4);
+  for (const dc_handle dc : {task.window_dc, task.back_dc}) {
+    EXPECT_EQ(gfx::GetPixel(dc, 3, 4), gfx::RGB(255, 0, 0));
+    EXPECT_EQ(gfx::GetPixel(dc, 6, 7), gfx::RGB(255, 0, 0));
+    EXPECT_EQ(gfx::GetPixel(dc, 7, 7), 0u);
+    EXPECT_EQ(gfx::GetPixel(dc, 2, 4), 0u);
+  }
+  EXPECT_EQ(screen::paint_bitmap(path_of("red.bmp").c_str(), 0, 0, 0, 0, 0), 2);  // natural
+  EXPECT_EQ(screen::paint_bitmap("", 0, 0, 4, 4, 0), 0);
+  EXPECT_EQ(screen::paint_bitmap(path_of("none.bmp").c_str(), 0, 0, 4, 4, 0), 0);
+  task.flag_word_9.set(0x4000000);  // no pictures from files
+  EXPECT_EQ(screen::paint_bitmap(path_of("red.bmp").c_str(), 0, 0, 4, 4, 0), 0);
+  task.flag_word_9.clear(0x4000000);
+}
+
+TEST_F(PaintBitmap, AnOpacityOptionBlendsACompressedPicture) {
+  write_blue_png(path_of("blue.png"));
+  const std::string name = path_of("blue.png") + "/T=40";
+  EXPECT_EQ(screen::paint_bitmap(name.c_str(), 1, 1, 3, 3, 0), 3);
+  // 40 %: alpha 102; blue 255 x 102 / 255 = 102 over black.
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 1, 1), gfx::RGB(0, 0, 102));
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 3, 3), gfx::RGB(0, 0, 102));
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 4, 4), 0u);
+}
+
+}  // namespace
