@@ -183,6 +183,9 @@ struct GBL {
   std::array<wallpaper_set, 2> wallpapers;
   uint8_t palette_in_use;          // a wallpaper's colours are the display palette
   uint8_t wallpaper_prompt_shown;  // some prompt was papered
+  // The system version the painters mirror by: from 6.1 on, a picture painted into the window is
+  // copied into the back buffer instead of drawn again.
+  std::array<uint8_t, 2> os_version{6, 1};
 };
 
 // The one block of the process, handed out by `globalblock`.

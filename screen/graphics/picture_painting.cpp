@@ -27,6 +27,7 @@ constexpr size_t longest_name = 259;
 constexpr int32_t largest_blit = 2000;
 constexpr uint32_t no_file_pictures = 0x4000000;      // of `flag_word_9`
 constexpr uint32_t no_paint_preparation = 0x1000000;  // of `flag_word_2`
+constexpr uint32_t mirror_by_drawing = 0x40;          // of `flag_word_10`
 constexpr int drawing_tries = 3;
 constexpr int64_t full_scale = 100;
 
@@ -42,11 +43,35 @@ bool with_retries(Draw draw) {
   return false;
 }
 
-// `draw` on `draw_dc`, and again on the back buffer when `draw_dc` is the window's context.
+// Where a picture was painted, for mirroring it by a copy.
+struct painted {
+  int32_t x, y, width, height;
+  bool own_size;  // drawn at its own size: copied only when wholly visible and not a magnifier
+  std::string_view name;
+};
+
+// Whether the back buffer takes a copy of the window rather than the drawing again.
+bool mirror_by_copy(const PWS& pws, const painted& place) {
+  const auto& version = gbl().os_version;
+  if (version[0] < 6 || version[1] == 0 || pws.flag_word_10.has(mirror_by_drawing)) return false;
+  if (!place.own_size) return true;
+  std::string upper = text::text_upper(place.name);
+  return !upper.starts_with("MAGNIFY") && gfx::PtVisible(pws.draw_dc, place.x, place.y) &&
+         gfx::PtVisible(pws.draw_dc, place.x + place.width - 1, place.y + place.height - 1);
+}
+
+// `draw` on `draw_dc`, and on the back buffer too when `draw_dc` is the window's context: drawn
+// again, or with `place` copied from the window where the system version asks for it.
 template <typename Draw>
-bool draw_and_mirror(const PWS& pws, Draw draw) {
+bool draw_and_mirror(const PWS& pws, Draw draw, const painted* place = nullptr) {
   const bool drawn = with_retries([&] { return draw(pws.draw_dc); });
-  if (drawn && pws.draw_dc == pws.window_dc && pws.back_dc != dc_handle::none) {
+  if (!drawn || pws.draw_dc != pws.window_dc || pws.back_dc == dc_handle::none) return drawn;
+  if (place && mirror_by_copy(pws, *place)) {
+    with_retries([&] {
+      return gfx::BitBlt(pws.back_dc, place->x, place->y, place->width, place->height, pws.draw_dc,
+                         place->x, place->y, gfx::SRCCOPY) != 0;
+    });
+  } else {
     with_retries([&] { return draw(pws.back_dc); });
   }
   return drawn;
@@ -104,10 +129,15 @@ uint16_t paint_bitmap(const char* name, int16_t x, int16_t y, int32_t width, int
   if (kind == picture_compressed) {
     scaled_to(*picture, width, height);
     const bool blend = picture->opacity != 0 && pws->draw_dc != pws->printer_dc;
-    draw_and_mirror(*pws, [&](dc_handle dc) {
-      return draw_image(dc, x, y, picture->scaled_width, picture->scaled_height,
-                        picture->scaled_image, blend);
-    });
+    const painted place{x,          y,         picture->scaled_width, picture->scaled_height,
+                        !given.key, given.base};
+    draw_and_mirror(
+        *pws,
+        [&](dc_handle dc) {
+          return draw_image(dc, x, y, picture->scaled_width, picture->scaled_height,
+                            picture->scaled_image, blend);
+        },
+        &place);
   } else if (kind == picture_bitmap && picture->data && width < largest_blit &&
              height < largest_blit) {
     draw_and_mirror(*pws, [&](dc_handle dc) {
@@ -154,10 +184,19 @@ void display_bitmap(uint16_t prompt, uint16_t slot) {
                                    picture->natural_height / (full_scale * full_scale));
     scaled_to(*picture, width, height);
     const bool blend = picture->opacity != 0 && pws->draw_dc != pws->printer_dc;
-    draw_and_mirror(*pws, [&](dc_handle dc) {
-      return draw_image(dc, x, y, picture->scaled_width, picture->scaled_height,
-                        picture->scaled_image, blend);
-    });
+    const painted place{x,
+                        y,
+                        picture->scaled_width,
+                        picture->scaled_height,
+                        gbl().bitmap_dc != dc_handle::none,
+                        picture->name};
+    draw_and_mirror(
+        *pws,
+        [&](dc_handle dc) {
+          return draw_image(dc, x, y, picture->scaled_width, picture->scaled_height,
+                            picture->scaled_image, blend);
+        },
+        &place);
     return;
   }
   if (kind == picture_bitmap && (picture->state & picture_loaded)) {

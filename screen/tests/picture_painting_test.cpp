@@ -229,3 +229,61 @@ TEST_F(PaintBitmap, AnOpacityOptionBlendsACompressedPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Mirroring : PicturePainting {
+  ~Mirroring() override { gbl().os_version = {6, 1}; }
+  void clear_both() {
+    const gdi_handle black = gfx::CreateSolidBrush(0);
+    const rectangle all{0, 0, side, side};
+    for (const dc_handle dc : {task.window_dc, task.back_dc}) {
+      gfx::SelectClipRgn(dc, gdi_handle::none);
+      gfx::FillRect(dc, &all, black);
+    }
+    gfx::DeleteObject(black);
+  }
+};
+
+TEST_F(Mirroring, TheSystemVersionDecidesBetweenACopyAndDrawingAgain) {
+  // The picture covers x 6 to 9, y 7 to 10 of the window.
+  struct case_ {
+    const char* file;
+    uint8_t minor;
+    bool own_size;
+    rectangle hidden;  // of the window
+    COLORREF back_at_hidden;
+  };
+  const COLORREF blue = gfx::RGB(0, 0, 255);
+  const case_ cases[] = {
+      {"blue.png", 1, false, {8, 7, 10, 11}, 0},     // copied: the hidden part stays black
+      {"blue.png", 0, false, {8, 7, 10, 11}, blue},  // 6.0: drawn again
+      {"blue.png", 1, true, {8, 7, 10, 11}, blue},   // own size, a corner hidden: drawn again
+      {"blue.png", 1, true, {7, 8, 8, 9}, 0},        // own size, both corners seen: copied
+      {"MAGNIFY.png", 1, true, {7, 8, 8, 9}, blue},  // a magnifier is always drawn again
+  };
+  write_blue_png(path_of("blue.png"));
+  write_blue_png(path_of("MAGNIFY.png"));
+  item.item_word24 = item.item_word26 = 4;
+  const dc_handle bitmap_dc = gfx::CreateCompatibleDC(dc_handle::none);
+  for (const case_& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " 6." << int{c.minor} << " " << c.own_size);
+    clear_both();
+    gbl().os_version = {6, c.minor};
+    gbl().bitmap_dc = c.own_size ? bitmap_dc : dc_handle::none;
+    item.picture_handles[0] = resolve(c.file);
+    gfx::ExcludeClipRect(task.window_dc, c.hidden.left, c.hidden.top, c.hidden.right,
+                         c.hidden.bottom);
+    display_bitmap(1, 1);
+    gfx::SelectClipRgn(task.window_dc, gdi_handle::none);
+    EXPECT_EQ(gfx::GetPixel(task.window_dc, 6, 10), blue);
+    EXPECT_EQ(gfx::GetPixel(task.back_dc, 6, 10), blue);
+    EXPECT_EQ(gfx::GetPixel(task.window_dc, c.hidden.left, c.hidden.top), 0u);
+    EXPECT_EQ(gfx::GetPixel(task.back_dc, c.hidden.left, c.hidden.top), c.back_at_hidden);
+  }
+  gbl().bitmap_dc = dc_handle::none;
+  gfx::DeleteDC(bitmap_dc);
+  clear_both();
+}
+
+}  // namespace
