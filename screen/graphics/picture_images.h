@@ -14,7 +14,7 @@ namespace screen {
 OMBRIX_EXPORT gdi_handle make_image(int32_t width, int32_t height, uint16_t bits);
 
 // The image's size, depth, row pitch and pixels (null for an image without its own rows).
-gfx::BITMAP image_shape(gdi_handle image);
+OMBRIX_EXPORT gfx::BITMAP image_shape(gdi_handle image);
 
 // A copy of any bitmap as a 32-bit image.
 gdi_handle image_copy(gdi_handle bitmap);

@@ -287,3 +287,55 @@ TEST_F(Mirroring, TheSystemVersionDecidesBetweenACopyAndDrawingAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Scaling : PicturePainting {
+  // A picture of a 2 x 2 image of one colour, translucent at `opacity` percent.
+  picture_record* translucent(uint8_t opacity) {
+    write_blue_png(path_of("blue.png"));
+    picture_record* const picture = resolve("blue.png");
+    picture->opacity = opacity;
+    return picture;
+  }
+  static uint32_t scaled_pixel(const picture_record& picture) {
+    const gfx::BITMAP shape = image_shape(picture.scaled_image);
+    return *static_cast<const uint32_t*>(shape.bmBits);
+  }
+};
+
+TEST_F(Scaling, OpacityIsAlphaOnTheScreenAndLighteningOnThePrinter) {
+  picture_record* const picture = translucent(40);
+  scale_bitmap(picture, 3, 3);
+  EXPECT_EQ(picture->state & picture_photographic, picture_photographic);
+  EXPECT_EQ(image_shape(picture->scaled_image).bmBitsPixel, 32);
+  // Alpha 40 x 255 / 100 = 102; blue premultiplied: 255 x 102 / 255 = 102.
+  EXPECT_EQ(scaled_pixel(*picture), 0x66000066u);
+
+  task.printer_dc = task.draw_dc = gfx::create_page_dc(8, 8, 300, 300);
+  scale_bitmap(picture, 3, 3);
+  // Opaque, each channel c + (255 - c) x 60 / 100: blue stays 255, red and green become 153.
+  EXPECT_EQ(scaled_pixel(*picture), 0xFF9999FFu);
+  task.draw_dc = task.window_dc;
+}
+
+TEST_F(Scaling, FailedDrawingIsTriedTwiceMore) {
+  write_blue_png(path_of("blue.png"));
+  item.item_word24 = item.item_word26 = 2;
+  item.picture_handles[0] = resolve("blue.png");
+  gbl().os_version = {5, 1};  // mirrored by drawing again
+  gfx::fail_next("StretchBlt", 2, task.window_dc);
+  display_bitmap(1, 1);
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 6, 7), gfx::RGB(0, 0, 255));  // the third try
+  EXPECT_EQ(gfx::GetPixel(task.back_dc, 6, 7), gfx::RGB(0, 0, 255));
+
+  item.label_area.x = 14;  // elsewhere; three failures paint nothing, not even the back buffer
+  gfx::fail_next("StretchBlt", 3, task.window_dc);
+  display_bitmap(1, 1);
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 16, 7), 0u);
+  EXPECT_EQ(gfx::GetPixel(task.back_dc, 16, 7), 0u);
+  gbl().os_version = {6, 1};
+  gfx::clear_faults();
+}
+
+}  // namespace
