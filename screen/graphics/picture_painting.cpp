@@ -28,6 +28,8 @@ constexpr int32_t largest_blit = 2000;
 constexpr uint32_t no_file_pictures = 0x4000000;      // of `flag_word_9`
 constexpr uint32_t no_paint_preparation = 0x1000000;  // of `flag_word_2`
 constexpr uint32_t mirror_by_drawing = 0x40;          // of `flag_word_10`
+constexpr uint32_t reveal_in_bands = 0x2000;          // of `flag_word_10`
+constexpr int32_t band_rows = 4;
 constexpr int drawing_tries = 3;
 constexpr int64_t full_scale = 100;
 
@@ -75,6 +77,24 @@ bool draw_and_mirror(const PWS& pws, Draw draw, const painted* place = nullptr) 
     with_retries([&] { return draw(pws.back_dc); });
   }
   return drawn;
+}
+
+// Reveals a picture band by band: for each band of rows of the window, the back buffer is copied
+// into it and the picture drawn over it, clipped to the band.
+template <typename Draw>
+void reveal(const PWS& pws, Draw draw) {
+  const int32_t width = gfx::GetDeviceCaps(pws.window_dc, gfx::HORZRES);
+  const int32_t height = gfx::GetDeviceCaps(pws.window_dc, gfx::VERTRES);
+  for (int32_t top = 0; top < height; top += band_rows) {
+    const gdi_handle band = gfx::CreateRectRgn(0, top, width, top + band_rows);
+    gfx::SelectClipRgn(pws.draw_dc, band);
+    gfx::DeleteObject(band);
+    if (pws.back_dc != dc_handle::none) {
+      gfx::BitBlt(pws.draw_dc, 0, 0, width, height, pws.back_dc, 0, 0, gfx::SRCCOPY);
+    }
+    with_retries([&] { return draw(pws.draw_dc); });
+  }
+  gfx::SelectClipRgn(pws.draw_dc, gdi_handle::none);
 }
 
 // Scales a compressed picture when its scaled image is missing or of another size.
@@ -184,12 +204,17 @@ void display_bitmap(uint16_t prompt, uint16_t slot) {
                                    picture->natural_height / (full_scale * full_scale));
     scaled_to(*picture, width, height);
     const bool blend = picture->opacity != 0 && pws->draw_dc != pws->printer_dc;
-    const painted place{x,
-                        y,
-                        picture->scaled_width,
-                        picture->scaled_height,
-                        gbl().bitmap_dc != dc_handle::none,
-                        picture->name};
+    const bool own_context =
+        gbl().bitmap_dc == dc_handle::none || (picture->kind & picture_own_context) != 0;
+    if (own_context && pws->flag_word_10.has(reveal_in_bands)) {
+      reveal(*pws, [&](dc_handle dc) {
+        return draw_image(dc, x, y, picture->scaled_width, picture->scaled_height,
+                          picture->scaled_image, blend);
+      });
+      return;
+    }
+    const painted place{
+        x, y, picture->scaled_width, picture->scaled_height, !own_context, picture->name};
     draw_and_mirror(
         *pws,
         [&](dc_handle dc) {

@@ -339,3 +339,33 @@ TEST_F(Scaling, FailedDrawingIsTriedTwiceMore) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Reveal : PicturePainting {};
+
+TEST_F(Reveal, APictureIsRevealedBandByBandOverTheBackBuffer) {
+  const gdi_handle green = gfx::CreateSolidBrush(gfx::RGB(0, 255, 0));
+  const rectangle all{0, 0, side, side};
+  gfx::FillRect(task.back_dc, &all, green);
+  gfx::DeleteObject(green);
+  write_blue_png(path_of("blue.png"));
+  item.item_word24 = 4;
+  item.item_word26 = 3;
+  item.picture_handles[0] = resolve("blue.png");
+  task.flag_word_10.set(0x2000);
+  gfx::fail_next("StretchBlt", 1, task.window_dc);  // the first band's copy of the back buffer
+  display_bitmap(1, 1);
+  task.flag_word_10.clear(0x2000);
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 0, 3), 0u);  // rows 0 to 3: one band, left out
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 0, 4), gfx::RGB(0, 255, 0));
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 31, 31), gfx::RGB(0, 255, 0));
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 6, 7), gfx::RGB(0, 0, 255));
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 9, 9), gfx::RGB(0, 0, 255));
+  EXPECT_EQ(gfx::GetPixel(task.back_dc, 6, 7), gfx::RGB(0, 255, 0));  // nothing mirrored
+  const gdi_handle clip = gfx::CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(gfx::GetClipRgn(task.window_dc, clip), 0);  // the clip is taken off
+  gfx::DeleteObject(clip);
+}
+
+}  // namespace
