@@ -186,6 +186,9 @@ struct GBL {
   // The system version the painters mirror by: from 6.1 on, a picture painted into the window is
   // copied into the back buffer instead of drawn again.
   std::array<uint8_t, 2> os_version{6, 1};
+  // Set by the host: its frame's context, the bitmap context of painting into the frame, and a
+  // pair whose second takes the first while a frame or background picture is painted.
+  std::array<dc_handle, 4> frame_dcs;
 };
 
 // The one block of the process, handed out by `globalblock`.

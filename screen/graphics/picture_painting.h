@@ -31,6 +31,11 @@ inline constexpr uint16_t scale_percents = 0x10;  // width and height are scale 
 OMBRIX_EXPORT uint16_t paint_bitmap(const char* name, int16_t x, int16_t y, int32_t width,
                                     int32_t height, uint16_t flags);
 
+// Paints a bitmap picture as the background of (x, y, width, height) of `draw_dc`, resolved at one
+// pixel more each way. Answers width + 1, 0 when no bitmap could be made.
+OMBRIX_EXPORT uint16_t paint_background_bitmap(const char* name, int16_t x, int16_t y,
+                                               int32_t width, int32_t height);
+
 // Makes the picture's scaled image at width x height from its source image.
 OMBRIX_EXPORT void scale_bitmap(picture_record* picture, uint32_t width, uint32_t height);
 

@@ -369,3 +369,36 @@ TEST_F(Reveal, APictureIsRevealedBandByBandOverTheBackBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 2 x 2 24-bit BMP: the top row red, the bottom row blue.
+std::string two_rows_bmp() {
+  std::string dib = le32(40) + le32(2) + le32(2) + le16(1) + le16(24) + std::string(24, '\0');
+  dib += std::string("\xFF\x00\x00\xFF\x00\x00\x00\x00", 8);  // bottom: blue
+  dib += std::string("\x00\x00\xFF\x00\x00\xFF\x00\x00", 8);  // top: red
+  return "BM" + le32(static_cast<uint32_t>(14 + dib.size())) + le32(0) + le32(54) + dib;
+}
+
+struct Background : PicturePainting {};
+
+TEST_F(Background, IsResolvedOnePixelLargerAndCopiedFromItsSecondRowWithoutShear) {
+  std::ofstream(path_of("rows.bmp"), std::ios::binary) << two_rows_bmp();
+  const dc_handle before = gbl().bitmap_dc;
+  // 6 x 4 at 3 bytes a pixel: rows of 18 bytes padded to 20.
+  EXPECT_EQ(screen::paint_background_bitmap(path_of("rows.bmp").c_str(), 3, 4, 5, 3), 6);
+  const COLORREF red = gfx::RGB(255, 0, 0), blue = gfx::RGB(0, 0, 255);
+  for (int x = 3; x < 8; ++x) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(gfx::GetPixel(task.window_dc, x, 4), red);  // the section's second row
+    EXPECT_EQ(gfx::GetPixel(task.window_dc, x, 5), blue);
+    EXPECT_EQ(gfx::GetPixel(task.window_dc, x, 6), blue);
+    EXPECT_EQ(gfx::GetPixel(task.window_dc, x, 3), 0u);
+  }
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 8, 5), 0u);
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 2, 5), 0u);
+  EXPECT_EQ(gbl().bitmap_dc, before);
+  EXPECT_FALSE(task.flag_word_4.has(0x200000));
+}
+
+}  // namespace
