@@ -1,4 +1,4 @@
-// A picture painted as the background of the task's window.
+// Pictures painted into the host's frame and as the background of the task's window.
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -6,6 +6,7 @@
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "common/pws.h"
+#include "platform/basecore/bitmap_blit.h"
 #include "platform/basecore/trace.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
@@ -19,6 +20,8 @@ namespace screen {
 namespace {
 
 constexpr uint16_t paint_background_bitmap_id = 358;
+constexpr uint16_t paint_frame_bitmap_id = 357;
+constexpr size_t frame_dc = 0;
 constexpr uint32_t frame_painting = 0x200000;  // of `flag_word_4`: sizes as wanted
 constexpr size_t frame_bitmap_dc = 1, pair_first = 2, pair_second = 3;
 
@@ -57,6 +60,30 @@ void copy_rows(const picture_record& picture, uint8_t* bits, int32_t width, int3
 }
 
 }  // namespace
+
+uint16_t paint_frame_bitmap(const char* name, int16_t x, int16_t y, int32_t width, int32_t height) {
+  const basecore::trace_scope trace(paint_frame_bitmap_id);
+  PWS* const pws = find_pws();
+  if (!pws || !name) return 0;
+  const dc_lock_scope lock(*pws);
+  const dc_handle draw_dc = std::exchange(pws->draw_dc, gbl().frame_dcs[frame_dc]);
+  uint16_t result = 0;
+  {
+    const frame_contexts frame(*pws);
+    const picture_name given = read_picture_name(name);
+    picture_record* const picture = resolve_picture(
+        *pws, name, given.kind.value_or(0), given.number.value_or(1), 0, 0, width, height, 0);
+    if (picture) {
+      result = static_cast<uint16_t>(width);
+      if ((picture->kind & picture_kind_mask) == picture_bitmap && picture->data) {
+        basecore::bitmap_blit(pws->draw_dc, x, y, picture->display_width, picture->display_height,
+                              picture->data->data, picture->key_colour);
+      }
+    }
+  }
+  pws->draw_dc = draw_dc;
+  return result;
+}
 
 uint16_t paint_background_bitmap(const char* name, int16_t x, int16_t y, int32_t width,
                                  int32_t height) {

@@ -31,6 +31,11 @@ inline constexpr uint16_t scale_percents = 0x10;  // width and height are scale 
 OMBRIX_EXPORT uint16_t paint_bitmap(const char* name, int16_t x, int16_t y, int32_t width,
                                     int32_t height, uint16_t flags);
 
+// Paints a bitmap picture into the host's frame (the context of `frame_dcs`) at (x, y), at width
+// x height. Answers the width when the picture was found, else 0.
+OMBRIX_EXPORT uint16_t paint_frame_bitmap(const char* name, int16_t x, int16_t y, int32_t width,
+                                          int32_t height);
+
 // Paints a bitmap picture as the background of (x, y, width, height) of `draw_dc`, resolved at one
 // pixel more each way. Answers width + 1, 0 when no bitmap could be made.
 OMBRIX_EXPORT uint16_t paint_background_bitmap(const char* name, int16_t x, int16_t y,

@@ -402,3 +402,25 @@ TEST_F(Background, IsResolvedOnePixelLargerAndCopiedFromItsSecondRowWithoutShear
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Background, AFramePictureGoesToTheFramesContextAtTheWantedSize) {
+  std::ofstream(path_of("rows.bmp"), std::ios::binary) << two_rows_bmp();
+  const gdi_handle bitmap = gfx::CreateCompatibleBitmap(dc_handle::none, 8, 8);
+  const dc_handle frame = gfx::create_surface_dc(bitmap);
+  gbl().frame_dcs[0] = frame;
+  EXPECT_EQ(screen::paint_frame_bitmap(path_of("rows.bmp").c_str(), 1, 2, 3, 4), 3);
+  EXPECT_EQ(gfx::GetPixel(frame, 1, 2), gfx::RGB(255, 0, 0));
+  EXPECT_EQ(gfx::GetPixel(frame, 3, 3), gfx::RGB(255, 0, 0));
+  EXPECT_EQ(gfx::GetPixel(frame, 3, 5), gfx::RGB(0, 0, 255));
+  EXPECT_EQ(gfx::GetPixel(frame, 4, 5), 0u);
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 1, 2), 0u);  // not the window
+  EXPECT_EQ(task.draw_dc, task.window_dc);
+  EXPECT_EQ(screen::paint_frame_bitmap(path_of("none.bmp").c_str(), 1, 2, 3, 4), 0);
+  gbl().frame_dcs[0] = dc_handle::none;
+  gfx::DeleteDC(frame);
+  gfx::DeleteObject(bitmap);
+}
+
+}  // namespace
