@@ -68,6 +68,18 @@ struct station_settings {
 inline constexpr size_t named_colour_count = 32;
 inline constexpr size_t font_slots = 64;
 struct font_record;  // see screen/graphics/font_list.h
+inline constexpr size_t max_shared_pictures = 120;
+struct picture_record;  // see screen/graphics/picture_record.h
+
+// A wallpaper: a BMP file opened before screens run, and the bitmap made from it.
+struct wallpaper_set {
+  int32_t file;         // 0: no such wallpaper
+  int32_t data_length;  // the bytes after the 14-byte file header
+  uint16_t width, height;
+  gdi_handle bitmap;     // none until it is loaded
+  uint8_t bits;          // per pixel, of the loaded file
+  uint8_t palette_flag;  // what the palette maker answered for an 8-bit wallpaper
+};
 
 struct GBL {
   station_settings station;
@@ -176,8 +188,23 @@ struct GBL {
   char save_stamp_text[40];
   char station_text[40];      // the setting "STATION ID"
   char workstation_name[64];  // OMBRIX_WORKSTATION, else the host name
-  // Look-ups.
-  flag_word picture_flags;
+  // Pictures.
+  // Stored compressed pictures, shared by all work spaces; changed under `bitmap_lock`.
+  std::array<picture_record*, max_shared_pictures> shared_pictures;
+  uint16_t shared_picture_count;
+  reentrant_spin_lock bitmap_lock;  // painting and scaling pictures; see `display_bitmap`
+  flag_word picture_flags;          // see `picture_flag`
+  uint8_t picture_options;          // 0x1: the name "OCEAN" resolves to nothing
+  // The label and value wallpapers (see `display_wallpaper`); loaded under `bitmap_lock`.
+  std::array<wallpaper_set, 2> wallpapers;
+  uint8_t palette_in_use;          // a wallpaper's colours are the display palette
+  uint8_t wallpaper_prompt_shown;  // some prompt was papered
+  // The system version the painters mirror by: from 6.1 on, a picture painted into the window is
+  // copied into the back buffer instead of drawn again.
+  std::array<uint8_t, 2> os_version{6, 1};
+  // Set by the host: its frame's context, the bitmap context of painting into the frame, and a
+  // pair whose second takes the first while a frame or background picture is painted.
+  std::array<dc_handle, 4> frame_dcs;
 };
 
 // `picture_flags`

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct buf_block;
+struct picture_record;
 
 // The label or the value of a prompt. e1 and e2 are the top and bottom margins, e3 and e4 the left
 // and right ones: the arrows of scroll bars and drop-down lists live there.
@@ -34,7 +35,8 @@ struct prompt_item {
   uint16_t link_leader;  // first prompt of the linked group; 0 for none
   uint16_t next_prompt;  // the prompt after this one going forward; 0 for the next number
   uint16_t item_word24, item_word26;
-  std::array<uint32_t, 3> picture_handles;
+  std::array<picture_record*, 3> picture_handles;  // pictures 1 to 3, entries of the caches
+  int16_t picture_x, picture_y;                    // where they are painted, scaled
   uint8_t page_state;   // see `page_state_*`
   uint8_t page_number;  // 0 all pages, `page_listed` the pages of field 39, else that page
   uint8_t fill_char;

@@ -22,6 +22,7 @@
 struct buf_block;
 struct display_area;
 struct pick_list_definition;
+struct picture_record;
 struct prompt_item;
 
 inline constexpr int max_prompt_items = 512;  // 510 of the screen record and two scroll bars
@@ -33,6 +34,7 @@ enum class pws_state : uint8_t {
 };
 
 inline constexpr size_t max_pens = 20;
+inline constexpr size_t max_cached_pictures = 30;
 inline constexpr size_t max_brushes = 60;
 
 // How the printer library wants fonts sized on its pages.
@@ -243,6 +245,16 @@ struct PWS {
   uint8_t redraw_flag;
   // Look-ups.
   uint32_t input_flags;  // 0x4: the list key keeps the typed text
+  // Pictures.
+  std::array<picture_record*, max_cached_pictures> picture_cache;  // see `resolve_picture`
+  uint16_t picture_count;
+  buf_block* extra_picture_block;
+  buf_block* hot_picture_rect;  // the area of the picture under the mouse; see `zap_bitmap`
+  uint16_t hot_picture_prompt;
+  // The big prompt: the objects of its enlarged areas, and the line a click chose in it.
+  buf_block* big_value_object;
+  buf_block* big_label_object;
+  uint16_t clicked_line;
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

@@ -128,6 +128,10 @@ inline constexpr task_flag header_write_once{&PWS::flag_word_9, 0x100};    // on
 inline constexpr task_flag no_taken_again_mark{&PWS::flag_word_10, 0x800};
 inline constexpr task_flag skip_copy_lock_test{&PWS::flag_word_12, 0x2};  // once: rccpy
 
+// The big prompt.
+inline constexpr task_flag big_prompt_kept{&PWS::flag_word_9, 0x400};  // not shrunk back
+inline constexpr task_flag shrinking_big_prompt{&PWS::flag_word_9, 0x200000};
+
 // What the record engine tells about a task.
 inline constexpr task_flag engine_working = mods_running;  // in a read or a definition copy
 inline constexpr task_flag data_record_emptied{&PWS::flag_word_1, 0x80};

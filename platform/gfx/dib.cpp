@@ -113,6 +113,10 @@ bool dib_is_whole(const void* packed, size_t length, uint32_t usage) {
          decode_dib(static_cast<const BITMAPINFO*>(packed), nullptr, usage, length);
 }
 
+size_t dib_pixels_offset(const void* packed, uint32_t usage) {
+  return packed ? dib_header_size(static_cast<const BITMAPINFO*>(packed), usage) : 0;
+}
+
 bool dib_bottom_up(const BITMAPINFO* info) {
   const auto form = read_layout(reinterpret_cast<const uint8_t*>(info), DIB_RGB_COLORS);
   return !form || form->bottom_up;

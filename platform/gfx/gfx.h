@@ -283,6 +283,9 @@ OMBRIX_EXPORT int StretchDIBits(dc_handle dc, int32_t x, int32_t y, int32_t widt
 // True when a packed DIB (header, colour table, pixels) of `length` bytes is one this layer reads
 // and holds every row its header promises: check stored bitmaps with it before drawing them.
 OMBRIX_EXPORT bool dib_is_whole(const void* packed, size_t length, uint32_t usage);
+// Where the pixels of a packed DIB begin: its header, masks and colour table (none for 16, 24 and
+// 32 bits); 0 for a header this layer does not read.
+OMBRIX_EXPORT size_t dib_pixels_offset(const void* packed, uint32_t usage);
 OMBRIX_EXPORT BOOL AlphaBlend(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t height,
                               dc_handle source, int32_t source_x, int32_t source_y,
                               int32_t source_width, int32_t source_height, BLENDFUNCTION blend);
@@ -290,6 +293,14 @@ OMBRIX_EXPORT BOOL TransparentBlt(dc_handle dc, int32_t x, int32_t y, int32_t wi
                                   dc_handle source, int32_t source_x, int32_t source_y,
                                   int32_t source_width, int32_t source_height,
                                   COLORREF transparent);
+
+// Translucent drawing: the ARGB colour (alpha in the high byte) laid over the pixels, aliased. A
+// stroke of width w along a horizontal line at y covers rows y - w/2 to y - w/2 + w - 1 and columns
+// from the smaller x up to the larger one, leaving out the last (a vertical line likewise).
+OMBRIX_EXPORT BOOL stroke_argb_line(dc_handle dc, int32_t width, int32_t x1, int32_t y1,
+                                    int32_t x2, int32_t y2, uint32_t argb);
+OMBRIX_EXPORT BOOL fill_argb_rect(dc_handle dc, int32_t x, int32_t y, int32_t width,
+                                  int32_t height, uint32_t argb);
 
 // Fonts and text.
 OMBRIX_EXPORT gdi_handle CreateFontIndirectA(const LOGFONTA* font);

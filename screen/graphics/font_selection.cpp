@@ -361,6 +361,4 @@ gdi_handle set_outtrm_font() {
 
 void test_font_size() { find_pws(); }
 
-void setup_bitmaps() {}
-
 }  // namespace screen

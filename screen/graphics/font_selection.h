@@ -45,7 +45,4 @@ OMBRIX_EXPORT gdi_handle set_outtrm_font();
 // Only establishes the calling thread's work space.
 OMBRIX_EXPORT void test_font_size();
 
-// Resolves and loads the pictures that the task's prompts name.
-void setup_bitmaps();
-
 }  // namespace screen

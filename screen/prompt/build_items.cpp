@@ -15,6 +15,7 @@
 #include "platform/string/text.h"
 #include "screen/graphics/font_names.h"
 #include "screen/graphics/font_selection.h"
+#include "screen/graphics/pictures.h"
 #include "screen/prompt/item_members.h"
 #include "screen/prompt/item_rules.h"
 #include "screen/prompt/occurrences.h"
@@ -274,7 +275,7 @@ void build(PWS& pws, buf_block* record) {
   scale_to_window(pws, record, count);
   if (pws.host_window != window_handle::none) {
     const int64_t lookup_code = gbl().lookup_code;
-    setup_bitmaps();
+    setup_bitmaps(pws.screen_record);
     gbl().lookup_code = lookup_code;
   }
   for (const kept_scroll& scroll : kept) {

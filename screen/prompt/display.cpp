@@ -127,10 +127,6 @@ void hi_lo_bar(int on, uint32_t flags) {
 
 void hot_spot_onoff(PWS&, int, bool) {}
 
-void shrink_big_prompt() {
-  if (PWS* const pws = find_pws()) pws->big_prompt = 0;
-}
-
 void auto_list_box(PWS& pws) { pws.flag_word_3.clear(0x4000000); }
 
 }  // namespace screen

@@ -56,7 +56,9 @@ OMBRIX_EXPORT void hi_lo_bar(int on, uint32_t flags);
 // The mouse frame of a prompt.
 void hot_spot_onoff(PWS& pws, int prompt, bool on);
 
-// Gives an enlarged prompt its own size back.
+// Gives an enlarged prompt its designed size back and repaints, through `prompt`, the prompts of
+// the page under the rectangle it covered (not hidden ones); nothing while `big_prompt_kept` is
+// set (screen/graphics/big_prompt.cpp).
 OMBRIX_EXPORT void shrink_big_prompt();
 
 // Opens the automatic list box of the current prompt.

@@ -5,10 +5,13 @@
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "platform/basecore/object_table.h"
+#include "platform/basecore/trace.h"
 #include "platform/error/messages.h"
+#include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
 #include "printers/printer_state.h"
 #include "record/locks.h"
+#include "screen/graphics/pictures.h"
 #include "screen/task/thread_entries.h"
 
 namespace screen {
@@ -16,6 +19,7 @@ namespace {
 
 constexpr uint16_t cleanup_id = 643;
 constexpr uint16_t destroy_id = 676;
+constexpr uint16_t release_prompt_tools_id = 354;
 constexpr int64_t min_pass_interval = 2;
 constexpr int too_many_work_spaces = 100;
 constexpr int max_walks = 10;
@@ -82,9 +86,47 @@ void clear_references_to(PWS* pws) {
   }
 }
 
+// Selects the stock pen, brush and font into a context, so that none of the task's own objects
+// stays selected when they are deleted.
+void select_stock_objects(dc_handle dc) {
+  if (dc == dc_handle::none) return;
+  for (const int stock : {gfx::BLACK_PEN, gfx::WHITE_BRUSH, gfx::SYSTEM_FONT}) {
+    gfx::SelectObject(dc, gfx::GetStockObject(stock));
+  }
+}
+
 void release_prompt_tools(PWS& pws) {
+  const basecore::trace_scope trace(release_prompt_tools_id);
+  select_stock_objects(pws.draw_dc);
+  if (pws.back_dc != dc_handle::none) {
+    select_stock_objects(pws.back_dc);
+    if (pws.back_old_bitmap != gdi_handle::none)
+      gfx::SelectObject(pws.back_dc, pws.back_old_bitmap);
+    if (pws.back_bitmap != gdi_handle::none) gfx::DeleteObject(pws.back_bitmap);
+    gfx::DeleteDC(pws.back_dc);
+    pws.back_dc = dc_handle::none;
+    pws.back_bitmap = pws.back_old_bitmap = gdi_handle::none;
+  }
+  if (pws.window_dc != pws.draw_dc) select_stock_objects(pws.window_dc);
+  select_stock_objects(pws.memory_dc);
+  if (pws.printer_mem_dc != dc_handle::none) {
+    select_stock_objects(pws.printer_mem_dc);
+    gfx::DeleteDC(std::exchange(pws.printer_mem_dc, dc_handle::none));
+  }
   pws.task_event.reset();
   printers::release_printer_driver();
+
+  const gdi_handle hollow = gfx::GetStockObject(gfx::HOLLOW_BRUSH);
+  for (size_t n = 0; n < pws.pen_count; ++n) gfx::DeleteObject(pws.pen_handles[n]);
+  for (size_t n = 0; n < pws.brush_count; ++n) {
+    if (pws.brush_handles[n] != hollow) gfx::DeleteObject(pws.brush_handles[n]);
+  }
+  pws.pen_handles.fill(gdi_handle::none);
+  pws.brush_handles.fill(gdi_handle::none);
+  pws.pen_count = pws.brush_count = 0;
+  pws.font_names[0][0] = '\0';
+  pws.cur_font_slot = 0;
+  release_bitmaps(pws);
 }
 
 void destroy(PWS* pws) {
