@@ -2,6 +2,7 @@
 #include "platform/printout/printout.h"
 #include "platform/spooler/printer_dc.h"
 #include "printer_fixture.h"
+#include "platform/dbselect/pick_list.h"
 #include "printers/pick_rows.h"
 
 using namespace printers;
@@ -264,7 +265,22 @@ TEST_F(Selection, PickRowsFilterAndMark) {
   state().pick_only = 1;
   EXPECT_EQ(select("", 0), std::pair(0, "LASER"s)) << "a pick only answers the text";
   state().pick_only = 0;
-  set_pick_chooser({});
+  set_pick_chooser(pick_on_list);
+}
+
+TEST_F(Selection, APickShowsTheListAndTakesTheScriptsChoice) {
+  three_entries();
+  set_pick_chooser(pick_on_list);
+  dbselect::take_pick_lists();
+  dbselect::script_pick({dbselect::pick_kind::text, 0, "Cheques"});
+  state().pick_only = 1;
+  EXPECT_EQ(select("", 0), std::pair(0, "Cheques, LASER"s));  // the profile's text
+  state().pick_only = 0;
+  const auto lists = dbselect::take_pick_lists();
+  ASSERT_THAT(lists, SizeIs(1));
+  EXPECT_EQ(lists[0].titles.at(1), "Printer");
+  EXPECT_GE(lists[0].rows.size(), 2u);
+  EXPECT_NE(lists[0].chosen, 0u);
 }
 
 TEST_F(Selection, SetUpWithoutPrintersSaysSo) {
