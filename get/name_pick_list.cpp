@@ -41,14 +41,6 @@ constexpr int row_fields[] = {
     name_field::id, 0, name_field::name, name_field::address, name_field::city, name_field::state,
     name_field::zip};
 
-pick_list_definition& pick_list_of(PWS& pws) {
-  if (!pws.pick_list) {
-    void* room = pws.private_heap->allocate(sizeof(pick_list_definition));
-    pws.pick_list = new (room) pick_list_definition{};
-  }
-  return *pws.pick_list;
-}
-
 // Waits for the window's choice; a task that is being stopped takes none.
 void wait_for_choice(pick_list_definition& list) {
   while (!(list.pick_state & pick_chosen)) {
@@ -160,7 +152,7 @@ struct filler {
 dma name_pick_list(PWS& pws, int db, uint16_t type, uint32_t flags) {
   const basecore::trace_scope trace(name_pick_list_id);
   task_block& block = *block_of(pws);
-  pick_list_definition& list = pick_list_of(pws);
+  pick_list_definition& list = dbselect::pick_list_of(pws);
   clear_pick_list(list);
   const std::string typed(pws.input_text, strnlen(pws.input_text, typed_limit));
   list.pick_columns = std::size(name_columns);

@@ -1,5 +1,4 @@
 // The printer pick list shown in the station's list window (dbselect's pick list).
-#include <new>
 
 #include "common/find_pws.h"
 #include "common/pick_list.h"
@@ -16,14 +15,6 @@ constexpr char description_title[] = "Description";
 constexpr char station_title[] = "Station";
 constexpr uint32_t choice_poll_ms = 1;
 
-pick_list_definition& pick_block(PWS& pws) {
-  if (!pws.pick_list) {
-    void* const room = pws.private_heap->allocate(sizeof(pick_list_definition));
-    pws.pick_list = new (room) pick_list_definition{};
-  }
-  return *pws.pick_list;
-}
-
 // Posts the rows, one entry each with its list occurrence as the value, and waits for the
 // choice; the wait ends without one when the run is ending or the list was closed.
 }  // namespace
@@ -31,7 +22,7 @@ pick_list_definition& pick_block(PWS& pws) {
 int pick_on_list(int, const std::vector<pick_row>& rows) {
   PWS* const pws = find_pws();
   if (!pws || rows.empty()) return 0;
-  pick_list_definition& list = pick_block(*pws);
+  pick_list_definition& list = dbselect::pick_list_of(*pws);
   clear_pick_list(list);
   const char* const titles[] = {mark_title, name_title, description_title, station_title};
   list.pick_columns = std::size(titles);

@@ -4,9 +4,20 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <new>
 #include <utility>
 
+#include "common/pws.h"
+
 namespace dbselect {
+
+pick_list_definition& pick_list_of(PWS& pws) {
+  if (!pws.pick_list) {
+    void* const room = pws.private_heap->allocate(sizeof(pick_list_definition));
+    pws.pick_list = new (room) pick_list_definition{};
+  }
+  return *pws.pick_list;
+}
 namespace {
 
 // A list being posted, by the block it is posted from.

@@ -15,7 +15,12 @@
 #include "common/export.h"
 #include "common/pick_list.h"
 
+struct PWS;
+
 namespace dbselect {
+
+// The task's pick-list block, made zeroed on its private heap the first time.
+OMBRIX_EXPORT pick_list_definition& pick_list_of(PWS& pws);
 
 OMBRIX_EXPORT void list_begin(pick_list_definition& list);
 OMBRIX_EXPORT void list_post(pick_list_definition& list);

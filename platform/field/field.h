@@ -29,6 +29,7 @@
 namespace field {
 
 inline constexpr int max_field = 32'767;
+inline constexpr int screen_data = 0;  // the record selector of the current screen's data record
 inline constexpr int max_occurrence = 65'535;
 
 // The buffer that a selector names; null when there is none.

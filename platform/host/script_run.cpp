@@ -19,7 +19,7 @@ namespace {
 using keyentry::input_event;
 using keyentry::input_kind;
 
-constexpr int screen_data = 0;  // the record selector of the screen's data record
+using field::screen_data;
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <functional>
 
 #include "common/find_pws.h"
@@ -86,17 +85,8 @@ void apply_palette(buf_block* palettes, int i) {
 
 constexpr char list_heading[] = "Color Palette";
 
-// The task's pick-list block, made on its private heap the first time.
-pick_list_definition& pick_block(PWS& pws) {
-  if (!pws.pick_list) {
-    void* const room = pws.private_heap->allocate(sizeof(pick_list_definition));
-    pws.pick_list = new (room) pick_list_definition{};
-  }
-  return *pws.pick_list;
-}
-
 void prepare_list(PWS& pws, bool listing) {
-  pick_list_definition& block = pick_block(pws);
+  pick_list_definition& block = dbselect::pick_list_of(pws);
   if (listing) {
     pws.input_text[0] = '\0';
     std::strcat(pws.input_text, "*");
@@ -123,7 +113,7 @@ bool list_palettes(PWS& pws, bool listing) {
   prepare_list(pws, listing);
   const std::vector<std::string> names = palette_names(pws.input_text);
   if (names.empty()) return false;
-  pick_list_definition& block = pick_block(pws);
+  pick_list_definition& block = dbselect::pick_list_of(pws);
   for (size_t n = 0; n < names.size(); ++n) {
     block.pick_texts[0] = names[n].c_str();
     block.pick_value = static_cast<int64_t>(n) + 1;

@@ -7,29 +7,24 @@
 #include "common/gbl.h"
 #include "common/task_flags.h"
 #include "platform/field/field.h"
+#include "platform/string/compare.h"
 #include "platform/keyentry/get_key.h"
 #include "screen/prompt/prompt_items.h"
 
 namespace screen {
 namespace {
 
-constexpr int screen_data = 0;  // the record selector of the screen's data record
+using field::screen_data;
 constexpr uint32_t step_bits = 0x2800;  // of `flag_word_2`
 constexpr task_flag store_nothing_once{&PWS::flag_word_3, 0x40000};
-
-void copy_text(char* to, size_t capacity, std::string_view text) {
-  const size_t length = std::min(text.size(), capacity - 1);
-  std::memcpy(to, text.data(), length);
-  to[length] = '\0';
-}
 
 }  // namespace
 
 int run_input_step(PWS& pws, uint32_t) {
   const uint16_t prompt = pws.cur_prompt, line = pws.cur_line;
   const std::string value = field::fld_text(screen_data, prompt, line);
-  copy_text(pws.old_input, sizeof pws.old_input, value);
-  copy_text(pws.input_text, sizeof pws.input_text, value);
+  text::copy_text(pws.old_input, sizeof pws.old_input, value);
+  text::copy_text(pws.input_text, sizeof pws.input_text, value);
 
   field_request& request = pws.input_block;
   request.text = pws.input_text;

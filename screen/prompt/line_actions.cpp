@@ -11,7 +11,7 @@
 namespace screen {
 namespace {
 
-constexpr int screen_data = 0;  // the record selector of the screen's data record
+using field::screen_data;
 
 std::vector<uint16_t> members_or_alone(const PWS& pws) {
   std::vector<uint16_t> members = group_of(pws, pws.cur_prompt);

@@ -12,7 +12,7 @@
 namespace screen {
 namespace {
 
-constexpr int screen_data = 0;  // the record selector of the screen's data record
+using field::screen_data;
 constexpr uint64_t not_a_choice = attribute::display_only | attribute::no_stop |
                                   attribute::switched_off;
 
@@ -20,12 +20,6 @@ constexpr uint64_t not_a_choice = attribute::display_only | attribute::no_stop |
 bool starts_choice(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
          (c >= 128 && c <= 154) || (c >= 160 && c <= 165) || (c >= 224 && c <= 239);
-}
-
-bool is_hidden(const prompt_item& item) {
-  if (item.page_state == page_state_hidden) return true;
-  if (item.page_state == page_state_shown) return false;
-  return (item.attribute_word & attribute::hidden) != 0;
 }
 
 bool names_letter(std::string_view text, char letter) {
@@ -47,7 +41,7 @@ void menu() {
   for (int step = 1; letter != '\0' && count > 0 && step < count; ++step) {
     const int p = (pws->cur_prompt - 1 + step) % count + 1;
     const prompt_item* const item = item_of(*pws, p);
-    if (!item || is_hidden(*item) || (item->attribute_word & not_a_choice) != 0) continue;
+    if (!item || (shown_attribute_word(*item) & attribute::hidden) != 0 || (item->attribute_word & not_a_choice) != 0) continue;
     if (!names_letter(field::fld_text(pws->screen_record, screen_field::label_text, p), letter)) {
       continue;
     }

@@ -8,6 +8,7 @@
 #include "platform/field/field.h"
 #include "screen/prompt/display.h"
 #include "screen/prompt/page_switch.h"
+#include "screen/prompt/prompt_accessors.h"
 #include "screen/prompt/prompt_items.h"
 
 namespace screen {
@@ -16,7 +17,7 @@ namespace {
 constexpr int max_candidates = 500;
 constexpr int max_wraps = 4;
 constexpr int64_t no_score = 10'000;
-constexpr int screen_data = 0;  // the record selector of the screen's data record
+using field::screen_data;
 constexpr int default_row_height = 16;
 
 // Bits that keep the loop from stopping at a prompt.
@@ -35,14 +36,6 @@ struct nesting_scope {
 
 const prompt_item* item(const PWS& pws, int p) {
   return p > 0 ? item_of(pws, static_cast<size_t>(p)) : nullptr;
-}
-
-// The attribute word with the page state applied.
-uint64_t candidate_attr(const prompt_item& item) {
-  uint64_t word = item.attribute_word;
-  if (item.page_state == page_state_hidden) word |= attribute::hidden;
-  if (item.page_state == page_state_shown) word &= ~attribute::hidden;
-  return word;
 }
 
 bool is_multi_line(uint64_t word) {
@@ -66,11 +59,7 @@ bool in_group(const std::vector<uint16_t>& members, int p) {
 }
 
 // The first shown line of a group (of its leader), or of the prompt alone.
-int first_shown(const PWS& pws, int p) {
-  const prompt_item* const own = item(pws, p);
-  const prompt_item* const leader = own && own->link_leader ? item(pws, own->link_leader) : own;
-  return leader && leader->top_line != 0 ? leader->top_line : 1;
-}
+int first_shown(const PWS& pws, int p) { return top_line_of(pws, static_cast<uint16_t>(p)); }
 
 int row_height(const display_area& value, uint16_t rows) {
   const int inner = int{value.height} - value.e2 - value.e1;
@@ -104,7 +93,7 @@ class mover {
   bool accepts(int p) const {
     const prompt_item* const candidate = item(pws_, p);
     if (!candidate) return false;
-    const uint64_t a = candidate_attr(*candidate);
+    const uint64_t a = shown_attribute_word(*candidate);
     const bool scroll = attribute::is_scroll_prompt(a);
     const bool skip_bit = (a & attribute::navigation_skip) != 0 && has_flag(pws_, navigation_skips);
     if ((a & not_plain) == 0 && !scroll && !skip_bit && !has_flag(pws_, pass_once)) return true;
@@ -391,7 +380,7 @@ void choose_next_prompt(PWS& pws) {
                                                         : wanted->page_number);
     }
     const prompt_item* const wanted = item(pws, target.prompt);
-    if (wanted && (candidate_attr(*wanted) & attribute::hidden) == 0) {
+    if (wanted && (shown_attribute_word(*wanted) & attribute::hidden) == 0) {
       set_flag(pws, moved_flag);
       finish(pws, from, target);
       return;

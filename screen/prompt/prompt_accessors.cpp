@@ -19,7 +19,7 @@ constexpr uint16_t get_topline_id = 371;
 constexpr uint16_t put_topline_id = 374;
 constexpr uint16_t stayfield_id = 373;
 constexpr uint16_t did_it_change_id = 319;
-constexpr int screen_data = 0;  // the record selector of the screen's data record
+using field::screen_data;
 
 // The item whose `top_line` counts for the prompt: its group leader's, or its own.
 prompt_item* top_item(const PWS& pws, uint16_t prompt) {
@@ -31,11 +31,15 @@ prompt_item* top_item(const PWS& pws, uint16_t prompt) {
 
 }  // namespace
 
+uint16_t top_line_of(const PWS& pws, uint16_t prompt) {
+  const prompt_item* const item = top_item(pws, prompt);
+  return item && item->top_line != 0 ? item->top_line : 1;
+}
+
 uint16_t get_topline(uint16_t prompt) {
   const basecore::trace_scope trace(get_topline_id);
   const PWS* const pws = find_pws();
-  const prompt_item* const item = pws ? top_item(*pws, prompt) : nullptr;
-  return item && item->top_line != 0 ? item->top_line : 1;
+  return pws ? top_line_of(*pws, prompt) : 1;
 }
 
 void put_topline(uint16_t prompt, uint16_t line) {

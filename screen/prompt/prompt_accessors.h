@@ -7,11 +7,14 @@
 
 #include "common/export.h"
 
+struct PWS;
+
 namespace screen {
 
 // The first shown line of a prompt's linked group (of the prompt alone without one); 0 reads as
 // 1, and so does a prompt without an item.
 OMBRIX_EXPORT uint16_t get_topline(uint16_t prompt);
+uint16_t top_line_of(const PWS& pws, uint16_t prompt);  // the same for a task
 OMBRIX_EXPORT void put_topline(uint16_t prompt, uint16_t line);  // nothing for prompt 0
 
 // The prompt's level (`prompt_style_byte`), prompt 0 taken as 1; 1 without an item.

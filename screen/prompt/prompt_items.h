@@ -32,6 +32,15 @@ OMBRIX_EXPORT void null_pageline();
 // Scales the item of prompt `index` + 1 by the task's `h_scale` and `v_scale`.
 void scale_prompt_item(PWS& pws, size_t index);
 
+// The attribute word with the item's page state applied: a prompt off the page shown counts as
+// hidden, one on it as not.
+inline uint64_t shown_attribute_word(const prompt_item& item) {
+  uint64_t word = item.attribute_word;
+  if (item.page_state == page_state_hidden) word |= attribute::hidden;
+  if (item.page_state == page_state_shown) word &= ~attribute::hidden;
+  return word;
+}
+
 // The item of prompt n of the task, or null when n is 0 or beyond `prompt_count`.
 OMBRIX_EXPORT prompt_item* item_of(const PWS& pws, size_t prompt);
 

@@ -9,6 +9,7 @@
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
+#include "platform/string/compare.h"
 #include "platform/funcnames/funcnames.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/string/text.h"
@@ -27,7 +28,7 @@ namespace screen {
 namespace {
 
 constexpr uint16_t scrnexec_id = 1340;
-constexpr int screen_data = 0;  // the record selector of the screen's data record
+using field::screen_data;
 constexpr int max_global_rounds = 100;
 
 // Exit codes and events.
@@ -68,12 +69,6 @@ bool running(const PWS& pws) {
 
 uint16_t header_word(const PWS& pws, int field) {
   return static_cast<uint16_t>(field::fld_num(pws.screen_record, field, screen_header::width));
-}
-
-void copy_text(char* to, size_t capacity, std::string_view text) {
-  const size_t length = std::min(text.size(), capacity - 1);
-  std::memcpy(to, text.data(), length);
-  to[length] = '\0';
 }
 
 std::string value_at(const PWS& pws) {
@@ -170,8 +165,8 @@ step leave_prompt(PWS& pws) {
     if (!going_on) return step::end;
   }
   const std::string value = value_at(pws);
-  copy_text(pws.input_text, sizeof pws.input_text, value);
-  copy_text(pws.old_input, sizeof pws.old_input, value);
+  text::copy_text(pws.input_text, sizeof pws.input_text, value);
+  text::copy_text(pws.old_input, sizeof pws.old_input, value);
   return step::go_on;
 }
 
@@ -268,7 +263,7 @@ step run_lists(PWS& pws) {
       break;
     }
     global.lookup_result.store(1);
-    copy_text(pws.input_text, sizeof pws.input_text, value_at(pws));
+    text::copy_text(pws.input_text, sizeof pws.input_text, value_at(pws));
     const uint16_t prompt = pws.cur_prompt, line = pws.cur_line;
     if (pws.exit_code == exit_prompt_again && !prompt_list()) return step::end;
     pws.exit_code = pws.list_event = exit_next;
@@ -362,7 +357,7 @@ step step_at_prompt(PWS& pws) {
   if (pws.cur_prompt != arrived_at) return step::next;
 
   // Step 10: the user at the prompt.
-  copy_text(pws.input_text, sizeof pws.input_text, value_at(pws));
+  text::copy_text(pws.input_text, sizeof pws.input_text, value_at(pws));
   clear_flag(pws, page_mode);
   if (pws.cur_prompt != pws.shown_prompt) pws.link_group_hit = 0;
   if (has_flag(pws, stop_lists) || !running(pws)) return step::leave;

@@ -14,7 +14,7 @@ namespace screen {
 namespace {
 
 constexpr uint16_t ck_required_id = 1365;
-constexpr int screen_data = 0;   // record selector of the screen's data record
+using field::screen_data;
 constexpr uint32_t marked = 11;  // `display_prompt`: painted as wanting data
 constexpr uint32_t box_flags = 0x400;
 

@@ -18,7 +18,7 @@ namespace {
 constexpr uint16_t load_defaults_id = 1330;
 constexpr uint16_t store_defaults_id = 1331;
 constexpr size_t max_default_length = 9'999;
-constexpr int screen_data = 0;  // the record selector of the screen's data record
+using field::screen_data;
 constexpr char record_line_break = '\xFE';
 constexpr char occurrence_separator = '\xFF';
 
