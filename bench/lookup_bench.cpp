@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "bench/fresh_database.h"
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "get/name_lookup.h"
@@ -11,7 +12,6 @@
 #include "platform/dbselect/pick_list.h"
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
-#include "platform/os/directory.h"
 #include "record/database_files.h"
 #include "record/records.h"
 
@@ -32,11 +32,7 @@ std::string sort_text_of(int n) { return letters(n % 1000, 3) + letters(n / 1000
 
 int company() {
   static const int db = [] {
-    int error = 0;
-    const std::string directory = os::make_private_directory(os::temp_directory(), error);
-    const std::string path = directory + "/bench.db";
-    record::create_database(path);
-    const int opened = dbselect::open_database(path);
+    const int opened = open_fresh_database();
     const int names = dbselect::define_file(
         opened, "NAME", 5,
         std::vector<std::string>{"ID;0;1,8,20,U", "Sort text, roles;0;3,8,12,UO;-2,2,2;0,12,2",

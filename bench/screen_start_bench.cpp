@@ -3,10 +3,8 @@
 
 #include <filesystem>
 
+#include "bench/fresh_database.h"
 #include "common/find_pws.h"
-#include "platform/dbselect/dbselect.h"
-#include "platform/os/directory.h"
-#include "record/database_files.h"
 #include "screen/task/screen_start.h"
 #include "tools/screen_text/screen_library.h"
 
@@ -25,11 +23,7 @@ std::string screen_text_of(int number) {
 
 int company() {
   static const int db = [] {
-    int error = 0;
-    const std::string directory = os::make_private_directory(os::temp_directory(), error);
-    const std::string path = directory + "/bench.db";
-    record::create_database(path);
-    const int opened = dbselect::open_database(path);
+    const int opened = open_fresh_database();
     std::vector<screen_text::screen_file> files;
     for (int n = 1; n <= screens; ++n) {
       files.push_back({"S" + std::to_string(n) + ".screen", screen_text_of(n)});

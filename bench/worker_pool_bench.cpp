@@ -2,11 +2,9 @@
 // a worker. One thread after another, and eight threads at once.
 #include <benchmark/benchmark.h>
 
+#include "bench/fresh_database.h"
 #include "common/find_pws.h"
-#include "platform/dbselect/dbselect.h"
 #include "platform/gfx/gfx.h"
-#include "platform/os/directory.h"
-#include "record/database_files.h"
 #include "screen/task/screen_start.h"
 #include "screen/task/screen_worker.h"
 #include "tools/screen_text/screen_library.h"
@@ -16,11 +14,7 @@ namespace {
 // A company of one screen, which ends at once: without input its prompt gets Esc.
 void set_up() {
   static const bool ready = [] {
-    int error = 0;
-    const std::string directory = os::make_private_directory(os::temp_directory(), error);
-    const std::string path = directory + "/bench.db";
-    record::create_database(path);
-    const int db = dbselect::open_database(path);
+    const int db = open_fresh_database();
     const screen_text::screen_file files[] = {
         {"ONE.screen", "screen \"ONE\" 1\nprompt \"A\"\n  value \"X(10)\" 10 10 100 20\n"}};
     std::string fault;

@@ -76,6 +76,25 @@ const prompt_item* arrow_candidate(const PWS& pws, int p) {
   return candidate;
 }
 
+// The arrow candidate with the lowest score below `no_score`, walking from the last prompt
+// down so that a tie goes to the lower number; 0 when none scores. `score` gets the candidate's
+// value area and returns `no_score` for a candidate that lies the wrong way.
+template <class Score>
+int best_arrow_candidate(const PWS& pws, Score score) {
+  int64_t best = no_score;
+  int chosen = 0;
+  for (int p = pws.prompt_count; p >= 1; --p) {
+    const prompt_item* const candidate = arrow_candidate(pws, p);
+    if (!candidate) continue;
+    const int64_t s = score(candidate->value_area);
+    if (s < best) {
+      best = s;
+      chosen = p;
+    }
+  }
+  return chosen;
+}
+
 // The walk over candidates, in one direction, with the stop rule.
 class mover {
  public:
@@ -443,26 +462,17 @@ uint16_t nearest_above_below(PWS& pws, bool down) {
   if (down) reference += row_height(v, own->rows) * (pws.cur_line - top);
   const int x = v.x + v.e3;
 
-  int64_t best = no_score;
-  int chosen = 0;
-  for (int p = pws.prompt_count; p >= 1; --p) {
-    const prompt_item* const candidate = arrow_candidate(pws, p);
-    if (!candidate) continue;
-    const display_area& c = candidate->value_area;
+  const int chosen = best_arrow_candidate(pws, [&](const display_area& c) {
     int distance;
     if (!down && c.y + c.height - c.e2 < reference) {
       distance = reference - (c.y + c.height - c.e2);
     } else if (down && c.y + c.e1 > reference) {
       distance = c.y + c.e1 - reference;
     } else {
-      continue;
+      return no_score;
     }
-    const int64_t score = std::abs(x - (c.x + c.e3)) + 4 * int64_t{distance};
-    if (score < best) {
-      best = score;
-      chosen = p;
-    }
-  }
+    return std::abs(x - (c.x + c.e3)) + 4 * int64_t{distance};
+  });
   if (chosen == 0) return pws.cur_prompt;
   const prompt_item& found = *item(pws, chosen);
   const int first = first_shown(pws, chosen);
@@ -478,13 +488,8 @@ uint16_t nearest_left_right(PWS& pws, bool right) {
   const int reference =
       v.y + v.e1 + rh * (pws.cur_line - first_shown(pws, pws.cur_prompt)) + rh / 2;
 
-  int64_t best = no_score;
-  int chosen = 0;
-  for (int p = pws.prompt_count; p >= 1; --p) {
-    const prompt_item* const candidate = arrow_candidate(pws, p);
-    if (!candidate) continue;
-    const display_area& c = candidate->value_area;
-    if (right ? c.x <= v.x : c.x >= v.x) continue;
+  const int chosen = best_arrow_candidate(pws, [&](const display_area& c) {
+    if (right ? c.x <= v.x : c.x >= v.x) return no_score;
     // Signed geometry, as written: above the reference the distance counts from the height.
     int32_t u = 0;
     if (c.y + c.height < reference) {
@@ -493,12 +498,8 @@ uint16_t nearest_left_right(PWS& pws, bool right) {
       u = c.y - reference;
     }
     const int64_t weight = int64_t{u > c.height ? u * 10 : u} * 16;
-    const int64_t score = weight + std::abs(int{c.x} - int{v.x});
-    if (score < best) {
-      best = score;
-      chosen = p;
-    }
-  }
+    return weight + std::abs(int{c.x} - int{v.x});
+  });
   if (chosen == 0) return pws.cur_prompt;
   const prompt_item& found = *item(pws, chosen);
   int height = row_height(found.value_area, found.rows);
