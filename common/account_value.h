@@ -11,9 +11,9 @@
 inline constexpr size_t account_levels = 4;
 
 struct account_value {
-  dma main;                                 // a ledger record; 0 for none
+  dma main;                                // a ledger record; 0 for none
   std::array<dma, account_levels> levels;  // centres: ledger records with `gl.flags` bit 0x1
-  dma job;                                  // a job record; 0 for none
+  dma job;                                 // a job record; 0 for none
 };
 
 inline constexpr size_t account_links = 6;

@@ -62,7 +62,8 @@ dma direct_search(gl_search& search, std::string pattern, const part_search& kin
         searched.remove_prefix(1);
       record::wild_search wild{};
       wild.handle = handle;
-      std::memcpy(wild.pattern, searched.data(), std::min(searched.size(), sizeof wild.pattern - 1));
+      std::memcpy(wild.pattern, searched.data(),
+                  std::min(searched.size(), sizeof wild.pattern - 1));
       int counted = 0;
       dma first = 0;
       while (const dma match = record::idxwld(search.db, &wild)) {

@@ -130,8 +130,7 @@ dma run_pick_list(gl_search& search, std::string pattern, std::span<const list_c
   bool open = true;
   for (;;) {
     open = filler.fill(pattern);
-    if (!open || filler.posted != 0 || pattern.size() < 3 || pattern[0] == '*' ||
-        pattern[1] == '*')
+    if (!open || filler.posted != 0 || pattern.size() < 3 || pattern[0] == '*' || pattern[1] == '*')
       break;
     pattern.erase(pattern.size() - 2, 1);
   }
@@ -196,10 +195,12 @@ dma account_pick_list(gl_search& search, std::string pattern, bool level) {
     if (centres_only && !centre) return entry_verdict::end_index;
     if (!centres_only && centre && !(flags & gl_flags::centre_alone)) return entry_verdict::skip;
     texts.push_back(field::fld_text(account, gl_field::number, 1).substr(0, account_number_limit));
-    texts.push_back((dormant ? dormant_mark : "") +
-                    field::fld_text(account, gl_field::description, 1).substr(0, description_limit));
+    texts.push_back(
+        (dormant ? dormant_mark : "") +
+        field::fld_text(account, gl_field::description, 1).substr(0, description_limit));
     if (with_balance)
-      texts.push_back(balance_text(field::fld_num(account, gl_field::balance, gl_field::balance_width)));
+      texts.push_back(
+          balance_text(field::fld_num(account, gl_field::balance, gl_field::balance_width)));
     return entry_verdict::post;
   };
   const std::span<const list_column> columns(
@@ -234,7 +235,8 @@ dma job_pick_list(gl_search& search, std::string pattern, std::string_view filte
   };
   if (!pattern.ends_with('*')) pattern += '*';
   const bool second_index = pattern.size() >= 2;
-  return run_pick_list(search, std::move(pattern), job_columns, file_kind::job, second_index, entry);
+  return run_pick_list(search, std::move(pattern), job_columns, file_kind::job, second_index,
+                       entry);
 }
 
 }  // namespace get

@@ -16,21 +16,6 @@
 
 namespace get {
 
-uint32_t gl_flags_of(buf_block* account) {
-  return static_cast<uint32_t>(field::fld_num(account, gl_field::flags, gl_field::flags_width));
-}
-
-buf_block* read_in_file(int db, dma address, int file_number) {
-  if (address == 0 || file_number == 0) return nullptr;
-  unique_buf found(record::rcred(db, address));
-  if (!found || file_number_of(found.get()) != file_number) return nullptr;
-  return found.release();
-}
-
-uint16_t job_flags_of(buf_block* job) {
-  return static_cast<uint16_t>(field::fld_num(job, job_field::flags, job_field::flags_width));
-}
-
 namespace {
 
 constexpr size_t parsed_limit = 99;
@@ -39,7 +24,8 @@ constexpr char ledger_file_name[] = "GL";
 constexpr char level_mark = '.';
 constexpr char job_mark = '+';
 
-constexpr char invalid_centre[] = "A GL account in this record references an invalid profit center.";
+constexpr char invalid_centre[] =
+    "A GL account in this record references an invalid profit center.";
 constexpr char not_a_centre[] = "GL can't be used as a profit center.";
 constexpr char layout_refused[] = "The account links do not fit in the record.";
 
@@ -78,9 +64,7 @@ dma exact_number(int db, index_handle index, std::string_view part) {
   return record::ixexac(db, index, key);
 }
 
-std::string number_of(buf_block* record, int field) {
-  return field::fld_text(record, field, 1);
-}
+std::string number_of(buf_block* record, int field) { return field::fld_text(record, field, 1); }
 
 // Whether a layout of `places` links from `first` on fits below `last`; refused with a message.
 bool fits(int first, size_t places, int last) {
@@ -191,7 +175,8 @@ char* dspaccount(account_value* value, char* out, int size) {
       break;
     }
     printed += number_of(centre.get(), gl_field::number);
-    if (!(gl_flags_of(centre.get()) & gl_flag::centre)) error::msg_show(msg_flags::refusal, not_a_centre);
+    if (!(gl_flags_of(centre.get()) & gl_flag::centre))
+      error::msg_show(msg_flags::refusal, not_a_centre);
   }
   const unique_buf job(value->job ? record::rcred(db, value->job) : nullptr);
   if (job) {

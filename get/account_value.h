@@ -11,8 +11,8 @@ namespace get {
 
 // How many of the six links the rel and subrel layouts read and write.
 namespace link_mode {
-inline constexpr int all = 0;       // main, four levels, job
-inline constexpr int no_job = 1;    // the job reads as 0 and is not written
+inline constexpr int all = 0;             // main, four levels, job
+inline constexpr int no_job = 1;          // the job reads as 0 and is not written
 inline constexpr int main_and_first = 2;  // main and level 1; the others read as 0, not written
 }  // namespace link_mode
 

@@ -70,7 +70,7 @@ struct account_text {
   }
 };
 
-bool all_of(uint32_t flags, uint32_t set) { return (flags & set) == set; }
+bool has_all(uint32_t flags, uint32_t set) { return (flags & set) == set; }
 
 // Fills the empty levels with the centres of the job and its masters that the value lacks; when
 // any was added, the level texts are those of the printed value.
@@ -139,7 +139,7 @@ bool posting_allowed(const gl_search& search, const account_value& value) {
 bool resolve_text(gl_search& search, std::string text, account_value& value, dma& result) {
   PWS& pws = search.pws;
   const uint32_t flags = search.flags;
-  const bool lenient = all_of(flags, gl_flags::never_refused);
+  const bool lenient = has_all(flags, gl_flags::never_refused);
   bool refused = false;
   account_text parts = account_text::split(text);
 
@@ -225,11 +225,11 @@ dma getgl(uint32_t flags, account_value* out) {
       refused = !resolve_text(search, text, value, result);
       if (refused) result = 0;
     }
-    const uint32_t excusing = flags & (gl_flags::empty_accepted | gl_flags::no_posting_rules |
-                                       gl_flags::centre_alone);
-    const bool excused = excusing != 0 &&
-                         !(excusing == gl_flags::centre_alone && value.levels[0] == 0);
-    if (result == 0 && !all_of(flags, gl_flags::never_refused) && !excused)
+    const uint32_t excusing =
+        flags & (gl_flags::empty_accepted | gl_flags::no_posting_rules | gl_flags::centre_alone);
+    const bool excused =
+        excusing != 0 && !(excusing == gl_flags::centre_alone && value.levels[0] == 0);
+    if (result == 0 && !has_all(flags, gl_flags::never_refused) && !excused)
       global.lookup_result.set(lookup_failed);
     assign_flag(pws, goto_prompt, global.lookup_result.has(lookup_failed) || refused);
   }

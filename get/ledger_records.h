@@ -50,9 +50,7 @@ inline constexpr uint16_t closed = 0x1 | 0x2;
 inline constexpr uint16_t job_class = 0x20;
 }  // namespace job_flag
 
-inline const file_table& ledger_file(int db) {
-  return gbl().file_tables[db].of(file_kind::ledger);
-}
+inline const file_table& ledger_file(int db) { return gbl().file_tables[db].of(file_kind::ledger); }
 inline const file_table& job_file(int db) { return gbl().file_tables[db].of(file_kind::job); }
 
 uint32_t gl_flags_of(buf_block* account);

@@ -120,10 +120,9 @@ TEST_F(LookupRuns, AnAccountNotFoundIsAddedThroughTheLedgerScreenAndShownAgain) 
 }
 
 TEST_F(LookupRuns, AClosedJobEmptiesThePrompt) {
-  const host::screen_run refused =
-      run(std::string(to_account) +
-          "expect 44 \"Job J1900 is closed. Select a different job\"\n"
-          "type \"4010+J1900\"\nkey Enter\nend\n");
+  const host::screen_run refused = run(std::string(to_account) +
+                                       "expect 44 \"Job J1900 is closed. Select a different job\"\n"
+                                       "type \"4010+J1900\"\nkey Enter\nend\n");
   EXPECT_EQ(refused.status, host::run_status::ran) << refused.output;
   EXPECT_THAT(refused.output, Not(HasSubstr(" GL 1 = ")));
   EXPECT_THAT(refused.output, HasSubstr("  cursor 6 1\n"));

@@ -25,8 +25,8 @@ TEST_F(AccountValues, TextsAreParsedIntoLinksAndPrintedBack) {
            parse_case{"4010+", {"4010", "", "", "", "", ""}, "4010"},
            parse_case{"4010.99+NOJOB", {"4010", "", "", "", "", ""}, "4010"},
            parse_case{"+J1", {"", "", "", "", "", "J1"}, "+J1"},
-           parse_case{"4010.10.20.5.10.20", {"4010", ".10", ".20", ".5", ".10", ""},
-                      "4010.10.20.5.10"},
+           parse_case{
+               "4010.10.20.5.10.20", {"4010", ".10", ".20", ".5", ".10", ""}, "4010.10.20.5.10"},
        }) {
     SCOPED_TRACE(each.text);
     account_value value{};
@@ -34,7 +34,7 @@ TEST_F(AccountValues, TextsAreParsedIntoLinksAndPrintedBack) {
     const dma* links = &value.main;
     for (size_t place = 0; place < account_links; ++place) {
       const std::string& number = each.links[place];
-      const dma expected = number.empty()            ? 0
+      const dma expected = number.empty()               ? 0
                            : place == account_links - 1 ? job.at(number)
                                                         : accounts.at(number);
       EXPECT_EQ(links[place], expected) << place;
@@ -92,7 +92,8 @@ TEST_F(AccountValues, BadLevelsAreReported) {
 }
 
 TEST_F(AccountValues, PrintingIsCutToTheSize) {
-  account_value value = value_of({accounts.at("4010"), accounts.at(".20"), 0, 0, 0, job.at("J1001")});
+  account_value value =
+      value_of({accounts.at("4010"), accounts.at(".20"), 0, 0, 0, job.at("J1001")});
   char text[8];
   EXPECT_STREQ(dspaccount(&value, text, sizeof text), "4010.20");
   EXPECT_STREQ(straccount(&value, text, 4), "401");
@@ -122,16 +123,16 @@ TEST_F(AccountValues, TransactionEntries) {
 TEST_F(AccountValues, TheRelLayoutByMode) {
   constexpr int first = 10;
   unique_buf record(record::rctmp());
-  const std::vector<dma> links{accounts.at("4010"), accounts.at(".20"), accounts.at(".5"),
-                               0, 0, job.at("J1001")};
+  const std::vector<dma> links{accounts.at("4010"), accounts.at(".20"), accounts.at(".5"), 0, 0,
+                               job.at("J1001")};
   for (int place = 0; place < 6; ++place)
     field::fld_put_num(record.get(), first + place, 2, links[place]);
   struct mode_case {
     int mode;
     const char* text;
   };
-  for (const mode_case& each : {mode_case{0, "4010.20.5+J1001"}, mode_case{1, "4010.20.5"},
-                                mode_case{2, "4010.20"}}) {
+  for (const mode_case& each :
+       {mode_case{0, "4010.20.5+J1001"}, mode_case{1, "4010.20.5"}, mode_case{2, "4010.20"}}) {
     SCOPED_TRACE(each.mode);
     account_value value{};
     char text[account_text_size];
@@ -179,7 +180,7 @@ TEST_F(AccountValues, LayoutsPastTheLastFieldOrOccurrenceAreRefused) {
   unique_buf record(record::rctmp());
   PutRelGL(0, record.get(), field::max_field - 4, 1, &value);
   PutRelGL(0, record.get(), 0, 1, &value);
-  PutRelGL(0, record.get(), -20, 4, &value);  // would write header values
+  PutRelGL(0, record.get(), -20, 4, &value);       // would write header values
   PutSubrelGL(0, record.get(), 5, 10923, &value);  // occurrences 65533 to 65538
   PutSubrelGL(0, record.get(), 5, 0, &value);
   EXPECT_EQ(field::fld_num_fields(record.get()), 0);

@@ -28,7 +28,8 @@ struct job_spec {
 class ledger_test : public database_test {
  protected:
   ledger_test() {
-    ledger = dbselect::define_file(db, "GL", 6, texts{"Number;0;1,8,20,U", "Description;0;2,8,20,U"});
+    ledger =
+        dbselect::define_file(db, "GL", 6, texts{"Number;0;1,8,20,U", "Description;0;2,8,20,U"});
     jobs = dbselect::define_file(db, "JOB", 7, texts{"Number;0;1,8,20,U", "Title;0;2,8,20,U"});
     labels = dbselect::define_file(db, "LABEL", 8, texts{"Text;0;1,8,20,U"});
     get::ini_G_get();
@@ -95,10 +96,8 @@ class ledger_test : public database_test {
       {"7000", "Freight", 0, 0, {".10", ".20"}},
   };
   const std::vector<job_spec> job_list{
-      {"J1001", "Spring Spraying"},
-      {"M", "Seed Division", 0, "", ".10", "Seed Team"},
-      {"J1", "North Field", 0, "M", ".20"},
-      {"J2", "Old Job", 0x1},
+      {"J1001", "Spring Spraying"},         {"M", "Seed Division", 0, "", ".10", "Seed Team"},
+      {"J1", "North Field", 0, "M", ".20"}, {"J2", "Old Job", 0x1},
       {"CL", "Spraying Jobs", 0x20},
   };
 };

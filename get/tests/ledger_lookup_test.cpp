@@ -71,11 +71,11 @@ TEST_F(LedgerLookup, DirectSearches) {
   task.flag_word_1.set(no_add_offer.mask);
   for (const search_case& each : {
            search_case{"4010", "4010", "4010"},
-           search_case{"401", "4010", "4010"},  // widened to 401*
-           search_case{"sales", "4010", "4010"},  // by description
-           search_case{"5500", "", "5500"},  // dormant
+           search_case{"401", "4010", "4010"},           // widened to 401*
+           search_case{"sales", "4010", "4010"},         // by description
+           search_case{"5500", "", "5500"},              // dormant
            search_case{"4010.chem", "4010", "4010.20"},  // a level by its description
-           search_case{".20", "", ".20"},  // a centre alone
+           search_case{".20", "", ".20"},                // a centre alone
        }) {
     SCOPED_TRACE(each.typed);
     account_value value{};
@@ -84,7 +84,8 @@ TEST_F(LedgerLookup, DirectSearches) {
     EXPECT_EQ(input(), each.input);
     EXPECT_THAT(dbselect::take_pick_lists(), IsEmpty());
   }
-  EXPECT_TRUE(gbl().lookup_result.has(lookup_unique));
+  EXPECT_EQ(lookup("401", quiet), accounts.at("4010"));
+  EXPECT_EQ(gbl().lookup_result.bits(), lookup_unique);
   shown();
 }
 
@@ -245,8 +246,7 @@ TEST_F(LedgerLookup, JobSearchesAndTheirFilters) {
     const char* job;  // "" for none
   };
   for (const job_case& each : {
-           job_case{"+J1001", 0, "J1001"},
-           job_case{"+CL", 0, ""},
+           job_case{"+J1001", 0, "J1001"}, job_case{"+CL", 0, ""},
            job_case{"+CL", gl_flags::job_classes_too, "CL"},
            job_case{"+CL", gl_flags::job_classes_only, "CL"},
            job_case{"+J1001", gl_flags::job_classes_only, ""},
@@ -288,21 +288,21 @@ TEST_F(LedgerLookup, TheInformationBox) {
   lookup("1000.10", gl_flags::no_write_back | gl_flags::no_posting_rules);
   const texts boxes = shown();
   const auto at = [](dma address) { return std::to_string(address); };
-  EXPECT_THAT(
-      boxes,
-      ElementsAre("d00 {{hot}}{4010;dd=gl," + at(accounts.at("4010")) + "} - Sales\xFE{{hot}}{.10;dd=gl," +
-                      at(accounts.at(".10")) + "} - Seed Department\xFE{{hot}}{.20;dd=gl," +
-                      at(accounts.at(".20")) +
-                      "} - Chemical Department\xFE{{hot}}{J1;dd=job," + at(job.at("J1")) +
-                      "} - Seed Team, North Field",
-                  "d00 {{hot}}{1000;dd=gl," + at(accounts.at("1000")) +
-                      "} - Assets  !Non-postable\xFE{{hot}}{.10;dd=gl," + at(accounts.at(".10")) +
-                      "} - Seed Department"));
+  EXPECT_THAT(boxes,
+              ElementsAre("d00 {{hot}}{4010;dd=gl," + at(accounts.at("4010")) +
+                              "} - Sales\xFE{{hot}}{.10;dd=gl," + at(accounts.at(".10")) +
+                              "} - Seed Department\xFE{{hot}}{.20;dd=gl," + at(accounts.at(".20")) +
+                              "} - Chemical Department\xFE{{hot}}{J1;dd=job," + at(job.at("J1")) +
+                              "} - Seed Team, North Field",
+                          "d00 {{hot}}{1000;dd=gl," + at(accounts.at("1000")) +
+                              "} - Assets  !Non-postable\xFE{{hot}}{.10;dd=gl," +
+                              at(accounts.at(".10")) + "} - Seed Department"));
 
   // The notes of the last account part close the account lines.
   lookup("4010", gl_flags::no_write_back);
-  EXPECT_THAT(shown(), ElementsAre("d00 {{hot}}{4010;dd=gl," + at(accounts.at("4010")) +
-                                   "} - Sales\xFE[line]\xFE{{c=green}}Post seed sales by department"));
+  EXPECT_THAT(shown(),
+              ElementsAre("d00 {{hot}}{4010;dd=gl," + at(accounts.at("4010")) +
+                          "} - Sales\xFE[line]\xFE{{c=green}}Post seed sales by department"));
 }
 
 }  // namespace

@@ -140,10 +140,14 @@ void demo_account() {
 }
 
 const module_handler entries[] = {
-    {1, "file_name", file_any},          {2, "file_ar", file_customer},
-    {3, "file_ap", file_vendor},         {4, "file_emp", file_employee},
-    {5, "load_handover", load_handover}, {6, "demo_name", demo_name},
-    {7, "file_gl", file_gl},             {8, "demo_account", demo_account},
+    {1, "file_name", file_any},
+    {2, "file_ar", file_customer},
+    {3, "file_ap", file_vendor},
+    {4, "file_emp", file_employee},
+    {5, "load_handover", load_handover},
+    {6, "demo_name", demo_name},
+    {7, "file_gl", file_gl},
+    {8, "demo_account", demo_account},
 };
 
 }  // namespace
