@@ -306,3 +306,74 @@ TEST_F(LedgerLookup, TheInformationBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The handlers that show the account or job of the current prompt again.
+class ShowAgain : public LedgerLookup {
+ protected:
+  ShowAgain() {
+    task.data_record = record::rctmp();
+    task.cur_prompt = 1;
+    task.cur_line = 1;
+  }
+  ~ShowAgain() override { basecore::buf_free(std::exchange(task.data_record, nullptr)); }
+
+  std::string run(void (*handler)(), std::string_view value, uint16_t exit_code = 1) {
+    field::fld_put(task.data_record, 1, 1, value);
+    std::strcpy(task.input_text, "typed");
+    task.exit_code = exit_code;
+    task.last_key = 0;
+    handler();
+    return field::fld_text(task.data_record, 1, 1);
+  }
+
+  std::string at(dma address) const { return std::to_string(address); }
+};
+
+TEST_F(ShowAgain, TheAccountAndTheJobAreShownAndTheFlagsComeBack) {
+  EXPECT_EQ(run(showgl, "4010+J1"), "4010+J1");  // no job centres are added
+  EXPECT_THAT(shown(), ElementsAre("20202c00 {{hot}}{4010;dd=gl," + at(accounts.at("4010")) +
+                                   "} - Sales\xFE[line]\xFE{{c=green}}Post seed sales by "
+                                   "department\xFE{{hot}}{J1;dd=job," +
+                                   at(job.at("J1")) + "} - Seed Team, North Field"));
+  EXPECT_FALSE(has_flag(task, list_all));
+  EXPECT_FALSE(has_flag(task, no_add_offer));
+
+  // Dormant accounts are found meanwhile, and closed jobs stand.
+  task.flag_word_1.set(list_all.mask);
+  EXPECT_EQ(run(showgl, "5500+J2"), "5500+J2");
+  EXPECT_THAT(shown(), ElementsAre("20202c00 {{hot}}{5500;dd=gl," + at(accounts.at("5500")) +
+                                   "} - [DORMANT] Old Sales  !Non-postable\xFE{{hot}}{J2;dd=job," +
+                                   at(job.at("J2")) + "} - Old Job"));
+  EXPECT_TRUE(has_flag(task, list_all));
+  task.flag_word_1.clear(list_all.mask);
+
+  EXPECT_EQ(run(showjob, "CL"), "+CL");
+  EXPECT_THAT(shown(),
+              ElementsAre("40062c00 {{hot}}{CL;dd=job," + at(job.at("CL")) + "} - Spraying Jobs"));
+  // Not found: no add offer, nothing shown.
+  EXPECT_EQ(run(showgl, "9999"), "9999");
+  EXPECT_FALSE(has_flag(task, no_add_offer));
+}
+
+TEST_F(ShowAgain, NothingIsDoneWithoutAnEntry) {
+  struct skip_case {
+    void (*handler)();
+    const char* value;
+    uint16_t exit_code;
+  };
+  for (const skip_case& each : {skip_case{showgl, "4010", 0}, skip_case{showgl, "4010", 6},
+                                skip_case{showgl, "0", 1}, skip_case{showjob, "", 1}}) {
+    SCOPED_TRACE(each.value);
+    EXPECT_EQ(run(each.handler, each.value, each.exit_code), each.value);
+    EXPECT_STREQ(task.input_text, "typed");
+  }
+  std::strcpy(task.input_text, "(ALL)");
+  task.exit_code = 1;
+  showgl();
+  EXPECT_STREQ(task.input_text, "(ALL)");
+  EXPECT_THAT(shown(), IsEmpty());
+}
+
+}  // namespace
