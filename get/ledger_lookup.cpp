@@ -181,8 +181,9 @@ bool resolve_text(gl_search& search, std::string text, account_value& value, dma
   if (!(flags & gl_flags::no_write_back) && (!text.empty() || refused))
     field::fld_put(field::screen_data, pws.cur_prompt, pws.cur_line, text);
 
-  if (!posting_allowed(search, value)) refused = true;
-  if (refused) return false;
+  // An entry refused already gets no second complaint: a main account that was not found would
+  // otherwise leave its levels "alone".
+  if (refused || !posting_allowed(search, value)) return false;
   if (!(flags & gl_flags::no_box)) {
     if (const std::string box = account_info_box(search.db, value); !box.empty())
       error::msg_box(flags | box_flags, box, 0, 0);

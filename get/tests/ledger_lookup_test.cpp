@@ -154,6 +154,7 @@ TEST_F(LedgerLookup, TheVerdict) {
            verdict_case{"4010.99", 0, "", false, true, true, "4010"},  // ".*" lists, none picked
            verdict_case{"4010.99", 0x62800, "", true, false, false, "4010.99"},
            verdict_case{"4010+NOJOB", 0, "", false, true, true, "4010"},  // "NO*" lists J1
+           verdict_case{"9999.20", 0, "", false, true, true, "9999.20"},
            verdict_case{"", 0, "", false, true, true, ""},
            verdict_case{"", 0x2000, "", false, false, false, ""},
        }) {
