@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "common/export.h"
+
 namespace screen {
 
 class memory_stream {
@@ -22,6 +24,6 @@ class memory_stream {
 };
 
 // The stream of the screen runtime's resources.
-memory_stream& screen_res_stream();
+OMBRIX_EXPORT memory_stream& screen_res_stream();
 
 }  // namespace screen

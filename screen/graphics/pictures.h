@@ -52,6 +52,6 @@ void release_bitmaps(PWS& pws);  // of a work space being destroyed
 void flush_picture_cache(PWS& pws);
 
 // Frees an entry's image objects, metafile and owned data block, then the entry.
-void free_picture(picture_record* entry);
+OMBRIX_EXPORT void free_picture(picture_record* entry);
 
 }  // namespace screen

@@ -23,6 +23,7 @@
 #include "common/buf_block.h"
 #include "common/database.h"
 #include "common/export.h"
+#include "platform/basecore/object_table.h"
 
 struct PWS;
 
