@@ -46,11 +46,11 @@ inline constexpr int length_width = 4;
 
 // What a stored picture holds, for writing one.
 struct stored_picture {
-  std::string name;
+  std::string name{};
   uint8_t number = 1;
   uint16_t kind = 0;
-  std::vector<uint8_t> data;
-  std::string key_colour;  // colour text; empty for the default
+  std::vector<uint8_t> data{};
+  std::string key_colour{};  // colour text; empty for the default
   uint16_t h_percent = 100, v_percent = 100;
   uint16_t x_offset = 0, y_offset = 0;
 };
