@@ -57,24 +57,12 @@ bool compress(const uint8_t* rows, int32_t width, int32_t height, int quality,
 }  // namespace
 
 std::vector<uint8_t> write_jpeg(gdi_handle bitmap, int quality) {
-  const auto object = find_object(bitmap);
-  const auto* pixels = object ? std::get_if<bitmap_object>(&object->value) : nullptr;
-  if (!pixels || quality < 1 || quality > 100) return {};
-  surface& buffer = **pixels;
-  image32 copy;
-  {
-    const std::scoped_lock guard(buffer.pixels);
-    copy = read_pixels(buffer, {0, 0, buffer.width, buffer.height});
-  }
-  std::vector<uint8_t> rows(copy.data.size() * rgb_bytes);
-  for (size_t i = 0; i < copy.data.size(); ++i) {
-    rows[rgb_bytes * i] = copy.data[i] >> 16 & 0xFF;
-    rows[rgb_bytes * i + 1] = copy.data[i] >> 8 & 0xFF;
-    rows[rgb_bytes * i + 2] = copy.data[i] & 0xFF;
-  }
+  const auto picture = rgb_rows(bitmap);
+  if (!picture || quality < 1 || quality > 100) return {};
   unsigned char* out = nullptr;
   unsigned long size = 0;
-  const bool made = compress(rows.data(), copy.width, copy.height, quality, &out, &size);
+  const bool made = compress(picture->rows.data(), picture->width, picture->height, quality,
+                              &out, &size);
   std::vector<uint8_t> bytes;
   if (made && out) bytes.assign(out, out + size);
   std::free(out);

@@ -207,6 +207,22 @@ TEST_F(Pictures, AnOtherPictureFileIsLoadedAsAnImage) {
   EXPECT_EQ(resolve(path_of("bad.png")), nullptr);
 }
 
+TEST_F(Pictures, AJpegFileIsAPhotographicImage) {
+  const gdi_handle bitmap = gfx::CreateCompatibleBitmap(task.window_dc, 6, 4);
+  const std::vector<uint8_t> jpeg = gfx::write_jpeg(bitmap, 90);  // black
+  gfx::DeleteObject(bitmap);
+  write("photo.jpg", std::string(jpeg.begin(), jpeg.end()));
+  picture_record* const entry = resolve(path_of("photo.jpg"), 12);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->kind, picture_compressed);
+  EXPECT_EQ(entry->state, picture_loaded | picture_photographic);
+  EXPECT_EQ(entry->natural_width, 6);
+  EXPECT_EQ(entry->display_width, 12);
+  EXPECT_EQ(entry->display_height, 8);
+  write("cut.jpg", std::string(jpeg.begin(), jpeg.begin() + 20));
+  EXPECT_EQ(resolve(path_of("cut.jpg")), nullptr);
+}
+
 TEST_F(Pictures, TheThirtyFirstPictureFlushesTheCacheAndEveryHandle) {
   prompt_item item{};
   task.prompt_items[1] = &item;

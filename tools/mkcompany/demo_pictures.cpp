@@ -4,6 +4,7 @@
 
 #include "platform/gfx/gfx.h"
 #include "platform/host/sample_screen.h"
+#include "screen/graphics/picture_images.h"
 #include "screen/graphics/picture_record.h"
 #include "screen/graphics/stored_pictures.h"
 #include "tools/mkcompany/record_editor.h"
@@ -15,16 +16,9 @@ constexpr int photograph_width = 400, photograph_height = 300;
 
 // The firm's mark as a packed 24-bit DIB: three ears of grain on a cream field, framed.
 std::vector<uint8_t> logo(int width, int height) {
-  gfx::BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  const gdi_handle section =
-      gfx::CreateDIBSection(dc_handle::none, &info, gfx::DIB_RGB_COLORS, &bits, nullptr, 0);
-  require(section != gdi_handle::none && bits);
+  const gdi_handle section = screen::make_image(width, height, 24);
+  const gfx::BITMAP shape = screen::image_shape(section);
+  require(section != gdi_handle::none && shape.bmBits);
   const dc_handle dc = gfx::CreateCompatibleDC(dc_handle::none);
   const gdi_handle before = gfx::SelectObject(dc, section);
   const auto paint = [&](COLORREF colour, int x, int y, int w, int h) {
@@ -47,9 +41,16 @@ std::vector<uint8_t> logo(int width, int height) {
   }
   gfx::SelectObject(dc, before);
   gfx::DeleteDC(dc);
-  std::vector<uint8_t> packed(sizeof info.bmiHeader + screen::dib_row_bytes(width) * height);
-  std::memcpy(packed.data(), &info.bmiHeader, sizeof info.bmiHeader);
-  std::memcpy(packed.data() + sizeof info.bmiHeader, bits, packed.size() - sizeof info.bmiHeader);
+  gfx::BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  const size_t pixels = screen::dib_row_bytes(width) * height;
+  std::vector<uint8_t> packed(sizeof header + pixels);
+  std::memcpy(packed.data(), &header, sizeof header);
+  std::memcpy(packed.data() + sizeof header, shape.bmBits, pixels);
   gfx::DeleteObject(section);
   return packed;
 }
