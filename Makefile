@@ -26,8 +26,9 @@ build: configure
 
 bench: PACKAGES := libbenchmark-dev libsqlite3-dev
 bench: configure
-	cmake --build --preset $(PRESET) --target engine_bench
+	cmake --build --preset $(PRESET) --target engine_bench paint_bench
 	$(BIN)/engine_bench
+	$(BIN)/paint_bench
 
 bench-screens: PACKAGES := libbenchmark-dev
 bench-screens: configure
