@@ -15,7 +15,7 @@ demo: configure
 	$(BIN)/dbtool screen demo/CORVANTA.LIB ACCOUNTINGMENU
 	$(BIN)/dbtool screen demo/COMPANY.DB CONTACT --loaded
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
-	$(BIN)/ombrix --company demo --screen LOOKUPS --script tools/demo/lookups.script
+	OMBRIX_USER=CLERK $(BIN)/ombrix --company demo --screen LOOKUPS --script tools/demo/lookups.script
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 
 test: build

@@ -5,6 +5,7 @@
 #include "common/little_endian.h"
 #include "common/pick_list.h"
 #include "common/task_flags.h"
+#include "get/add_offer.h"
 #include "get/name_lookup.h"
 #include "get/task_block.h"
 #include "platform/acctutil/acctutil.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr uint16_t name_pick_list_id = 660;
 constexpr size_t typed_limit = 39;
 constexpr size_t key_flag_offset = 12;  // the flag word in the keys of index 2
-constexpr uint32_t choice_poll_ms = 10;
 constexpr char red_mark[] = "{{s=24,v5,c=red}}*{{s=,v-5,c=}}";
 
 struct column {
@@ -40,17 +40,6 @@ constexpr column name_columns[] = {
 constexpr int row_fields[] = {
     name_field::id, 0, name_field::name, name_field::address, name_field::city, name_field::state,
     name_field::zip};
-
-// Waits for the window's choice; a task that is being stopped takes none.
-void wait_for_choice(pick_list_definition& list) {
-  while (!(list.pick_state & pick_chosen)) {
-    if (gbl().run_state != run_state_running) {
-      list.pick_value = 0;
-      return;
-    }
-    basecore::wait_ms(choice_poll_ms);
-  }
-}
 
 struct filler {
   PWS& pws;
@@ -191,10 +180,7 @@ dma name_pick_list(PWS& pws, int db, uint16_t type, uint32_t flags) {
     dbselect::list_post(list);
   }
 
-  list.pick_state.fetch_or(pick_filled);
-  wait_for_choice(list);
-  const auto result = static_cast<dma>(list.pick_value);
-  list.pick_state = 0;
+  const auto result = static_cast<dma>(await_choice(list));
   if (result) {
     gbl().lookup_result.set(lookup_unique);
   } else {

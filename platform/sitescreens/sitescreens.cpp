@@ -1,5 +1,6 @@
 // The installation's own screens: the maintenance screens that the look-ups' add offer opens
-// ("NAME", "AR", "AP", "EMP"), and `demo_name`, which looks up a name of the type its text names.
+// ("NAME", "AR", "AP", "EMP", "INVENTORY", "INVENTORY AUX"), `demo_name`, which looks up a name of
+// the type its text names, and `demo_item`, which looks up an item entry.
 //
 // A maintenance screen has the prompts "ID" and "NM". At its start, while a help or linked screen
 // runs (`lookup_code` 4), it shows the opener's `handover_record`; at its end it files a new name,
@@ -11,9 +12,13 @@
 #include "common/export.h"
 #include "common/find_pws.h"
 #include "common/module_handlers.h"
+#include "get/inventory.h"
+#include "get/inventory_fields.h"
 #include "get/name_lookup.h"
+#include "get/task_block.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/field/field.h"
+#include "platform/string/quantities.h"
 #include "platform/string/text.h"
 #include "record/records.h"
 #include "screen/prompt/prompt_api.h"
@@ -98,10 +103,53 @@ void demo_name() {
   get::getnam(0, type);
 }
 
+// An item or an auxiliary record from the prompts "ID" and "NM"; a lot belongs to the item that
+// the opener is looking up.
+void file_inventory(file_kind kind) {
+  PWS* const task = find_pws();
+  if (!task) return;
+  const std::string id = text::text_upper(text::text_trim(prompt_text("ID")));
+  const std::string description = std::string(text::text_trim(prompt_text("NM")));
+  if (id.empty()) return;
+  const int db = dbselect::current_database();
+  unique_buf record(record::rcalc(db, gbl().file_tables[db].of(kind).file_number));
+  if (!record) return;
+  PWS& opener = opener_of(*task);
+  field::fld_put(record.get(), 1, 1, id);
+  field::fld_put(record.get(), 2, 1, description);
+  if (kind == file_kind::inventory_aux) {
+    constexpr uint16_t lot_kind = 0x4;
+    const get::task_block* const block = get::block_of(opener);
+    field::fld_put_num(record.get(), 2, 1, block ? block->item_found : 0);
+    field::fld_put_num(record.get(), -2, 2, lot_kind);
+  }
+  if (const dma filed = record::rcwrt(db, record.get())) opener.handover_record = filed;
+}
+
+void file_item() { file_inventory(file_kind::inventory); }
+void file_aux() { file_inventory(file_kind::inventory_aux); }
+
+// Looks up the item text with the quantity of the next prompt, and shows what it resolved in the
+// prompt after that.
+void demo_item() {
+  PWS* const task = find_pws();
+  if (!task) return;
+  PWS& pws = *task;
+  const int64_t quantity =
+      text::text_scale(field::fld_text(0, pws.cur_prompt + 1, 1), get::quantity_places);
+  int64_t item = 0, serial = 0, lot = 0, location = 0;
+  constexpr uint32_t document_flags = 0x10002802;
+  get::getinv(document_flags, &item, &serial, &lot, &location, &quantity);
+  char shown[40];
+  field::fld_put(0, pws.cur_prompt + 2, 1, get::dspinventory(item, serial, lot, location, shown));
+}
+
 const module_handler entries[] = {
     {1, "file_name", file_any},          {2, "file_ar", file_customer},
     {3, "file_ap", file_vendor},         {4, "file_emp", file_employee},
     {5, "load_handover", load_handover}, {6, "demo_name", demo_name},
+    {7, "file_item", file_item},         {8, "file_aux", file_aux},
+    {9, "demo_item", demo_item},
 };
 
 }  // namespace
