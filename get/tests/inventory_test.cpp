@@ -543,6 +543,34 @@ TEST_F(StockRows, SameCombinationsAreOneEntryAndTheChoiceMayBeShort) {
   EXPECT_THAT(shown(), ElementsAre("44 Insufficient quantity"));
 }
 
+TEST_F(StockRows, OnTheInvoiceTheLinesQuantitiesAreTakenOff) {
+  // Prompt 1 is the item, 2 to 4 its serial, lot and location, 5 the quantity.
+  on_screen("ZB", {"IT", "SN", "LT", "LC", "QS"});
+  const struct {
+    const char* lot;
+    const char* quantity;
+  } lines[] = {{"L1", "40"}, {"L1", "50.5"}, {"L2", "80"}};
+  int line = 0;
+  for (const auto& each : lines) {
+    ++line;
+    field::fld_put_num(0, 1, line, ids.at("CORN"));
+    field::fld_put_num(0, 2, line, 0);
+    field::fld_put_num(0, 3, line, ids.at(each.lot));
+    field::fld_put_num(0, 4, line, 0);
+    field::fld_put(0, 5, line, each.quantity);
+  }
+  dbselect::script_pick({pick_kind::none});
+  const choice got = choose("", "", "", 300 * unit);
+  EXPECT_EQ(got.result, 0);
+  EXPECT_EQ(got.quantity, 300 * unit);
+  const auto lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 1u);
+  // L1: 120 less 40 and 50.5; L2: 80 less 80, nothing left.
+  ASSERT_EQ(lists[0].rows.size(), 1u);
+  EXPECT_EQ(lists[0].rows[0].texts, (texts{"", "L1", "", "         29.50"}));
+  on_screen("");
+}
+
 TEST_F(Inventory, TheItemBox) {
   location("SHED2", "Second shed");
   aux("XS2", 0x2, "X100", unit);

@@ -31,15 +31,16 @@ line_end find_break(std::string_view text, size_t columns) {
     }
     if (depth > 0 && c == ';') in_link = true;
     if (in_link) continue;
-    if (depth == 0 && c == ' ') {
-      last_blank = at;
-      last_safe = at;
-      continue;
-    }
+    const bool blank = depth == 0 && c == ' ';
     if (++shown > columns) {
+      if (blank) return {at, at + 1};
       if (last_blank != std::string_view::npos) return {last_blank, last_blank + 1};
       const size_t end = depth == 0 ? at : (last_safe ? last_safe : text.size());
       return {end, end};
+    }
+    if (blank) {
+      last_blank = at;
+      last_safe = at;
     }
   }
   return {text.size(), text.size()};
