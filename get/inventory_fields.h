@@ -65,6 +65,7 @@ inline constexpr uint16_t serial = 0x2;
 inline constexpr uint16_t lot = 0x4;
 inline constexpr uint16_t location = 0x8;
 inline constexpr uint16_t no_row_list = 0x10;  // the stock-row choice lists nothing for it
+inline constexpr uint16_t by_factor = 0x10;    // postings move it by quantity x factor
 }  // namespace aux_kind
 
 // Keys of the auxiliary file. Index 1: the number, the item's address, the kind byte.
@@ -100,6 +101,8 @@ inline constexpr task_flag aux_lots_only{&PWS::flag_word_4, 0x800};
 inline constexpr task_flag aux_locations_only{&PWS::flag_word_4, 0x1000};
 inline constexpr uint32_t aux_limits = 0x1c00;  // of `flag_word_4`
 inline constexpr task_flag box_at_side{&PWS::flag_word_4, 0x2000000};
+inline constexpr task_flag stock_preview{&PWS::flag_word_1, 0x8};  // cost only, nothing written
+inline constexpr task_flag keep_given_cost{&PWS::flag_word_1, 0x80000000};
 inline constexpr task_flag directory_search{&PWS::flag_word_10, 0x1};
 inline constexpr task_flag directory_fill{&PWS::flag_word_10, 0x2};
 
