@@ -3,6 +3,7 @@
 #include "get/invmod.h"
 #include "platform/basecore/int64.h"
 #include "platform/host/cache_writer.h"
+#include "platform/keyentry/keyentry.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 
@@ -133,6 +134,38 @@ TEST_P(InventoryStations, EveryPostingIsWholeOrAbsent) {
   record::obxclose(db);
   cache.reset();
   EXPECT_EQ(run_program({"dbtool", "verify", path}).status, 0);
+}
+
+using InventoryLocks = InventoryStations;
+
+// A lock that the clerk gives up waiting for: what was taken is let go, and nothing is written.
+TEST_F(InventoryLocks, ARefusedLockLeavesEveryRecordAsItWas) {
+  const dma lot = aux("LOT", 0x4), shed = aux("SHED", 0x8);
+  const dma shared = item("SHARED", 0, {lot, shed});
+  other_station bob(path);
+  EXPECT_EQ(bob.ask("lock", lot), "1");
+  // The wait marks the header; the records must stay as they are.
+  const auto images = [&] {
+    std::string bytes;
+    for (const dma address : {shared, lot, shed}) {
+      const unique_buf record(record::rcred(db, address));
+      const auto image = bytes_of(record.get());
+      bytes.append(reinterpret_cast<const char*>(image.data()), image.size());
+    }
+    return bytes;
+  };
+  const std::string before = images();
+  keyentry::set_key_down(keyentry::key::escape, true);
+  int64_t item_address = shared, serial = 0, lot_link = lot, place = shed, quantity = 3 * unit,
+          cost = unit;
+  EXPECT_EQ(get::invmod(0, &item_address, &serial, &lot_link, &place, &quantity, nullptr, nullptr,
+                        &cost, nullptr, nullptr, 0, 0),
+            0);
+  keyentry::set_key_down(keyentry::key::escape, false);
+  EXPECT_THAT(shown(), Not(IsEmpty()));  // the wait box's word on who holds the lot
+  EXPECT_TRUE(images() == before);
+  EXPECT_EQ(bob.ask("is_locked", shared), "0");  // the item was let go
+  EXPECT_EQ(stock_of(shared), start_quantity);
 }
 
 INSTANTIATE_TEST_SUITE_P(, InventoryStations, testing::Bool(), [](const auto& info) {
