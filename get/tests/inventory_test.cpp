@@ -678,6 +678,29 @@ TEST_F(Inventory, TheDirectoryAnswerIsCheckedBeforeItIsTaken) {
   EXPECT_EQ(field::fld_text(untouched.get(), 1, 1), "OLD");
 }
 
+TEST_F(Inventory, TheDirectoryEntryPoints) {
+  // The item pick list of the next prompt's text, blanks skipped.
+  field::fld_put(0, 2, 1, "  BOX");
+  dbselect::script_pick({pick_kind::none});
+  world_inventory_dir();
+  auto lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_THAT(column(lists[0], 0), ElementsAre("BOX1"));
+
+  // The service's request: a word search, the token kept, the service told.
+  dbselect::script_pick({pick_kind::none});
+  make_dir_record(77, "$,!pump", 1);
+  lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 1u);
+  // Found by its description on index 2, with its serial and lot rows.
+  EXPECT_THAT(column(lists[0], 0), ElementsAre("X100", "X100", "X100"));
+  EXPECT_EQ(task.directory_token, 77);
+  ASSERT_NE(task.dir_request_event, nullptr);
+  EXPECT_TRUE(task.dir_request_event->wait(0));
+  EXPECT_FALSE(has_flag(task, directory_search));
+  EXPECT_EQ(task.pick_list->pick_flags & pick_directory, pick_directory);
+}
+
 TEST_F(Inventory, TheCategoryFilterIsOneTextOfTheProcess) {
   settings("INVENTORY CATEGORY KEY = SEED\n");
   EXPECT_EQ(category_filter(), "SEED");
