@@ -76,12 +76,13 @@ std::vector<dma> components_of(buf_block* item) {
   return parts;
 }
 
-bool lock_all(posting& post, dma item, const std::array<int64_t, 3>& aux, locked_records& held) {
+bool lock_all(posting& post, uint32_t flags, dma item, const std::array<int64_t, 3>& aux,
+              locked_records& held) {
   const int items = item_file(post.db);
   const unique_buf first(record::rcredf(post.db, item, items));
   if (!first) return false;
   std::vector<dma> addresses{item};
-  const bool composed = (item_flags_of(first.get()) & posting_flags::composed) != 0;
+  const bool composed = ((flags | item_flags_of(first.get())) & posting_flags::composed) != 0;
   if (composed) {
     for (const dma part : components_of(first.get()))
       if (std::ranges::find(addresses, part) == addresses.end()) addresses.push_back(part);
@@ -147,7 +148,8 @@ int64_t invmod(uint32_t flags, int64_t* item, int64_t* serial, int64_t* lot, int
 
   posting post{pws, block, db, has_flag(pws, stock_preview)};
   locked_records held;
-  if (!lock_all(post, static_cast<dma>(*item), {value_of(serial), value_of(lot), place}, held))
+  if (!lock_all(post, flags, static_cast<dma>(*item), {value_of(serial), value_of(lot), place},
+                held))
     return finish();
   buf_block* const record = held.item.get();
   std::vector<posting_row> rows = read_rows(record);
