@@ -701,6 +701,36 @@ TEST_F(Inventory, TheDirectoryEntryPoints) {
   EXPECT_EQ(task.pick_list->pick_flags & pick_directory, pick_directory);
 }
 
+TEST_F(Inventory, TheDirectoryServicesRows) {
+  unique_buf answer(record::rctmp());
+  for (int column = 1; column <= 6; ++column) {
+    field::fld_put(answer.get(), column, 1, join("A", column));
+    field::fld_put(answer.get(), column, 2, join("B", column));
+  }
+  const std::string image(reinterpret_cast<const char*>(answer->record()), size_of(answer.get()));
+  std::string asked;
+  pipes::set_service(pipes::inventory_directory, [&](pipes::pipe_block& block) {
+    asked.assign(block.text, static_cast<size_t>(block.length - 1));
+    void* const room = pipes::shared_alloc(image.size());
+    std::memcpy(room, image.data(), image.size());
+    block.text = static_cast<const char*>(room);
+    block.length = static_cast<int32_t>(image.size());
+    return 0;
+  });
+  set_flag(task, directory_fill);
+  dbselect::script_pick({pick_kind::row, 2});
+  EXPECT_EQ(item_pick_list(task, db, 0, "SEED"), 10'000u);
+  pipes::set_service(pipes::inventory_directory, {});
+  EXPECT_EQ(asked, "SEED");
+  EXPECT_FALSE(has_flag(task, directory_fill));
+  const auto lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].titles,
+            (texts{"Location", "Invent#", "Description", "Part#", "On Hand", "Available"}));
+  ASSERT_EQ(lists[0].rows.size(), 2u);
+  EXPECT_EQ(lists[0].rows[1].texts, (texts{"B1", "B2", "B3", "B4", "B5", "B6"}));
+}
+
 TEST_F(Inventory, TheCategoryFilterIsOneTextOfTheProcess) {
   settings("INVENTORY CATEGORY KEY = SEED\n");
   EXPECT_EQ(category_filter(), "SEED");
