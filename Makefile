@@ -17,6 +17,11 @@ demo: configure
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
 	OMBRIX_USER=CLERK $(BIN)/ombrix --company demo --screen LOOKUPS --script tools/demo/lookups.script
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
+	rm -rf build/$(PRESET)/demo-posting && cp -r demo build/$(PRESET)/demo-posting
+	OMBRIX_USER=CLERK $(BIN)/ombrix --company build/$(PRESET)/demo-posting --screen LOOKUPS \
+	  --script tools/demo/posting.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORY CORN-101
+	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORYAUX L2401
 
 test: build
 	ctest --preset $(PRESET)

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "common/display_types.h"
@@ -205,6 +206,15 @@ struct GBL {
   // Set by the host: its frame's context, the bitmap context of painting into the frame, and a
   // pair whose second takes the first while a frame or background picture is painted.
   std::array<dc_handle, 4> frame_dcs;
+  // Look-ups.
+  // The location that the stock-row choice tries first for an item entry naming none (an
+  // inventory-aux record; 0 none). Set by the installation.
+  std::atomic<dma> default_location;
+  // The category filter text of the item pick list, at most 39 characters, taken from the setting
+  // "INVENTORY CATEGORY KEY" on first use; read and written under its lock (get/category_filter.h).
+  std::mutex category_filter_lock;
+  char category_filter[40];
+  bool category_filter_loaded;
 };
 
 // `picture_flags`

@@ -255,6 +255,10 @@ struct PWS {
   buf_block* big_value_object;
   buf_block* big_label_object;
   uint16_t clicked_line;
+  // The inventory directory: the token of the service's request, and the event that tells the
+  // service that the list it asked for is ready (made on first use).
+  int32_t directory_token;
+  std::unique_ptr<os::event> dir_request_event;
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

@@ -52,4 +52,14 @@ dma run_add_screen(PWS& opener, const char* name) {
   return added;
 }
 
+dma run_marked_add_screen(PWS& opener, const char* name) {
+  set_flag(opener, adding_record);
+  clear_flag(opener, value_changed);
+  clear_flag(opener, data_changed);
+  const dma added = run_add_screen(opener, name);
+  set_flag(opener, data_changed);
+  clear_flag(opener, adding_record);
+  return added;
+}
+
 }  // namespace get

@@ -14,4 +14,8 @@ namespace get {
 // `lookup_code` are 0. Returns the record the screen handed back, 0 for none.
 dma run_add_screen(PWS& opener, const char* name);
 
+// The same with the task marked as adding a record while the screen runs (`adding_record`), its
+// value-changed mark cleared, and its data marked changed afterwards.
+dma run_marked_add_screen(PWS& opener, const char* name);
+
 }  // namespace get

@@ -69,6 +69,17 @@ settings get_settings() {
 
 int settings_reads() { return reads.load(); }
 
+void forget_settings() {
+  {
+    const std::scoped_lock guard(settings_lock);
+    settings_read = false;
+    reads = 0;
+  }
+  GBL& global = gbl();
+  const std::scoped_lock guard(global.category_filter_lock);
+  global.category_filter_loaded = false;
+}
+
 void ini_G_get() {
   auto* block = static_cast<task_block*>(make_library_block(lib_slot::get));
   if (!block) return;

@@ -6,6 +6,7 @@
 #include "common/module_handlers.h"
 #include "get/frame.h"
 #include "get/ledger_lookup.h"
+#include "get/inventory.h"
 #include "get/name_lookup.h"
 
 namespace get {
@@ -25,6 +26,8 @@ const module_handler entries[] = {
     {46, "showname_emp", showname_emp},
     {16, "showgl", showgl},
     {51, "showjob", showjob},
+    {18, "showinv", showinv},
+    {48, "world_inventory_dir", world_inventory_dir},
 };
 
 }  // namespace

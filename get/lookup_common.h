@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,14 +34,17 @@ inline void set_input(PWS& pws, std::string_view text) {
   pws.input_text[size] = '\0';
 }
 
-// Function keys and moves after which the typed text is not looked up.
-inline bool skips_lookup(const PWS& pws) {
+// The function keys and moves after which a typed name or account is not looked up.
+inline constexpr uint16_t keys_without_lookup[] = {312, 313, 316, 329, 330, 331, 332, 362};
+
+// Whether the key that ended the entry skips the look-up: the escape function key always, the
+// look-up's own keys unless the task keeps them (`lookup_keys_kept`).
+inline bool skips_lookup(const PWS& pws, std::span<const uint16_t> keys = keys_without_lookup) {
   constexpr uint16_t exit_function_key = 14;
   constexpr uint16_t key_escape_lookup = 319;
-  constexpr uint16_t keys_without_lookup[] = {312, 313, 316, 329, 330, 331, 332, 362};
   if (pws.exit_code == exit_function_key && pws.last_key == key_escape_lookup) return true;
   if (has_flag(pws, lookup_keys_kept)) return false;
-  return std::ranges::find(keys_without_lookup, pws.last_key) != std::end(keys_without_lookup);
+  return std::ranges::find(keys, pws.last_key) != keys.end();
 }
 
 // Waits for the window's choice; a task that is being stopped takes none.
@@ -54,6 +58,16 @@ inline void wait_for_choice(pick_list_definition& list) {
   }
 }
 
+// Tells the window that the filling is over, waits for its choice, and clears `pick_state`.
+// Returns the value of the entry chosen, 0 for none.
+inline int64_t await_choice(pick_list_definition& list) {
+  list.pick_state.fetch_or(pick_filled);
+  wait_for_choice(list);
+  const int64_t chosen = list.pick_value;
+  list.pick_state = 0;
+  return chosen;
+}
+
 // Ends a filled list (unless the window closed it early), waits for the choice and returns it,
 // 0 for none; `lookup_unique` tells whether one was made.
 inline dma finish_pick_list(pick_list_definition& list, bool open) {
@@ -62,10 +76,7 @@ inline dma finish_pick_list(pick_list_definition& list, bool open) {
     list.pick_value = 0;
     dbselect::list_post(list);
   }
-  list.pick_state.fetch_or(pick_filled);
-  wait_for_choice(list);
-  const auto chosen = static_cast<dma>(list.pick_value);
-  list.pick_state = 0;
+  const auto chosen = static_cast<dma>(await_choice(list));
   if (chosen) {
     gbl().lookup_result.set(lookup_unique);
   } else {

@@ -214,13 +214,7 @@ dma name_found(PWS& pws, int db, dma address, uint32_t flags, uint16_t type) {
   if (!error::msg_ask((flags & ~name_flags::no_box) | ask_flags, "?Name not found - add it now", 0,
                       0))
     return 0;
-  set_flag(pws, adding_record);
-  clear_flag(pws, value_changed);
-  clear_flag(pws, data_changed);
-  const dma added = run_add_screen(pws, add_screen_of(type));
-  set_flag(pws, data_changed);
-  clear_flag(pws, adding_record);
-  return added;
+  return run_marked_add_screen(pws, add_screen_of(type));
 }
 
 }  // namespace get

@@ -62,6 +62,10 @@ struct settings {
 // all off.
 OMBRIX_EXPORT settings get_settings();
 
+// For tests: the next look-up reads the settings again, and the category filter with them; the
+// count of reads starts again.
+OMBRIX_EXPORT void forget_settings();
+
 // How many times the settings have been read in this process; for tests.
 OMBRIX_EXPORT int settings_reads();
 

@@ -51,6 +51,26 @@ TEST_F(LookupRuns, ANameNotFoundIsAddedThroughTheCustomerScreen) {
   EXPECT_THAT(found.output, HasSubstr("  cursor 3 1\n"));
 }
 
+TEST_F(LookupRuns, AnItemNotFoundIsAddedThroughTheItemScreenAndTaken) {
+  const host::screen_run added =
+      run("screen LOOKUPS\n"
+          "expect 0xc00 \"{{c=blue,a=0,s=16}}Smith Brothers Dairy\"\ntype \"C200\"\nkey Enter\n"
+          "expect 0xc00 \"{{c=blue,a=0,s=16}}Prairie Seed Growers\"\ntype \"V100\"\nkey Enter\n"
+          "expect 0xc00 \"{{c=blue,a=0,s=16}}Anna Larsen\"\ntype \"E100\"\nkey Enter\n"
+          "expect 0xc00 \"{{c=blue,a=0,s=16}}Miller Family Farms\"\ntype \"C100\"\nkey Enter\n"
+          // past the account and job prompts
+          "key Down Down\n"
+          "answer \"?Item not found - add it now\" Y\n"
+          "expect 0x2c02 \"{{hot}}{NEWSEED;dd=inventory,\"\n"
+          "type \"NEWSEED\"\nkey Enter\n"
+          "type \"NEWSEED\"\nkey Enter\ntype \"New seed blend\"\nkey Enter\nkey Esc\nend\n");
+  EXPECT_EQ(added.status, host::run_status::ran) << added.output;
+  EXPECT_THAT(added.output, HasSubstr("question 10002c22 ?Item not found - add it now -> Y\n"));
+  EXPECT_THAT(added.output, HasSubstr(" - New seed blend\\xFE{On Hand:}{{x60}}0\\xFE"
+                                      "{Available:}{{x60}}0"));
+  EXPECT_THAT(added.output, HasSubstr("  9 IT 1 = NEWSEED\n"));
+}
+
 // The settings are read once per process, so each setting is tried in an `ombrix` of its own.
 TEST_F(LookupRuns, CveOnlyListsOnlyTheNamesOfTheRole) {
   const std::string script = path_of("cve.script");

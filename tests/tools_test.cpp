@@ -15,6 +15,7 @@ namespace {
 
 using namespace record;
 using field::fld_num;
+using field::fld_put;
 using field::fld_text;
 
 struct Dbtool : database_test {
@@ -148,6 +149,18 @@ std::string le_bytes(T value) {
 }
 
 TEST_F(DemoCompany, VerifyNamesEachFaultThatOneEditMakes) {
+  // Of two records written last, the first is deleted again: the file has a free block below a
+  // live one, whatever the demo holds.
+  {
+    const unique_buf freed(rcalc(db, dadfil(db, "job"))), kept(rcalc(db, dadfil(db, "job")));
+    ASSERT_TRUE(freed && kept);
+    fld_put(freed.get(), 1, 1, "SCRATCH1");
+    fld_put(kept.get(), 1, 1, "SCRATCH2");
+    fld_put(kept.get(), 2, 1, std::string(200, 'K'));
+    ASSERT_NE(rcwrt(db, freed.get()), 0);
+    ASSERT_NE(rcwrt(db, kept.get()), 0);
+    ASSERT_TRUE(rcdel(db, freed.get()));
+  }
   const std::string sound = read_whole_file(path);
   const auto word = [&]<typename T = int64_t>(int64_t position, T = {}) {
     return load_le<T>(reinterpret_cast<const uint8_t*>(sound.data()) + position);

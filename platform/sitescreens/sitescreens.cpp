@@ -1,12 +1,16 @@
 // The installation's own screens: the maintenance screens that the look-ups' add offer opens
-// ("NAME", "AR", "AP", "EMP", "GL"), `demo_name`, which looks up a name of the type its text
-// names, and `demo_account`, which looks up an account with the flags its text gives.
+// ("NAME", "AR", "AP", "EMP", "GL", "INVENTORY", "INVENTORY AUX"), `demo_name`, which looks up a
+// name of the type its text names, `demo_account`, which looks up an account with the flags its
+// text gives, `demo_item`, which looks up an item entry, and `demo_post`, which posts one to
+// inventory.
 //
 // A maintenance screen has the prompts "ID" and "NM". At its start, while a help or linked screen
 // runs (`lookup_code` 4), it shows the opener's `handover_record`; at its end it files a new name,
 // with the role record, link and bit of its role, and leaves the name's address in the opener's
 // `handover_record`.
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -14,10 +18,16 @@
 #include "common/find_pws.h"
 #include "common/module_handlers.h"
 #include "get/account_value.h"
+#include "get/inventory.h"
+#include "get/inventory_fields.h"
+#include "get/invmod.h"
 #include "get/ledger_lookup.h"
 #include "get/name_lookup.h"
+#include "get/task_block.h"
 #include "platform/dbselect/dbselect.h"
+#include "platform/error/messages.h"
 #include "platform/field/field.h"
+#include "platform/string/quantities.h"
 #include "platform/string/text.h"
 #include "record/records.h"
 #include "screen/prompt/prompt_api.h"
@@ -139,15 +149,86 @@ void demo_account() {
   field::fld_put(field::screen_data, task->cur_prompt + 1, 1, printed);
 }
 
+// An item or an auxiliary record from the prompts "ID" and "NM"; a lot belongs to the item that
+// the opener is looking up.
+void file_inventory(file_kind kind) {
+  PWS* const task = find_pws();
+  if (!task) return;
+  const std::string id = text::text_upper(text::text_trim(prompt_text("ID")));
+  const std::string description = std::string(text::text_trim(prompt_text("NM")));
+  if (id.empty()) return;
+  const int db = dbselect::current_database();
+  unique_buf record(record::rcalc(db, gbl().file_tables[db].of(kind).file_number));
+  if (!record) return;
+  PWS& opener = opener_of(*task);
+  field::fld_put(record.get(), 1, 1, id);
+  field::fld_put(record.get(), 2, 1, description);
+  if (kind == file_kind::inventory_aux) {
+    constexpr uint16_t lot_kind = 0x4;
+    const get::task_block* const block = get::block_of(opener);
+    field::fld_put_num(record.get(), 2, 1, block ? block->item_found : 0);
+    field::fld_put_num(record.get(), -2, 2, lot_kind);
+  }
+  if (const dma filed = record::rcwrt(db, record.get())) opener.handover_record = filed;
+}
+
+void file_item() { file_inventory(file_kind::inventory); }
+void file_aux() { file_inventory(file_kind::inventory_aux); }
+
+// Looks up the item text with the quantity of the next prompt, and shows what it resolved in the
+// prompt after that.
+void demo_item() {
+  PWS* const task = find_pws();
+  if (!task) return;
+  PWS& pws = *task;
+  const int64_t quantity =
+      text::text_scale(field::fld_text(0, pws.cur_prompt + 1, 1), get::quantity_places);
+  int64_t item = 0, serial = 0, lot = 0, location = 0;
+  constexpr uint32_t document_flags = 0x10002802;
+  get::getinv(document_flags, &item, &serial, &lot, &location, &quantity);
+  char shown[40];
+  field::fld_put(0, pws.cur_prompt + 2, 1, get::dspinventory(item, serial, lot, location, shown));
+}
+
+// Posts the item of the prompt "IT" with the quantity, unit cost and flags of the prompts "PQ",
+// "PC" and "PF", and shows the cost used and the result in "PR".
+void demo_post() {
+  PWS* const task = find_pws();
+  if (!task) return;
+  PWS& pws = *task;
+  // The item text is resolved quietly, leaving the prompt loop's words as they are.
+  const uint16_t exit_code = pws.exit_code, last_key = pws.last_key;
+  const bool stays = has_flag(pws, goto_prompt);
+  const std::string typed = pws.input_text;
+  const std::string item_text = prompt_text("IT");
+  std::snprintf(pws.input_text, sizeof pws.input_text, "%s", item_text.c_str());
+  pws.last_key = 0;
+  constexpr uint32_t quiet_flags = 0x100 | 0x10000 | 0x62800;
+  int64_t item = 0, serial = 0, lot = 0, location = 0;
+  get::getinv(quiet_flags, &item, &serial, &lot, &location, nullptr);
+  std::snprintf(pws.input_text, sizeof pws.input_text, "%s", typed.c_str());
+  pws.exit_code = exit_code;
+  pws.last_key = last_key;
+  assign_flag(pws, goto_prompt, stays);
+
+  int64_t quantity = text::text_scale(prompt_text("PQ"), get::quantity_places);
+  int64_t cost = text::text_scale(prompt_text("PC"), get::quantity_places);
+  const auto flags = static_cast<uint32_t>(std::strtoul(prompt_text("PF").c_str(), nullptr, 0));
+  const int64_t result = get::invmod(flags, &item, &serial, &lot, &location, &quantity, nullptr,
+                                     nullptr, &cost, nullptr, nullptr, 0, 0);
+  const std::string shown = "Cost used " + text::text_unscale(cost, get::quantity_places) +
+                            ", result " + std::to_string(result);
+  if (const uint16_t place = screen::pmtlbl("PR")) field::fld_put(0, place, 1, shown);
+  error::msg_show(0, shown);
+}
+
 const module_handler entries[] = {
-    {1, "file_name", file_any},
-    {2, "file_ar", file_customer},
-    {3, "file_ap", file_vendor},
-    {4, "file_emp", file_employee},
-    {5, "load_handover", load_handover},
-    {6, "demo_name", demo_name},
-    {7, "file_gl", file_gl},
-    {8, "demo_account", demo_account},
+    {1, "file_name", file_any},          {2, "file_ar", file_customer},
+    {3, "file_ap", file_vendor},         {4, "file_emp", file_employee},
+    {5, "load_handover", load_handover}, {6, "demo_name", demo_name},
+    {7, "file_gl", file_gl},             {8, "demo_account", demo_account},
+    {9, "file_item", file_item},         {10, "file_aux", file_aux},
+    {11, "demo_item", demo_item},        {12, "demo_post", demo_post},
 };
 
 }  // namespace

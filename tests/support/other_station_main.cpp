@@ -7,6 +7,7 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "get/invmod.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/error/transcript.h"
@@ -63,10 +64,23 @@ bool add_and_count(int db, int file, const std::string& prefix, int count, dma c
   return true;
 }
 
+// "invmod FLAGS ITEM SERIAL LOT LOCATION QUANTITY COST": posts to inventory; answers the result
+// and the cost used.
+std::string post_stock(std::istringstream& words) {
+  uint32_t flags = 0;
+  int64_t item = 0, serial = 0, lot = 0, location = 0, quantity = 0, cost = 0;
+  words >> flags >> item >> serial >> lot >> location >> quantity >> cost;
+  const int64_t result = get::invmod(flags, &item, &serial, &lot, &location, &quantity, nullptr,
+                                     nullptr, &cost, nullptr, nullptr, 0, 0);
+  return join(result, " ", cost);
+}
+
 std::string obey(int db, std::istringstream words) {
   std::string command, word;
   int64_t number = 0;
-  words >> command >> number >> word;
+  words >> command;
+  if (command == "invmod") return post_stock(words);
+  words >> number >> word;
 
   if (command == "lock") {
     const flag_scope no_wait(*find_pws(), lock_no_wait);

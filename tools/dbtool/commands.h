@@ -16,6 +16,8 @@ bool show_info(int db);
 bool verify(int db);
 bool reindex(int db);
 bool list_printers(int db);
+// The records of a file whose first index has the key, with their fields.
+bool show_record(int db, std::string_view file_name, std::string_view key);
 
 // What the commands share.
 

@@ -162,6 +162,7 @@ class demo_company {
     for (const person& each : people) add_person(each);
     add_lookup_names();
     for (const item& each : items) add_item(each);
+    add_orders();
     add_job("J1001", "Spring Spraying", "C100");
     add_job("J1002", "Pasture Reseeding", "C200");
     add_lookup_jobs();
@@ -332,7 +333,7 @@ class demo_company {
     record.link(1, ledger_.at("1300"), 1);
     record.link(1, ledger_.at("5010"), 3).link(1, ledger_.at(each.centre), 4);
     record.link(1, ledger_.at("4010"), 5).link(1, ledger_.at(each.centre), 6);
-    const dma address = record.write();
+    const dma address = items_[each.number] = record.write();
 
     int line = 0;
     for (const stock_row& row : each.stock) {
@@ -343,13 +344,32 @@ class demo_company {
         const int link_field = row.kind == stock_kind::serial ? 7
                                : row.kind == stock_kind::lot  ? 8
                                                               : 9;
-        record.link(link_field, add_stock_record(row, address), line);
+        const dma stock = stock_records_[row.number] = add_stock_record(row, address);
+        record.link(link_field, stock, line);
       }
       int64_t value = row.quantity * row.unit_cost;
       stock_value_ += basecore::int64_div(value, unit * unit / 100);
     }
     if (*each.pallet_tag) record.text(37, each.pallet_tag).amount(38, 50 * unit);
     record.write();
+  }
+
+  // An open sales order of 30 CORN-101 from lot L2401, and a purchase order of 100 SOY-220, each
+  // linked from its item.
+  void add_orders() {
+    const dma corn = items_.at("CORN-101"), soy = items_.at("SOY-220");
+    const dma order = create("ZR")
+                          .text(1, "SO1001")
+                          .link(2, corn)
+                          .link(7, 0)
+                          .link(9, stock_records_.at("L2401"))
+                          .link(10, 0)
+                          .text(14, "30")
+                          .write();
+    change(corn).link(12, order).write();
+    const dma purchase =
+        create("PO").text(1, "PO2001").link(2, soy).link(5, 0).text(11, "100").write();
+    change(soy).link(11, purchase).write();
   }
 
   void add_job(const char* number, const char* title, const char* owner) {
@@ -423,7 +443,7 @@ class demo_company {
   }
 
   int db_;
-  std::map<std::string, dma> ledger_, names_, jobs_;
+  std::map<std::string, dma> ledger_, names_, jobs_, items_, stock_records_;
   int64_t stock_value_ = 0;
 };
 
@@ -435,12 +455,15 @@ void write_demo_settings(const std::filesystem::path& directory) {
   std::ofstream file(directory / userprefs::settings_file_name, std::ios::binary);
   file << "# The demo installation's settings; a [USER] section may follow for a user's own.\n"
           "CVE ONLY = N\n"
+          "DIR ZERO ON HAND = N\n"
           "HIDE DORMANT = N\n"
           "NAMEBOX_WAIT = N\n"
           "SITE CODE = DEMO\n"
-          "# The demo's clerk sees the balances in the account pick list.\n"
+          "# The demo's clerk sees the balances in the account pick list, and may name serial, lot\n"
+          "# and location numbers.\n"
           "[CLERK]\n"
-          "RIGHT 1,3 = 1\n";
+          "RIGHT 1,3 = 1\n"
+          "RIGHT 8,11 = 1\n";
   if (!file) throw std::runtime_error("The settings file cannot be written.");
 }
 

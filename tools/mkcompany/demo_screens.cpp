@@ -44,6 +44,23 @@ prompt "CONTACT"
   page "1"
 )text";
 
+// The add offer of an auxiliary record opens "INVENTORY AUX"; the library's screen has no blank in
+// its name, so the company has this one.
+constexpr char inventory_aux_screen[] =
+    R"text(# A new lot from the inventory look-up's add offer.
+screen "INVENTORY AUX" 952 flags 0x10
+list end sitescreens:file_aux
+prompt "TI"
+  label "New lot" 10 10 300 24
+  attr display
+prompt "ID"
+  label "Invent Aux#" 50 10 100 20
+  value "X(20)" 50 120 200 20
+prompt "NM"
+  label "Description" 80 10 100 20
+  value "X(40)" 80 120 300 20
+)text";
+
 // The site's changes: the fax is hidden, the phone is required and called "Telephone", the note
 // takes no stored default and moves down, and the name must be kept as it came.
 struct change {
@@ -62,7 +79,8 @@ constexpr uint16_t mods_kind = 0x1000;
 
 void write_demo_screens(int db) {
   write_screens(db,
-                {{"CONTACT.screen", contact_screen}, {"CUSTOM MENU.screen", custom_menu_screen}});
+                {{"CONTACT.screen", contact_screen}, {"CUSTOM MENU.screen", custom_menu_screen},
+                     {"INVENTORY AUX.screen", inventory_aux_screen}});
   record_editor mods = record_editor::create(db, "DD");
   mods.text(record::definition::name_field, "CONTACT")
       .header(record::definition::kind_value, 2, mods_kind);

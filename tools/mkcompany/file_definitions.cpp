@@ -57,6 +57,12 @@ const std::vector<file_definition>& file_definitions() {
 
       // The audit file.
       {"EE", 12, {"Date, time;0;-4,10,2;-2,2,2"}},
+
+      // Sales orders and purchase orders, as far as the look-ups read them: per line the item
+      // (number field 2), its serial, lot and location, and the quantity as decimal text. Sales
+      // orders: fields 7, 9, 10 and text 14; purchase orders: fields 5, 7, 8 and text 11.
+      {"ZR", 13, {"Number;0;1,8,20,U"}},
+      {"PO", 14, {"Number;0;1,8,20,U"}},
   };
   // clang-format on
   return files;
