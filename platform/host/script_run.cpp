@@ -111,7 +111,8 @@ std::optional<input_event> script_run::next() {
 
 // The host steps of a single-screen run: the one `screen` step of its screen, no other.
 std::optional<input_event> script_run::next_single(const script_step& step) {
-  if (step.word == step_word::menu || step.word == step_word::wait) {
+  if (step.word == step_word::menu || step.word == step_word::wait ||
+      step.word == step_word::task) {
     out_of_step(step.line, "this step needs the main menu (--menu)");
     at_ = steps_.size();
   } else if (step.word == step_word::screen) {

@@ -323,7 +323,7 @@ TEST_F(ScreenWorkers, MenuEntriesStartScreensRunReportsAndRefuseOtherActions) {
   };
   const case_ cases[] = {
       {"first screen", true, 1, {}},
-      {"STATEMENTS", true, 0, {}},
+      {"STATEMENTS", true, 0, {"30 ?Can't find report STATEMENTS"}},
       {"Odd", true, 0, {"30 ?Unknown menu action PROGRAM ) X"}},
       {"Missing", true, 0, {}},  // silent: no system library is open to end the search
       {"Nowhere", false, 0, {}},
