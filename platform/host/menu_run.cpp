@@ -55,7 +55,7 @@ void carry_out(script_run& run, const script_step& step) {
 }
 
 // GO or LOGIN at a Task prompt asked the host to restart: the headless host tells of it and ends
-// the run.
+// the run there, as at an `end` step.
 constexpr uint32_t restart_request = 0x4000 | 0x8000;  // of `flag_word_0`
 
 bool restart_asked(script_run& run, PWS& task, std::atomic<bool>& asked) {
@@ -64,6 +64,7 @@ bool restart_asked(script_run& run, PWS& task, std::atomic<bool>& asked) {
   }
   const std::scoped_lock guard(run.mutex());
   run.line(text::join("restart requested by ", task.screen_name));
+  run.end_here();
   return true;
 }
 

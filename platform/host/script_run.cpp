@@ -211,6 +211,12 @@ void script_run::line(std::string text) {
   output_ += '\n';
 }
 
+void script_run::end_here() {
+  ended_ = true;
+  at_ = steps_.size();
+  pending_.clear();
+}
+
 void script_run::failure(const std::string& what) {
   line("FAILED: " + what);
   ++failures_;

@@ -1,5 +1,6 @@
 // The installation's own screens: the maintenance screens that the look-ups' add offer opens
-// ("NAME", "AR", "AP", "EMP"), and `demo_name`, which looks up a name of the type its text names.
+// ("NAME", "AR", "AP", "EMP"), `demo_name`, which looks up a name of the type its text names, and
+// `demo_page`, which shows the page its argument names.
 //
 // A maintenance screen has the prompts "ID" and "NM". At its start, while a help or linked screen
 // runs (`lookup_code` 4), it shows the opener's `handover_record`; at its end it files a new name,
@@ -16,6 +17,7 @@
 #include "platform/field/field.h"
 #include "platform/string/text.h"
 #include "record/records.h"
+#include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
 
 namespace sitescreens {
@@ -98,10 +100,15 @@ void demo_name() {
   get::getnam(0, type);
 }
 
+void demo_page() {
+  if (const PWS* const task = find_pws()) screen::swap_page_3(static_cast<uint16_t>(task->call_arg));
+}
+
 const module_handler entries[] = {
     {1, "file_name", file_any},          {2, "file_ar", file_customer},
     {3, "file_ap", file_vendor},         {4, "file_emp", file_employee},
     {5, "load_handover", load_handover}, {6, "demo_name", demo_name},
+    {7, "demo_page", demo_page},
 };
 
 }  // namespace

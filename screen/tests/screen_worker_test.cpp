@@ -308,14 +308,15 @@ TEST_F(ScreenWorkers, MenuEntriesStartScreensRunReportsAndRefuseOtherActions) {
       {"Statements", "REPORT  ) STATEMENTS"},
       {"Odd", "PROGRAM ) X"},
       {"Missing", "SCREEN  ) NOSUCH"},
+      {"Tasks", "TASK    ) TWO"},
   };
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= 6; ++n) {
     field::fld_put(menu_record.get(), menu::entry_text_field, n, entries[n - 1][0]);
     field::fld_put(menu_record.get(), menu::entry_action_field, n, entries[n - 1][1]);
   }
   gbl().menu_record = menu_record.get();
   EXPECT_THAT(menu::menu_entries(),
-              ElementsAre("Title", "First Screen", "Statements", "Odd", "Missing"));
+              ElementsAre("Title", "First Screen", "Statements", "Odd", "Missing", "Tasks"));
   std::vector<std::string> notices;
   basecore::observe_notices([&](const std::string& notice) {
     if (notice.starts_with("run_report")) notices.push_back(notice);
@@ -333,6 +334,7 @@ TEST_F(ScreenWorkers, MenuEntriesStartScreensRunReportsAndRefuseOtherActions) {
       {"Odd", true, 0, {"30 ?Unknown menu action PROGRAM ) X"}},
       {"Missing", true, 0, {}},  // silent: no system library is open to end the search
       {"Nowhere", false, 0, {}},
+      {"Tasks", true, 1, {}},  // the Task prompt with "TWO" typed: that screen runs
   };
   for (const case_& c : cases) {
     SCOPED_TRACE(c.text);
@@ -343,6 +345,7 @@ TEST_F(ScreenWorkers, MenuEntriesStartScreensRunReportsAndRefuseOtherActions) {
   }
   basecore::observe_notices({});
   EXPECT_THAT(notices, ElementsAre("run_report(STATEMENTS)"));
+  EXPECT_FALSE(has_flag(task, close_screen)) << "the Task prompt leaves the menu open";
   gbl().menu_record = nullptr;
 }
 
