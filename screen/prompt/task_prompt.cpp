@@ -329,6 +329,7 @@ int16_t jmpscreen(int y, int x, int width, int selector) {
     break;
   }
   put_clip_back();
+  pws.flag_word_1.clear(naming_bit);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include "screen/prompt/display.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/list_hooks.h"
+#include "screen/prompt/prompt_accessors.h"
 #include "screen/tests/screen_fixture.h"
 #include "tests/support/test_module.h"
 
@@ -397,6 +398,26 @@ prompt "A"
   EXPECT_EQ(scr_exec(3), 1);
   EXPECT_THAT(steps(), ElementsAre(seen(3, 0, 0, 3)));
   EXPECT_EQ(task.exit_code, 9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PromptLoop, TheChangeCheckRunsTheScreensListAsIfTheDataHadChanged) {
+  screen(R"(screen "TEST" 1 flags 0x10
+list e1+if-changed RECORD
+list e1+if-unchanged STOP
+prompt "A"
+)");
+  build();
+  loadscrfuncs(task.screen_record);
+  task.exit_code = 1;
+  task.list_event = 1;
+  clear_flag(task, data_changed);
+  EXPECT_EQ(_did_it_change(), 1);
+  EXPECT_TRUE(has_flag(task, data_changed));
+  EXPECT_THAT(steps(), ElementsAre(seen(1, 0, 0, 1, true)));
 }
 
 }  // namespace
