@@ -28,6 +28,7 @@ inline constexpr uint32_t menu_running = 0x1;
 inline constexpr uint32_t silent_file_lookups = 0x4;  // and no definitions are copied in
 inline constexpr uint32_t menu_ready = 0x8;
 inline constexpr uint32_t run_end = 0x10;
+inline constexpr uint32_t task_busy = 0x10000;  // a Task prompt is open in the process
 inline constexpr uint32_t cleanup_retry = 0x20000000;
 
 // `lookup_result`

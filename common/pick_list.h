@@ -38,6 +38,9 @@ struct pick_list_definition {
   int64_t pick_value;  // of the entry being posted; after the choice, the chosen one's
   // The record of a serial, lot or location row posted under an item.
   int64_t pick_serial, pick_lot, pick_location;
+  // The kind of directory that a DIRECTORY screen lists; its tool tips come from the tool-tip
+  // library's "get_" KIND "_tooltip". Empty for none.
+  char directory_kind[32];
 };
 
 // Empties the block for a new list.

@@ -44,6 +44,8 @@ inline constexpr task_flag select_syslib_on_return{&PWS::flag_word_0, 0x1000};
 inline constexpr task_flag mods_running{&PWS::flag_word_0, 0x20000000};
 inline constexpr task_flag data_changed{&PWS::flag_word_0, 0x80000000};
 inline constexpr task_flag restart_screen{&PWS::flag_word_1, 0x4};
+// A handler forbids GO and LOGIN at the Task prompt.
+inline constexpr task_flag no_restart{&PWS::flag_word_1, 0x10000000};
 inline constexpr task_flag screen_shown{&PWS::flag_word_1, 0x8000};
 // The prompt loop. "Once" means that the loop clears it when it acts on it.
 inline constexpr task_flag value_changed{&PWS::flag_word_2, 0x1};

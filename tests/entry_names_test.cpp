@@ -83,7 +83,7 @@ TEST_F(EntryNames, ANameThatDoesNotResolveIsAFault) {
       {"zb:file", "no module with a number is named \"zb\""},
       {"run:1", "no module with a number is named \"run\""},
       {"quote:name", "module 35 (quote) cannot be used: absent"},
-      {"96:tooltip", "module 96 (screen) has no handler \"tooltip\""},
+      {"96:nosuch", "module 96 (screen) has no handler \"nosuch\""},
       {"testmodule:nosuch", "module 90 (testmodule) has no handler \"nosuch\""},
       {"1:record", "no module has the number 1"},
       {"testmodule:7x", "\"7x\" is not a number from -32768 to 65535"},

@@ -50,7 +50,48 @@ TEST_F(MenuRuns, TheDemoScriptOpensContactFromTheSitesMenuEntry) {
             "  cursor 5 1\n"
             "  hidden 4\n"
             "message 30 ?Can't find screen NOSUCH\n"
-            "run: 1 screens, 1 workers, 0 failures\n");
+            "box 100c00 10,25 {{s24,v3}}{TASK:}\\xFE[line]\\xFEThe {Task} allows you to execute "
+            "any screen,\\xFEreport or function in [CORVANTA]. To execute a\\xFEscreen, type the "
+            "screen name and {[Enter]}.\\xFETo execute a report, type '{run}' and the\\xFEreport "
+            "name and {[Enter]}. To execute a global\\xFEfunction, type the function name and "
+            "{[Enter]}.\\xFETo excute an entry function, type the program\\xFEname, a comma, the "
+            "entry function name, and\\xFE{[Enter]}. For a directory of Task names, type\\xFEpart "
+            "of the name, and press {*}.\n"
+            "start CONTACT worker 0 parent ACCOUNTINGMENU\n"
+            "end CONTACT\n"
+            "  2 NM 1 = Hillside Growers\n"
+            "  3 PH 1 = 555-0199\n"
+            "  cursor 3 1\n"
+            "  hidden 4\n"
+            "start TOOLS worker 0 parent ACCOUNTINGMENU\n"
+            "end TOOLS\n"
+            "  cursor 6 1\n"
+            "start PAGES worker 0 parent ACCOUNTINGMENU\n"
+            "end PAGES\n"
+            "  2 NA 1 = Acme Seeds\n"
+            "  3 CI 1 = Fresno\n"
+            "  4 AC 1 = A-100\n"
+            "  5 TE 1 = Net 30\n"
+            "  cursor 3 1\n"
+            "  hidden 4 5\n"
+            "run: 4 screens, 1 workers, 0 failures\n");
+}
+
+TEST_F(MenuRuns, GoAtTheTaskPromptEndsTheRunWithARestartRequest) {
+  const program_result shown = run("task \"GO\"\nscreen KEYDEMO\nkey Esc\nend\n");
+  EXPECT_EQ(shown.status, 0) << shown.output;
+  EXPECT_THAT(shown.output, AllOf(HasSubstr("restart requested by ACCOUNTINGMENU\n"),
+                                  Not(HasSubstr("KEYDEMO")),
+                                  EndsWith("run: 0 screens, 0 workers, 0 failures\n")));
+}
+
+TEST_F(MenuRuns, TheTaskPromptRunsAGlobalFunction) {
+  const program_result shown = run("task \"run STATEMENTS\"\nwait\ntask\nkey Esc\nend\n");
+  EXPECT_EQ(shown.status, 1) << shown.output;
+  EXPECT_THAT(shown.output,
+              AllOf(HasSubstr("FAILED: message 30 \"?Can't find report STATEMENTS\" was not "
+                              "expected\n"),
+                    EndsWith("run: 0 screens, 0 workers, 1 failures\n")));
 }
 
 TEST_F(MenuRuns, ScreensOneAfterTheOtherShareTheirWorker) {

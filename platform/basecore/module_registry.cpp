@@ -14,6 +14,7 @@
 #include "platform/basecore/dispatcher.h"
 #include "platform/funcnames/funcnames.h"
 #include "platform/string/text.h"
+#include "platform/tooltip/tooltip.h"
 
 namespace basecore {
 namespace {
@@ -86,6 +87,7 @@ module_registry& registry() {
     for (const char* name : {"zb", "statex1", "statex2", "tailorcode", "_glnzb"}) {
       made->add(by_name_only, name, false, nullptr);
     }
+    made->add(by_name_only, "tooltip", true, &tooltips::tooltip_exports());
     return made;
   }();
   return *instance;

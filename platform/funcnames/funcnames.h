@@ -19,8 +19,8 @@ inline constexpr int16_t nested_screen_function = -1;
 // Module 0's handlers.
 OMBRIX_EXPORT const module_handler_table& global_functions();
 
-// Resolves a trimmed, upper-cased task name:
-//   "RUN name"        module 0, the function of "RUN", argument 1, `text_out` = the name
+// Resolves a task name, trimmed and compared in capitals:
+//   "RUN name"        module 0, the function of "RUN", argument 1, `text_out` = the name as typed
 //   "PROGRAM,ENTRY"   the module of PROGRAM, the number of its handler ENTRY, argument 0
 //   a global function module 0, its number, argument 1
 //   a screen          module 0, function -1, argument its number

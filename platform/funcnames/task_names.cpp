@@ -68,14 +68,16 @@ int dictionary_number(std::string_view name, uint16_t kind) {
 
 int task_name_lookup(std::string_view typed, int16_t& module, int16_t& function, int16_t& argument,
                      void*, std::span<char> text_out, int, int) {
-  const std::string name = text::text_upper(text::text_trim(typed));
+  const std::string_view trimmed = text::text_trim(typed);
+  const std::string name = text::text_upper(trimmed);
   put_text(text_out, "");
   if (name.empty()) return 0;
   if (name.starts_with(run_prefix)) {
+    // The report's name goes on as typed: a program's name and arguments keep their case.
     module = 0;
     function = run_function;
     argument = with_argument;
-    put_text(text_out, text::text_trim(std::string_view(name).substr(run_prefix.size())));
+    put_text(text_out, text::text_trim(trimmed.substr(run_prefix.size())));
     return 1;
   }
   if (const size_t comma = name.find(program_separator); comma != name.npos) {

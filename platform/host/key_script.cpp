@@ -33,6 +33,7 @@ constexpr step_form step_forms[] = {
     {"end", step_word::end, "end"},
     {"menu", step_word::menu, "menu \"TEXT\""},
     {"wait", step_word::wait, "wait"},
+    {"task", step_word::task, "task [\"TEXT\"]"},
 };
 
 // The steps of the full run, which a headless screen run cannot carry out yet.
@@ -133,6 +134,10 @@ script_step step_of(const step_form& form, const std::vector<script_word>& argum
       if (!arguments[0].quoted || arguments[0].text.empty())
         throw bad_line{"usage: " + std::string(form.usage)};
       step.text = arguments[0].text;
+      break;
+    case step_word::task:
+      needs(0, 1);
+      if (!arguments.empty()) step.text = typed_text(arguments[0]);
       break;
     case step_word::clear:
     case step_word::wait:

@@ -23,12 +23,13 @@ enum class step_word : uint8_t {
   end,
   menu,  // chooses the main-menu entry of this text
   wait,  // until every screen started has ended
+  task,  // opens the Task prompt on the menu thread, with `text` typed into it when given
 };
 
 // The steps that the host carries out on the menu thread; the others go to a screen.
 inline bool is_host_step(step_word word) {
   return word == step_word::screen || word == step_word::menu || word == step_word::wait ||
-         word == step_word::end;
+         word == step_word::task || word == step_word::end;
 }
 
 // What a `pick` step chooses in the next pick list.
@@ -37,7 +38,7 @@ enum class pick_kind : uint8_t { row, text, none, close_after };
 struct script_step {
   step_word word;
   int line;                          // in the script, from 1
-  std::string text = {};             // screen: the name; menu: the entry; type: the text;
+  std::string text = {};             // screen: the name; menu: the entry; type, task: the text;
                                      // answer: the question; expect: the beginning of the
                                      // message; pick: the text
   std::string answer = {};           // answer

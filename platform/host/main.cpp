@@ -164,6 +164,7 @@ int run_entry(std::string_view module, std::string_view function, std::string_vi
   });
   pws->exit_code = 0;
   int16_t out = 0;
+  screen::start_nested_screens(false);
   screen::pmtfunc(std::string(module).c_str(), std::string(function).c_str(),
                   std::string(argument).c_str(), std::string(text).c_str(), "", 0, &out);
   basecore::observe_notices({});

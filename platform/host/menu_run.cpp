@@ -45,6 +45,8 @@ struct screen_book {
 void carry_out(script_run& run, const script_step& step) {
   if (step.word == step_word::screen) {
     screen::screen(screen::start_flag::by_name, 1, 0, step.text);
+  } else if (step.word == step_word::task) {
+    menu::menu_task(step.text);
   } else if (step.word == step_word::menu && !menu::menu_choose(step.text)) {
     const std::scoped_lock guard(run.mutex());
     run.failure(text::join("line ", step.line, ": the main menu has no entry \"",
@@ -52,9 +54,24 @@ void carry_out(script_run& run, const script_step& step) {
   }
 }
 
+// GO or LOGIN at a Task prompt asked the host to restart: the headless host tells of it and ends
+// the run there, as at an `end` step.
+constexpr uint32_t restart_request = 0x4000 | 0x8000;  // of `flag_word_0`
+
+bool restart_asked(script_run& run, PWS& task, std::atomic<bool>& asked) {
+  if ((task.flag_word_0.bits() & restart_request) != restart_request || asked.exchange(true)) {
+    return asked;
+  }
+  const std::scoped_lock guard(run.mutex());
+  run.line(text::join("restart requested by ", task.screen_name));
+  run.end_here();
+  return true;
+}
+
 // The script's host steps, each posted to the menu thread once the screens before have ended;
 // last `run_end`.
-void drive(script_run& run, uint32_t menu_thread, const std::atomic<bool>& menu_returned) {
+void drive(script_run& run, uint32_t menu_thread, const std::atomic<bool>& menu_returned,
+           std::atomic<bool>& restart) {
   GBL& global = gbl();
   wait_until([&] { return global.run_flags.has(menu_running) || menu_returned; });
   if (!global.run_flags.has(menu_running)) return;
@@ -62,12 +79,14 @@ void drive(script_run& run, uint32_t menu_thread, const std::atomic<bool>& menu_
   for (;;) {
     wait_until(screen::workers_idle);
     if (ending()) return;
+    if (restart) break;
     const std::optional<script_step> step = run.next_host_step();
     if (!step) break;
     if (step->word == step_word::wait) continue;
     std::atomic<bool> done{false};
-    post_thread_message(menu_thread, [&run, &done, step = *step] {
+    post_thread_message(menu_thread, [&run, &done, &restart, step = *step] {
       carry_out(run, step);
+      if (PWS* const menu = find_pws()) restart_asked(run, *menu, restart);
       done = true;
     });
     wait_until([&] { return done.load(); });
@@ -99,6 +118,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
   error::observe_messages([&](const error::message& message) { run.shown(message); });
   dbselect::observe_lists([&](const dbselect::shown_list& list) { run.listed(list); });
   keyentry::set_input_source([&](PWS&) { return run.next(); });
+  std::atomic<bool> restart{false};
   observe_screens({
       [&](PWS& task, int slot) {
         const PWS* const parent = task.pws_parent;
@@ -120,6 +140,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
           if (book.open.erase(&task) == 0) return;
         }
         report_end(run, task);
+        restart_asked(run, task, restart);
       },
   });
 
@@ -138,7 +159,8 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
       return;
     }
   });
-  std::thread driver(drive, std::ref(run), os::thread_id(), std::cref(menu_returned));
+  std::thread driver(drive, std::ref(run), os::thread_id(), std::cref(menu_returned),
+                     std::ref(restart));
 
   const std::string menu_name = text::text_upper(text::text_trim(menu));
   {

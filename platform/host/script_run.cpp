@@ -111,7 +111,8 @@ std::optional<input_event> script_run::next() {
 
 // The host steps of a single-screen run: the one `screen` step of its screen, no other.
 std::optional<input_event> script_run::next_single(const script_step& step) {
-  if (step.word == step_word::menu || step.word == step_word::wait) {
+  if (step.word == step_word::menu || step.word == step_word::wait ||
+      step.word == step_word::task) {
     out_of_step(step.line, "this step needs the main menu (--menu)");
     at_ = steps_.size();
   } else if (step.word == step_word::screen) {
@@ -208,6 +209,12 @@ void script_run::timed_out(int seconds) {
 void script_run::line(std::string text) {
   output_ += text;
   output_ += '\n';
+}
+
+void script_run::end_here() {
+  ended_ = true;
+  at_ = steps_.size();
+  pending_.clear();
 }
 
 void script_run::failure(const std::string& what) {

@@ -43,6 +43,8 @@ class script_run {
 
   // Under `mutex`.
   void line(std::string text);
+  // The run ends here, as at an `end` step: the steps left are not taken.
+  void end_here();
   void failure(const std::string& what);
   void out_of_step(int at, const std::string& what);
 

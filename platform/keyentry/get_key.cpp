@@ -153,4 +153,12 @@ uint16_t get_key(field_request& request) {
   return end->exit;
 }
 
+uint16_t poll_key() {
+  PWS* const task = find_pws();
+  task_block* const block = task ? block_of(*task) : nullptr;
+  queued_key queued{};
+  if (!block || !take_queued(*block, queued)) return 0;
+  return queued.code;
+}
+
 }  // namespace keyentry

@@ -46,4 +46,8 @@ OMBRIX_EXPORT void set_input_source(input_source source);
 // task's `paint_block` only draws: it takes no input and changes nothing.
 OMBRIX_EXPORT uint16_t get_key(field_request& request);
 
+// The next key waiting in the calling task's own queue, without waiting and without asking the
+// station's input: its code, a typed byte as its code; 0 when the queue is empty.
+OMBRIX_EXPORT uint16_t poll_key();
+
 }  // namespace keyentry

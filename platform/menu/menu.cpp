@@ -1,10 +1,14 @@
 #include "platform/menu/menu.h"
 
 #include "common/find_pws.h"
+#include "common/task_flags.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
+#include "platform/keyentry/key_codes.h"
+#include "platform/keyentry/key_queue.h"
 #include "platform/run/run.h"
 #include "platform/string/text.h"
+#include "screen/prompt/task_prompt.h"
 #include "screen/task/screen_start.h"
 
 namespace menu {
@@ -23,12 +27,26 @@ void run_action(std::string_view action) {
     screen::screen(screen::start_flag::by_name, 1, 0, name);
   } else if (end == action_kind_width && !name.empty() && kind == "REPORT") {
     run::run_report(name);
+  } else if (end == action_kind_width && kind == "TASK") {
+    menu_task(name);
   } else {
     error::msg_show(action_message, text::join("?Unknown menu action ", action));
   }
 }
 
 }  // namespace
+
+void menu_task(std::string_view text) {
+  PWS* const pws = find_pws();
+  if (!pws) return;
+  if (!text.empty()) {
+    keyentry::type_text(*pws, text);
+    keyentry::press_key(*pws, keyentry::key_code::enter);
+  }
+  screen::do_task();
+  // `do_task` ends the screen that opened it; the menu is not such a screen.
+  clear_flag(*pws, close_screen);
+}
 
 void menu_start() {
   PWS* const pws = find_pws();

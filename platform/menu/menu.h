@@ -22,8 +22,13 @@ OMBRIX_EXPORT void menu_start();
 OMBRIX_EXPORT std::vector<std::string> menu_entries();
 
 // Runs the action of the entry whose text is `text` (case ignored) on the calling thread: SCREEN
-// starts the screen NAME, REPORT runs the report NAME; any other action is refused with
-// "?Unknown menu action ACTION" (0x30). False when no entry has this text.
+// starts the screen NAME, REPORT runs the report NAME, TASK opens the Task prompt (`menu_task`
+// with NAME); any other action is refused with "?Unknown menu action ACTION" (0x30). False when
+// no entry has this text.
 OMBRIX_EXPORT bool menu_choose(std::string_view text);
+
+// Opens the Task prompt (`do_task`) for the calling task, with `text` and Enter typed into it
+// first when it is not empty. The menu stays open.
+OMBRIX_EXPORT void menu_task(std::string_view text);
 
 }  // namespace menu

@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,7 +47,7 @@ std::vector<std::string> command_words(std::string_view line) {
   return words;
 }
 
-bool start_program(std::string_view command_line, std::string& reason) {
+bool start_program(std::string_view command_line, std::string& reason, bool wait) {
   const std::vector<std::string> words = command_words(command_line);
   const char* const directory = std::getenv(program_directory_setting);
   if (words.empty() || !is_plain_name(words.front()) || !directory || *directory == '\0') {
@@ -67,6 +68,11 @@ bool start_program(std::string_view command_line, std::string& reason) {
   if (failed != 0) {
     reason = std::strerror(failed);
     return false;
+  }
+  if (wait) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   return true;
 }

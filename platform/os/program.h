@@ -12,10 +12,11 @@ namespace os {
 // The words of a command line: blanks separate them, double quotes group blanks into one.
 OMBRIX_EXPORT std::vector<std::string> command_words(std::string_view line);
 
-// Starts the program that the first word names, with the other words as its arguments, and does
-// not wait for it. The name must be a plain file name (letters, digits, '.', '_' and '-') of a file
+// Starts the program that the first word names, with the other words as its arguments, and waits
+// for it to end only when `wait` is set. The name must be a plain file name (letters, digits, '.', '_' and '-') of a file
 // in the directory that `OMBRIX_PROGRAM_DIR` names. False, with the reason, when that is not so
 // or the start fails.
-OMBRIX_EXPORT bool start_program(std::string_view command_line, std::string& reason);
+OMBRIX_EXPORT bool start_program(std::string_view command_line, std::string& reason,
+                                 bool wait = false);
 
 }  // namespace os

@@ -1,8 +1,8 @@
 // The installation's own screens: the maintenance screens that the look-ups' add offer opens
 // ("NAME", "AR", "AP", "EMP", "GL", "INVENTORY", "INVENTORY AUX"), `demo_name`, which looks up a
 // name of the type its text names, `demo_account`, which looks up an account with the flags its
-// text gives, `demo_item`, which looks up an item entry, and `demo_post`, which posts one to
-// inventory.
+// text gives, `demo_item`, which looks up an item entry, `demo_post`, which posts one to
+// inventory, and `demo_page`, which shows the page its argument names.
 //
 // A maintenance screen has the prompts "ID" and "NM". At its start, while a help or linked screen
 // runs (`lookup_code` 4), it shows the opener's `handover_record`; at its end it files a new name,
@@ -30,6 +30,7 @@
 #include "platform/string/quantities.h"
 #include "platform/string/text.h"
 #include "record/records.h"
+#include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
 
 namespace sitescreens {
@@ -222,6 +223,11 @@ void demo_post() {
   error::msg_show(0, shown);
 }
 
+// Shows the page that the entry's argument names.
+void demo_page() {
+  if (const PWS* const task = find_pws()) screen::swap_page_3(static_cast<uint16_t>(task->call_arg));
+}
+
 const module_handler entries[] = {
     {1, "file_name", file_any},          {2, "file_ar", file_customer},
     {3, "file_ap", file_vendor},         {4, "file_emp", file_employee},
@@ -229,6 +235,7 @@ const module_handler entries[] = {
     {7, "file_gl", file_gl},             {8, "demo_account", demo_account},
     {9, "file_item", file_item},         {10, "file_aux", file_aux},
     {11, "demo_item", demo_item},        {12, "demo_post", demo_post},
+    {13, "demo_page", demo_page},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "common/find_pws.h"
+#include "common/prompt_item.h"
 #include "common/task_flags.h"
 #include "platform/basecore/trace.h"
 #include "platform/host/host.h"
@@ -51,10 +52,11 @@ void decide_pages(PWS& pws) {
 
 }  // namespace
 
-void log_display(const PWS& pws, std::string call, uint32_t flags) {
+void log_display(const PWS& pws, std::string call, uint32_t flags, const rectangle* area) {
   if (has_flag(pws, painting_held)) return;
   const std::scoped_lock guard(log_mutex);
-  logs[&pws].push_back({std::move(call), flags, pws.cur_prompt, pws.cur_line, pws.paint_rect});
+  logs[&pws].push_back(
+      {std::move(call), flags, pws.cur_prompt, pws.cur_line, area ? *area : pws.paint_rect});
 }
 
 std::vector<display_call> take_display_log(const PWS& pws) {
@@ -123,6 +125,14 @@ void hi_lo_bar(int on, uint32_t flags) {
   pws->bar_state = static_cast<uint16_t>(on != 0);
   if (on) pws->bar_line = pws->cur_line;
   log_display(*pws, on ? "hi_lo_bar on" : "hi_lo_bar off", flags);
+}
+
+void DisplayPrompt(uint32_t flags, const display_area* area, const display_style&,
+                   std::string_view, int, int) {
+  const PWS* const pws = find_pws();
+  if (!pws || !area) return;
+  const rectangle box{area->x, area->y, area->x + area->width, area->y + area->height};
+  log_display(*pws, "DisplayPrompt", flags, &box);
 }
 
 void hot_spot_onoff(PWS&, int, bool) {}

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/display_types.h"
 #include "common/export.h"
 
 struct PWS;
+struct display_area;
 
 namespace screen {
 
@@ -50,6 +52,10 @@ OMBRIX_EXPORT void redisplay();
 // `cur_line`. Returns 0 when the prompt has no item.
 OMBRIX_EXPORT int display_prompt(uint32_t flags);
 
+// Paints a box of its own (not a prompt's) with a style and a text; the Task prompt's box.
+OMBRIX_EXPORT void DisplayPrompt(uint32_t flags, const display_area* area,
+                                 const display_style& style, std::string_view text, int a, int b);
+
 // Draws (`on`) or removes the highlight bar of a group's line.
 OMBRIX_EXPORT void hi_lo_bar(int on, uint32_t flags);
 
@@ -67,6 +73,7 @@ void auto_list_box(PWS& pws);
 // The task's display calls since the last time. While `painting_held` is set nothing is painted,
 // and so nothing is written here.
 OMBRIX_EXPORT std::vector<display_call> take_display_log(const PWS& pws);
-void log_display(const PWS& pws, std::string call, uint32_t flags);
+void log_display(const PWS& pws, std::string call, uint32_t flags,
+                 const rectangle* area = nullptr);
 
 }  // namespace screen

@@ -8,6 +8,7 @@
 #include "common/task_flags.h"
 #include "platform/field/field.h"
 #include "screen/prompt/dc_hold.h"
+#include "screen/prompt/display.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/work_space.h"
 #include "screen/prompt/function_lists.h"
@@ -109,6 +110,8 @@ int16_t pmt_exec(uint16_t prompt, uint16_t line, uint64_t mask) {
   constexpr task_flag key_entries_only{&PWS::flag_word_6, 0x8000000};
   constexpr task_flag directory_event{&PWS::flag_word_2, 0x20000000};
   constexpr uint16_t directory_exit = 39, selection_exit = 28;
+  constexpr uint32_t not_current_paint = 3, moved_paint = 11;  // `display_prompt` flags
+  constexpr uint32_t moved_by_handler = 0x40000;              // of `flag_word_3`
   if (!item || (mask != 0 && (word & mask) == 0) || (word & scroll_bit) != 0) {
     release_pws(&pws);
     return not_stopped_at;
@@ -119,6 +122,11 @@ int16_t pmt_exec(uint16_t prompt, uint16_t line, uint64_t mask) {
     const bool goto_before = has_flag(pws, goto_prompt);
     pws.cur_prompt = prompt;
     pws.cur_line = line;
+    // A click on a plain prompt shows it as no longer current. The headless host has no mouse
+    // button to hold.
+    const bool plain_click =
+        (mask & attribute::no_stop) != 0 && pws.popup_mode == 0 && item->link_leader == 0;
+    if (plain_click) display_prompt(not_current_paint);
     loadpmtfuncs(pws.screen_record);
     if (!list_of(pws.pmt_functions).empty()) {
       pws.list_event = pws.exit_code;
@@ -146,11 +154,13 @@ int16_t pmt_exec(uint16_t prompt, uint16_t line, uint64_t mask) {
     std::snprintf(pws.input_text, sizeof pws.input_text, "%s",
                   field::fld_text(0, pws.cur_prompt, pws.cur_line).c_str());
     loadpmtfuncs(pws.screen_record);
+    if (moved && !has_flag(pws, key_entries_only)) {
+      pws.flag_word_3.set(moved_by_handler);
+      if (plain_click && pws.stop_list == 0) display_prompt(moved_paint);
+    }
   }
   release_pws(&pws);
   return not_stopped_at;
 }
-
-int16_t jmpscreen(int, int, int, int) { return 1; }
 
 }  // namespace screen

@@ -25,7 +25,4 @@ OMBRIX_EXPORT int16_t keypress_when();
 // loop (attribute bit 14), else 0.
 OMBRIX_EXPORT int16_t pmt_exec(uint16_t prompt, uint16_t line, uint64_t mask);
 
-// Opens the Task prompt. Until it exists the prompt is always cancelled: 1.
-OMBRIX_EXPORT int16_t jmpscreen(int y, int x, int width, int selector);
-
 }  // namespace screen

@@ -21,8 +21,13 @@ struct nested_screen_call {
   bool operator==(const nested_screen_call&) const = default;
 };
 
-// Starts screen `number`. Screens cannot be started yet: the call is recorded.
+// Starts screen `number` through `screen` (flags as given, from database 1), and records the
+// call for those who watch.
 void run_nested_screen(PWS& pws, int number, uint16_t flags);
+
+// Whether `run_nested_screen` starts the screens (the default) or only records them, as a host
+// does that shows what an entry would do.
+OMBRIX_EXPORT void start_nested_screens(bool on);
 
 // The calls since the last time.
 OMBRIX_EXPORT std::vector<nested_screen_call> take_nested_screen_calls();

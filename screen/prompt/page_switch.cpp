@@ -2,6 +2,7 @@
 #include "screen/prompt/page_switch.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
@@ -9,9 +10,11 @@
 #include "platform/basecore/trace.h"
 #include "platform/basecore/wait.h"
 #include "platform/field/field.h"
+#include "platform/gfx/gfx.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/string/text.h"
 #include "screen/prompt/dc_hold.h"
+#include "screen/graphics/drawing.h"
 #include "screen/prompt/display.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_record.h"
@@ -115,7 +118,14 @@ int first_listed_page(const PWS& pws, int p) {
 int swap_page(PWS& pws, int page) {
   const basecore::trace_scope trace(swap_page_id);
   if (gbl().run_state != run_state_running || has_flag(pws, screen_ending)) return 0;
+  // What belongs to the page being left: its clip region, the enlarged prompt, the hovered
+  // picture.
+  if (pws.clip_region != gdi_handle{}) {
+    gfx::DeleteObject(std::exchange(pws.clip_region, gdi_handle{}));
+    if (pws.draw_dc != dc_handle{}) gfx::SelectClipRgn(pws.draw_dc, gdi_handle{});
+  }
   if (pws.big_prompt != 0) shrink_big_prompt();
+  if (pws.hot_picture_rect) zap_bitmap();
   if (page > pws.max_page && pws.max_page != 0) page = pws.max_page;
   if (page <= 0) page = 1;
   if (pws.cur_prompt == 0) pws.cur_prompt = 1;

@@ -22,6 +22,7 @@
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_record.h"
+#include "screen/prompt/task_prompt.h"
 #include "screen/task/work_space.h"
 
 namespace screen {

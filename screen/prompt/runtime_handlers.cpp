@@ -6,6 +6,7 @@
 #include "screen/prompt/menu_choice.h"
 #include "screen/prompt/prompt_accessors.h"
 #include "screen/prompt/prompt_api.h"
+#include "screen/prompt/tool_tip.h"
 
 namespace screen {
 namespace {
@@ -16,9 +17,10 @@ void stayfield_handler() { stayfield(); }
 void did_it_change_handler() { _did_it_change(); }
 void popscreen_handler() { popscreen(); }
 
-// Numbered as the screens name them; 2, the tool tip, comes with its library.
+// Numbered as the screens name them.
 const module_handler entries[] = {
     {1, "menu", menu},
+    {2, "tooltip", tooltip},
     {3, "stayfield", stayfield_handler},
     {4, "_did_it_change", did_it_change_handler},
     {5, "popscreen", popscreen_handler},

@@ -61,4 +61,11 @@ screen_place find_by_number(uint16_t number, int db) {
   return address != 0 && exact ? screen_place{db, address} : screen_place{};
 }
 
+bool screen_exists(std::string_view name) {
+  for (int db = 1; db < slot_count; ++db) {
+    if (gbl().slots[db].is_open() && find_by_name(name, db).db != 0) return true;
+  }
+  return false;
+}
+
 }  // namespace screen

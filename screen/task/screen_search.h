@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/database.h"
+#include "common/export.h"
 
 namespace screen {
 
@@ -19,5 +20,8 @@ screen_place find_by_name(std::string_view name, int db);
 
 // The screen of this number in database `db`: the number index must find it exactly.
 screen_place find_by_number(uint16_t number, int db);
+
+// Whether some open database, from 1 up, has a screen of this name.
+OMBRIX_EXPORT bool screen_exists(std::string_view name);
 
 }  // namespace screen

@@ -1,4 +1,7 @@
+#include "platform/gfx/gfx.h"
+#include "platform/os/thread.h"
 #include "screen/prompt/display.h"
+#include "screen/task/work_space.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/tests/screen_fixture.h"
 
@@ -109,6 +112,41 @@ TEST_F(PagedList, AHandlersChoiceOnThePageIsKeptAndPagesAreCapped) {
   set_flag(task, goto_prompt);
   swap_page_3(1);
   EXPECT_EQ(task.cur_prompt, 3);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace screen;
+
+TEST_F(Pages, TheSwitchLetsGoOfWhatBelongsToThePageLeft) {
+  const gdi_handle region = gfx::CreateRectRgn(0, 0, 10, 10);
+  task.clip_region = region;
+  buf_block* const picture_area = basecore::buf_alloc(16);
+  picture_area->flags |= buf_tags::gdi_object;
+  task.hot_picture_rect = picture_area;
+  task.hot_picture_prompt = 3;
+  // The caller holds the device contexts: the switch goes on with them and leaves them held.
+  ASSERT_EQ(lock_DC(&task), dc_lock_result::taken);
+  swap_page_3(2);
+  EXPECT_EQ(task.dc_lock_owner, os::thread_id());
+  unlock_DC(&task);
+  EXPECT_EQ(task.clip_region, gdi_handle{});
+  EXPECT_FALSE(gfx::DeleteObject(region)) << "the region was deleted";
+  EXPECT_EQ(task.hot_picture_rect, nullptr);
+  EXPECT_FALSE(basecore::buf_valid(picture_area));
+  std::vector<std::pair<std::string, uint32_t>> calls;
+  for (const display_call& call : take_display_log(task)) calls.emplace_back(call.call, call.flags);
+  EXPECT_THAT(calls, Contains(std::pair<std::string, uint32_t>{"scr_disply", 3}));
+}
+
+TEST_F(Pages, NoSwitchWhileTheScreenEnds) {
+  set_flag(task, screen_ending);
+  swap_page_3(2);
+  clear_flag(task, screen_ending);
+  EXPECT_EQ(task.cur_page, 1);
+  EXPECT_THAT(take_display_log(task), IsEmpty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "screen/prompt/display.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/list_hooks.h"
+#include "screen/prompt/prompt_accessors.h"
 #include "screen/tests/screen_fixture.h"
 #include "tests/support/test_module.h"
 
@@ -328,6 +329,95 @@ prompt "D"  attr scroll
   EXPECT_EQ(pmt_exec(4, 1, 0), 0);         // a scroll bar: nothing runs
   EXPECT_EQ(pmt_exec(1, 1, 0x40), 0);      // the mask names a bit the prompt lacks
   EXPECT_THAT(steps(), IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PromptLoop, AClickOnAPlainPromptRepaintsIt) {
+  screen(R"(screen "TEST" 1 flags 0x10
+prompt "A"
+prompt "B"  attr no-stop
+  list e1 RECORD
+prompt "C"  attr no-stop
+  list e1 MOVE arg 1
+prompt "D"  attr no-stop  group D
+prompt "E"  attr no-stop  group D
+)");
+  build();
+  loadscrfuncs(task.screen_record);
+  const auto paints = [&] {
+    std::vector<std::pair<uint32_t, uint16_t>> calls;
+    for (const display_call& call : take_display_log(task)) {
+      if (call.call == "display_prompt") calls.emplace_back(call.flags, call.prompt);
+    }
+    return calls;
+  };
+  using paint = std::pair<uint32_t, uint16_t>;
+  task.cur_prompt = 1;
+  task.exit_code = 1;
+  EXPECT_EQ(pmt_exec(2, 1, 0x4000), 1);
+  EXPECT_THAT(paints(), ElementsAre(paint{3, 2}));  // shown as no longer current
+  EXPECT_EQ(task.cur_prompt, 1);
+  EXPECT_EQ(task.exit_code, 1) << "kept with mask bit 0x4000";
+
+  // A handler that moves the cursor: the prompt it chose is painted.
+  clear_flag(task, goto_prompt);
+  EXPECT_EQ(pmt_exec(3, 1, 0x4000), 1);
+  EXPECT_THAT(paints(), ElementsAre(paint{3, 3}, paint{11, 1}));
+  EXPECT_EQ(task.cur_prompt, 1);
+  EXPECT_TRUE(has_flag(task, goto_prompt));
+  EXPECT_NE(task.flag_word_3.bits() & 0x40000, 0u);
+
+  // A member of a linked group, a popup and a run without the mask are not repainted.
+  EXPECT_EQ(pmt_exec(5, 1, 0x4000), 1);
+  task.popup_mode = 1;
+  EXPECT_EQ(pmt_exec(2, 1, 0x4000), 1);
+  task.popup_mode = 0;
+  EXPECT_EQ(pmt_exec(2, 1, 0), 1);
+  EXPECT_THAT(paints(), IsEmpty());
+  steps();
+}
+
+TEST_F(PromptLoop, TheScreensListForAnEvent) {
+  screen(R"(screen "TEST" 1 flags 0x10
+prompt "A"
+)");
+  build();
+  loadscrfuncs(task.screen_record);
+  EXPECT_EQ(scr_exec(55), 1) << "no screen list";
+  screen(R"(screen "TEST" 1 flags 0x10
+list e3 RECORD
+prompt "A"
+)");
+  build();
+  loadscrfuncs(task.screen_record);
+  task.exit_code = 9;
+  task.list_event = 1;  // the event of the step; the lists follow the new exit code
+  EXPECT_EQ(scr_exec(3), 1);
+  EXPECT_THAT(steps(), ElementsAre(seen(3, 0, 0, 3)));
+  EXPECT_EQ(task.exit_code, 9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PromptLoop, TheChangeCheckRunsTheScreensListAsIfTheDataHadChanged) {
+  screen(R"(screen "TEST" 1 flags 0x10
+list e1+if-changed RECORD
+list e1+if-unchanged STOP
+prompt "A"
+)");
+  build();
+  loadscrfuncs(task.screen_record);
+  task.exit_code = 1;
+  task.list_event = 1;
+  clear_flag(task, data_changed);
+  EXPECT_EQ(_did_it_change(), 1);
+  EXPECT_TRUE(has_flag(task, data_changed));
+  EXPECT_THAT(steps(), ElementsAre(seen(1, 0, 0, 1, true)));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +16,11 @@
 #include "platform/keyentry/get_key.h"
 #include "platform/menu/menu.h"
 #include "platform/os/clock.h"
+#include "platform/os/program.h"
+#include "platform/run/run.h"
+#include "screen/prompt/nested_screen.h"
+#include "screen/prompt/task_prompt.h"
+#include "screen/task/launch.h"
 #include "screen/task/screen_start.h"
 #include "screen/task/screen_worker.h"
 #include "tests/support/fixtures.h"
@@ -302,14 +308,15 @@ TEST_F(ScreenWorkers, MenuEntriesStartScreensRunReportsAndRefuseOtherActions) {
       {"Statements", "REPORT  ) STATEMENTS"},
       {"Odd", "PROGRAM ) X"},
       {"Missing", "SCREEN  ) NOSUCH"},
+      {"Tasks", "TASK    ) TWO"},
   };
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= 6; ++n) {
     field::fld_put(menu_record.get(), menu::entry_text_field, n, entries[n - 1][0]);
     field::fld_put(menu_record.get(), menu::entry_action_field, n, entries[n - 1][1]);
   }
   gbl().menu_record = menu_record.get();
   EXPECT_THAT(menu::menu_entries(),
-              ElementsAre("Title", "First Screen", "Statements", "Odd", "Missing"));
+              ElementsAre("Title", "First Screen", "Statements", "Odd", "Missing", "Tasks"));
   std::vector<std::string> notices;
   basecore::observe_notices([&](const std::string& notice) {
     if (notice.starts_with("run_report")) notices.push_back(notice);
@@ -323,10 +330,11 @@ TEST_F(ScreenWorkers, MenuEntriesStartScreensRunReportsAndRefuseOtherActions) {
   };
   const case_ cases[] = {
       {"first screen", true, 1, {}},
-      {"STATEMENTS", true, 0, {}},
+      {"STATEMENTS", true, 0, {"30 ?Can't find report STATEMENTS"}},
       {"Odd", true, 0, {"30 ?Unknown menu action PROGRAM ) X"}},
       {"Missing", true, 0, {}},  // silent: no system library is open to end the search
       {"Nowhere", false, 0, {}},
+      {"Tasks", true, 1, {}},  // the Task prompt with "TWO" typed: that screen runs
   };
   for (const case_& c : cases) {
     SCOPED_TRACE(c.text);
@@ -337,6 +345,7 @@ TEST_F(ScreenWorkers, MenuEntriesStartScreensRunReportsAndRefuseOtherActions) {
   }
   basecore::observe_notices({});
   EXPECT_THAT(notices, ElementsAre("run_report(STATEMENTS)"));
+  EXPECT_FALSE(has_flag(task, close_screen)) << "the Task prompt leaves the menu open";
   gbl().menu_record = nullptr;
 }
 
@@ -432,6 +441,100 @@ TEST_F(ScreenWorkers, EightHostThreadsStartFiftyScreensEach) {
   for (const PWS* parent : parents) EXPECT_THAT(runs_by_parent[parent], SizeIs(starts));
   EXPECT_LE(gbl().worker_count, threads);
   EXPECT_EQ(gbl().idle_workers, gbl().worker_count);
+}
+
+}  // namespace
+
+namespace {
+
+using keyentry::input_event;
+using keyentry::input_kind;
+
+TEST_F(ScreenWorkers, TheTaskPromptStartsATypedScreenInAWorker) {
+  std::deque<input_event> inputs = {{input_kind::text, 0, 0, "two"}, {input_kind::key, 13}};
+  std::mutex inputs_mutex;
+  keyentry::set_input_source([&](PWS& asking) -> std::optional<input_event> {
+    const std::scoped_lock guard(inputs_mutex);
+    if (&asking != &task || inputs.empty()) return std::nullopt;
+    input_event next = inputs.front();
+    inputs.pop_front();
+    return next;
+  });
+  screen::take_nested_screen_calls();
+  EXPECT_EQ(screen::jmpscreen(0, 0, 0, 0), 1);
+  ASSERT_TRUE(eventually(screen::workers_idle));
+  EXPECT_THAT(screen::take_nested_screen_calls(),
+              ElementsAre(screen::nested_screen_call{&task, 2, screen::nested_by_number}));
+  std::vector<const PWS*> ended;
+  for (const host::logged_call& call : host::take_log()) {
+    if (call.call == "screen_ending") ended.push_back(call.pws);
+  }
+  ASSERT_THAT(ended, SizeIs(1));
+  EXPECT_NE(ended[0], &task) << "the screen ran in a worker's task";
+  EXPECT_EQ(gbl().worker_count, 1);
+}
+
+TEST_F(ScreenWorkers, LaunchStartsScreensAndHandsReportsOn) {
+  open_gate();
+  struct case_ {
+    const char* name;
+    int16_t kind, wait;
+    int result;
+    int ended_at_return;  // screens that had ended when the call returned
+    int16_t report_running;
+    std::vector<std::string> messages;
+  };
+  const case_ cases[] = {
+      {"ONE", 0, 1, 0, 1, -1, {}},
+      {"ONE", 0, 0, 0, -1, -1, {}},
+      {"ONE", 1, 1, 1, 1, 0, {}},
+      {"ONE", 1, 0, 1, -1, 1, {}},
+      {"iat155", 1, 0, 0, 0, 1, {"30 ?Can't find report iat155"}},
+      {"iat155", 1, 1, 0, 0, 0, {"30 ?Can't find report iat155"}},
+  };
+  for (const case_& c : cases) {
+    SCOPED_TRACE(join(c.name, " ", c.kind, " ", c.wait));
+    task.report_running = -1;
+    EXPECT_EQ(screen::launch(c.name, c.kind, c.wait), c.result);
+    if (c.ended_at_return >= 0) EXPECT_EQ(screens_ended(), c.ended_at_return);
+    ASSERT_TRUE(eventually(screen::workers_idle));
+    screens_ended();
+    EXPECT_EQ(task.report_running, c.report_running);
+    if (c.kind != 0) EXPECT_STREQ(task.entry_arg, c.name);
+    EXPECT_EQ(shown(), c.messages);
+  }
+}
+
+TEST_F(ScreenWorkers, AReportThatIsAProgramRunsWithoutAShellAndIsWaitedFor) {
+  const std::string programs = path_of("programs");
+  std::filesystem::create_directories(programs);
+  const std::string tool = programs + "/tool.sh";
+  const std::string written = path_of("argv.txt");
+  write_whole_file(tool, join("#!/bin/sh\nsleep 0.05\nprintf '%s|' \"$@\" > ", written, "\n"));
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  setenv("OMBRIX_PROGRAM_DIR", programs.c_str(), 1);
+  task.report_running = 0;
+  EXPECT_EQ(run::run_report("tool.sh one \"two words\" ;id"), 1);
+  EXPECT_EQ(read_whole_file(written), "one|two words|;id|") << "written before the call returned";
+  for (const char* refused : {"../tool.sh", "/bin/sh -c id", "tool.sh;id", ""}) {
+    EXPECT_EQ(run::run_report(refused), 0) << refused;
+    const auto words = os::command_words(refused);
+    EXPECT_THAT(shown(), ElementsAre(join("30 ?Can't find report ",
+                                          words.empty() ? "" : words.front())))
+        << refused;
+  }
+  unsetenv("OMBRIX_PROGRAM_DIR");
+}
+
+TEST_F(ScreenWorkers, ForceDisplayAsksTheHostForTheTasksWindow) {
+  task.host_window = window_handle{9301};
+  EXPECT_EQ(screen::force_display(&task), 1);
+  std::vector<host::logged_call> commands;
+  for (const host::logged_call& call : host::take_log()) {
+    if (call.call == "command") commands.push_back(call);
+  }
+  EXPECT_THAT(commands, ElementsAre(host::logged_call{"command", &task, host::force_display}));
+  task.host_window = window_handle::none;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct TaskNames : database_test {
 
 TEST_F(TaskNames, EachFormOfANameResolves) {
   const std::pair<const char*, found> cases[] = {
-      {"run iat155", {1, 0, run_function, 1, "IAT155"}},
+      {"run iat155", {1, 0, run_function, 1, "iat155"}},
       {"  RUN   IAT155 ", {1, 0, run_function, 1, "IAT155"}},
       {"run", {1, 0, run_function, 1, ""}},
       {"testmodule,record", {1, test_module_number, test_handler::record, 0, ""}},
@@ -80,6 +80,7 @@ TEST_F(TaskNames, RunHandsTheTextToTheReportRunner) {
   gbl().pending_call.function = 0;
   EXPECT_THAT(notices, Contains("run_report(IAT155)"));
   EXPECT_THAT(notices, Contains("run_prompt_handler(0, 1, 1, \"IAT155\") = 0"));
+  EXPECT_THAT(shown(), ElementsAre("30 ?Can't find report IAT155"));
 }
 
 }  // namespace

@@ -58,16 +58,20 @@ TEST(KeyScript, PickStepsChooseARowATextNoneOrCloseTheList) {
 }
 
 TEST(KeyScript, MenuAndWaitAreHostSteps) {
-  const key_script parsed =
-      parse_key_script("menu.script", "menu \"Customer Contact\"\ntype Ann\nwait\nscreen X\n");
+  const key_script parsed = parse_key_script(
+      "menu.script", "menu \"Customer Contact\"\ntype Ann\nwait\nscreen X\ntask\ntask \"RUN A\"\n");
   EXPECT_EQ(parsed.error, "");
   EXPECT_THAT(parsed.steps,
               ElementsAre(script_step{step_word::menu, 1, "Customer Contact"},
                           script_step{step_word::type, 2, "Ann"}, script_step{step_word::wait, 3},
-                          script_step{step_word::screen, 4, "X"}));
+                          script_step{step_word::screen, 4, "X"}, script_step{step_word::task, 5},
+                          script_step{step_word::task, 6, "RUN A"}));
   std::vector<bool> host_steps;
   for (const script_step& step : parsed.steps) host_steps.push_back(is_host_step(step.word));
-  EXPECT_THAT(host_steps, ElementsAre(true, false, true, true));
+  EXPECT_THAT(host_steps, ElementsAre(true, false, true, true, true, true));
+  EXPECT_EQ(parse_key_script("t.script", "task a b\n").error, "t.script:1: usage: task [\"TEXT\"]");
+  EXPECT_EQ(parse_key_script("t.script", "task \"a\\x01\"\n").error,
+            "t.script:1: a typed text holds the control byte \\x01");
 }
 
 TEST(KeyScript, EveryKeyNameHasItsCode) {
