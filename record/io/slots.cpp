@@ -7,6 +7,7 @@
 #include "record/cache/cached_io.h"
 #include "record/database_files.h"
 #include "record/engine.h"
+#include "record/io/mapped_reads.h"
 #include "record/lock/lock_table.h"
 #include "record/lock/registry.h"
 #include "record/store/buffers.h"
@@ -80,6 +81,8 @@ bool empty_slot(int db) {
   for (index_handle& handle : emptied.dictionary_indexes) {
     basecore::buf_free(std::exchange(handle, nullptr));
   }
+  const std::scoped_lock reading(io_lock);
+  forget_mapping(db);
   return os::close(emptied.handle.exchange(os::no_handle));
 }
 
