@@ -7,6 +7,7 @@
 #include "platform/basecore/notices.h"
 #include "record/cache/cached_io.h"
 #include "record/io/mapped_reads.h"
+#include "record/io/slots.h"
 
 namespace record {
 namespace {
@@ -115,6 +116,7 @@ bool reopen_file(int db) {
   std::unique_lock guard(io_lock);
   forget_mapping(db);
   const int error = os::reopen(reopened.handle, reopened.path);
+  note_new_opening(db);
   reopened.file_position = 0;
   reopened.lost = os::is_lost_for_good(error);
   guard.unlock();
