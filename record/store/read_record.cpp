@@ -83,11 +83,9 @@ class record_reader {
       size = *stored;
     }
     if (size == free_block::free_marker) return met_free_block();
-    if (!is_record_size(size)) {
-      fail(msg_flags::structure_fault, "Record size invalid, ");
-      return request_.one_of_a_kind && attempt_ == last_attempt ? outcome::missing
-                                                                : outcome::failed;
-    }
+    // A damaged record stays where it is, one-of-a-kind or not: made afresh in its place, what it
+    // held would be out of reach.
+    if (!is_record_size(size)) return fail(msg_flags::structure_fault, "Record size invalid, ");
 
     if (!take_buffer(size)) {
       attempt_ = last_attempt;
