@@ -13,7 +13,7 @@
 namespace record {
 namespace {
 
-constexpr size_t spare_view = size_t{64} << 20;  // mapped beyond the readable part, for growth
+constexpr size_t spare_view = size_t{1} << 20;  // mapped beyond half as much again, for growth
 
 struct file_view {
   enum class state { unknown, mapped, unmapped };
