@@ -24,11 +24,13 @@ bool is_kept(index_handle handle, int db, const index_descriptor& index) {
 
 }  // namespace
 
-void offer_kept_leaf(tree_cursor& cursor, index_handle handle, int db,
-                     const index_descriptor& index) {
-  if (!is_kept(handle, db, index)) return;
+std::optional<uint32_t> offer_kept_leaf(tree_cursor& cursor, index_handle handle, int db,
+                                        const index_descriptor& index) {
+  if (!is_kept(handle, db, index)) return std::nullopt;
   const auto stamp = read_value(db, index.root, index_block::change_stamp);
-  if (stamp == kept.stamp) cursor.offer(kept.address, kept.leaf);
+  if (stamp != kept.stamp) return std::nullopt;
+  cursor.offer(kept.address, kept.leaf);
+  return stamp;
 }
 
 void keep_leaf(const tree_cursor& cursor, index_handle handle, int db,

@@ -51,7 +51,8 @@ bool tree_cursor::load(size_t level, dma address) {
   view_[level] = &block;
   if (offered_ && address == offered_address_ && offered_->used() > index_block::first) {
     view_[level] = offered_;
-  } else if (!is_block_address(address) || !obxin(db_, address, block.size, block.bytes.data())) {
+  } else if (++blocks_read_, !is_block_address(address) ||
+                                 !obxin(db_, address, block.size, block.bytes.data())) {
     return fail(unreadable, text::join(", DMA=", address, ", obxin() err"));
   }
   // A root that has never held a key may be just as `bktalc` left it.

@@ -41,6 +41,9 @@ class tree_cursor {
   }
   bool uses_offered(size_t level) const { return view_[level] == offered_; }
 
+  // How many blocks the cursor has read from the file.
+  size_t blocks_read() const { return blocks_read_; }
+
   // One element on. False at the end of the index, and after a fault.
   bool step(bool forward);
 
@@ -74,6 +77,7 @@ class tree_cursor {
   std::string fault_, fault_detail_;
   dma offered_address_ = 0;
   const index_block* offered_ = nullptr;
+  size_t blocks_read_ = 0;
   std::array<const index_block*, max_index_levels> view_{};  // into `blocks_`, or `offered_`
   std::array<index_block, max_index_levels> blocks_;
 };
