@@ -225,11 +225,11 @@ int main(int argc, char** argv) {
     }
   }
   std::printf(
-      "\nMB above the store's start, median [range]: the peak of all it touched, mapped files "
-      "included, and the largest heap at a phase's end\n");
+      "\nMB above the store's start, the largest of the rounds (a later round reuses what an "
+      "earlier one freed): the peak of all it touched, mapped files included, and the largest "
+      "heap at a phase's end\n");
   for (const char* name : {"engine", "cached", "sqlite"}) {
-    const spread peak = spread_of(peaks[name]), heap = spread_of(heaps[name]);
-    std::printf("%-8s peak %6.1f [%.1f-%.1f]   heap %6.1f [%.1f-%.1f]\n", name, peak.median,
-                peak.low, peak.high, heap.median, heap.low, heap.high);
+    std::printf("%-8s peak %6.1f   heap %6.1f\n", name, spread_of(peaks[name]).high,
+                spread_of(heaps[name]).high);
   }
 }
