@@ -48,6 +48,7 @@ void unmap(file_view& view) {
 // Maps the file so that `end` can be read, when it can be.
 bool reach(int db, file_view& view, int64_t end) {
   const os::handle file = slot(db).handle;
+  if (file == os::no_handle) return false;  // closed meanwhile: nothing to be learnt of it
   if (view.kind == file_view::state::unknown) {
     if (!mappings_wanted() || !os::is_on_local_disk(file)) {
       view.kind = file_view::state::unmapped;
