@@ -42,6 +42,10 @@ OMBRIX_EXPORT void* obxin(int db, int64_t position, size_t size, void* buffer);
 // `library_writes_allowed`.
 OMBRIX_EXPORT bool obxout(int db, int64_t position, size_t size, const void* buffer);
 
+// Whether reads may come from shared mappings of the files (see io/mapped_reads.h); on unless
+// `OMBRIX_NO_MMAP=1`. Off, every read is a `pread`, as a test that makes reads fail needs.
+OMBRIX_EXPORT void use_mappings(bool on);
+
 // Makes an empty database; never replaces a file.
 OMBRIX_EXPORT bool create_database(const std::string& path);
 

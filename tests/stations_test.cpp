@@ -1,8 +1,15 @@
 // Several stations at work in one database at the same time.
 #include <filesystem>
+#include <thread>
+#include <set>
+#include <atomic>
 
 #include "platform/host/cache_writer.h"
+#include "platform/field/field.h"
+#include "record/database_files.h"
+#include "record/indexes.h"
 #include "record/multi_list.h"
+#include "record/records.h"
 #include "record/page_cache.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
@@ -113,6 +120,99 @@ TEST_F(Journals, AStationWithAnotherSettingRefusesToOpen) {
 
 INSTANTIATE_TEST_SUITE_P(, Stations, testing::Bool(), [](const auto& info) {
   return info.param ? "WithCache" : "WithoutCache";
+});
+
+// A reader steps through an index, through the mapping of the file or through `pread`, while
+// another station adds, rewrites and deletes records in the same range.
+struct SteppingStations : database_test, testing::WithParamInterface<bool> {
+  SteppingStations() { use_mappings(GetParam()); }
+  ~SteppingStations() override { use_mappings(true); }
+
+  int64_t deleted_so_far(dma counter) const {
+    return field::fld_num(unique_buf(rcred(db, counter)).get(), 1, 1);
+  }
+};
+
+std::string key_text(int number) {
+  const std::string digits = join(number);
+  return join("K", std::string(6 - digits.size(), '0'), digits);
+}
+
+TEST_P(SteppingStations, NoRecordTwiceNoneMissedAndNoneAfterItsDeletion) {
+  constexpr int stable_count = 300, churned = 1500;  // keys K0, K10, ... and K1, K3, ...
+  define_names({"Name;0;1,8,30"});
+  std::set<std::string> stable;
+  for (int i = 0; i < stable_count; ++i) {
+    stable.insert(key_text(10 * i));
+    ASSERT_NE(add(names, {key_text(10 * i)}), 0);
+  }
+  const dma counter = add(7, {"0"});
+
+  std::atomic<bool> working = true;
+  std::jthread writer([&] {
+    EXPECT_EQ(other_station(path).ask("churn", names, "-", churned, counter), "1");
+    working = false;
+  });
+  int scans = 0;
+  const auto scan_once = [&] {
+    std::set<std::string> seen;
+    size_t stable_seen = 0;
+    index_key key{};
+    for (;;) {
+      const int64_t deleted = deleted_so_far(counter);  // before the step
+      if (ixstep(db, name_index(1), key, 1) == 0) break;
+      const std::string text = text_in(key).substr(0, 7);
+      EXPECT_TRUE(seen.insert(text).second) << text << " came twice";
+      const int number = std::stoi(text.substr(1));
+      if (number % 2 == 1) {
+        EXPECT_GE((number - 1) / 2, deleted) << text << " came after its deletion";
+      }
+      stable_seen += stable.contains(text);
+    }
+    EXPECT_FALSE(task.index_fault);
+    EXPECT_EQ(stable_seen, stable.size());
+    return seen.size();
+  };
+  while (working && !HasFailure()) {
+    scan_once();
+    ++scans;
+  }
+  writer.join();
+  EXPECT_GT(scans, 1);
+  EXPECT_EQ(deleted_so_far(counter), churned);
+  EXPECT_EQ(scan_once(), stable.size());
+}
+
+TEST_P(SteppingStations, AFileThatGrowsUnderTheReaderIsReadToItsEnd) {
+  constexpr int count = 3000, size = 2000;
+  define_names({"Name;0;1,8,30"});
+  ASSERT_EQ(text_of(add(names, {"F"})), "F");  // the file is mapped now
+  const int64_t length = os::length(get_hdl_number(db));
+
+  std::atomic<bool> working = true;
+  std::jthread writer([&] {
+    EXPECT_EQ(other_station(path).ask("add_many", names, "G", count, size), "1");
+    working = false;
+  });
+  const auto read_all = [&] {
+    size_t read = 0;
+    index_key key = key_of("G");
+    for (dma at = ixbest(db, name_index(1), key); at != 0 && key[0] == 'G';
+         at = ixstep(db, name_index(1), key, 1)) {
+      const unique_buf record(rcred(db, at));
+      EXPECT_EQ(field::fld_text(record.get(), 2, 1), std::string(size, 'g'));
+      ++read;
+    }
+    return read;
+  };
+  while (working && !HasFailure()) read_all();
+  writer.join();
+  EXPECT_EQ(read_all(), count);
+  EXPECT_GT(os::length(get_hdl_number(db)), length + count * size);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SteppingStations, testing::Bool(), [](const auto& info) {
+  return info.param ? "ThroughTheMapping" : "ThroughPread";
 });
 
 }  // namespace

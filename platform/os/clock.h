@@ -11,6 +11,12 @@ namespace os {
 OMBRIX_EXPORT uint32_t ticks_ms();
 inline int32_t ms_since(uint32_t then) { return static_cast<int32_t>(ticks_ms() - then); }
 
+// The same count, read more cheaply and up to a few milliseconds behind: for waits of seconds.
+OMBRIX_EXPORT uint32_t coarse_ticks_ms();
+inline int32_t coarse_ms_since(uint32_t then) {
+  return static_cast<int32_t>(coarse_ticks_ms() - then);
+}
+
 OMBRIX_EXPORT std::chrono::sys_seconds utc_now();
 OMBRIX_EXPORT void sleep_ms(uint32_t ms);
 

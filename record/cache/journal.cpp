@@ -73,7 +73,7 @@ bool read_journal() {
 }
 
 void read_journal_if_due() {
-  if (os::ms_since(journal.last_read) >= reading_interval_ms) read_journal();
+  if (os::coarse_ms_since(journal.last_read) >= reading_interval_ms) read_journal();
 }
 
 bool journal_has_news() {

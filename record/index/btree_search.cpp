@@ -7,6 +7,7 @@
 #include "platform/string/key_compare.h"
 #include "record/database_files.h"
 #include "record/index/change_bracket.h"
+#include "record/index/leaf_memo.h"
 #include "record/indexes.h"
 #include "record/lock/key_lock.h"
 
@@ -61,11 +62,17 @@ search_result read_index(int db, index_handle handle, index_key& key, Walk walk)
     index_descriptor& index = descriptor_of(handle);
     const int home = home_of(db, index);
     const int file = index.file_number;
+    const bool shared = is_shared(home, index);
     tree_cursor cursor(home, index);
+    std::optional<uint32_t> offered_at;
+    if (shared && !writers_kept_out) offered_at = offer_kept_leaf(cursor, handle, home, index);
     const search_result result = walk(cursor, index);
-    const bool counts = writers_kept_out || was_left_alone(home, index);
+    const bool from_memory = offered_at && cursor.blocks_read() == 0;
+    if (from_memory) index.change_stamp = *offered_at;
+    const bool counts = writers_kept_out || from_memory || was_left_alone(home, index);
     if (counts && !cursor.failed()) {
       if (writers_kept_out) clear_stale_mark(home, index);
+      if (shared && !writers_kept_out) keep_leaf(cursor, handle, home, index);
       cursor.remember(index);
       return result;
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "record/index/index_block.h"
 #include "record/io/raw_io.h"
 
@@ -23,6 +26,12 @@ class change_bracket {
   explicit operator bool() const { return marked_; }
   uint32_t stamp() const { return stamp_; }
 
+  // One more change made inside the bracket: the stamp that it leaves is raised once for each.
+  uint32_t count_change() {
+    if (changes_++ > 0) stamp_ = (stamp_ + 1) & ~index_block::changing_bit;
+    return stamp_;
+  }
+
  private:
   bool write(uint32_t stamp) const {
     return obxout(db_, root_ + index_block::change_stamp.offset, sizeof stamp,
@@ -33,6 +42,33 @@ class change_bracket {
   dma root_;
   uint32_t stamp_;
   bool marked_ = false;
+  int changes_ = 0;
+};
+
+// The brackets that one write of a record keeps open over all the keys it changes, so that each
+// index is marked once for the record and not once for each of its keys. They belong to the thread
+// that makes the write, which holds the file's write lock.
+class record_brackets {
+ public:
+  record_brackets();
+  ~record_brackets();  // closes them, the last opened first
+  record_brackets(const record_brackets&) = delete;
+  record_brackets& operator=(const record_brackets&) = delete;
+
+  // Opens the bracket of the index unless it is open. False when its mark could not be written.
+  bool cover(int db, index_descriptor& index);
+
+  // The bracket of this thread's write that covers the index with this root, or null.
+  static change_bracket* covering(int db, dma root);
+
+ private:
+  struct covered {
+    int db;
+    dma root;
+    std::unique_ptr<change_bracket> bracket;
+  };
+  std::vector<covered> open_;
+  record_brackets* outer_;
 };
 
 // With the writers kept out, a change that is still marked was left by a station that died.

@@ -53,7 +53,9 @@ bool tree_change::commit() {
     const std::scoped_lock guard(index_lock);
     index_.path = {};
     std::optional<change_bracket> bracket;
-    if (is_shared(db_, index_)) {
+    if (change_bracket* open = record_brackets::covering(db_, index_.root)) {
+      index_.change_stamp = open->count_change();
+    } else if (is_shared(db_, index_)) {
       if (!bracket.emplace(db_, index_.root, cursor_.block(0).stamp())) return false;
       index_.change_stamp = bracket->stamp();
     }

@@ -48,24 +48,31 @@ void tree_cursor::report_fault() const {
 
 bool tree_cursor::load(size_t level, dma address) {
   index_block& block = blocks_[level];
-  if (!is_block_address(address) || !obxin(db_, address, block.size, block.bytes.data())) {
+  view_[level] = &block;
+  if (offered_ && address == offered_address_ && offered_->used() > index_block::first) {
+    view_[level] = offered_;
+  } else if (++blocks_read_, !is_block_address(address) ||
+                                 !obxin(db_, address, block.size, block.bytes.data())) {
     return fail(unreadable, text::join(", DMA=", address, ", obxin() err"));
   }
   // A root that has never held a key may be just as `bktalc` left it.
-  if (level == 0 && block.used() <= index_block::first) block.reset(index_.key_length, false);
-  if (!block.is_well_formed() || block.key_length() != index_.key_length) {
+  if (level == 0 && block.used() <= index_block::first && view_[level] == &block) {
+    block.reset(index_.key_length, false);
+  }
+  const index_block& loaded = *view_[level];
+  if (!loaded.is_well_formed() || loaded.key_length() != index_.key_length) {
     return level > 0 ? fail(sort_error)
                      : fail(unreadable, text::join(", DMA=", address, ", Offset err"));
   }
   path_[level].block = address;
-  path_[level].used = block.used();
+  path_[level].used = loaded.used();
   return true;
 }
 
 // Chooses the element in the block at `depth_`, and goes on into its child while there is one.
 bool tree_cursor::descend(target where, const uint8_t* key, size_t last_level) {
   for (;; ++depth_) {
-    const index_block& here = blocks_[depth_];
+    const index_block& here = block(depth_);
     if (depth_ > 0 && !here.ends_with(block(depth_ - 1).at(offset(depth_ - 1)))) {
       // The caller of `putkey` has changed the levels below `last_level` and is not done yet.
       if (last_level == max_index_levels) return fail(sort_error);

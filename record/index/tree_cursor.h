@@ -33,6 +33,17 @@ class tree_cursor {
   // Takes up the path of the index's last search, if it ends on exactly this element.
   bool resume(const uint8_t* element);
 
+  // A copy of the block at `address` that the caller knows to be as it is in the file; the cursor
+  // uses it in place of reading that block. It must outlive the cursor.
+  void offer(dma address, const index_block& known) {
+    offered_address_ = address;
+    offered_ = &known;
+  }
+  bool uses_offered(size_t level) const { return view_[level] == offered_; }
+
+  // How many blocks the cursor has read from the file.
+  size_t blocks_read() const { return blocks_read_; }
+
   // One element on. False at the end of the index, and after a fault.
   bool step(bool forward);
 
@@ -47,7 +58,7 @@ class tree_cursor {
   size_t depth() const { return depth_; }  // the level of the position; the root is 0
   dma address(size_t level) const { return path_[level].block; }
   size_t offset(size_t level) const { return path_[level].offset; }
-  const index_block& block(size_t level) const { return blocks_[level]; }
+  const index_block& block(size_t level) const { return *view_[level]; }
 
   bool failed() const { return !fault_.empty(); }
   void report_fault() const;
@@ -64,6 +75,10 @@ class tree_cursor {
   size_t depth_ = 0;
   size_t loaded_from_ = 0;  // the blocks of the levels above it have not been read
   std::string fault_, fault_detail_;
+  dma offered_address_ = 0;
+  const index_block* offered_ = nullptr;
+  size_t blocks_read_ = 0;
+  std::array<const index_block*, max_index_levels> view_{};  // into `blocks_`, or `offered_`
   std::array<index_block, max_index_levels> blocks_;
 };
 

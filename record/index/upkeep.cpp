@@ -11,6 +11,7 @@
 #include "record/dictionary/definitions.h"
 #include "record/index/btree_change.h"
 #include "record/index/change_bracket.h"
+#include "record/index/tree_cursor.h"
 #include "record/indexes.h"
 #include "record/records.h"
 #include "record/stop_points.h"
@@ -105,16 +106,25 @@ bool remove(int db, const key_change& change) {
 
 // The new keys go in first. Only they can need space, so a full disk is met while the change can
 // still be taken back; and a reader finds the record under one key or the other at every moment.
+//
+// Each index is marked as changing once for the record, over all of its keys.
 upkeep apply(int db, const key_changes& changes) {
+  record_brackets brackets;
+  const auto cover = [&](const key_change& change) {
+    // A handle that cannot be used is refused by the change itself, with its message.
+    return handle_fault(change.index) != nullptr ||
+           brackets.cover(db, descriptor_of(change.index));
+  };
   for (size_t done = 0; done < changes.added.size(); ++done) {
     if (done > 0) stop_point("key added");
-    if (insert_element(db, changes.added[done].index, changes.added[done].key)) continue;
+    const key_change& change = changes.added[done];
+    if (cover(change) && insert_element(db, change.index, change.key)) continue;
     while (done > 0) remove(db, changes.added[--done]);
     return upkeep::failed;
   }
   if (!changes.added.empty() && !changes.removed.empty()) stop_point("keys added");
   bool all_removed = true;
-  for (const key_change& change : changes.removed) all_removed &= remove(db, change);
+  for (const key_change& change : changes.removed) all_removed &= cover(change) && remove(db, change);
   return all_removed ? upkeep::done : upkeep::stale_key;
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/basecore/notices.h"
 #include "record/cache/cached_io.h"
+#include "record/io/mapped_reads.h"
+#include "record/io/slots.h"
 
 namespace record {
 namespace {
@@ -44,6 +46,10 @@ bool read_bytes(int db, int64_t position, size_t size, void* buffer) {
     return report(msg_flags::io_fault, "Database is not open.\nFile=", db, ", ", slot(db).path);
   }
   if (cache_read(db, position, {static_cast<uint8_t*>(buffer), size})) return true;
+  {
+    const std::scoped_lock guard(io_lock);
+    if (mapped_read(db, position, size, buffer)) return true;
+  }
 
   const os::transfer result = with_retries(
       db, position, [&](os::handle file) { return os::read_at(file, position, buffer, size); });
@@ -108,7 +114,9 @@ bool reopen_file(int db) {
 
   // No other thread may write between the new open and the verdict on its locks.
   std::unique_lock guard(io_lock);
+  forget_mapping(db);
   const int error = os::reopen(reopened.handle, reopened.path);
+  note_new_opening(db);
   reopened.file_position = 0;
   reopened.lost = os::is_lost_for_good(error);
   guard.unlock();

@@ -1,5 +1,8 @@
 #include "record/io/slots.h"
 
+#include <array>
+#include <atomic>
+
 #include "platform/field/field.h"
 #include "platform/index/index.h"
 #include "platform/os/directory.h"
@@ -7,6 +10,7 @@
 #include "record/cache/cached_io.h"
 #include "record/database_files.h"
 #include "record/engine.h"
+#include "record/io/mapped_reads.h"
 #include "record/lock/lock_table.h"
 #include "record/lock/registry.h"
 #include "record/store/buffers.h"
@@ -30,7 +34,14 @@ buf_block* open_database_record() {
   return record;
 }
 
+std::atomic<uint64_t> openings{0};
+std::array<std::atomic<uint64_t>, slot_count> opening_numbers{};
+
 }  // namespace
+
+uint64_t opening_of(int db) { return opening_numbers[db].load(std::memory_order_acquire); }
+
+void note_new_opening(int db) { opening_numbers[db].store(++openings, std::memory_order_release); }
 
 bool is_library_name(std::string_view path) {
   return text::text_upper(os::file_part(path)).find(".LIB") != std::string::npos;
@@ -50,6 +61,7 @@ void fill_slot(int db, os::handle file, const std::string& path) {
   filled.open_mark = db;
   filled.writable = db <= temp_library_slot && !is_library_name(path) && os::is_writable(file);
   filled.lost = false;
+  note_new_opening(db);
   filled.handle = file;
   field::fld_put(open_database_record(), path_field, db, upper_path);
 }
@@ -80,6 +92,8 @@ bool empty_slot(int db) {
   for (index_handle& handle : emptied.dictionary_indexes) {
     basecore::buf_free(std::exchange(handle, nullptr));
   }
+  const std::scoped_lock reading(io_lock);
+  forget_mapping(db);
   return os::close(emptied.handle.exchange(os::no_handle));
 }
 

@@ -1,6 +1,7 @@
 // Filling and emptying database slots.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ bool is_library_name(std::string_view path);
 std::string open_failure_text(std::string_view path, int error);
 
 void fill_slot(int db, os::handle file, const std::string& path);
+
+// A number that no other opening of any slot in this process has had: what is kept about a file
+// is kept with the opening it came from. A handle opened again after a lost connection makes a new
+// opening too.
+uint64_t opening_of(int db);
+void note_new_opening(int db);
 
 // Forgets everything kept about the database and closes its file.
 bool empty_slot(int db);

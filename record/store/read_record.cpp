@@ -9,6 +9,7 @@
 #include "record/multi_list.h"
 #include "record/records.h"
 #include "record/store/buffers.h"
+#include "record/store/entries.h"
 #include "record/store/one_of_a_kind.h"
 #include "record/store/repair.h"
 
@@ -68,6 +69,7 @@ class record_reader {
       rcd_dma_ = *stored;
     } else {
       rcd_dma_ = mlpdma(db, request_.address);
+      entry_size_ = task_.ml_size_hint;
     }
     if (rcd_dma_ == 0) return outcome::missing;
     if (rcd_dma_ < file_header::bytes) {
@@ -81,11 +83,9 @@ class record_reader {
       size = *stored;
     }
     if (size == free_block::free_marker) return met_free_block();
-    if (!is_record_size(size)) {
-      fail(msg_flags::structure_fault, "Record size invalid, ");
-      return request_.one_of_a_kind && attempt_ == last_attempt ? outcome::missing
-                                                                : outcome::failed;
-    }
+    // A damaged record stays where it is, one-of-a-kind or not: made afresh in its place, what it
+    // held would be out of reach.
+    if (!is_record_size(size)) return fail(msg_flags::structure_fault, "Record size invalid, ");
 
     if (!take_buffer(size)) {
       attempt_ = last_attempt;
@@ -94,8 +94,23 @@ class record_reader {
     if (!obxin(db, rcd_dma_, size, buffer_->record())) {
       return fail(msg_flags::io_fault, "Can't read record, ");
     }
+    // Another station may have moved the record, and filled its old block with another, while the
+    // block was read: then the bytes are a mixture, which can look sound.
+    if (!still_leads_to()) return outcome::failed;
     buffer_->stored_dma = rcd_dma_;
     return check(size);
+  }
+
+  // Whether the entry, or the header's place of a one-of-a-kind record, read again, still leads to
+  // the block that was read.
+  bool still_leads_to() const {
+    const int db = request_.db;
+    if (request_.one_of_a_kind) {
+      return read_value(db, 0, file_header::one_of_a_kind(request_.address)) == rcd_dma_;
+    }
+    const std::optional<mle_image> entry = read_entry(db, request_.address);
+    return entry && mle::data.load(entry->data()) == rcd_dma_ &&
+           mle::size.load(entry->data()) == entry_size_;
   }
 
   outcome check(int32_t size) {
@@ -197,6 +212,7 @@ class record_reader {
   const bool reuse_;
   int attempt_ = 0;
   dma rcd_dma_ = 0;
+  int32_t entry_size_ = 0;  // as the entry gave it
   buf_block* buffer_ = nullptr;
   unique_buf owned_;  // `buffer_`, unless that is the task's read buffer
 };

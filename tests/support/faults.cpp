@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/export.h"
+#include "record/database_files.h"
 
 namespace {
 
@@ -26,8 +27,16 @@ bool fails(const system_call& call) {
 
 }  // namespace
 
-fault_scope::fault_scope(fault_rule rule) { current_rule = new fault_rule(std::move(rule)); }
-fault_scope::~fault_scope() { delete std::exchange(current_rule, nullptr); }
+// A read from a mapping makes no system call that a rule could see, so reads go through `pread`
+// while a rule lives.
+fault_scope::fault_scope(fault_rule rule) {
+  current_rule = new fault_rule(std::move(rule));
+  record::use_mappings(false);
+}
+fault_scope::~fault_scope() {
+  delete std::exchange(current_rule, nullptr);
+  record::use_mappings(true);
+}
 
 extern "C" {
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
@@ -75,6 +76,53 @@ std::string post_stock(std::istringstream& words) {
   return join(result, " ", cost);
 }
 
+std::string padded(int64_t number) {
+  std::string digits = join(number);
+  return join("K", std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0'), digits);
+}
+
+// Adds the records "K<2i+1>" of a file, six digits, and meanwhile rewrites each a few steps after
+// it was added, to a new length so that it moves, and deletes each a few steps later. Number field
+// 1 of the counter is the number of records whose deletion is complete.
+bool churn(int db, int file, int count, dma counter) {
+  constexpr int rewritten_after = 3, deleted_after = 8;
+  std::vector<dma> added;
+  for (int i = 0; i < count + deleted_after; ++i) {
+    if (i < count) {
+      buf_block* const record = rcalc(db, file);
+      field::fld_put(record, 1, 1, padded(2 * i + 1));
+      const dma address = rcwrtd(db, record);
+      if (address == 0) return false;
+      added.push_back(address);
+    }
+    if (const int n = i - rewritten_after; n >= 0 && n < count) {
+      const unique_buf record(rcredl(db, added[n]));
+      if (!record || !field::fld_put(record.get(), 2, 1, std::string(20 + i % 40, 'r')) ||
+          rcwrt(db, record.get()) == 0) {
+        return false;
+      }
+    }
+    if (const int n = i - deleted_after; n >= 0) {
+      if (!rcdel(db, rcredl(db, added[n]))) return false;
+      const unique_buf total(rcredl(db, counter));
+      if (!total || !field::fld_put_num(total.get(), 1, 1, n + 1) || rcwrt(db, total.get()) == 0)
+        return false;
+    }
+  }
+  return true;
+}
+
+// Adds records "<prefix><i>" with a text of `size` bytes in field 2.
+bool add_many(int db, int file, const std::string& prefix, int count, int size) {
+  for (int i = 0; i < count; ++i) {
+    buf_block* const record = rcalc(db, file);
+    field::fld_put(record, 1, 1, join(prefix, i));
+    field::fld_put(record, 2, 1, std::string(size, 'g'));
+    if (rcwrtd(db, record) == 0) return false;
+  }
+  return true;
+}
+
 std::string obey(int db, std::istringstream words) {
   std::string command, word;
   int64_t number = 0;
@@ -103,6 +151,17 @@ std::string obey(int db, std::istringstream words) {
     dma counter = 0;
     words >> count >> counter;
     return join(add_and_count(db, number, word, count, counter));
+  }
+  if (command == "churn") {  // FILE - COUNT COUNTER
+    int count = 0;
+    dma counter = 0;
+    words >> count >> counter;
+    return join(churn(db, number, count, counter));
+  }
+  if (command == "add_many") {  // FILE PREFIX COUNT SIZE
+    int count = 0, size = 0;
+    words >> count >> size;
+    return join(add_many(db, number, word, count, size));
   }
   if (command == "announce") {  // without the seconds that the keep-alive thread would take
     const std::scoped_lock guard(gbl().lock_table.rec_lock_serial);
