@@ -205,6 +205,10 @@ struct GBL {
   // Set by the host: its frame's context, the bitmap context of painting into the frame, and a
   // pair whose second takes the first while a frame or background picture is painted.
   std::array<dc_handle, 4> frame_dcs;
+  // The screen display.
+  char window_title[60];        // of the window being made
+  std::atomic<int16_t> screen_redrawn;  // 1 after every `scrndspl`
+  uint8_t display_options;      // 0x2: no gradients
 };
 
 // `picture_flags`
