@@ -33,10 +33,11 @@ constexpr step_form step_forms[] = {
     {"end", step_word::end, "end"},
     {"menu", step_word::menu, "menu \"TEXT\""},
     {"wait", step_word::wait, "wait"},
+    {"png", step_word::png, "png PATH"},
 };
 
 // The steps of the full run, which a headless screen run cannot carry out yet.
-constexpr std::string_view later_words[] = {"click", "png", "resize"};
+constexpr std::string_view later_words[] = {"click", "resize"};
 
 // A line that is not a step: the reason.
 struct bad_line {
@@ -120,6 +121,11 @@ script_step step_of(const step_form& form, const std::vector<script_word>& argum
   script_step step{form.kind, line};
   switch (form.kind) {
     case step_word::screen:
+      needs(1, 1);
+      if (arguments[0].text.empty()) throw bad_line{"usage: " + std::string(form.usage)};
+      step.text = arguments[0].text;
+      break;
+    case step_word::png:
       needs(1, 1);
       if (arguments[0].text.empty()) throw bad_line{"usage: " + std::string(form.usage)};
       step.text = arguments[0].text;

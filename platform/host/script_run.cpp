@@ -7,6 +7,7 @@
 #include "platform/dbselect/pick_list.h"
 #include "platform/field/field.h"
 #include "platform/host/company.h"
+#include "platform/host/png_output.h"
 #include "platform/host/screen_run.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
@@ -100,6 +101,7 @@ std::optional<input_event> script_run::next() {
         ended_ = true;
         at_ = steps_.size();
         return std::nullopt;
+      case step_word::png: write_png_step(step); break;
       default: break;
     }
     ++at_;
@@ -107,6 +109,17 @@ std::optional<input_event> script_run::next() {
   input_event event = pending_.front();
   pending_.pop_front();
   return event;
+}
+
+// The window of the screen that asks for input, as it is painted now.
+void script_run::write_png_step(const script_step& step) {
+  const PWS* const task = find_pws();
+  const std::string failed = task ? write_window_png(*task, step.text) : "no screen runs";
+  if (failed.empty()) {
+    line("png " + step.text);
+  } else {
+    failure(text::join("line ", step.line, ": png ", step.text, ": ", failed));
+  }
 }
 
 // The host steps of a single-screen run: the one `screen` step of its screen, no other.

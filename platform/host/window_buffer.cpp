@@ -109,8 +109,12 @@ void open_window_buffer(PWS& task) {
     gfx::DeleteObject(bitmap);
     return;
   }
-  // A new window shows its background colour until the screen paints it.
-  gfx::PatBlt(dc, 0, 0, width, height, gfx::WHITENESS);
+  // A new window shows its background colour, the light grey of the screens' patches, until the
+  // screen paints it.
+  const gdi_handle background = gfx::CreateSolidBrush(gbl().named_colours[lt_gray - 1]);
+  const rectangle whole{0, 0, width, height};
+  gfx::FillRect(dc, &whole, background);
+  gfx::DeleteObject(background);
   all.windows.emplace(window, window_buffer{&task, bitmap, dc, {}});
   const bool drew_on_window = task.draw_dc == dc_handle::none || task.draw_dc == task.window_dc;
   task.window_dc = dc;

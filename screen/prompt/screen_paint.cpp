@@ -12,6 +12,7 @@
 #include "platform/field/field.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
+#include "platform/host/png_output.h"
 #include "platform/host/window_buffer.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/string/text.h"
@@ -570,6 +571,7 @@ uint16_t full_paint(PWS& pws, uint32_t flags) {
     paint_prompt(p, i);
   }
   end_of_pass(pws, p);
+  host::host_screen_painted(&pws);
   return static_cast<uint16_t>(std::max<int>(count, pws.prompt_count));
 }
 
