@@ -111,9 +111,15 @@ int32_t width_of(dc_handle dc, std::string_view text) {
   return size.cx;
 }
 
-// The text cut to what fits in `room` pixels.
+// The text cut to what fits in `room` pixels: the longest beginning that does.
 std::string fitted(dc_handle dc, std::string text, int32_t room) {
-  while (!text.empty() && width_of(dc, text) > room) text.pop_back();
+  if (width_of(dc, text) <= room) return text;
+  size_t fits = 0, over = text.size();
+  while (over - fits > 1) {
+    const size_t middle = (fits + over) / 2;
+    (width_of(dc, std::string_view(text).substr(0, middle)) <= room ? fits : over) = middle;
+  }
+  text.resize(fits);
   return text;
 }
 

@@ -148,7 +148,9 @@ gradient_pair pair_of(COLORREF top, COLORREF bottom) {
   return {channels(top), channels(bottom)};
 }
 
+// Noted once, for the window's copy (or the only one).
 void note_picture(const PWS& pws, std::string name, int32_t x, int32_t y) {
+  if (pws.draw_dc == pws.back_dc && pws.window_dc != dc_handle::none) return;
   const std::scoped_lock guard(pictures_mutex);
   pictures_asked[&pws].push_back({std::move(name), x, y});
 }

@@ -124,6 +124,8 @@ void make_back_buffer(PWS& pws) {
   pws.back_old_bitmap = gfx::SelectObject(pws.back_dc, pws.back_bitmap);
   gfx::SetBkMode(pws.back_dc, gfx::TRANSPARENT);
   gfx::SetStretchBltMode(pws.back_dc, gfx::COLORONCOLOR);
+  // It starts as what the window shows, so that the window can always be restored from it.
+  gfx::BitBlt(pws.back_dc, 0, 0, client.right, client.bottom, pws.draw_dc, 0, 0, gfx::SRCCOPY);
 }
 
 // The window: made by the host the first time (the paint waits for it, letting the lock go),
