@@ -274,6 +274,9 @@ struct PWS {
   uint8_t scroll_stop;
   int16_t thumb_moved, scroll_repeat;
   uint32_t active_thumb_pos, active_thumb_range;
+  // Resizing the window.
+  int16_t repaint_busy;                 // while `resize_repaint` runs
+  std::atomic<int16_t> window_resized;  // set by the host when the window changed size
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

@@ -23,7 +23,8 @@ enum class step_word : uint8_t {
   end,
   menu,  // chooses the main-menu entry of this text
   wait,  // until every screen started has ended
-  png,   // writes the window of the screen asking for input as a PNG file
+  png,     // writes the window of the screen asking for input as a PNG file
+  resize,  // gives that window a new client size, `number` x `code`
 };
 
 // The steps that the host carries out on the menu thread; the others go to a screen.

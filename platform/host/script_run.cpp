@@ -9,9 +9,11 @@
 #include "platform/host/company.h"
 #include "platform/host/png_output.h"
 #include "platform/host/screen_run.h"
+#include "platform/host/window_buffer.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
 #include "screen/prompt/prompt_items.h"
+#include "screen/prompt/resize_repaint.h"
 #include "screen/prompt/screen_record.h"
 
 namespace host {
@@ -102,6 +104,7 @@ std::optional<input_event> script_run::next() {
         at_ = steps_.size();
         return std::nullopt;
       case step_word::png: write_png_step(step); break;
+      case step_word::resize: resize_step(step); break;
       default: break;
     }
     ++at_;
@@ -120,6 +123,19 @@ void script_run::write_png_step(const script_step& step) {
   } else {
     failure(text::join("line ", step.line, ": png ", step.text, ": ", failed));
   }
+}
+
+// The window of the screen that asks for input gets the new size, and the screen repaints itself
+// on its own thread, as a window message would have it do.
+void script_run::resize_step(const script_step& step) {
+  PWS* const task = find_pws();
+  if (!task || !resize_window_buffer(*task, {step.number, step.code})) {
+    failure(text::join("line ", step.line, ": resize: the screen has no window"));
+    return;
+  }
+  task->window_resized = 1;
+  screen::resize_repaint(0);
+  line(text::join("resize ", step.number, " ", step.code, " font_zoom ", task->font_zoom));
 }
 
 // The host steps of a single-screen run: the one `screen` step of its screen, no other.
