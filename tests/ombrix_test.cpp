@@ -136,3 +136,43 @@ TEST_F(Ombrix, WritesThePaintedWindowOfAScreenAsPng) {
 }
 
 }  // namespace
+
+namespace {
+
+extent png_size(const std::string& path) {
+  const gdi_handle bitmap = gfx::read_png(path);
+  gfx::BITMAP shape{};
+  gfx::GetObjectA(bitmap, sizeof shape, &shape);
+  gfx::DeleteObject(bitmap);
+  return {static_cast<uint32_t>(shape.bmWidth), static_cast<uint32_t>(shape.bmHeight)};
+}
+
+TEST_F(Ombrix, AScriptResizesTheWindowAndTheScreenFollows) {
+  ASSERT_EQ(run_program({"mkcompany", "--demo", directory}).status, 0);
+  ASSERT_EQ(run_program({"mkcompany", "--screens", directory,
+                         std::string(SOURCE_DIR) + "/tests/screens"})
+                .status,
+            0);
+  const std::string script = path_of("resize.script");
+  std::ofstream(script) << "png \"" << path_of("before.png") << "\"\nresize 400 600\npng \""
+                        << path_of("after.png") << "\"\nresize 600 300\nresize 300 200\npng \""
+                        << path_of("last.png") << "\"\nkey Esc Esc Esc Esc\n";
+  const program_result run =
+      ombrix({"--company", directory, "--screen", "PAINTDEMO", "--script", script});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, testing::ContainsRegex("resize 400 600 font_zoom [1-9][0-9]?\n"));
+  EXPECT_THAT(run.output, testing::ContainsRegex("resize 300 200 font_zoom [1-9][0-9]?\n"));
+  const std::pair<const char*, extent> sizes[] = {
+      {"before.png", {800, 600}}, {"after.png", {400, 600}}, {"last.png", {300, 200}}};
+  for (const auto& [name, size] : sizes) {
+    const extent got = png_size(path_of(name));
+    EXPECT_EQ(got.width, size.width) << name;
+    EXPECT_EQ(got.height, size.height) << name;
+  }
+  const png_pixels after(path_of("after.png"));
+  EXPECT_EQ(after.at(200, 45), gfx::RGB(255, 255, 255)) << "Customer's box at half its x";
+  EXPECT_EQ(after.at(215, 45), gfx::RGB(192, 192, 192)) << "and half its width";
+  EXPECT_EQ(after.at(399, 300), gfx::RGB(192, 192, 192)) << "the right band in the label grey";
+}
+
+}  // namespace

@@ -55,6 +55,8 @@ void replace_back_buffer(PWS& pws) {
   pws.back_bitmap = gfx::CreateCompatibleBitmap(pws.window_dc, client.right, client.bottom);
   pws.back_old_bitmap = gfx::SelectObject(pws.back_dc, pws.back_bitmap);
   gfx::SetBkMode(pws.back_dc, gfx::TRANSPARENT);
+  // As a new back buffer does, it starts as what the window shows.
+  gfx::BitBlt(pws.back_dc, 0, 0, client.right, client.bottom, pws.window_dc, 0, 0, gfx::SRCCOPY);
 }
 
 void rebuild(PWS& pws) {
@@ -70,8 +72,15 @@ void rebuild(PWS& pws) {
   if (pws.draw_dc == dc_handle::none) pws.draw_dc = pws.window_dc;
   if (pws.memory_dc == dc_handle::none) pws.memory_dc = gfx::CreateCompatibleDC(pws.window_dc);
   set_flag(pws, rebuild_items);
-  if (has_flag(pws, unscaled_screen)) pws.h_scale = pws.v_scale = full;
-  nullscreenarrays(pws.screen_record);
+  if (has_flag(pws, unscaled_screen)) {
+    // The items are built as designed: without the window the build does not scale them.
+    pws.h_scale = pws.v_scale = full;
+    const window_handle window = pws.host_window.exchange(window_handle::none);
+    nullscreenarrays(pws.screen_record);
+    pws.host_window = window;
+  } else {
+    nullscreenarrays(pws.screen_record);
+  }
   replace_back_buffer(pws);
   clear_flag(pws, full_paint_ended);
   const bool device_fonts = clear_flag(pws, device_font_prompts);
