@@ -5,6 +5,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
 #include "screen/graphics/colour_scheme.h"
+#include "screen/graphics/overlay.h"
 #include "screen/prompt/area_geometry.h"
 #include "screen/prompt/area_painter.h"
 #include "screen/prompt/display.h"
@@ -205,6 +206,49 @@ TEST_F(Areas, AFailingGradientIsTriedAgainThenInARenewedContext) {
     EXPECT_EQ(at(620, 481), gfx::GetPixel(task.back_dc, 620, 481));
     gfx::clear_faults();
   }
+}
+
+// A popup's overlay: its context keeps the screen under the popup, which the window and the back
+// buffer show on top. Painting an area half under it paints the screen under the popup in the
+// overlay's copy, and leaves the back buffer the window's twin.
+TEST_F(Areas, WithAnOverlayTheBackBufferStaysTheWindowsTwin) {
+  const rectangle popup{600, 400, 700, 500};
+  const COLORREF popup_colour = gfx::RGB(0, 0, 255), under = gfx::RGB(0, 255, 0);
+  const dc_handle saved = gfx::CreateCompatibleDC(task.window_dc);
+  const gdi_handle saved_bitmap = gfx::CreateCompatibleBitmap(task.window_dc, 100, 100);
+  gfx::SelectObject(saved, saved_bitmap);
+  const gdi_handle green = gfx::CreateSolidBrush(under), blue = gfx::CreateSolidBrush(popup_colour);
+  const rectangle all{0, 0, 100, 100};
+  gfx::FillRect(saved, &all, green);
+  for (const dc_handle dc : {task.window_dc, task.back_dc}) gfx::FillRect(dc, &popup, blue);
+  unique_buf overlay(basecore::buf_alloc(sizeof(overlay_data)));
+  *reinterpret_cast<overlay_data*>(overlay->data) = {popup, saved};
+  task.overlay_block = overlay.get();
+  // The popup is kept out of the window's clip while the screen under it paints.
+  gfx::ExcludeClipRect(task.window_dc, popup.left, popup.top, popup.right, popup.bottom);
+
+  display_area area{};
+  area.x = 560;
+  area.y = 420;
+  area.width = 80;
+  area.height = 20;
+  task.style_label[0] = gfx::RGB(255, 0, 0);
+  task.style_label[1] = gfx::RGB(255, 0, 0);
+  DisplayPrompt(0, &area, &task.style_label, "", 2, 0);
+  gfx::SelectClipRgn(task.window_dc, gdi_handle::none);
+  task.overlay_block = nullptr;
+
+  EXPECT_EQ(at(570, 430), gfx::RGB(255, 0, 0)) << "outside the popup";
+  EXPECT_EQ(at(620, 430), popup_colour) << "the popup stays on top";
+  for (int y = 390; y < 510; ++y) {
+    for (int x = 550; x < 710; ++x) {
+      ASSERT_EQ(at(x, y), gfx::GetPixel(task.back_dc, x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(gfx::GetPixel(saved, 20, 30), gfx::RGB(255, 0, 0)) << "painted under the popup";
+  EXPECT_EQ(gfx::GetPixel(saved, 50, 30), under) << "beyond the area";
+  gfx::DeleteDC(saved);
+  for (const gdi_handle object : {saved_bitmap, green, blue}) gfx::DeleteObject(object);
 }
 
 TEST_F(Areas, TheThumbKeepsItsPositionWithinTheRange) {
