@@ -1,6 +1,8 @@
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/field/field.h"
 #include "platform/gfx/gfx.h"
@@ -192,6 +194,23 @@ TEST_F(Painted, APauseClearedInTimeEndsThePassOtherwiseItGoesOn) {
       EXPECT_EQ(task.cur_prompt, task.prompt_count) << "the pass ended there";
     }
   }
+}
+
+// The first paint waits for the window and then while windows are being resized; both waits end
+// when the run ends.
+TEST_F(Painted, TheWaitForTheWindowEndsWithTheRun) {
+  gbl().resize_busy = 1;
+  std::thread ending([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    gbl().run_state = run_state_shutdown;
+  });
+  EXPECT_EQ(scr_disply(display_flag::whole), 0);
+  ending.join();
+  gbl().run_state = run_state_running;
+  gbl().resize_busy = 0;
+  EXPECT_NE(task.host_window, window_handle::none) << "the host made it";
+  EXPECT_EQ(task.back_dc, dc_handle::none) << "nothing painted";
+  EXPECT_FALSE(has_flag(task, full_paint_running));
 }
 
 TEST(PaintedPrompts, AScreenOf600PromptsPaints1To512) {
