@@ -63,6 +63,7 @@ constexpr uint16_t scale_as_parent = 0x2;  // of the header's flag word
 
 std::mutex hook_mutex;
 paint_hook hook;
+std::mutex title_mutex;  // around `GBL::window_title`
 
 void call_hook(PWS& pws, int prompt, int round) {
   paint_hook copy;
@@ -141,14 +142,18 @@ bool attach_window(PWS& pws, paint_lock& lock) {
   }
   GBL& global = gbl();
   if (global.run_state == run_state_shutdown) return false;
-  if (const buf_block* const menu = global.menu_record.load()) {
-    const std::string title = window_title_for(menu, get_screen_name(0));
-    if (!title.empty()) {
-      std::snprintf(global.window_title, sizeof global.window_title, "%s", title.c_str());
+  {
+    // Tasks of several threads may make their windows at once.
+    const std::scoped_lock guard(title_mutex);
+    if (const buf_block* const menu = global.menu_record.load()) {
+      const std::string title = window_title_for(menu, get_screen_name(0));
+      if (!title.empty()) {
+        std::snprintf(global.window_title, sizeof global.window_title, "%s", title.c_str());
+      }
     }
-  }
-  if (global.window_title[0] == 0) {
-    std::snprintf(global.window_title, sizeof global.window_title, "%.59s", pws.screen_name);
+    if (global.window_title[0] == 0) {
+      std::snprintf(global.window_title, sizeof global.window_title, "%.59s", pws.screen_name);
+    }
   }
   if (!pws.screen_record) return false;
   const auto header = static_cast<uint16_t>(field::fld_num(

@@ -30,10 +30,9 @@ prompt_item* bar_item(const PWS& pws, uint16_t prompt) {
 
 // The track as a checker of the scroll-bar colour, where the thumb stood.
 void erase_thumb(PWS& pws, const display_area& thumb) {
-  display_style& style = gbl().style_scroll_label;
-  if (style[style_field::patch] == 0) style[style_field::patch] = hollow_colour;
+  const COLORREF track = gbl().style_scroll_label[style_field::patch];
   const rectangle area{thumb.x, thumb.y, thumb.x + thumb.width, thumb.y + thumb.height};
-  const gdi_handle brush = want_brush(-static_cast<int32_t>(style[style_field::patch]));
+  const gdi_handle brush = want_brush(-static_cast<int32_t>(track ? track : hollow_colour));
   for (const dc_handle dc : {pws.draw_dc, pws.back_dc}) {
     if (dc == dc_handle::none || (dc == pws.back_dc && pws.draw_dc != pws.window_dc)) continue;
     gfx::SelectClipRgn(dc, gdi_handle::none);
