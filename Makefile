@@ -15,7 +15,7 @@ demo: configure
 	$(BIN)/dbtool screen demo/CORVANTA.LIB ACCOUNTINGMENU
 	$(BIN)/dbtool screen demo/COMPANY.DB CONTACT --loaded
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
-	$(BIN)/ombrix --company demo --screen LOOKUPS --script tools/demo/lookups.script
+	OMBRIX_USER=CLERK $(BIN)/ombrix --company demo --screen LOOKUPS --script tools/demo/lookups.script
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 
 test: build
@@ -26,18 +26,19 @@ build: configure
 
 bench: PACKAGES := libbenchmark-dev libsqlite3-dev
 bench: configure
-	cmake --build --preset $(PRESET) --target engine_bench
+	cmake --build --preset $(PRESET) --target engine_bench paint_bench
 	$(BIN)/engine_bench
+	$(BIN)/paint_bench
 
 bench-screens: PACKAGES := libbenchmark-dev
 bench-screens: configure
 	cmake --build --preset $(PRESET) --target prompt_items_bench prompt_loop_bench screen_start_bench \
-	  worker_pool_bench paint_bench
+	  worker_pool_bench screen_paint_bench
 	$(BIN)/prompt_items_bench
 	$(BIN)/prompt_loop_bench
 	$(BIN)/screen_start_bench
 	$(BIN)/worker_pool_bench
-	$(BIN)/paint_bench
+	$(BIN)/screen_paint_bench
 
 bench-print: configure
 	cmake --build --preset $(PRESET) --target print_bench

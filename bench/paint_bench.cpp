@@ -1,85 +1,121 @@
-// The full paint of a 1280 x 800 screen of 100 prompts with a list of four columns of 10 rows and a
-// scroll bar, beside a plain copy of the window's buffer.
+// One screen painted into a 1280 x 800 buffer: 100 prompt areas, each a vertical gradient, a
+// one-pixel frame, a raised 3-D edge, a label and a value text; ten of them papered; one stored
+// 200 x 150 JPEG through `display_bitmap`, scaled once. Beside the whole screen, each part alone,
+// and `std::fill` of a buffer of the same size, the limit any painting of every pixel meets.
+// Run by hand: make bench.
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <algorithm>
+#include <fstream>
+#include <vector>
 
+#include "bench/fresh_database.h"
 #include "common/find_pws.h"
-#include "platform/field/field.h"
+#include "common/gbl.h"
+#include "common/pws.h"
 #include "platform/gfx/gfx.h"
-#include "platform/host/host.h"
-#include "platform/host/window_buffer.h"
-#include "record/records.h"
-#include "screen/graphics/colour_scheme.h"
-#include "screen/prompt/display.h"
-#include "screen/prompt/prompt_items.h"
-#include "tools/screen_text/screen_text.h"
+#include "platform/host/sample_screen.h"
+#include "platform/os/directory.h"
+#include "record/plain_files.h"
+#include "screen/graphics/picture_record.h"
+#include "screen/graphics/stored_pictures.h"
 
 namespace {
 
-constexpr uint32_t width = 1280, height = 800;
+constexpr int wallpaper_side = 64;
 
-std::string screen_of_100() {
-  std::string text = "screen \"PAINTBENCH\" 1 flags 0x10\n";
-  for (int n = 0; n < 100; ++n) {
-    const int column = n / 25, row = n % 25;
-    const int y = 10 + row * 30, x = 10 + column * 250;
-    text += "prompt \"P" + std::to_string(n) + "\"\n  label \"Prompt " + std::to_string(n) +
-            "\" " + std::to_string(y) + " " + std::to_string(x) + " 90 20\n  value \"X(20)\" " +
-            std::to_string(y) + " " + std::to_string(x + 95) + " 140 20\n";
+// A 64 x 64 24-bit BMP of diagonal stripes as the label wallpaper.
+void paper_the_labels(const std::string& directory) {
+  const int row = static_cast<int>(screen::dib_row_bytes(wallpaper_side));
+  std::string dib(40 + static_cast<size_t>(row) * wallpaper_side, '\0');
+  const auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) dib[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  put32(0, 40);
+  put32(4, wallpaper_side);
+  put32(8, wallpaper_side);
+  dib[12] = 1;
+  dib[14] = 24;
+  for (int y = 0; y < wallpaper_side; ++y) {
+    for (int x = 0; x < wallpaper_side; ++x) {
+      const bool stripe = (x + y) / 8 % 2 == 0;
+      const size_t at = 40 + static_cast<size_t>(y) * row + 3 * x;
+      dib[at] = static_cast<char>(stripe ? 200 : 235);
+      dib[at + 1] = static_cast<char>(stripe ? 225 : 240);
+      dib[at + 2] = static_cast<char>(stripe ? 210 : 230);
+    }
   }
-  for (int c = 0; c < 4; ++c) {
-    text += "prompt \"L" + std::to_string(c) + "\"\n  label \"Column " + std::to_string(c) +
-            "\" 10 " + std::to_string(1010 + c * 60) + " 58 20\n  value \"X(8)\" 32 " +
-            std::to_string(1010 + c * 60) + " 58 200\n  rows 10  group L0\n";
-  }
-  text += "prompt \"SB\"\n  label \" \" 32 1250 16 200\n  value \"X\" 48 1250 16 20\n"
-          "  attr 0x280000000\n  field 50 \"16\"  field 51 \"16\"\n";
-  return text;
+  const std::string path = directory + "/paper.bmp";
+  std::string file = "BM" + std::string(12, '\0') + dib;
+  const uint32_t size = static_cast<uint32_t>(file.size());
+  for (int i = 0; i < 4; ++i) file[2 + i] = static_cast<char>(size >> (8 * i));
+  std::ofstream(path, std::ios::binary) << file;
+  wallpaper_set& label = gbl().wallpapers[0];
+  label.file = record::open_file(path, record::open_mode::read_only);
+  label.data_length = static_cast<int32_t>(dib.size());
 }
 
-struct painted_screen {
-  painted_screen() : task(*find_pws()) {
-    screen::color_scheme();
-    gbl().design_size = {width, height};
-    host::set_resize_size({width, height});
-    screen_text::parsed_screen parsed = screen_text::parse(screen_of_100(), "bench.screen");
-    task.screen_record = parsed.record.release();
-    task.data_record = record::rctmp();
-    std::snprintf(task.screen_name, sizeof task.screen_name, "PAINTBENCH");
-    for (int n = 1; n <= 100; ++n) field::fld_put(0, n, 1, "Value " + std::to_string(n));
-    for (int c = 101; c <= 104; ++c) {
-      for (int line = 1; line <= 10; ++line) field::fld_put(0, c, line, "L" + std::to_string(line));
-    }
-    screen::nullscreenarrays(task.screen_record);
-    screen::scrndspl(7);
+struct bench_screen {
+  PWS& pws = *find_pws();
+  gdi_handle bitmap = gfx::CreateCompatibleBitmap(dc_handle::none, host::sample_screen_width,
+                                                  host::sample_screen_height);
+  dc_handle dc = gfx::create_surface_dc(bitmap);
+  std::unique_ptr<host::sample_screen> screen;
+
+  bench_screen() {
+    const int db = open_fresh_database();
+    pws.dataset = static_cast<uint16_t>(db);
+    pws.h_scale = pws.v_scale = 100;
+    screen::write_stored_picture(
+        db, {.name = "PHOTO",
+             .kind = screen::picture_compressed,
+             .data = host::harvest_photograph(host::sample_picture_width,
+                                              host::sample_picture_height)});
+    int error = 0;
+    paper_the_labels(os::make_private_directory(os::temp_directory(), error));
+    pws.window_dc = pws.draw_dc = dc;
+    screen = std::make_unique<host::sample_screen>(pws, "PHOTO");
+    screen->paint();  // loads the wallpaper and scales the picture once
   }
-  PWS& task;
 };
 
-void full_paint(benchmark::State& state) {
-  static painted_screen screen;
-  for (auto _ : state) {
-    screen::scrndspl(7);
-    screen::take_display_log(screen.task);
-  }
-  state.SetItemsProcessed(state.iterations() * screen.task.prompt_count);
+bench_screen& shown() {
+  static bench_screen screen;
+  return screen;
 }
 
-void window_copy(benchmark::State& state) {
-  static painted_screen screen;
-  const dc_handle copy = gfx::CreateCompatibleDC(screen.task.window_dc);
-  const gdi_handle bitmap = gfx::CreateCompatibleBitmap(screen.task.window_dc, width, height);
-  gfx::SelectObject(copy, bitmap);
-  for (auto _ : state) {
-    gfx::BitBlt(copy, 0, 0, width, height, screen.task.window_dc, 0, 0, gfx::SRCCOPY);
-  }
-  gfx::DeleteDC(copy);
-  gfx::DeleteObject(bitmap);
+void paint_parts(benchmark::State& state, unsigned parts) {
+  bench_screen& screen = shown();
+  for (auto _ : state) screen.screen->paint(parts);
+  state.counters["screens/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(full_paint)->Unit(benchmark::kMillisecond);
-BENCHMARK(window_copy)->Unit(benchmark::kMillisecond);
+void BM_Screen(benchmark::State& state) { paint_parts(state, host::sample_part::all); }
+void BM_Fills(benchmark::State& state) { paint_parts(state, host::sample_part::fills); }
+void BM_Frames(benchmark::State& state) { paint_parts(state, host::sample_part::frames); }
+void BM_Text(benchmark::State& state) { paint_parts(state, host::sample_part::text); }
+void BM_Pictures(benchmark::State& state) { paint_parts(state, host::sample_part::pictures); }
+void BM_Wallpaper(benchmark::State& state) { paint_parts(state, host::sample_part::wallpaper); }
+
+void BM_FillLimit(benchmark::State& state) {
+  std::vector<uint32_t> buffer(static_cast<size_t>(host::sample_screen_width) *
+                               host::sample_screen_height);
+  uint32_t colour = 0;
+  for (auto _ : state) {
+    std::fill(buffer.begin(), buffer.end(), ++colour);
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_Screen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Fills)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Text)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pictures)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wallpaper)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillLimit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "common/export.h"
 #include "common/module_handlers.h"
 #include "get/frame.h"
+#include "get/ledger_lookup.h"
 #include "get/name_lookup.h"
 
 namespace get {
@@ -22,6 +23,8 @@ const module_handler entries[] = {
     {6, "showname", showname},
     {41, "version_info", version_info},
     {46, "showname_emp", showname_emp},
+    {16, "showgl", showgl},
+    {51, "showjob", showjob},
 };
 
 }  // namespace

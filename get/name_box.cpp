@@ -1,8 +1,8 @@
 #include <cstring>
-#include <thread>
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "get/add_offer.h"
 #include "get/name_found.h"
 #include "get/name_lookup.h"
 #include "get/task_block.h"
@@ -15,8 +15,6 @@
 #include "platform/userprefs/userprefs.h"
 #include "platform/using/using.h"
 #include "record/records.h"
-#include "screen/task/screen_start.h"
-#include "screen/task/work_space.h"
 
 namespace get {
 namespace {
@@ -124,9 +122,6 @@ constexpr uint32_t box_flags = 0xC00;
 constexpr uint32_t wait_flags = 0x4000E00;
 constexpr uint32_t ask_flags = 0x420;
 constexpr uint16_t exit_no_lookup = 6;
-constexpr size_t handover_text_size = 100;
-constexpr uint16_t add_screen_flags = 0x81;  // by name, modal: it has closed when `screen` returns
-
 const char* add_screen_of(uint16_t type) {
   switch (type) {
     case name_type::customer: return "AR";
@@ -134,19 +129,6 @@ const char* add_screen_of(uint16_t type) {
     case name_type::employee: return "EMP";
     default: return "NAME";
   }
-}
-
-// Runs the add screen modally in a child task, so that it leaves the opener's screen as it is; the
-// child's thread ends with the screen. Until the worker pool hands screens to workers, this is
-// the thread that the child's screen gets.
-void run_add_screen(PWS& opener, const char* name) {
-  std::thread([&opener, name] {
-    PWS* const child = screen::CreatePWS(&opener);
-    if (!child) return;
-    set_flag(*child, in_thread_screen);
-    screen::screen(add_screen_flags, 1, 0, name);
-    clear_flag(*child, in_thread_screen);
-  }).join();
 }
 
 }  // namespace
@@ -232,27 +214,12 @@ dma name_found(PWS& pws, int db, dma address, uint32_t flags, uint16_t type) {
   if (!error::msg_ask((flags & ~name_flags::no_box) | ask_flags, "?Name not found - add it now", 0,
                       0))
     return 0;
-  GBL& global = gbl();
-  global.lookup_code = 2;
   set_flag(pws, adding_record);
   clear_flag(pws, value_changed);
-  pws.handover_record = 0;
-  const uint16_t exit_code = pws.exit_code;
   clear_flag(pws, data_changed);
-  char text1[handover_text_size], text2[handover_text_size];
-  std::memcpy(text1, pws.handover_text, sizeof text1);
-  std::memcpy(text2, pws.handover_text2, sizeof text2);
-  pws.opener_prompt = {pws.cur_prompt, pws.cur_line};
-  run_add_screen(pws, add_screen_of(type));
+  const dma added = run_add_screen(pws, add_screen_of(type));
   set_flag(pws, data_changed);
-  set_flag(pws, goto_prompt);
-  std::memcpy(pws.handover_text, text1, sizeof text1);
-  std::memcpy(pws.handover_text2, text2, sizeof text2);
-  pws.exit_code = exit_code;
   clear_flag(pws, adding_record);
-  const dma added = std::exchange(pws.handover_record, 0);
-  global.lookup_result.store(0);
-  global.lookup_code = 0;
   return added;
 }
 

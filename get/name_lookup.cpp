@@ -7,6 +7,7 @@
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "get/frame.h"
+#include "get/lookup_common.h"
 #include "get/name_found.h"
 #include "get/task_block.h"
 #include "platform/dbselect/dbselect.h"
@@ -21,29 +22,6 @@ namespace {
 
 constexpr uint16_t getnam_id = 658;
 constexpr uint16_t find_name_id = 659;
-
-constexpr size_t pattern_limit = 199;
-constexpr uint16_t list_key = 42;
-constexpr uint16_t exit_no_lookup = 6;  // the entry is checked, not looked up
-constexpr uint16_t exit_function_key = 14;
-constexpr uint16_t key_escape_lookup = 319;
-constexpr uint16_t keys_without_lookup[] = {312, 313, 316, 329, 330, 331, 332, 362};
-
-std::string input_of(const PWS& pws) {
-  return std::string(pws.input_text, strnlen(pws.input_text, sizeof pws.input_text));
-}
-
-void set_input(PWS& pws, std::string_view text) {
-  const size_t size = std::min(text.size(), sizeof pws.input_text - 1);
-  std::memcpy(pws.input_text, text.data(), size);
-  pws.input_text[size] = '\0';
-}
-
-bool skips_lookup(const PWS& pws) {
-  if (pws.exit_code == exit_function_key && pws.last_key == key_escape_lookup) return true;
-  if (has_flag(pws, lookup_keys_kept)) return false;
-  return std::ranges::find(keys_without_lookup, pws.last_key) != std::end(keys_without_lookup);
-}
 
 uint16_t type_of_suffix(char letter, uint16_t otherwise, bool& known) {
   known = true;

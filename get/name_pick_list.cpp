@@ -5,6 +5,7 @@
 #include "common/little_endian.h"
 #include "common/pick_list.h"
 #include "common/task_flags.h"
+#include "get/lookup_common.h"
 #include "get/name_lookup.h"
 #include "get/task_block.h"
 #include "platform/acctutil/acctutil.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr uint16_t name_pick_list_id = 660;
 constexpr size_t typed_limit = 39;
 constexpr size_t key_flag_offset = 12;  // the flag word in the keys of index 2
-constexpr uint32_t choice_poll_ms = 10;
 constexpr char red_mark[] = "{{s=24,v5,c=red}}*{{s=,v-5,c=}}";
 
 struct column {
@@ -40,17 +40,6 @@ constexpr column name_columns[] = {
 constexpr int row_fields[] = {
     name_field::id, 0, name_field::name, name_field::address, name_field::city, name_field::state,
     name_field::zip};
-
-// Waits for the window's choice; a task that is being stopped takes none.
-void wait_for_choice(pick_list_definition& list) {
-  while (!(list.pick_state & pick_chosen)) {
-    if (gbl().run_state != run_state_running) {
-      list.pick_value = 0;
-      return;
-    }
-    basecore::wait_ms(choice_poll_ms);
-  }
-}
 
 struct filler {
   PWS& pws;
@@ -185,21 +174,7 @@ dma name_pick_list(PWS& pws, int db, uint16_t type, uint32_t flags) {
     if (!open || fill.pass != 1 || cve_only) break;
     fill.pass = 2;
   }
-  if (open) {
-    list.pick_flags |= pick_closing;
-    list.pick_value = 0;
-    dbselect::list_post(list);
-  }
-
-  list.pick_state.fetch_or(pick_filled);
-  wait_for_choice(list);
-  const auto result = static_cast<dma>(list.pick_value);
-  list.pick_state = 0;
-  if (result) {
-    gbl().lookup_result.set(lookup_unique);
-  } else {
-    gbl().lookup_result.clear(lookup_unique);
-  }
+  const dma result = finish_pick_list(list, open);
   clear_flag(pws, wild_scan_all);
   return result;
 }

@@ -1,6 +1,7 @@
 // Opening the printer of a list entry, and loading the entry's profile into the task's block.
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 #include "common/find_pws.h"
 #include "platform/error/messages.h"
@@ -9,6 +10,7 @@
 #include "platform/spooler/printer_dc.h"
 #include "platform/string/compare.h"
 #include "platform/string/text.h"
+#include "platform/using/using.h"
 #include "printers/printer_list.h"
 #include "printers/selection.h"
 
@@ -17,12 +19,25 @@ namespace {
 
 constexpr uint32_t max_info_size = 1000000;
 constexpr uint32_t info_slack = 400, info_block_slack = 410;
+constexpr size_t max_message_size = 99;
 constexpr uint16_t default_copies = 1, default_pitch = 10, default_lpi = 6;
 constexpr uint16_t default_quality = 3, default_font_class = 5;
 
 void failed_to_open(const printer_state& state, int which, std::string_view tail = {}) {
   error::msg_show(4, text::join("Printer ", state.device_name, " failed to open in OpenPrinter()[",
                                 which, "]", tail));
+}
+
+// The spooler filled the device mode but still failed: what it needed, and why.
+void query_failed(const printer_state& state, uint32_t needed, int code) {
+  std::string size;
+  pictures::picture_format("###,###,###", std::to_string(needed), size);
+  error::msg_show(4, text::join("Requires buffer of ", size, " bytes"));
+  if (code == 0) return;
+  error::msg_show(4, text::join("Query on printer ", state.device_name, " failed."));
+  std::string reason = text::join("Error #", code, " ,", std::generic_category().message(code));
+  if (reason.size() > max_message_size) reason.resize(max_message_size);
+  error::msg_show(4, reason);
 }
 
 void close_own_printer(printer_state& state) {
@@ -167,8 +182,13 @@ bool open_entry(printer_state& state, int k) {
   state.printer_info_block = block;
   state.printer_info = block->data;
   if (!spooler::GetPrinterA(state.printer_handle, 2, block->data, needed + info_slack, &needed)) {
-    failed_to_open(state, 2, ", err: 0");
-    return false;
+    const int code = spooler::GetLastError();
+    if (!reinterpret_cast<const spooler::printer_info_2*>(block->data)->dev_mode) {
+      failed_to_open(state, 2, text::join(", err: ", code));
+      return false;
+    }
+    query_failed(state, needed, code);
+    if (code != 0) return false;
   }
   if (list_text(k, list_field::own_settings).empty() && !read_device_defaults(state, k)) {
     return false;

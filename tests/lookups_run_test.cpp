@@ -74,4 +74,58 @@ TEST_F(LookupRuns, AListWithoutAPickFailsTheRun) {
   ::shown();
 }
 
+// The account prompt comes after the four name prompts.
+constexpr char to_account[] = "screen LOOKUPS\nkey Down Down Down Down\n";
+
+TEST_F(LookupRuns, AJobUnderAMasterCompletesTheAccountWithBothCentres) {
+  const host::screen_run shown =
+      run(std::string(to_account) +
+          "type \"4010+J1100\"\nkey Enter\n"
+          "expect 0x40062c00 \"{{hot}}{J1100;dd=job,\"\ntype \"J1100\"\nkey Enter\nend\n");
+  EXPECT_EQ(shown.status, host::run_status::ran) << shown.output;
+  EXPECT_THAT(shown.output, HasSubstr("  6 GL 1 = 4010.10.20+J1100\n  7 GV 1 = 4010.10.20+J1100\n"
+                                      "  8 JB 1 = +J1100\n"));
+  EXPECT_THAT(shown.output, HasSubstr("} - Seed Division, North Field Planting\n"));
+}
+
+TEST_F(LookupRuns, TheAccountListShowsBalancesToWhoHoldsTheRight) {
+  const std::string script =
+      std::string(to_account) + "type \"4\"\nkey Enter\npick \"4010\"\nend\n";
+  const host::screen_run without = run(script);
+  EXPECT_EQ(without.status, host::run_status::ran) << without.output;
+  EXPECT_THAT(without.output, HasSubstr("list Account | Description\n  1: 4000 | Revenue\n"
+                                        "  2: 4010 | Sales\n  3: 4900 | Sales Discounts\n"));
+
+  std::string settings = read_whole_file(join(company, "/SETTINGS.TXT"));
+  write_whole_file(join(company, "/SETTINGS.TXT"), settings + "[ANN]\nRIGHT 1,3 = 1\n");
+  const host::screen_run with = run(script);
+  EXPECT_EQ(with.status, host::run_status::ran) << with.output;
+  EXPECT_THAT(with.output, HasSubstr("list Account | Description | Balance\n"
+                                     "  1: 4000 | Revenue | 0.00\n"));
+  EXPECT_THAT(with.output, HasSubstr("  picked 2\n"));
+  EXPECT_THAT(with.output, HasSubstr("  6 GL 1 = 4010\n  7 GV 1 = 4010\n"));
+}
+
+TEST_F(LookupRuns, AnAccountNotFoundIsAddedThroughTheLedgerScreenAndShownAgain) {
+  const host::screen_run added =
+      run(std::string(to_account) +
+          "answer \"?Account not found - add it now\" Y\n"
+          "type \"9100\"\nkey Enter\n"
+          "type \"9100\"\nkey Enter\ntype \"Misc Income\"\nkey Enter\nkey Esc\n"
+          "expect 0x20202c00 \"{{hot}}{9100;dd=gl,\"\nkey Up\nkey Tab\nend\n");
+  EXPECT_EQ(added.status, host::run_status::ran) << added.output;
+  EXPECT_THAT(added.output, HasSubstr("question 420 ?Account not found - add it now -> Y\n"));
+  EXPECT_THAT(added.output, HasSubstr("} - Misc Income\n"));
+  EXPECT_THAT(added.output, HasSubstr("  6 GL 1 = 9100\n  7 GV 1 = 9100\n"));
+}
+
+TEST_F(LookupRuns, AClosedJobEmptiesThePrompt) {
+  const host::screen_run refused = run(std::string(to_account) +
+                                       "expect 44 \"Job J1900 is closed. Select a different job\"\n"
+                                       "type \"4010+J1900\"\nkey Enter\nend\n");
+  EXPECT_EQ(refused.status, host::run_status::ran) << refused.output;
+  EXPECT_THAT(refused.output, Not(HasSubstr(" GL 1 = ")));
+  EXPECT_THAT(refused.output, HasSubstr("  cursor 6 1\n"));
+}
+
 }  // namespace

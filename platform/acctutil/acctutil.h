@@ -25,6 +25,10 @@ OMBRIX_EXPORT bool password_matches(const std::string& password, const std::stri
 // the record reads and belongs to the employee file.
 OMBRIX_EXPORT int link_active(int64_t link);
 
+// Whether the record at `address` of the task's current database reads and belongs to the file
+// of that dictionary name.
+OMBRIX_EXPORT bool dma_in_file(int64_t address, std::string_view file_name);
+
 // Whether the installation's setting "SITE CODE" is `code` (any case, blanks around it ignored).
 OMBRIX_EXPORT bool site_is(std::string_view code);
 

@@ -76,6 +76,18 @@ OMBRIX_EXPORT bool fld_ins_num_after(record_selector record, int field, int occu
                                      int64_t value);
 OMBRIX_EXPORT bool fld_del_num(record_selector record, int field, int occurrence);  // 0: all
 
+// Binary data in a text field (a stored picture's pixels): the bytes as they are, NUL and 0xFF
+// included, then one 0xFF (so that NULs at their end are never taken for empty fields and trimmed)
+// and the NUL that ends the text area. Their length is kept elsewhere, in
+// a header value, since the bytes cannot tell it. Such a field is the record's last text field:
+// `fld_put_bytes` puts the bytes at the field's start (empty fields before it as needed) and drops
+// whatever stood from there to the end of the text area. `fld_bytes` answers exactly `length`
+// bytes from the field's start, where they lie, and none when the record holds fewer, so that
+// nothing past the record is ever read. Texts of the fields before it are changed as usual.
+OMBRIX_EXPORT bool fld_put_bytes(record_selector record, int field, std::span<const uint8_t> bytes);
+OMBRIX_EXPORT std::optional<std::span<const uint8_t>> fld_bytes(record_selector record, int field,
+                                                                size_t length);
+
 // Up to `width` bytes of a header value where they lie; none when the record does not have it.
 OMBRIX_EXPORT std::span<const uint8_t> fld_header_bytes(record_selector record, int field,
                                                         size_t width);

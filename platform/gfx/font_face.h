@@ -4,14 +4,24 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/gfx.h"
 
 namespace gfx {
+
+// A character drawn upright once, kept with its font: hinting a glyph costs far more than drawing
+// it. Filled and read under the font engine's lock.
+struct cached_glyph {
+  bool known = false, loaded = false;
+  int32_t advance = 0, left = 0, top = 0, width = 0, rows = 0, pitch = 0;
+  std::vector<uint8_t> bits;
+};
 
 struct font_object {
   LOGFONTA logfont;
@@ -26,6 +36,8 @@ struct font_object {
   int32_t underline_top = 0, underline_rows = 1;  // rows from the top of the cell
   int32_t strikeout_top = 0, strikeout_rows = 1;
   bool fixed_pitch = false;
+  // By character, rendered and not; only for text without escapement.
+  mutable std::array<std::array<cached_glyph, 256>, 2> glyphs;
 };
 
 // Resolves the face and works out the sizes; a face that is missing gives the nearest family.

@@ -254,9 +254,20 @@ void for_each_glyph(const font_object& font, std::string_view text, bool render,
   const bool rotated = font.logfont.lfEscapement % 3600 != 0;
   const FT_Matrix turned = to_freetype(c, c * lean - s, s, s * lean + c);
   for (const char byte : text) {
+    cached_glyph& kept = font.glyphs[render ? 1 : 0][static_cast<unsigned char>(byte)];
+    if (!rotated && kept.known) {
+      glyph out;
+      if (kept.loaded) {
+        out = {kept.advance, kept.left, kept.top, kept.width, kept.rows, kept.pitch,
+               kept.bits.empty() ? nullptr : kept.bits.data()};
+      }
+      visit(out);
+      continue;
+    }
     const FT_UInt index =
         FT_Get_Char_Index(font.face, code_point(static_cast<unsigned char>(byte)));
     glyph out;
+    if (!rotated) kept.known = true;
     if (!load(font, index, upright, render && !rotated)) {
       visit(out);
       continue;
@@ -270,6 +281,13 @@ void for_each_glyph(const font_object& font, std::string_view text, bool render,
       out.rows = static_cast<int32_t>(slot->bitmap.rows);
       out.pitch = slot->bitmap.pitch;
       out.bits = slot->bitmap.buffer;
+    }
+    if (!rotated) {
+      kept = {true, true, out.advance, out.left, out.top, out.width, out.rows, out.pitch, {}};
+      if (out.bits) {
+        kept.bits.assign(out.bits, out.bits + static_cast<size_t>(std::abs(out.pitch)) * out.rows);
+        out.bits = kept.bits.data();
+      }
     }
     visit(out);
   }

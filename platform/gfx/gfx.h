@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/display_types.h"
 #include "common/export.h"
@@ -306,6 +307,54 @@ OMBRIX_EXPORT BOOL stroke_argb_line(dc_handle dc, int32_t width, int32_t x1, int
 OMBRIX_EXPORT BOOL fill_argb_rect(dc_handle dc, int32_t x, int32_t y, int32_t width,
                                   int32_t height, uint32_t argb);
 
+// Enhanced metafiles. A metafile is a run of records, each a u32 type and a u32 size (a multiple of
+// 4, the type and size included), the first a header (type 1, signature " EMF"), the last an EOF
+// (type 14). Playing maps the header's frame (hundredths of a millimetre, turned into the
+// reference device's pixels by its size in pixels and millimetres) onto the rectangle; without a
+// usable frame, the bounds. The player draws headers, EOF, pens and brushes (create, select, delete,
+// stock objects), rectangles, 16-bit polygons (filled even-odd at pixel centres, then outlined)
+// and stretched DIBs, all aliased; it skips every other record, and a record it cannot read.
+inline constexpr uint32_t EMR_HEADER = 1, EMR_EOF = 14, EMR_SELECTOBJECT = 37, EMR_CREATEPEN = 38,
+                          EMR_CREATEBRUSHINDIRECT = 39, EMR_DELETEOBJECT = 40, EMR_RECTANGLE = 43,
+                          EMR_STRETCHDIBITS = 81, EMR_POLYGON16 = 86;
+inline constexpr uint32_t ENHMETA_SIGNATURE = 0x464D4520;
+inline constexpr uint32_t ENHMETA_STOCK_OBJECT = 0x80000000;
+
+struct RECTL {
+  int32_t left, top, right, bottom;
+};
+
+struct ENHMETAHEADER {
+  uint32_t iType, nSize;
+  RECTL rclBounds;  // in the reference device's pixels, inclusive
+  RECTL rclFrame;   // in hundredths of a millimetre, inclusive
+  uint32_t dSignature, nVersion, nBytes, nRecords;
+  uint16_t nHandles, sReserved;
+  uint32_t nDescription, offDescription, nPalEntries;
+  SIZE szlDevice, szlMillimeters;
+};
+static_assert(sizeof(ENHMETAHEADER) == 88);
+
+// None when the bytes are not a whole metafile: a record that runs past the end, a size that is
+// not a multiple of 4 or below 8, no header first.
+OMBRIX_EXPORT gdi_handle SetEnhMetaFileBits(uint32_t size, const uint8_t* bits);
+// With `bits` null, the size of the metafile's bytes; else copies at most `size` of them.
+OMBRIX_EXPORT uint32_t GetEnhMetaFileBits(gdi_handle metafile, uint32_t size, uint8_t* bits);
+OMBRIX_EXPORT uint32_t GetEnhMetaFileHeader(gdi_handle metafile, uint32_t size,
+                                            ENHMETAHEADER* header);
+OMBRIX_EXPORT gdi_handle CopyEnhMetaFile(gdi_handle metafile, const char* file_name);  // in memory
+OMBRIX_EXPORT BOOL DeleteEnhMetaFile(gdi_handle metafile);
+OMBRIX_EXPORT BOOL PlayEnhMetaFile(dc_handle dc, gdi_handle metafile, const rectangle* area);
+// Hands every record to `callback` in order: its type, flags 0, the size of its data and the data
+// (what follows its type and size), and the player, with which the callback may play that record
+// or any other (`play_metafile_record`). The enumeration stops when the callback answers 0.
+using metafile_record_proc = int (*)(uint32_t type, uint32_t flags, uint32_t size,
+                                     const uint8_t* data, void* player);
+OMBRIX_EXPORT BOOL enumerate_metafile(dc_handle dc, gdi_handle metafile, const rectangle* area,
+                                      metafile_record_proc callback);
+OMBRIX_EXPORT BOOL play_metafile_record(void* player, uint32_t type, uint32_t flags, uint32_t size,
+                                        const uint8_t* data);
+
 // Fonts and text.
 OMBRIX_EXPORT gdi_handle CreateFontIndirectA(const LOGFONTA* font);
 // Copies at most `size` - 1 characters and a NUL; answers the length copied.
@@ -320,6 +369,14 @@ OMBRIX_EXPORT BOOL GetTextExtentPoint32A(dc_handle dc, const char* text, int cou
 // bitmap, none when the file is not a readable PNG.
 OMBRIX_EXPORT std::string write_png(gdi_handle bitmap, const std::string& path);
 OMBRIX_EXPORT gdi_handle read_png(const std::string& path);
+
+// Pictures read whole: a BMP file (its 14-byte file header, then a packed DIB), a JPEG or a PNG,
+// told apart by their first bytes. Each answers a new 32-bit bitmap (alpha 255 where the picture
+// has none), none for other bytes or a damaged picture. `write_jpeg` answers the bytes of a JPEG
+// file of the bitmap (quality 1 to 100), empty when it cannot.
+OMBRIX_EXPORT gdi_handle read_picture(const void* bytes, size_t length);
+OMBRIX_EXPORT gdi_handle read_picture_file(const std::string& path);
+OMBRIX_EXPORT std::vector<uint8_t> write_jpeg(gdi_handle bitmap, int quality);
 
 // Failure injection for tests: the next `count` calls named `call` ("TextOutA", "BitBlt", ...) on
 // `dc` (none: on any context, or a call without one) fail; the next `count` reads of the device

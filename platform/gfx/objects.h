@@ -99,8 +99,14 @@ void write_region(region_object& object, const region_value& value);
 
 using bitmap_object = std::shared_ptr<surface>;
 
+// An enhanced metafile: its records as given, checked whole when it was made.
+struct metafile_object {
+  std::vector<uint8_t> bits;
+};
+
 struct gdi_object {
-  std::variant<pen_object, brush_object, std::shared_ptr<font_object>, bitmap_object, region_object>
+  std::variant<pen_object, brush_object, std::shared_ptr<font_object>, bitmap_object, region_object,
+               metafile_object>
       value;
   int selections = 0;  // contexts that hold it; changes under the table's lock
   bool stock = false;

@@ -46,6 +46,14 @@ image32 read_pixels(surface& pixels, const rectangle& area, bool with_alpha = fa
 
 rectangle bounds(const region_value& area);
 
+// A bitmap's pixels as rows of R, G, B bytes, top row first, for the picture files; none for an
+// object that is not a bitmap.
+struct rgb_picture {
+  int32_t width, height;
+  std::vector<uint8_t> rows;
+};
+std::optional<rgb_picture> rgb_rows(gdi_handle bitmap);
+
 // Takes one lock, or two (the same one given twice counts once) in an order that cannot deadlock:
 // the locks of two contexts, or of their buffers.
 class lock_pair {

@@ -10,29 +10,36 @@ constexpr int rgb_bytes = 3;
 
 }  // namespace
 
-std::string write_png(gdi_handle bitmap, const std::string& path) {
+std::optional<rgb_picture> rgb_rows(gdi_handle bitmap) {
   const auto object = find_object(bitmap);
   const auto* pixels = object ? std::get_if<bitmap_object>(&object->value) : nullptr;
-  if (!pixels) return "not a bitmap";
-  if (fault_here("write_png", dc_handle::none)) return "failed on purpose";
+  if (!pixels) return std::nullopt;
   surface& buffer = **pixels;
   image32 copy;
   {
     const std::scoped_lock guard(buffer.pixels);
     copy = read_pixels(buffer, {0, 0, buffer.width, buffer.height});
   }
-  std::vector<uint8_t> rows(copy.data.size() * rgb_bytes);
+  rgb_picture out{copy.width, copy.height, std::vector<uint8_t>(copy.data.size() * rgb_bytes)};
   for (size_t i = 0; i < copy.data.size(); ++i) {
-    rows[rgb_bytes * i] = copy.data[i] >> 16 & 0xFF;
-    rows[rgb_bytes * i + 1] = copy.data[i] >> 8 & 0xFF;
-    rows[rgb_bytes * i + 2] = copy.data[i] & 0xFF;
+    out.rows[rgb_bytes * i] = copy.data[i] >> 16 & 0xFF;
+    out.rows[rgb_bytes * i + 1] = copy.data[i] >> 8 & 0xFF;
+    out.rows[rgb_bytes * i + 2] = copy.data[i] & 0xFF;
   }
+  return out;
+}
+
+std::string write_png(gdi_handle bitmap, const std::string& path) {
+  const auto picture = rgb_rows(bitmap);
+  if (!picture) return "not a bitmap";
+  if (fault_here("write_png", dc_handle::none)) return "failed on purpose";
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(copy.width);
-  image.height = static_cast<png_uint_32>(copy.height);
+  image.width = static_cast<png_uint_32>(picture->width);
+  image.height = static_cast<png_uint_32>(picture->height);
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rows.data(), copy.width * rgb_bytes,
+  if (!png_image_write_to_file(&image, path.c_str(), 0, picture->rows.data(),
+                               picture->width * rgb_bytes,
                                nullptr)) {
     std::string why = image.message;
     png_image_free(&image);

@@ -4,6 +4,7 @@
 
 #include "common/gbl.h"
 #include "platform/dbselect/dbselect.h"
+#include "platform/host/wallpapers.h"
 #include "platform/os/directory.h"
 #include "record/database_files.h"
 #include "screen/graphics/colour_scheme.h"
@@ -19,6 +20,7 @@ bool open_company(const std::filesystem::path& directory) {
     return false;
   }
   start_colours();
+  open_wallpapers();
   return true;
 }
 

@@ -8,7 +8,8 @@
 namespace host {
 
 // Opens CORVANTA.LIB of the directory, when it has one, and COMPANY.DB, which becomes the current
-// database; the directory becomes the data directory. False when there is no company there.
+// database; the directory becomes the data directory; the colours are started and the wallpapers
+// opened. False when there is no company there.
 OMBRIX_EXPORT bool open_company(const std::filesystem::path& directory);
 
 // Starts the colour scheme of the calling task: the default one, or the stored palette that

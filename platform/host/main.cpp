@@ -19,6 +19,7 @@
 #include "platform/host/png_output.h"
 #include "platform/host/printing.h"
 #include "platform/host/sample_card.h"
+#include "platform/host/sample_screen.h"
 #include "platform/host/swatch_sheet.h"
 #include "platform/host/screen_run.h"
 #include "platform/host/station.h"
@@ -39,6 +40,7 @@ constexpr char usage[] =
     "       ombrix [--module N=NAME]... --company DIR --screen NAME [--script FILE]\n"
     "              [--png-dir DIR]\n"
     "       ombrix [--company DIR] --sample swatches OUT.png\n"
+    "       ombrix --company DIR --sample screen OUT.png\n"
     "       ombrix --sample card OUT.png\n"
     "              [--timeout S]\n"
     "       ombrix [--module N=NAME]... --company DIR [--menu NAME] [--script FILE]\n"
@@ -112,6 +114,17 @@ int write_swatches(std::string_view company, std::string_view path) {
   }
   if (company.empty()) host::start_colours();
   const std::string problem = host::write_swatch_sheet(std::string(path));
+  if (!problem.empty()) std::fprintf(stderr, "ombrix: %s\n", problem.c_str());
+  return problem.empty() ? ran : failed;
+}
+
+// The sample screen with the company's stored picture and the wallpapers the environment names.
+int write_screen(std::string_view company, std::string_view path) {
+  if (company.empty() || !host::open_company(company)) {
+    std::fprintf(stderr, "ombrix: %s holds no company\n", std::string(company).c_str());
+    return cannot_run;
+  }
+  const std::string problem = host::write_sample_screen(std::string(path));
   if (!problem.empty()) std::fprintf(stderr, "ombrix: %s\n", problem.c_str());
   return problem.empty() ? ran : failed;
 }
@@ -253,7 +266,8 @@ int main(int argc, char** argv) {
       timeout = value;
     } else if (option == "--png-dir") {
       host::set_png_directory(std::string(value));
-    } else if (option == "--sample" && value == "swatches" && i + 1 < args.size()) {
+    } else if (option == "--sample" && (value == "swatches" || value == "screen") &&
+               i + 1 < args.size()) {
       sample = value;
       sample_path = args[++i];
     } else {
@@ -261,6 +275,7 @@ int main(int argc, char** argv) {
       return cannot_run;
     }
   }
+  if (sample == "screen") return write_screen(company, sample_path);
   if (!sample.empty()) return write_swatches(company, sample_path);
   if (!call_entry.empty()) return call(call_entry);
   if (list_printers) return host::list_printers(company);

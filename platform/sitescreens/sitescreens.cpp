@@ -1,16 +1,20 @@
 // The installation's own screens: the maintenance screens that the look-ups' add offer opens
-// ("NAME", "AR", "AP", "EMP"), and `demo_name`, which looks up a name of the type its text names.
+// ("NAME", "AR", "AP", "EMP", "GL"), `demo_name`, which looks up a name of the type its text
+// names, and `demo_account`, which looks up an account with the flags its text gives.
 //
 // A maintenance screen has the prompts "ID" and "NM". At its start, while a help or linked screen
 // runs (`lookup_code` 4), it shows the opener's `handover_record`; at its end it files a new name,
 // with the role record, link and bit of its role, and leaves the name's address in the opener's
 // `handover_record`.
+#include <charconv>
 #include <iterator>
 #include <string>
 
 #include "common/export.h"
 #include "common/find_pws.h"
 #include "common/module_handlers.h"
+#include "get/account_value.h"
+#include "get/ledger_lookup.h"
 #include "get/name_lookup.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/field/field.h"
@@ -98,10 +102,52 @@ void demo_name() {
   get::getnam(0, type);
 }
 
+// A new ledger account: its number and description. A number that begins with "." is a centre.
+void file_gl() {
+  PWS* const task = find_pws();
+  if (!task) return;
+  constexpr int number_field = 1;
+  constexpr int description_field = 2;
+  constexpr int flags_field = -20;
+  constexpr int centre = 0x1;
+  const std::string number = text::text_upper(text::text_trim(prompt_text("ID")));
+  if (number.empty()) return;
+  const std::string description(text::text_trim(prompt_text("NM")));
+  const int db = dbselect::current_database();
+  unique_buf record(record::rcalc(db, gbl().file_tables[db].of(file_kind::ledger).file_number));
+  if (!record) return;
+  field::fld_put(record.get(), number_field, 1, number);
+  field::fld_put(record.get(), description_field, 1, description);
+  field::fld_put_num(record.get(), flags_field, 4, number.starts_with('.') ? centre : 0);
+  if (const dma filed = record::rcwrt(db, record.get())) opener_of(*task).handover_record = filed;
+}
+
+// Looks up the typed account with the flags of the text argument (decimal, or hexadecimal after
+// "0x"; a prompt's numeric argument cannot hold the higher bits), and writes the value as
+// `dspaccount` prints it into the next prompt.
+void demo_account() {
+  PWS* const task = find_pws();
+  if (!task) return;
+  const std::string_view given = text::text_trim(task->entry_arg);
+  const bool hex = given.starts_with("0x") || given.starts_with("0X");
+  uint32_t flags = 0;
+  std::from_chars(given.data() + (hex ? 2 : 0), given.data() + given.size(), flags, hex ? 16 : 10);
+  account_value value{};
+  get::getgl(flags, &value);
+  char printed[get::account_text_size * 2];
+  get::dspaccount(&value, printed, sizeof printed);
+  field::fld_put(field::screen_data, task->cur_prompt + 1, 1, printed);
+}
+
 const module_handler entries[] = {
-    {1, "file_name", file_any},          {2, "file_ar", file_customer},
-    {3, "file_ap", file_vendor},         {4, "file_emp", file_employee},
-    {5, "load_handover", load_handover}, {6, "demo_name", demo_name},
+    {1, "file_name", file_any},
+    {2, "file_ar", file_customer},
+    {3, "file_ap", file_vendor},
+    {4, "file_emp", file_employee},
+    {5, "load_handover", load_handover},
+    {6, "demo_name", demo_name},
+    {7, "file_gl", file_gl},
+    {8, "demo_account", demo_account},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/spooler/spooler.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -70,6 +71,14 @@ device_mode default_mode(const printer_description& printer) {
     mode.paper_width = static_cast<int16_t>(sheet.width * 254 / 100);
   }
   return mode;
+}
+
+thread_local int last_error = 0;
+
+// Records why a call failed and gives its FALSE.
+int fail(int reason) {
+  last_error = reason;
+  return 0;
 }
 
 open_printer* find_open(registry& all, printer_handle printer) {
@@ -151,16 +160,19 @@ int GetPrinterA(printer_handle printer, uint32_t level, uint8_t* buffer, uint32_
   constexpr uint32_t required = sizeof(printer_info_2) + sizeof(device_mode);
   if (needed) *needed = required;
   const std::string name = printer_name(printer);
-  if (level != 2 || name.empty()) return 0;
-  if (!buffer || size < required) return 0;
+  if (name.empty()) return fail(EBADF);
+  if (level != 2) return fail(EINVAL);
+  if (!buffer || size < required) return fail(ENOBUFS);
   const auto description = describe_printer(name);
-  if (!description) return 0;
+  if (!description) return fail(ENOENT);  // the printer went away since it was opened
   auto* info = new (buffer) printer_info_2{};
   copy_text(info->printer_name, sizeof info->printer_name, name);
   copy_text(info->port_name, sizeof info->port_name, name);
   info->dev_mode = new (buffer + sizeof(printer_info_2)) device_mode(default_mode(*description));
   return 1;
 }
+
+int GetLastError() { return last_error; }
 
 int32_t DocumentPropertiesA(window_handle, printer_handle printer, const char*, device_mode* out,
                             const device_mode* in, uint32_t mode) {

@@ -110,7 +110,7 @@ OMBRIX_EXPORT int GetDefaultPrinterA(char* buffer, uint32_t* size);
 OMBRIX_EXPORT int OpenPrinterA(const char* name, printer_handle* printer, const void* defaults);
 OMBRIX_EXPORT int ClosePrinter(printer_handle printer);
 // Level 2 only: a `printer_info_2` followed by its device mode. With too small a buffer it fails
-// with `*needed` set.
+// with `*needed` set. A failure leaves its reason for `GetLastError`.
 OMBRIX_EXPORT int GetPrinterA(printer_handle printer, uint32_t level, uint8_t* buffer,
                               uint32_t size, uint32_t* needed);
 // With mode 0 the size of a device mode; with DM_OUT_BUFFER the printer's (merged with `in` when
@@ -122,6 +122,10 @@ OMBRIX_EXPORT int32_t DocumentPropertiesA(window_handle window, printer_handle p
 // count; -1 for an unknown printer. At most `capacity` entries are written.
 OMBRIX_EXPORT int32_t DeviceCapabilitiesA(const char* device, const char* port, int capability,
                                           void* output, size_t capacity);
+
+// The reason, as an errno value, why this thread's last failed spooler call failed; 0 when the
+// call that failed gave none. Calls that succeed leave it as it was.
+OMBRIX_EXPORT int GetLastError();
 
 // The name of the printer behind a handle; empty for none.
 OMBRIX_EXPORT std::string printer_name(printer_handle printer);

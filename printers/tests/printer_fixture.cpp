@@ -10,6 +10,7 @@ std::vector<std::string> fake_printers::printer_names() {
   const std::scoped_lock guard(lock_);
   std::vector<std::string> names;
   for (const auto& [name, printer] : printers_) names.push_back(name);
+  names.insert(names.end(), unreachable_.begin(), unreachable_.end());
   return names;
 }
 
@@ -34,6 +35,11 @@ bool fake_printers::submit(const spooler::job& work, std::string&) {
 void fake_printers::add(spooler::printer_description printer) {
   const std::scoped_lock guard(lock_);
   printers_[printer.name] = std::move(printer);
+}
+
+void fake_printers::add_unreachable(std::string name) {
+  const std::scoped_lock guard(lock_);
+  unreachable_.push_back(std::move(name));
 }
 
 void fake_printers::set_default(std::string name) {

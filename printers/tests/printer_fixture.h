@@ -19,12 +19,15 @@ class fake_printers final : public spooler::backend {
   bool submit(const spooler::job& work, std::string& reason) override;
 
   void add(spooler::printer_description printer);
+  // A printer that is listed but can no longer be described, as one switched off meanwhile.
+  void add_unreachable(std::string name);
   void set_default(std::string name);
   std::vector<spooler::job> jobs();
 
  private:
   std::mutex lock_;
   std::map<std::string, spooler::printer_description, std::less<>> printers_;
+  std::vector<std::string> unreachable_;
   std::string default_;
   std::vector<spooler::job> jobs_;
 };

@@ -239,6 +239,15 @@ TEST_F(OpenSelection, AnUnknownPrinterFailsWithItsMessage) {
   EXPECT_EQ(state().printer_handle, 0u);
 }
 
+TEST_F(OpenSelection, APrinterGoneAfterOpeningFailsWithTheSpoolersReason) {
+  printers->add_unreachable("ASLEEP");
+  profile({{lf::device, "ASLEEP"}});
+  EXPECT_EQ(select("Office", select_by_name).first, 0);
+  EXPECT_THAT(shown(),
+              ElementsAre("4 Printer ASLEEP failed to open in OpenPrinter()[2], err: 2"));
+  EXPECT_EQ(state().printer_info, state().printer_info_block->data);
+}
+
 TEST_F(OpenSelection, ThePrintBlockGetsTheGeometryAndFont) {
   printout::print_block* block = printout::print_block_of_task();
   profile({{lf::device, "PDF"},

@@ -94,7 +94,7 @@ unique_buf read_bmp_file(std::string_view name, bool header_only, size_t& length
 
 gdi_handle load_image_file(std::string_view name) {
   const std::string path = find_picture_file(name);
-  return path.empty() ? gdi_handle::none : gfx::read_png(path);
+  return path.empty() ? gdi_handle::none : gfx::read_picture_file(path);
 }
 
 }  // namespace screen

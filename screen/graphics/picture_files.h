@@ -20,7 +20,7 @@ std::string find_picture_file(std::string_view name);
 // or damaged; a damaged file also shows "Picture file damaged: " and the name.
 unique_buf read_bmp_file(std::string_view name, bool header_only, size_t& length);
 
-// A picture file other than BMP as a 32-bit bitmap; none when it cannot be read.
+// A picture file other than BMP (a JPEG or a PNG) as a 32-bit bitmap; none when it cannot be read.
 gdi_handle load_image_file(std::string_view name);
 
 }  // namespace screen

@@ -13,6 +13,7 @@
 #include "platform/basecore/wait.h"
 #include "platform/string/text.h"
 #include "screen/graphics/picture_images.h"
+#include "screen/graphics/picture_loading.h"
 #include "screen/graphics/picture_names.h"
 #include "screen/graphics/pictures.h"
 #include "screen/prompt/prompt_items.h"
@@ -29,6 +30,9 @@ constexpr uint32_t no_file_pictures = 0x4000000;      // of `flag_word_9`
 constexpr uint32_t no_paint_preparation = 0x1000000;  // of `flag_word_2`
 constexpr uint32_t mirror_by_drawing = 0x40;          // of `flag_word_10`
 constexpr uint32_t reveal_in_bands = 0x2000;          // of `flag_word_10`
+constexpr uint32_t centre_in_prompt = 0x80000;        // of `flag_word_6`
+constexpr uint32_t metafile_pass_through = 16414;     // played after every record, changes nothing
+constexpr uint32_t metafile_pass_flags = 1;
 constexpr int32_t band_rows = 4;
 constexpr int drawing_tries = 3;
 constexpr int64_t full_scale = 100;
@@ -82,7 +86,8 @@ bool draw_and_mirror(const PWS& pws, Draw draw, const painted* place = nullptr) 
 // Reveals a picture band by band: for each band of rows of the window, the back buffer is copied
 // into it and the picture drawn over it, clipped to the band.
 template <typename Draw>
-void reveal(const PWS& pws, Draw draw) {
+bool reveal(const PWS& pws, Draw draw) {
+  bool drawn = true;
   const int32_t width = gfx::GetDeviceCaps(pws.window_dc, gfx::HORZRES);
   const int32_t height = gfx::GetDeviceCaps(pws.window_dc, gfx::VERTRES);
   for (int32_t top = 0; top < height; top += band_rows) {
@@ -92,9 +97,10 @@ void reveal(const PWS& pws, Draw draw) {
     if (pws.back_dc != dc_handle::none) {
       gfx::BitBlt(pws.draw_dc, 0, 0, width, height, pws.back_dc, 0, 0, gfx::SRCCOPY);
     }
-    with_retries([&] { return draw(pws.draw_dc); });
+    drawn = with_retries([&] { return draw(pws.draw_dc); }) && drawn;
   }
   gfx::SelectClipRgn(pws.draw_dc, gdi_handle::none);
+  return drawn;
 }
 
 // Scales a compressed picture when its scaled image is missing or of another size.
@@ -116,7 +122,46 @@ uint16_t name_options(const std::string& upper, uint16_t& flags) {
   return 0;
 }
 
+// Draws the scaled image into a 24-bit image of its size and paints that with `key` transparent.
+bool blit_keyed(dc_handle dc, const picture_record& picture, int32_t x, int32_t y, COLORREF key) {
+  const int32_t w = picture.scaled_width, h = picture.scaled_height;
+  const gdi_handle image = make_image(w, h, 24);
+  if (image == gdi_handle::none) return false;  // the transparent drawing is skipped
+  const dc_handle memory = gfx::CreateCompatibleDC(dc);
+  const gdi_handle before = gfx::SelectObject(memory, image);
+  bool painted = false;
+  if (before != gdi_handle::none && draw_image(memory, 0, 0, w, h, picture.scaled_image, false)) {
+    painted = basecore::bitmap_blit(dc, x, y, w, h,
+                                    static_cast<const uint8_t*>(image_shape(image).bmBits), key);
+  }
+  if (before != gdi_handle::none) gfx::SelectObject(memory, before);
+  gfx::DeleteDC(memory);
+  gfx::DeleteObject(image);
+  return painted;
+}
+
+bool play_metafile(dc_handle dc, const picture_record& picture, int32_t x, int32_t y,
+                   int32_t width, int32_t height) {
+  const rectangle area{x, y, x + width, y + height};
+  return gfx::PlayEnhMetaFile(dc, picture.metafile, &area) != 0;
+}
+
+// The picture's size on the screen when the prompt does not give one: its natural size times its
+// own scale and the screen's.
+int32_t shown_side(int32_t wanted, uint16_t screen_scale, int32_t own, int32_t natural) {
+  if (wanted != 0) return wanted;
+  return static_cast<int32_t>(percent(screen_scale) * percent(own) * natural /
+                              (full_scale * full_scale));
+}
+
 }  // namespace
+
+int paint_bitmap_callback(uint32_t type, uint32_t flags, uint32_t size, const uint8_t* data,
+                          void* player) {
+  gfx::play_metafile_record(player, type, flags, size, data);
+  gfx::play_metafile_record(player, metafile_pass_through, metafile_pass_flags, 0, nullptr);
+  return 1;
+}
 
 uint16_t paint_bitmap(const char* name, int16_t x, int16_t y, int32_t width, int32_t height,
                       uint16_t flags) {
@@ -132,12 +177,41 @@ uint16_t paint_bitmap(const char* name, int16_t x, int16_t y, int32_t width, int
   // Files are named as given: only the checks of the name are made in capitals.
   const std::string given_text(std::string_view(name).substr(0, longest_name));
   const picture_name given = read_picture_name(given_text);
+  const int16_t kind = given.kind.value_or(0);
+  const uint16_t number = given.number.value_or(1);
+  const bool device_rule = (flags & ~paint_flag::natural_size & paint_flag::device_rule) ==
+                           paint_flag::device_rule;
+
+  // The printer takes the picture straight from the resolution, stretched with HALFTONE.
+  if (pws->draw_dc != dc_handle::none && pws->draw_dc == pws->printer_dc && !given.key) {
+    const int before = gfx::SetStretchBltMode(pws->draw_dc, gfx::HALFTONE);
+    const uint16_t options = (flags & paint_flag::natural_size) ? picture_number::natural_size : 0;
+    picture_record* const picture = resolve_picture(
+        *pws, given_text, kind, static_cast<uint16_t>(number | options), x, y, width, height,
+        static_cast<uint8_t>(picture_mode::paint_now | (device_rule ? picture_mode::device_size : 0)));
+    gfx::SetStretchBltMode(pws->draw_dc, before);
+    return picture ? static_cast<uint16_t>(picture->display_width) : 0;
+  }
+
+  // Centred in the current prompt's value area, at the screen's and the picture's own scale.
+  const prompt_item* const current = item_of(*pws, pws->cur_prompt);
+  if (pws->flag_word_6.has(centre_in_prompt) && current) {
+    uint16_t natural_width = 0, natural_height = 0;
+    bitmap_wd(given_text, kind, number, &natural_width, &natural_height);
+    const int64_t h_own = (flags & paint_flag::scale_percents) ? percent(width) : full_scale;
+    const int64_t v_own = (flags & paint_flag::scale_percents) ? percent(height) : full_scale;
+    width = static_cast<int32_t>(percent(pws->h_scale) * h_own * natural_width /
+                                 (full_scale * full_scale));
+    height = static_cast<int32_t>(percent(pws->v_scale) * v_own * natural_height /
+                                  (full_scale * full_scale));
+    const display_area& area = current->value_area;
+    x = static_cast<int16_t>(area.x + area.width / 2 - width / 2);
+    y = static_cast<int16_t>(area.y + area.height / 2 - height / 2);
+  }
   const uint16_t options = name_options(text::text_upper(given.base), flags);
-  const uint8_t mode =
-      (flags & paint_flag::device_rule) == paint_flag::device_rule ? picture_mode::device_size : 0;
+  const uint8_t mode = device_rule ? picture_mode::device_size : 0;
   picture_record* const picture = resolve_picture(
-      *pws, given_text, given.kind.value_or(0),
-      static_cast<uint16_t>(given.number.value_or(1) | options), 0, 0, width, height, mode);
+      *pws, given_text, kind, static_cast<uint16_t>(number | options), 0, 0, width, height, mode);
   if (!picture) return 0;
   if (given.opacity) picture->opacity = *given.opacity;
   if (picture->display_width != 0) width = picture->display_width;
@@ -145,10 +219,14 @@ uint16_t paint_bitmap(const char* name, int16_t x, int16_t y, int32_t width, int
   if (pws->flag_word_2.has(no_paint_preparation) || width <= 0 || height <= 0) {
     return static_cast<uint16_t>(width);
   }
-  const uint8_t kind = picture->kind & picture_kind_mask;
-  if (kind == picture_compressed) {
+  const uint8_t picture_kind = picture->kind & picture_kind_mask;
+  if (picture_kind == picture_compressed) {
     scaled_to(*picture, width, height);
     const bool blend = picture->opacity != 0 && pws->draw_dc != pws->printer_dc;
+    if (given.key && (picture->kind & picture_own_context) == 0) {
+      draw_and_mirror(*pws, [&](dc_handle dc) { return blit_keyed(dc, *picture, x, y, *given.key); });
+      return static_cast<uint16_t>(width);
+    }
     const painted place{x,          y,         picture->scaled_width, picture->scaled_height,
                         !given.key, given.base};
     draw_and_mirror(
@@ -157,8 +235,14 @@ uint16_t paint_bitmap(const char* name, int16_t x, int16_t y, int32_t width, int
           return draw_image(dc, x, y, picture->scaled_width, picture->scaled_height,
                             picture->scaled_image, blend);
         },
-        &place);
-  } else if (kind == picture_bitmap && picture->data && width < largest_blit &&
+        (picture->kind & picture_own_context) ? nullptr : &place);
+  } else if (picture_kind == picture_metafile && picture->metafile != gdi_handle::none) {
+    with_retries([&] { return play_metafile(pws->draw_dc, *picture, x, y, width, height); });
+    if (pws->window_dc != dc_handle::none) {
+      const rectangle area{x, y, x + width, y + height};
+      gfx::enumerate_metafile(pws->window_dc, picture->metafile, &area, paint_bitmap_callback);
+    }
+  } else if (picture_kind == picture_bitmap && picture->data && width < largest_blit &&
              height < largest_blit) {
     draw_and_mirror(*pws, [&](dc_handle dc) {
       return basecore::bitmap_blit(dc, x, y, picture->display_width, picture->display_height,
@@ -181,7 +265,7 @@ void display_bitmap(uint16_t prompt, uint16_t slot) {
   for (size_t n = wanted; n >= 1 && !picture; --n) picture = item->picture_handles[n - 1];
   if (!picture) return;
   const uint8_t kind = picture->kind & picture_kind_mask;
-  if (kind != picture_compressed &&
+  if (kind == picture_bitmap &&
       (!picture->data || !basecore::buf_valid(picture->data) || !picture->data->in_use)) {
     picture->data = nullptr;
     return;
@@ -192,36 +276,35 @@ void display_bitmap(uint16_t prompt, uint16_t slot) {
   const int32_t y = area.y + area.e1 + picture->y_offset + item->picture_y + more;
 
   if (kind == picture_compressed) {
-    const int32_t width =
-        item->item_word24 != 0
-            ? item->item_word24
-            : static_cast<int32_t>(percent(pws->h_scale) * percent(picture->h_percent) *
-                                   picture->natural_width / (full_scale * full_scale));
-    const int32_t height =
-        item->item_word26 != 0
-            ? item->item_word26
-            : static_cast<int32_t>(percent(pws->v_scale) * percent(picture->v_percent) *
-                                   picture->natural_height / (full_scale * full_scale));
-    scaled_to(*picture, width, height);
-    const bool blend = picture->opacity != 0 && pws->draw_dc != pws->printer_dc;
+    const int32_t width = shown_side(item->item_word24, pws->h_scale, picture->h_percent,
+                                     picture->natural_width);
+    const int32_t height = shown_side(item->item_word26, pws->v_scale, picture->v_percent,
+                                      picture->natural_height);
     const bool own_context =
         gbl().bitmap_dc == dc_handle::none || (picture->kind & picture_own_context) != 0;
-    if (own_context && pws->flag_word_10.has(reveal_in_bands)) {
-      reveal(*pws, [&](dc_handle dc) {
+    const auto paint = [&] {
+      scaled_to(*picture, width, height);
+      const bool blend = picture->opacity != 0 && pws->draw_dc != pws->printer_dc;
+      const auto draw = [&](dc_handle dc) {
         return draw_image(dc, x, y, picture->scaled_width, picture->scaled_height,
                           picture->scaled_image, blend);
-      });
-      return;
-    }
-    const painted place{
-        x, y, picture->scaled_width, picture->scaled_height, !own_context, picture->name};
-    draw_and_mirror(
-        *pws,
-        [&](dc_handle dc) {
-          return draw_image(dc, x, y, picture->scaled_width, picture->scaled_height,
-                            picture->scaled_image, blend);
-        },
-        &place);
+      };
+      if (own_context && pws->flag_word_10.has(reveal_in_bands)) return reveal(*pws, draw);
+      const painted place{
+          x, y, picture->scaled_width, picture->scaled_height, !own_context, picture->name};
+      return draw_and_mirror(*pws, draw, &place);
+    };
+    // A picture that cannot be drawn is read again once, into the same entry, and painted again:
+    // the handles of other tasks on it stay valid.
+    if (!paint() && reload_stored_image(*pws, *picture)) paint();
+    return;
+  }
+  if (kind == picture_metafile) {
+    if (picture->metafile == gdi_handle::none) return;
+    with_retries([&] {
+      return play_metafile(pws->draw_dc, *picture, x, y, picture->display_width,
+                           picture->display_height);
+    });
     return;
   }
   if (kind == picture_bitmap && (picture->state & picture_loaded)) {

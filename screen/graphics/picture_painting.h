@@ -41,6 +41,11 @@ OMBRIX_EXPORT uint16_t paint_frame_bitmap(const char* name, int16_t x, int16_t y
 OMBRIX_EXPORT uint16_t paint_background_bitmap(const char* name, int16_t x, int16_t y,
                                                int32_t width, int32_t height);
 
+// Enumerating a metafile into the window: plays each record, and after it the record of type
+// 16414 with flags 1, which changes nothing. Answers 1: go on.
+OMBRIX_EXPORT int paint_bitmap_callback(uint32_t type, uint32_t flags, uint32_t size,
+                                        const uint8_t* data, void* player);
+
 // Makes the picture's scaled image at width x height from its source image.
 OMBRIX_EXPORT void scale_bitmap(picture_record* picture, uint32_t width, uint32_t height);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 #include "common/find_pws.h"
@@ -10,12 +11,14 @@
 #include "common/little_endian.h"
 #include "common/prompt_item.h"
 #include "common/pws.h"
+#include "platform/basecore/bitmap_blit.h"
 #include "platform/basecore/trace.h"
 #include "platform/gfx/gfx.h"
 #include "platform/string/text.h"
 #include "screen/graphics/colour_text.h"
 #include "screen/graphics/picture_files.h"
 #include "screen/graphics/picture_images.h"
+#include "screen/graphics/picture_loading.h"
 #include "screen/graphics/picture_names.h"
 #include "screen/task/dc_lock_scope.h"
 
@@ -31,13 +34,16 @@ constexpr int largest_own_scale = 200;
 constexpr uint32_t frame_painting = 0x200000;  // of `flag_word_4`: sizes as wanted, in pixels
 constexpr uint32_t renew_bitmaps = 0x8000;     // of `flag_word_9`: cached bitmaps are made again
 constexpr uint32_t no_paint_preparation = 0x1000000;  // of `flag_word_2`
-constexpr uint32_t core_header_size = 12;
 
 int64_t percent(uint16_t scale) { return scale == 0 ? full_scale : scale; }
 
 int32_t own_scale(int64_t value) {
   return value == 0 || value > largest_own_scale ? static_cast<int32_t>(full_scale)
                                                  : static_cast<int32_t>(value);
+}
+
+bool is_kind(const picture_record& entry, uint8_t kind) {
+  return (entry.kind & picture_kind_mask) == kind;
 }
 
 bool on_printer(const PWS& pws) {
@@ -92,17 +98,6 @@ size2 display_size(const PWS& pws, const picture_record& entry, int32_t want_wid
           static_cast<int32_t>(std::max<int64_t>(height, 1))};
 }
 
-// Width and height as a DIB header gives them.
-std::optional<size2> dib_size(const uint8_t* header, size_t length) {
-  if (length < core_header_size) return std::nullopt;
-  if (load_le<uint32_t>(header) == core_header_size) {
-    return size2{load_le<uint16_t>(header + 4), load_le<uint16_t>(header + 6)};
-  }
-  if (length < sizeof(gfx::BITMAPINFOHEADER)) return std::nullopt;
-  const int32_t height = load_le<int32_t>(header + 8);
-  return size2{load_le<int32_t>(header + 4), height < 0 ? -height : height};
-}
-
 // Draws the packed DIB at the entry's display size into a new owned block of 24-bit rows.
 bool make_display_pixels(const PWS& pws, picture_record& entry, const uint8_t* packed) {
   gfx::BITMAPINFO info{};
@@ -140,17 +135,46 @@ bool make_display_pixels(const PWS& pws, picture_record& entry, const uint8_t* p
   return made;
 }
 
-// Draws an image at (x, y) of `draw_dc` at the display size.
+// Draws a compressed picture at once at (x, y) of `draw_dc`, at the display size: on the printer
+// through a 24-bit image and `bitmap_blit` with the key colour; on the screen through a white
+// 24-bit image copied over, or, when that fails, stretched straight from the source.
 void paint_image_now(const PWS& pws, const picture_record& entry, int32_t x, int32_t y) {
-  const dc_handle source = gfx::CreateCompatibleDC(pws.draw_dc);
-  const gdi_handle before = gfx::SelectObject(source, entry.source_image);
-  gfx::BITMAP shape{};
-  gfx::GetObjectA(entry.source_image, sizeof shape, &shape);
-  gfx::SetStretchBltMode(pws.draw_dc, gfx::HALFTONE);
-  gfx::StretchBlt(pws.draw_dc, x, y, entry.display_width, entry.display_height, source, 0, 0,
-                  shape.bmWidth, shape.bmHeight, gfx::SRCCOPY);
-  gfx::SelectObject(source, before);
-  gfx::DeleteDC(source);
+  const int32_t w = entry.display_width, h = entry.display_height;
+  const bool printer = pws.draw_dc == pws.printer_dc;
+  const gdi_handle image = make_image(w, h, 24);
+  const dc_handle dc = image != gdi_handle::none ? gfx::CreateCompatibleDC(pws.draw_dc)
+                                                 : dc_handle::none;
+  const gdi_handle before = dc != dc_handle::none ? gfx::SelectObject(dc, image) : gdi_handle::none;
+  bool painted = false;
+  if (before != gdi_handle::none) {
+    gfx::PatBlt(dc, 0, 0, w, h, gfx::WHITENESS);
+    if (draw_image(dc, 0, 0, w, h, entry.source_image, false, gfx::HALFTONE)) {
+      painted = printer ? basecore::bitmap_blit(pws.draw_dc, x, y, w, h,
+                                                static_cast<const uint8_t*>(image_shape(image).bmBits),
+                                                entry.key_colour)
+                        : gfx::BitBlt(pws.draw_dc, x, y, w, h, dc, 0, 0, gfx::SRCCOPY) != 0;
+    }
+    gfx::SelectObject(dc, before);
+  }
+  if (dc != dc_handle::none) gfx::DeleteDC(dc);
+  if (image != gdi_handle::none) gfx::DeleteObject(image);
+  if (!painted && !printer) {
+    draw_image(pws.draw_dc, x, y, w, h, entry.source_image, false, gfx::HALFTONE);
+  }
+}
+
+// Keeps a metafile over a block of the entry's own: the bits are copied into an owned block and
+// the metafile that the loader made gives way to one made from that block.
+bool own_metafile(picture_record& entry) {
+  const uint32_t size = gfx::GetEnhMetaFileBits(entry.metafile, 0, nullptr);
+  buf_block* const block = size != 0 ? basecore::buf_alloc(size) : nullptr;
+  if (!block) return false;
+  gfx::GetEnhMetaFileBits(entry.metafile, size, block->data);
+  block->flags = picture_owned_block;
+  gfx::DeleteEnhMetaFile(std::exchange(entry.metafile, gdi_handle::none));
+  entry.data = block;
+  entry.metafile = gfx::SetEnhMetaFileBits(size, block->data);
+  return entry.metafile != gdi_handle::none;
 }
 
 picture_record* find_cached(PWS& pws, std::string_view base, uint8_t number, bool stored) {
@@ -189,42 +213,29 @@ void make_room(PWS& pws) {
   if (size_t{pws.picture_count} + 1 > max_cached_pictures) flush_picture_cache(pws);
 }
 
-// Loads a file into a new entry; none when it cannot be read.
-picture_record* load_file(const picture_name& given, uint8_t number, uint8_t mode) {
-  auto entry = std::make_unique<picture_record>();
-  std::snprintf(entry->name, sizeof entry->name, "%s", given.base.c_str());
-  entry->number = number;
-  entry->h_percent = entry->v_percent = static_cast<int32_t>(full_scale);
-  const std::string upper = text::text_upper(given.name);
-  if (upper.find(".BMP") == std::string::npos) {
-    entry->kind = picture_compressed;
-    // Kept as an image with its own rows, which the scaler reads.
-    const gdi_handle loaded = load_image_file(given.name);
-    if (loaded == gdi_handle::none) return nullptr;
-    entry->source_image = image_copy(loaded);
-    gfx::DeleteObject(loaded);
-    if (entry->source_image == gdi_handle::none) return nullptr;
-    gfx::BITMAP shape{};
-    gfx::GetObjectA(entry->source_image, sizeof shape, &shape);
-    entry->natural_width = shape.bmWidth;
-    entry->natural_height = shape.bmHeight;
-    entry->state = picture_loaded;
-    if (upper.find(".JPG") != std::string::npos || upper.find("OCEAN") != std::string::npos) {
-      entry->state |= picture_photographic;
+bool photographic(std::string_view name) {
+  const std::string upper = text::text_upper(name);
+  return upper.find(".JPG") != std::string::npos || upper.find("OCEAN") != std::string::npos;
+}
+
+// Enters a stored compressed picture into the process's list; when another task entered the same
+// picture meanwhile, that one is kept and this one freed. None when the list is full.
+picture_record* share(picture_record* entry) {
+  GBL& global = gbl();
+  const std::scoped_lock guard(global.bitmap_lock);
+  for (size_t n = 0; n < global.shared_picture_count; ++n) {
+    picture_record* const other = global.shared_pictures[n];
+    if (other && same_name(*other, entry->name, entry->number)) {
+      free_picture(entry);
+      return other;
     }
-    return entry.release();
   }
-  size_t length = 0;
-  unique_buf block = read_bmp_file(given.name, (mode & picture_mode::header_only) != 0, length);
-  if (!block) return nullptr;
-  const auto size = dib_size(block->data, length);
-  if (!size) return nullptr;
-  entry->kind = picture_bitmap;
-  entry->natural_width = size->width;
-  entry->natural_height = size->height;
-  entry->state = picture_loaded;
-  entry->data = block.release();  // the file's DIB until it is drawn at the display size
-  return entry.release();
+  if (global.shared_picture_count >= max_shared_pictures) {
+    free_picture(entry);
+    return nullptr;
+  }
+  global.shared_pictures[global.shared_picture_count++] = entry;
+  return entry;
 }
 
 }  // namespace
@@ -257,14 +268,19 @@ picture_record* resolve_picture(PWS& pws, std::string_view name, int16_t kind, u
   uint8_t wanted_number = static_cast<uint8_t>(number & picture_number::mask);
   if (given.number) wanted_number = *given.number;
   if (wanted_number == 0) wanted_number = 1;
-  (void)kind;  // the kind to use instead of a stored picture's own: stored pictures are not read
+  const int16_t wanted_kind = kind != 0 ? kind : given.kind.value_or(0);
+  const bool header_only = (mode & picture_mode::header_only) != 0;
+  const bool paint_now = (mode & picture_mode::paint_now) != 0;
+  // A stored picture may be one that all tasks share, and its image is read through the runtime's
+  // one memory stream: both only under the bitmap lock.
+  std::unique_lock<reentrant_spin_lock> shared_guard(gbl().bitmap_lock, std::defer_lock);
+  if (!given.is_file) shared_guard.lock();
 
   picture_record* entry = find_cached(pws, given.base, wanted_number, !given.is_file);
-  if (entry && (entry->kind & picture_kind_mask) == picture_bitmap) {
+  if (entry && is_kind(*entry, picture_bitmap)) {
     const size2 now = display_size(pws, *entry, want_width, want_height, number, mode);
     if (pws.flag_word_9.has(renew_bitmaps) || !entry->data ||
-        now != size2{entry->display_width, entry->display_height} ||
-        (mode & picture_mode::paint_now) != 0) {
+        now != size2{entry->display_width, entry->display_height}) {
       drop_from_cache(pws, entry);
       entry = nullptr;
     }
@@ -273,42 +289,66 @@ picture_record* resolve_picture(PWS& pws, std::string_view name, int16_t kind, u
     const size2 now = display_size(pws, *entry, want_width, want_height, number, mode);
     entry->display_width = now.width;
     entry->display_height = now.height;
-    if ((mode & picture_mode::paint_now) && entry->source_image != gdi_handle::none) {
+    if (!paint_now) return entry;
+    if (is_kind(*entry, picture_compressed) && entry->source_image != gdi_handle::none) {
       paint_image_now(pws, *entry, at_x, at_y);
+      return entry;
     }
-    return entry;
+    drop_from_cache(pws, entry);  // anything else painted at once is read again
+    entry = nullptr;
   }
-  if (!given.is_file) return nullptr;  // stored pictures are looked up in the databases
 
-  make_room(pws);
-  entry = load_file(given, wanted_number, mode);
+  const COLORREF default_key = given.key ? *given.key : named_colour(printer ? white : lt_gray);
+  if (given.is_file) {
+    make_room(pws);
+    entry = load_picture_file(given, wanted_number, header_only);
+    if (entry) entry->key_colour = default_key;
+  } else {
+    entry = load_stored_picture(pws, given, wanted_kind, wanted_number, header_only, default_key);
+  }
   if (!entry) return nullptr;
-  entry->key_colour = given.key ? *given.key : named_colour(printer ? white : lt_gray);
+  const bool shared = !given.is_file && is_kind(*entry, picture_compressed);
+  if (shared) {
+    const std::scoped_lock guard(gbl().bitmap_lock);
+    if (gbl().shared_picture_count >= max_shared_pictures) {
+      free_picture(entry);
+      return nullptr;
+    }
+  } else if (!given.is_file) {
+    make_room(pws);
+  }
   if (given.opacity) entry->opacity = *given.opacity;
   const size2 shown = display_size(pws, *entry, want_width, want_height, number, mode);
   entry->display_width = shown.width;
   entry->display_height = shown.height;
 
-  const bool header_only = (mode & picture_mode::header_only) != 0;
   if (!header_only && !pws.flag_word_2.has(no_paint_preparation)) {
-    if ((entry->kind & picture_kind_mask) == picture_bitmap) {
+    bool ready = true;
+    if (is_kind(*entry, picture_bitmap)) {
       unique_buf source(std::exchange(entry->data, nullptr));
-      if (mode & picture_mode::paint_now) {
+      if (paint_now) {
         const uint8_t* const packed = source->data;
         gfx::StretchDIBits(
             pws.draw_dc, at_x, at_y, shown.width, shown.height, 0, 0, entry->natural_width,
             entry->natural_height, packed + gfx::dib_pixels_offset(packed, gfx::DIB_RGB_COLORS),
             reinterpret_cast<const gfx::BITMAPINFO*>(packed), gfx::DIB_RGB_COLORS, gfx::SRCCOPY);
-      } else if (!make_display_pixels(pws, *entry, source->data)) {
-        free_picture(entry);
-        return nullptr;
+      } else {
+        ready = make_display_pixels(pws, *entry, source->data);
       }
-    } else if (mode & picture_mode::paint_now) {
-      paint_image_now(pws, *entry, at_x, at_y);
+    } else if (is_kind(*entry, picture_compressed)) {
+      entry->state |= picture_loaded | (photographic(given.name) ? picture_photographic : 0);
+      if (paint_now) paint_image_now(pws, *entry, at_x, at_y);
+    } else if (is_kind(*entry, picture_metafile)) {
+      ready = own_metafile(*entry);
     }
-  } else if (header_only && entry->data) {
+    if (!ready) {
+      free_picture(entry);
+      return nullptr;
+    }
+  } else if (header_only && is_kind(*entry, picture_bitmap) && entry->data) {
     basecore::buf_free(std::exchange(entry->data, nullptr));
   }
+  if (shared) return share(entry);
   pws.picture_cache[pws.picture_count++] = entry;
   return entry;
 }

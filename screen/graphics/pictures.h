@@ -46,12 +46,12 @@ OMBRIX_EXPORT int16_t pokebitmaparrays(buf_block* screen_record);
 
 // Frees the task's pictures: the items' handles are cleared and every data block is freed once.
 OMBRIX_EXPORT int release_bitmaps();
-void release_bitmaps(PWS& pws);  // of a work space being destroyed
+OMBRIX_EXPORT void release_bitmaps(PWS& pws);  // of a work space being destroyed
 
 // Frees a whole `picture_cache` and clears every prompt item's handles.
 void flush_picture_cache(PWS& pws);
 
 // Frees an entry's image objects, metafile and owned data block, then the entry.
-void free_picture(picture_record* entry);
+OMBRIX_EXPORT void free_picture(picture_record* entry);
 
 }  // namespace screen

@@ -1,8 +1,10 @@
 // Freeing the work spaces that nobody uses.
 #include <algorithm>
 #include <mutex>
+#include <type_traits>
 
 #include "common/find_pws.h"
+#include "common/prompt_item.h"
 #include "common/task_flags.h"
 #include "platform/basecore/object_table.h"
 #include "platform/basecore/trace.h"
@@ -23,6 +25,7 @@ constexpr uint16_t release_prompt_tools_id = 354;
 constexpr int64_t min_pass_interval = 2;
 constexpr int too_many_work_spaces = 100;
 constexpr int max_walks = 10;
+constexpr uint32_t keep_prompt_items = 0x8;  // of `flag_word_3`
 
 bool is_listed(const PWS* wanted) {
   const PWS* pws = gbl().pws_list;
@@ -95,6 +98,21 @@ void select_stock_objects(dc_handle dc) {
   }
 }
 
+// The prompt items from the first up to the first empty slot, with the blocks the painters
+// attached to them; a work space whose items are kept for another (bit 0x8 of `flag_word_3`)
+// keeps them. The work space has no button records of its own yet to free beside them.
+void free_prompt_items(PWS& pws) {
+  static_assert(std::is_trivially_destructible_v<prompt_item>);
+  if (pws.flag_word_3.has(keep_prompt_items)) return;
+  for (size_t n = 1; n <= max_prompt_items && pws.prompt_items[n]; ++n) {
+    prompt_item* const item = std::exchange(pws.prompt_items[n], nullptr);
+    for (buf_block*& object : item->item_objects) {
+      if (object) basecore::object_op(basecore::release_entry, std::exchange(object, nullptr));
+    }
+    if (pws.private_heap) pws.private_heap->free(item);
+  }
+}
+
 void release_prompt_tools(PWS& pws) {
   const basecore::trace_scope trace(release_prompt_tools_id);
   select_stock_objects(pws.draw_dc);
@@ -127,6 +145,7 @@ void release_prompt_tools(PWS& pws) {
   pws.font_names[0][0] = '\0';
   pws.cur_font_slot = 0;
   release_bitmaps(pws);
+  free_prompt_items(pws);
 }
 
 void destroy(PWS* pws) {

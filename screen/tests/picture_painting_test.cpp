@@ -228,6 +228,27 @@ TEST_F(PaintBitmap, AnOpacityOptionBlendsACompressedPicture) {
   EXPECT_EQ(gfx::GetPixel(task.window_dc, 4, 4), 0u);
 }
 
+TEST_F(PaintBitmap, AKeyColourOptionLeavesThatColourOfACompressedPictureTransparent) {
+  write_blue_png(path_of("blue.png"));
+  const gdi_handle green = gfx::CreateSolidBrush(gfx::RGB(0, 255, 0));
+  const rectangle all{0, 0, side, side};
+  for (const dc_handle dc : {task.window_dc, task.back_dc}) gfx::FillRect(dc, &all, green);
+  gfx::DeleteObject(green);
+  // Blue is the key: nothing of the picture shows, in the window or the back buffer.
+  const std::string keyed = path_of("blue.png") + "/T=RGB(0,0,255";
+  EXPECT_EQ(screen::paint_bitmap(keyed.c_str(), 2, 2, 2, 2, 0), 2);
+  // Another key: the picture is painted.
+  const std::string other = path_of("blue.png") + "/T=RED";
+  EXPECT_EQ(screen::paint_bitmap(other.c_str(), 6, 2, 2, 2, 0), 2);
+  for (const dc_handle dc : {task.window_dc, task.back_dc}) {
+    EXPECT_EQ(gfx::GetPixel(dc, 2, 2), gfx::RGB(0, 255, 0));
+    EXPECT_EQ(gfx::GetPixel(dc, 3, 3), gfx::RGB(0, 255, 0));
+    EXPECT_EQ(gfx::GetPixel(dc, 6, 2), gfx::RGB(0, 0, 255));
+    EXPECT_EQ(gfx::GetPixel(dc, 7, 3), gfx::RGB(0, 0, 255));
+    EXPECT_EQ(gfx::GetPixel(dc, 8, 3), gfx::RGB(0, 255, 0));
+  }
+}
+
 }  // namespace
 
 namespace {

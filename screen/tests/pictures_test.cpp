@@ -10,60 +10,15 @@
 #include "screen/graphics/colour_text.h"
 #include "screen/graphics/picture_names.h"
 #include "screen/tests/graphics_fixture.h"
+#include "screen/tests/picture_files.h"
 #include "screen/tests/screen_fixture.h"
 
 namespace {
 
 using namespace screen;
+using namespace picture_files;
 using testing::ElementsAre;
 using testing::Field;
-
-// 0x00RRGGBB of the fixture's pixels, top row first.
-constexpr uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, white = 0xFFFFFF;
-
-std::string le16(uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
-std::string le32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
-
-// A BMP file: the file header (its size field `claimed`, 0 for the true size) and `dib`.
-std::string bmp_file(const std::string& dib, uint32_t claimed = 0) {
-  const uint32_t size = static_cast<uint32_t>(14 + dib.size());
-  return "BM" + le32(claimed ? claimed : size) + le32(0) + le32(14 + 40) + dib;
-}
-
-std::string info_header(int32_t width, int32_t height, uint16_t bits, uint32_t colours = 0) {
-  return le32(40) + le32(width) + le32(static_cast<uint32_t>(height)) + le16(1) + le16(bits) +
-         le32(0) + le32(0) + le32(0) + le32(0) + le32(colours) + le32(0);
-}
-
-// 4 x 4, 24 bits, bottom-up: the top row red, then green, blue and white.
-std::string dib24() {
-  std::string dib = info_header(4, 4, 24);
-  for (const uint32_t colour : {white, blue, green, red}) {  // the bottom row first
-    for (int x = 0; x < 4; ++x) {
-      dib += char(colour & 0xFF);
-      dib += char(colour >> 8 & 0xFF);
-      dib += char(colour >> 16);
-    }
-  }
-  return dib;
-}
-
-// 4 x 4, 8 bits with two colours: the left half index 1 (green), the right half 0 (red).
-std::string dib8() {
-  std::string dib = info_header(4, 4, 8, 2);
-  dib += std::string("\x00\x00\xFF\x00", 4) + std::string("\x00\xFF\x00\x00", 4);
-  for (int row = 0; row < 4; ++row) dib += std::string("\x01\x01\x00\x00", 4);
-  return dib;
-}
-
-// The same with a 12-byte core header and 3-byte colour entries.
-std::string dib_core() {
-  std::string dib = le32(12) + le16(4) + le16(4) + le16(1) + le16(8);
-  for (int i = 0; i < 256; ++i)
-    dib += i == 1 ? std::string("\x00\xFF\x00", 3) : std::string("\x00\x00\xFF", 3);
-  for (int row = 0; row < 4; ++row) dib += std::string("\x01\x01\x00\x00", 4);
-  return dib;
-}
 
 class Pictures : public graphics_test {
  protected:
@@ -134,7 +89,7 @@ TEST_F(Pictures, ABitmapFileIsKeptAsRowsAtItsDisplaySize) {
   EXPECT_EQ(entry->display_height, 4);
   EXPECT_EQ(entry->key_colour, gbl().named_colours[lt_gray - 1]);
   EXPECT_EQ(entry->data->flags, picture_owned_block);
-  const uint32_t rows[] = {red, green, blue, white};
+  const uint32_t rows[] = {red_pixel, green_pixel, blue_pixel, white_pixel};
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 4; ++x) EXPECT_EQ(pixel(*entry, x, y), rows[y]) << x << "," << y;
   }
@@ -149,10 +104,10 @@ TEST_F(Pictures, EightBitAndCoreHeaderBitmapsReadTheirColourTables) {
     picture_record* const entry = resolve(path_of(name));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->natural_width, 4);
-    EXPECT_EQ(pixel(*entry, 0, 0), green);
-    EXPECT_EQ(pixel(*entry, 1, 3), green);
-    EXPECT_EQ(pixel(*entry, 2, 0), red);
-    EXPECT_EQ(pixel(*entry, 3, 3), red);
+    EXPECT_EQ(pixel(*entry, 0, 0), green_pixel);
+    EXPECT_EQ(pixel(*entry, 1, 3), green_pixel);
+    EXPECT_EQ(pixel(*entry, 2, 0), red_pixel);
+    EXPECT_EQ(pixel(*entry, 3, 3), red_pixel);
   }
 }
 
@@ -163,13 +118,13 @@ TEST_F(Pictures, DisplaySizesFollowTheWantedSizeTheScreenAndTheOptions) {
     uint16_t scale, number;
     uint8_t mode;
     int32_t width, height;
-    uint32_t top = red;  // halving samples the second of every two rows
+    uint32_t top = red_pixel;  // halving samples the second of every two rows
   };
   const case_ cases[] = {
       {0, 0, 100, 1, 0, 4, 4},  // natural
       {8, 0, 100, 1, 0, 8, 8},  // one wanted: the other by the aspect
-      {0, 2, 100, 1, 0, 2, 2, green},
-      {8, 2, 100, 1, 0, 8, 2, green},                            // both
+      {0, 2, 100, 1, 0, 2, 2, green_pixel},
+      {8, 2, 100, 1, 0, 8, 2, green_pixel},                            // both
       {0, 0, 150, 1, 0, 6, 6},                                   // with the screen
       {0, 0, 150, 0x21, 0, 4, 4},                                // option 0x20: not with the screen
       {10000, 5000, 100, 1, picture_mode::device_size, 96, 48},  // an inch and a half inch
@@ -182,7 +137,7 @@ TEST_F(Pictures, DisplaySizesFollowTheWantedSizeTheScreenAndTheOptions) {
     EXPECT_EQ(entry->display_width, c.width);
     EXPECT_EQ(entry->display_height, c.height);
     EXPECT_EQ(pixel(*entry, c.width - 1, 0), c.top);
-    EXPECT_EQ(pixel(*entry, 0, c.height - 1), white);
+    EXPECT_EQ(pixel(*entry, 0, c.height - 1), white_pixel);
   }
   EXPECT_EQ(task.picture_count, 1);  // each new size replaced the stale entry
 }
@@ -250,6 +205,22 @@ TEST_F(Pictures, AnOtherPictureFileIsLoadedAsAnImage) {
   EXPECT_NE(entry->source_image, gdi_handle::none);
   write("bad.png", "not a picture");
   EXPECT_EQ(resolve(path_of("bad.png")), nullptr);
+}
+
+TEST_F(Pictures, AJpegFileIsAPhotographicImage) {
+  const gdi_handle bitmap = gfx::CreateCompatibleBitmap(task.window_dc, 6, 4);
+  const std::vector<uint8_t> jpeg = gfx::write_jpeg(bitmap, 90);  // black
+  gfx::DeleteObject(bitmap);
+  write("photo.jpg", std::string(jpeg.begin(), jpeg.end()));
+  picture_record* const entry = resolve(path_of("photo.jpg"), 12);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->kind, picture_compressed);
+  EXPECT_EQ(entry->state, picture_loaded | picture_photographic);
+  EXPECT_EQ(entry->natural_width, 6);
+  EXPECT_EQ(entry->display_width, 12);
+  EXPECT_EQ(entry->display_height, 8);
+  write("cut.jpg", std::string(jpeg.begin(), jpeg.begin() + 20));
+  EXPECT_EQ(resolve(path_of("cut.jpg")), nullptr);
 }
 
 TEST_F(Pictures, TheThirtyFirstPictureFlushesTheCacheAndEveryHandle) {

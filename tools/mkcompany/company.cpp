@@ -9,6 +9,7 @@
 #include "printers/listing.h"
 #include "record/database_files.h"
 #include "tools/mkcompany/demo_data.h"
+#include "tools/mkcompany/demo_pictures.h"
 #include "tools/mkcompany/demo_screens.h"
 #include "tools/mkcompany/file_definitions.h"
 #include "tools/mkcompany/palettes.h"
@@ -95,6 +96,7 @@ void make_company(const company_options& options) {
     // Asking for a file copies its definition in from the library.
     for (const file_definition& file : file_definitions())
       require(record::dadfil(db, file.name) != 0);
+    if (options.demo) write_demo_pictures(db);  // first: the later rewrites leave free blocks
     write_defaults(db, options.supervisor_password);
     require(unique_buf(record::rcone(db, printer_profiles_record)) != nullptr);  // made empty
     if (options.demo) {

@@ -26,6 +26,9 @@ struct account {
     payable = 0x100,
     receivable = 0x200,
     cash = 0x400,
+    header = 0x40,  // non-postable
+    dormant = 0x4000000,
+    centre_required = 0x8000000,
   };
   const char* number;
   const char* description;
@@ -51,6 +54,12 @@ const account accounts[] = {
     {"5100", "Freight", account::expense, {49}},
     {"6010", "Supplies", account::expense, {15}},
     {"6100", "Labor", account::expense, {21}},
+    // For the account look-up: a third centre, a header, a dormant account and one that takes
+    // postings only with a centre.
+    {".5", "Field Service", account::centre},
+    {"4000", "Revenue", account::header},
+    {"4800", "Old Crop Sales", account::income | account::dormant},
+    {"6200", "Repairs", account::expense | account::centre_required},
 };
 
 struct role {
@@ -155,6 +164,7 @@ class demo_company {
     for (const item& each : items) add_item(each);
     add_job("J1001", "Spring Spraying", "C100");
     add_job("J1002", "Pasture Reseeding", "C200");
+    add_lookup_jobs();
     set_defaults();
 
     constexpr int64_t opening_cash = 25'000'00;
@@ -343,7 +353,33 @@ class demo_company {
   }
 
   void add_job(const char* number, const char* title, const char* owner) {
-    create("JOB").text(1, number).text(2, title).link(1, names_.at(owner)).write();
+    jobs_[number] = create("JOB").text(1, number).text(2, title).link(1, names_.at(owner)).write();
+  }
+
+  // Jobs for the account look-up: a master with its centre and a job under it with another, whose
+  // account text gains both; a closed job and a job class.
+  void add_lookup_jobs() {
+    constexpr int master_link = 6;
+    constexpr int profit_centres = 20;
+    constexpr uint16_t closed = 0x1;
+    constexpr uint16_t job_class = 0x20;
+    const dma master = create("JOB")
+                           .text(1, "M100")
+                           .text(2, "Seed Division")
+                           .link(profit_centres, ledger_.at(".10"))
+                           .write();
+    create("JOB")
+        .text(1, "J1100")
+        .text(2, "North Field Planting")
+        .link(1, names_.at("C100"))
+        .link(master_link, master)
+        .link(profit_centres, ledger_.at(".20"))
+        .write();
+    create("JOB").text(1, "J1900").text(2, "Fall Harvest 2025").header(-2, 2, closed).write();
+    create("JOB").text(1, "CL-SPRAY").text(2, "Spraying Jobs").header(-2, 2, job_class).write();
+    // A second line of an older job's description, added afterwards: its record moves, and the
+    // file keeps a free block.
+    change(jobs_.at("J1001")).text(3, "Corn and soybean fields").write();
   }
 
   void set_defaults() {
@@ -387,7 +423,7 @@ class demo_company {
   }
 
   int db_;
-  std::map<std::string, dma> ledger_, names_;
+  std::map<std::string, dma> ledger_, names_, jobs_;
   int64_t stock_value_ = 0;
 };
 
@@ -401,7 +437,10 @@ void write_demo_settings(const std::filesystem::path& directory) {
           "CVE ONLY = N\n"
           "HIDE DORMANT = N\n"
           "NAMEBOX_WAIT = N\n"
-          "SITE CODE = DEMO\n";
+          "SITE CODE = DEMO\n"
+          "# The demo's clerk sees the balances in the account pick list.\n"
+          "[CLERK]\n"
+          "RIGHT 1,3 = 1\n";
   if (!file) throw std::runtime_error("The settings file cannot be written.");
 }
 

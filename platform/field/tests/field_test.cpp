@@ -142,3 +142,53 @@ TEST_F(Fields, RandomEditsAgreeWithAModel) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace field;
+using namespace std::string_view_literals;
+
+struct BinaryFields : task_test {
+  std::string data() const { return {bytes_of(r).begin() + 24, bytes_of(r).end()}; }
+  static std::span<const uint8_t> bytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+  }
+  static std::string text(std::optional<std::span<const uint8_t>> read) {
+    return read ? std::string(read->begin(), read->end()) : "(none)";
+  }
+
+  const unique_buf owner{record::rctmp()};
+  buf_block* const r = owner.get();
+};
+
+TEST_F(BinaryFields, BytesAreKeptWholeBehindTheTextsAndReadBackByTheirLength) {
+  const std::string_view picture = "\0\xFF\x01\0\0"sv;  // ends in NULs, as pixels may
+  fld_put(r, 2, 1, "RED");
+  ASSERT_TRUE(fld_put_bytes(r, 4, bytes(picture)));
+  EXPECT_EQ(data(), "\0RED\0\0"s + std::string(picture) + "\xFF\0"s);
+  EXPECT_EQ(text(fld_bytes(r, 4, picture.size())), picture);
+  EXPECT_EQ(text(fld_bytes(r, 4, 7)), "(none)");  // never past the text area
+
+  // The texts before it change as usual, with numbers behind them too.
+  fld_put_num(r, 1, 1, 9);
+  fld_put(r, 2, 1, "GREEN");
+  fld_put(r, 1, 1, "X");
+  EXPECT_EQ(text(fld_bytes(r, 4, picture.size())), picture);
+  EXPECT_EQ(fld_text(r, 2, 1), "GREEN");
+  EXPECT_EQ(fld_num(r, 1, 1), 9);
+
+  // Written again: shorter bytes replace the old ones.
+  ASSERT_TRUE(fld_put_bytes(r, 4, bytes("ab")));
+  EXPECT_EQ(text(fld_bytes(r, 4, 2)), "ab");
+  EXPECT_EQ(fld_text(r, 2, 1), "GREEN");
+  EXPECT_EQ(fld_num(r, 1, 1), 9);
+}
+
+TEST_F(BinaryFields, AnEmptyRecordGetsTheEmptyFieldsBeforeTheBytes) {
+  ASSERT_TRUE(fld_put_bytes(r, 3, bytes("\xFF\0"sv)));
+  EXPECT_EQ(data(), "\0\0\xFF\0\xFF\0"s);
+  EXPECT_EQ(text(fld_bytes(r, 3, 2)), "\xFF\0"s);
+  EXPECT_EQ(fld_text(r, 1, 1), "");
+}
+
+}  // namespace

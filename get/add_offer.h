@@ -1,0 +1,17 @@
+// The add offer's maintenance screen, shared by the name and account look-ups.
+#pragma once
+
+#include "common/record_layout.h"
+
+struct PWS;
+
+namespace get {
+
+// Runs the maintenance screen `name` for a new record (`lookup_code` 2), modally in a child task
+// on a thread of its own, so that it leaves the opener's screen as it is. The opener's hand-over
+// texts and exit code are kept around it, `opener_prompt` names the current prompt and line, and
+// `handover_record` starts at 0. Afterwards `goto_prompt` is set and `lookup_result` and
+// `lookup_code` are 0. Returns the record the screen handed back, 0 for none.
+dma run_add_screen(PWS& opener, const char* name);
+
+}  // namespace get
