@@ -38,11 +38,12 @@ bench: configure
 bench-screens: PACKAGES := libbenchmark-dev
 bench-screens: configure
 	cmake --build --preset $(PRESET) --target prompt_items_bench prompt_loop_bench screen_start_bench \
-	  worker_pool_bench
+	  worker_pool_bench screen_paint_bench
 	$(BIN)/prompt_items_bench
 	$(BIN)/prompt_loop_bench
 	$(BIN)/screen_start_bench
 	$(BIN)/worker_pool_bench
+	$(BIN)/screen_paint_bench
 
 bench-print: configure
 	cmake --build --preset $(PRESET) --target print_bench

@@ -200,7 +200,7 @@ struct GBL {
   // The label and value wallpapers (see `display_wallpaper`); loaded under `bitmap_lock`.
   std::array<wallpaper_set, 2> wallpapers;
   uint8_t palette_in_use;          // a wallpaper's colours are the display palette
-  uint8_t wallpaper_prompt_shown;  // some prompt was papered
+  std::atomic<uint8_t> wallpaper_prompt_shown;  // some prompt was papered; every task's paint sets it
   // The system version the painters mirror by: from 6.1 on, a picture painted into the window is
   // copied into the back buffer instead of drawn again.
   std::array<uint8_t, 2> os_version{6, 1};
@@ -216,6 +216,10 @@ struct GBL {
   std::mutex category_filter_lock;
   char category_filter[40];
   bool category_filter_loaded;
+  // The screen display.
+  char window_title[60];        // of the window being made
+  std::atomic<int16_t> screen_redrawn;  // 1 after every `scrndspl`
+  uint8_t display_options;      // 0x2: no gradients
 };
 
 // `picture_flags`

@@ -259,6 +259,28 @@ struct PWS {
   // service that the list it asked for is ready (made on first use).
   int32_t directory_token;
   std::unique_ptr<os::event> dir_request_event;
+
+  // Painting the screen and its areas.
+  std::atomic<int16_t> screen_painted;  // 0 while a full paint runs, 1 when it ended or gave up
+  int16_t display_off;                  // while nonzero `scrndspl` paints nothing
+  uint8_t button_held;     // a mouse button went down on the prompt that was current
+  uint8_t caret_labels;    // some label code holds "^"
+  uint8_t hot_area_flag;   // 1 while a hot area is painted
+  int16_t scroll_button_mode;  // 1 while the end buttons of a scroll bar are painted
+  int16_t pressed_look;        // a pressed bevel was drawn
+  uint16_t button_hot_key;     // hot key or rows of the button painted last
+  uint16_t anchor_prompt;
+  int16_t label_text_width;    // of the label being drawn: its area's width less 4
+  const char* label_text;
+  // Scroll bars: the one the mouse works, the one being dragged, where the last thumb stood.
+  uint16_t active_scrollbar, drag_scrollbar;
+  uint16_t thumb_prompt, thumb_x, thumb_y;
+  uint8_t scroll_stop;
+  int16_t thumb_moved, scroll_repeat;
+  uint32_t active_thumb_pos, active_thumb_range;
+  // Resizing the window.
+  int16_t repaint_busy;                 // while `resize_repaint` runs
+  std::atomic<int16_t> window_resized;  // set by the host when the window changed size
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

@@ -1,4 +1,6 @@
 // The host program's aids for checking the dispatcher by hand.
+#include <fstream>
+
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 
@@ -95,6 +97,84 @@ TEST_F(Ombrix, DrawsTheSwatchesOfTheDefaultSchemeOrOfAStoredPalette) {
     for (int x = 80; x < 200; ++x) ink += stored.at(x, y) == 0;
   }
   EXPECT_GT(ink, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// The paint screen of tests/screens in a demo company, run from a script that writes its window,
+// and with --png-dir, which writes its first full paint.
+TEST_F(Ombrix, WritesThePaintedWindowOfAScreenAsPng) {
+  ASSERT_EQ(run_program({"mkcompany", "--demo", directory}).status, 0);
+  ASSERT_EQ(run_program({"mkcompany", "--screens", directory,
+                         std::string(SOURCE_DIR) + "/tests/screens"})
+                .status,
+            0);
+  const std::string picture = path_of("painted.png"), script = path_of("png.script");
+  std::ofstream(script) << "png \"" << picture << "\"\nkey Esc Esc\n";
+  const program_result run = ombrix({"--company", directory, "--screen", "PAINTDEMO", "--script",
+                                     script, "--png-dir", directory});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("png " + picture + "\n"));
+  for (const std::string& path : {picture, path_of("PAINTDEMO.png")}) {
+    SCOPED_TRACE(path);
+    const png_pixels png(path);
+    ASSERT_NE(png.bitmap, gdi_handle::none);
+    EXPECT_EQ(png.at(0, 0), gfx::RGB(192, 192, 192)) << "the window's grey";
+    EXPECT_EQ(png.at(400, 45), gfx::RGB(255, 255, 255)) << "Customer's value box";
+    EXPECT_EQ(png.at(120, 45), gfx::RGB(128, 128, 128)) << "its left edge line";
+    EXPECT_EQ(png.at(445, 45), gfx::RGB(192, 192, 192)) << "the page-2 prompt is not shown";
+    int blue_ink = 0;
+    for (int x = 121; x < 300; ++x) blue_ink += png.at(x, 50) == gfx::RGB(0, 0, 192);
+    EXPECT_GT(blue_ink, 5) << "the default name in the value colour";
+  }
+  const std::string refused = path_of("refused.script");
+  std::ofstream(refused) << "png \"" << directory << "/no/such/dir/x.png\"\nkey Esc Esc\n";
+  const program_result failed =
+      ombrix({"--company", directory, "--screen", "PAINTDEMO", "--script", refused});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_THAT(failed.output, HasSubstr("FAILED: line 1: png "));
+}
+
+}  // namespace
+
+namespace {
+
+extent png_size(const std::string& path) {
+  const gdi_handle bitmap = gfx::read_png(path);
+  gfx::BITMAP shape{};
+  gfx::GetObjectA(bitmap, sizeof shape, &shape);
+  gfx::DeleteObject(bitmap);
+  return {static_cast<uint32_t>(shape.bmWidth), static_cast<uint32_t>(shape.bmHeight)};
+}
+
+TEST_F(Ombrix, AScriptResizesTheWindowAndTheScreenFollows) {
+  ASSERT_EQ(run_program({"mkcompany", "--demo", directory}).status, 0);
+  ASSERT_EQ(run_program({"mkcompany", "--screens", directory,
+                         std::string(SOURCE_DIR) + "/tests/screens"})
+                .status,
+            0);
+  const std::string script = path_of("resize.script");
+  std::ofstream(script) << "png \"" << path_of("before.png") << "\"\nresize 400 600\npng \""
+                        << path_of("after.png") << "\"\nresize 600 300\nresize 300 200\npng \""
+                        << path_of("last.png") << "\"\nkey Esc Esc Esc Esc\n";
+  const program_result run =
+      ombrix({"--company", directory, "--screen", "PAINTDEMO", "--script", script});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, testing::ContainsRegex("resize 400 600 font_zoom [1-9][0-9]?\n"));
+  EXPECT_THAT(run.output, testing::ContainsRegex("resize 300 200 font_zoom [1-9][0-9]?\n"));
+  const std::pair<const char*, extent> sizes[] = {
+      {"before.png", {800, 600}}, {"after.png", {400, 600}}, {"last.png", {300, 200}}};
+  for (const auto& [name, size] : sizes) {
+    const extent got = png_size(path_of(name));
+    EXPECT_EQ(got.width, size.width) << name;
+    EXPECT_EQ(got.height, size.height) << name;
+  }
+  const png_pixels after(path_of("after.png"));
+  EXPECT_EQ(after.at(200, 45), gfx::RGB(255, 255, 255)) << "Customer's box at half its x";
+  EXPECT_EQ(after.at(215, 45), gfx::RGB(192, 192, 192)) << "and half its width";
+  EXPECT_EQ(after.at(399, 300), gfx::RGB(192, 192, 192)) << "the right band in the label grey";
 }
 
 }  // namespace

@@ -42,6 +42,19 @@ dc_handle create_surface_dc(gdi_handle bitmap) {
   return add_context(std::move(made));
 }
 
+gdi_handle set_surface_bitmap(dc_handle dc, gdi_handle bitmap) {
+  const auto target = find_context(dc);
+  const auto object = find_object(bitmap);
+  if (!target || target->kind != context_kind::surface || !object ||
+      !std::holds_alternative<bitmap_object>(object->value)) {
+    return gdi_handle::none;
+  }
+  const std::scoped_lock guard(target->lock);
+  const gdi_handle previous = target->bitmap.handle;
+  if (previous == bitmap) return previous;
+  return select_into(target->bitmap, bitmap) ? previous : gdi_handle::none;
+}
+
 dc_handle create_page_dc(int32_t width, int32_t height, int32_t dots_per_inch_x,
                          int32_t dots_per_inch_y) {
   if (dots_per_inch_x <= 0 || dots_per_inch_y <= 0) return dc_handle::none;

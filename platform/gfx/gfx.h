@@ -207,6 +207,10 @@ OMBRIX_EXPORT BOOL DeleteDC(dc_handle dc);
 // A context that draws into `bitmap` for as long as it lives (a window's context). The bitmap
 // cannot be deleted while such a context holds it.
 OMBRIX_EXPORT dc_handle create_surface_dc(gdi_handle bitmap);
+// Gives a window's context another bitmap (a window that changed size), keeping its handle and
+// selections; answers the bitmap it drew into before, which the caller deletes, or none when `dc`
+// is not such a context or the bitmap cannot be taken.
+OMBRIX_EXPORT gdi_handle set_surface_bitmap(dc_handle dc, gdi_handle bitmap);
 // A page of a printer: a context over a new white buffer of this size with this resolution.
 // Deleting the context deletes its buffer.
 OMBRIX_EXPORT dc_handle create_page_dc(int32_t width, int32_t height, int32_t dots_per_inch_x,

@@ -34,10 +34,12 @@ constexpr step_form step_forms[] = {
     {"menu", step_word::menu, "menu \"TEXT\""},
     {"wait", step_word::wait, "wait"},
     {"task", step_word::task, "task [\"TEXT\"]"},
+    {"png", step_word::png, "png PATH"},
+    {"resize", step_word::resize, "resize WIDTH HEIGHT"},
 };
 
 // The steps of the full run, which a headless screen run cannot carry out yet.
-constexpr std::string_view later_words[] = {"click", "png", "resize"};
+constexpr std::string_view later_words[] = {"click"};
 
 // A line that is not a step: the reason.
 struct bad_line {
@@ -121,6 +123,16 @@ script_step step_of(const step_form& form, const std::vector<script_word>& argum
   script_step step{form.kind, line};
   switch (form.kind) {
     case step_word::screen:
+      needs(1, 1);
+      if (arguments[0].text.empty()) throw bad_line{"usage: " + std::string(form.usage)};
+      step.text = arguments[0].text;
+      break;
+    case step_word::resize:
+      needs(2, 2);
+      step.number = number_in(arguments[0], "width");
+      step.code = number_in(arguments[1], "height");
+      break;
+    case step_word::png:
       needs(1, 1);
       if (arguments[0].text.empty()) throw bad_line{"usage: " + std::string(form.usage)};
       step.text = arguments[0].text;

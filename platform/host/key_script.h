@@ -24,6 +24,8 @@ enum class step_word : uint8_t {
   menu,  // chooses the main-menu entry of this text
   wait,  // until every screen started has ended
   task,  // opens the Task prompt on the menu thread, with `text` typed into it when given
+  png,     // writes the window of the screen asking for input as a PNG file
+  resize,  // gives that window a new client size, `number` x `code`
 };
 
 // The steps that the host carries out on the menu thread; the others go to a screen.
@@ -38,7 +40,8 @@ enum class pick_kind : uint8_t { row, text, none, close_after };
 struct script_step {
   step_word word;
   int line;                          // in the script, from 1
-  std::string text = {};             // screen: the name; menu: the entry; type, task: the text;
+  std::string text = {};             // png: the path; screen: the name; menu: the entry;
+                                     // type, task: the text;
                                      // answer: the question; expect: the beginning of the
                                      // message; pick: the text
   std::string answer = {};           // answer

@@ -16,6 +16,7 @@
 #include "platform/funcnames/funcnames.h"
 #include "platform/host/company.h"
 #include "platform/host/menu_run.h"
+#include "platform/host/png_output.h"
 #include "platform/host/printing.h"
 #include "platform/host/sample_card.h"
 #include "platform/host/sample_screen.h"
@@ -37,6 +38,7 @@ constexpr char usage[] =
     "       ombrix [--module N=NAME]... --call M:F[,ARG[,TEXT]]\n"
     "       ombrix [--module N=NAME]... --company DIR --task TEXT\n"
     "       ombrix [--module N=NAME]... --company DIR --screen NAME [--script FILE]\n"
+    "              [--png-dir DIR]\n"
     "       ombrix [--company DIR] --sample swatches OUT.png\n"
     "       ombrix --company DIR --sample screen OUT.png\n"
     "       ombrix --sample card OUT.png\n"
@@ -54,6 +56,7 @@ constexpr char usage[] =
     "             thread, and the script's screens on the workers of the pool\n"
     "--script     the key script (docs/keys.md); without one the screen gets Esc\n"
     "--timeout    ends a run in which nothing happened for S seconds (30)\n"
+    "--png-dir    writes each screen's first full paint there as NAME.png\n"
     "--printers   lists this station's printers (with the company's profiles)\n"
     "--print-test prints a text file on the printer that SPEC names, \"DESCRIPTION, DEVICE\"\n";
 
@@ -262,6 +265,8 @@ int main(int argc, char** argv) {
       script = value;
     } else if (option == "--timeout") {
       timeout = value;
+    } else if (option == "--png-dir") {
+      host::set_png_directory(std::string(value));
     } else if (option == "--sample" && (value == "swatches" || value == "screen") &&
                i + 1 < args.size()) {
       sample = value;

@@ -7,10 +7,13 @@
 #include "platform/dbselect/pick_list.h"
 #include "platform/field/field.h"
 #include "platform/host/company.h"
+#include "platform/host/png_output.h"
 #include "platform/host/screen_run.h"
+#include "platform/host/window_buffer.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
 #include "screen/prompt/prompt_items.h"
+#include "screen/prompt/resize_repaint.h"
 #include "screen/prompt/screen_record.h"
 
 namespace host {
@@ -100,6 +103,8 @@ std::optional<input_event> script_run::next() {
         ended_ = true;
         at_ = steps_.size();
         return std::nullopt;
+      case step_word::png: write_png_step(step); break;
+      case step_word::resize: resize_step(step); break;
       default: break;
     }
     ++at_;
@@ -107,6 +112,30 @@ std::optional<input_event> script_run::next() {
   input_event event = pending_.front();
   pending_.pop_front();
   return event;
+}
+
+// The window of the screen that asks for input, as it is painted now.
+void script_run::write_png_step(const script_step& step) {
+  const PWS* const task = find_pws();
+  const std::string failed = task ? write_window_png(*task, step.text) : "no screen runs";
+  if (failed.empty()) {
+    line("png " + step.text);
+  } else {
+    failure(text::join("line ", step.line, ": png ", step.text, ": ", failed));
+  }
+}
+
+// The window of the screen that asks for input gets the new size, and the screen repaints itself
+// on its own thread, as a window message would have it do.
+void script_run::resize_step(const script_step& step) {
+  PWS* const task = find_pws();
+  if (!task || !resize_window_buffer(*task, {step.number, step.code})) {
+    failure(text::join("line ", step.line, ": resize: the screen has no window"));
+    return;
+  }
+  task->window_resized = 1;
+  screen::resize_repaint(0);
+  line(text::join("resize ", step.number, " ", step.code, " font_zoom ", task->font_zoom));
 }
 
 // The host steps of a single-screen run: the one `screen` step of its screen, no other.

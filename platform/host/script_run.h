@@ -58,6 +58,8 @@ class script_run {
 
  private:
   std::optional<keyentry::input_event> next_single(const script_step& step);
+  void write_png_step(const script_step& step);
+  void resize_step(const script_step& step);
 
   std::vector<script_step> steps_;
   std::string screen_;

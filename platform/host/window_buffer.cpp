@@ -96,6 +96,38 @@ void set_resize_size(extent size) {
   all.resized = size;
 }
 
+// A buffer of the size in the screens' light grey.
+gdi_handle grey_buffer(int32_t width, int32_t height) {
+  const gdi_handle bitmap = gfx::CreateCompatibleBitmap(dc_handle::none, width, height);
+  const dc_handle dc = gfx::CreateCompatibleDC(dc_handle::none);
+  const gdi_handle before = gfx::SelectObject(dc, bitmap);
+  const gdi_handle background = gfx::CreateSolidBrush(gbl().named_colours[lt_gray - 1]);
+  const rectangle whole{0, 0, width, height};
+  gfx::FillRect(dc, &whole, background);
+  gfx::DeleteObject(background);
+  gfx::SelectObject(dc, before);
+  gfx::DeleteDC(dc);
+  return bitmap;
+}
+
+bool resize_window_buffer(PWS& task, extent size) {
+  window_table& all = table();
+  const std::scoped_lock guard(all.lock);
+  const auto found = std::ranges::find_if(
+      all.windows, [&](const auto& entry) { return entry.second.task == &task; });
+  if (found == all.windows.end()) return false;
+  window_buffer& buffer = found->second;
+  const gdi_handle bitmap =
+      grey_buffer(static_cast<int32_t>(size.width), static_cast<int32_t>(size.height));
+  if (bitmap == gdi_handle::none) return false;
+  std::vector<dc_handle> contexts = buffer.renewed;
+  contexts.push_back(buffer.window_dc);
+  for (const dc_handle dc : contexts) gfx::set_surface_bitmap(dc, bitmap);
+  gfx::DeleteObject(std::exchange(buffer.bitmap, bitmap));
+  all.resized = size;
+  return true;
+}
+
 void open_window_buffer(PWS& task) {
   const window_handle window = task.host_window;
   const extent size = host_client_size(task);
@@ -109,8 +141,12 @@ void open_window_buffer(PWS& task) {
     gfx::DeleteObject(bitmap);
     return;
   }
-  // A new window shows its background colour until the screen paints it.
-  gfx::PatBlt(dc, 0, 0, width, height, gfx::WHITENESS);
+  // A new window shows its background colour, the light grey of the screens' patches, until the
+  // screen paints it.
+  const gdi_handle background = gfx::CreateSolidBrush(gbl().named_colours[lt_gray - 1]);
+  const rectangle whole{0, 0, width, height};
+  gfx::FillRect(dc, &whole, background);
+  gfx::DeleteObject(background);
   all.windows.emplace(window, window_buffer{&task, bitmap, dc, {}});
   const bool drew_on_window = task.draw_dc == dc_handle::none || task.draw_dc == task.window_dc;
   task.window_dc = dc;

@@ -33,6 +33,10 @@ OMBRIX_EXPORT gfx::BOOL GetClientRect(window_handle window, rectangle* area);
 // The buffer of a task's window (to write it as a PNG, say); none when it has none.
 OMBRIX_EXPORT gdi_handle window_bitmap(window_handle window);
 
+// Gives the task's window a new buffer of this client size, grey until it is painted: its
+// contexts keep their handles and draw into the new buffer. False without a window.
+OMBRIX_EXPORT bool resize_window_buffer(PWS& task, extent size);
+
 // The host's own steps.
 void open_window_buffer(PWS& task);
 void close_window_buffer(PWS& task);

@@ -9,6 +9,7 @@
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "platform/keyentry/key_codes.h"
+#include "platform/keyentry/paint_text.h"
 #include "platform/keyentry/task_block.h"
 
 namespace keyentry {
@@ -118,7 +119,10 @@ void set_input_source(input_source source) {
 uint16_t get_key(field_request& request) {
   PWS* const task = find_pws();
   if (!task) return request.exit = exit_code::esc;
-  if (&request == &task->paint_block) return request.exit;
+  if (&request == &task->paint_block) {
+    if (request.draw_flags & draw_flag::draw) paint_request(*task, request);
+    return request.exit;
+  }
   task_block* const block = block_of(*task);
 
   const bool has_text = request.text && request.capacity > 0;

@@ -71,13 +71,18 @@ class zoom_fit {
   int renewals_ = 0;
 };
 
-void fit(PWS& pws) {
+}  // namespace
+
+void fit_font_zoom(PWS& pws, bool with_second_sample) {
   if (pws.date_sample_width[0] == 0) {
     const uint16_t h = pws.h_scale, v = pws.v_scale;
     pws.h_scale = pws.v_scale = full;
     pws.font_zoom = full;
     pws.font_scale_h = pws.font_scale_v = full;
     pws.date_sample_width[0] = static_cast<uint16_t>(measure_sample());
+    if (with_second_sample) {
+      pws.date_sample_width[1] = static_cast<uint16_t>(measure_sample(keyentry::measure_second));
+    }
     pws.h_scale = h;
     pws.v_scale = v;
   }
@@ -95,14 +100,12 @@ void fit(PWS& pws) {
   if (pws.font_zoom > lowest_zoom) --pws.font_zoom;
 }
 
-}  // namespace
-
 void font_adjust() {
   const basecore::trace_scope trace(font_adjust_id);
   PWS* const pws = find_pws();
   if (!pws) return;
   const flag_scope plain_fonts(*pws, device_prompt_fonts, false);
-  fit(*pws);
+  fit_font_zoom(*pws, false);
 }
 
 }  // namespace screen

@@ -52,10 +52,6 @@ OMBRIX_EXPORT void redisplay();
 // `cur_line`. Returns 0 when the prompt has no item.
 OMBRIX_EXPORT int display_prompt(uint32_t flags);
 
-// Paints a box of its own (not a prompt's) with a style and a text; the Task prompt's box.
-OMBRIX_EXPORT void DisplayPrompt(uint32_t flags, const display_area* area,
-                                 const display_style& style, std::string_view text, int a, int b);
-
 // Draws (`on`) or removes the highlight bar of a group's line.
 OMBRIX_EXPORT void hi_lo_bar(int on, uint32_t flags);
 

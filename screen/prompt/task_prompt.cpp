@@ -20,6 +20,7 @@
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/string/text.h"
+#include "screen/prompt/area_painter.h"
 #include "screen/prompt/display.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/prompt_api.h"
@@ -114,7 +115,9 @@ class task_box {
     object_ = basecore::object_op(basecore::make_area, nullptr, static_cast<int16_t>(box.x),
                                   static_cast<int16_t>(box.y), static_cast<int16_t>(box.width),
                                   static_cast<int16_t>(box.height));
-    DisplayPrompt(box_paint_flags, area(), pws.style_label_hot, "", 0, 0);
+    DisplayPrompt(box_paint_flags, area(), &pws.style_label_hot, "", 0, 0);
+    const rectangle painted{box.x, box.y, box.x + box.width, box.y + box.height};
+    log_display(pws, "DisplayPrompt", box_paint_flags, &painted);
   }
   ~task_box() { remove(); }
   task_box(const task_box&) = delete;

@@ -10,6 +10,7 @@
 #include "record/database_files.h"
 #include "tools/mkcompany/demo_data.h"
 #include "tools/mkcompany/demo_pictures.h"
+#include "tools/mkcompany/installation_pictures.h"
 #include "tools/mkcompany/demo_screens.h"
 #include "tools/mkcompany/file_definitions.h"
 #include "tools/mkcompany/palettes.h"
@@ -51,6 +52,7 @@ void fill_library(int db) {
   for (const auto& [name, number, indexes] : file_definitions()) {
     require(dbselect::define_file(db, name, number, indexes) == number);
   }
+  write_installation_pictures(db);
   write_screens(db, built_in_screens());
   write_library_palettes(db);
 }

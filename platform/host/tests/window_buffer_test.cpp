@@ -38,7 +38,8 @@ TEST_F(WindowBuffer, TheWindowIsABufferOfTheClientSize) {
   EXPECT_EQ(area.bottom, 600);
   EXPECT_EQ(gfx::GetDeviceCaps(task.window_dc, gfx::BITSPIXEL), 32);
   EXPECT_EQ(gfx::GetDeviceCaps(task.window_dc, gfx::LOGPIXELSY), 96);
-  EXPECT_EQ(gfx::GetPixel(task.window_dc, 799, 599), white);
+  EXPECT_EQ(gfx::GetPixel(task.window_dc, 799, 599), gfx::RGB(192, 192, 192))
+      << "the light grey of the screens until the screen paints";
   paint_red(task.draw_dc, {10, 10, 20, 20});
   EXPECT_EQ(gfx::GetPixel(task.window_dc, 15, 15), red);
   const window_handle window = task.host_window;

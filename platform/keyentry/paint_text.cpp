@@ -1,0 +1,244 @@
+#include "platform/keyentry/paint_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/find_pws.h"
+#include "common/prompt_item.h"
+#include "platform/gfx/gfx.h"
+#include "screen/graphics/colour_text.h"
+#include "screen/graphics/font_names.h"
+#include "screen/graphics/font_selection.h"
+#include "screen/graphics/pictures.h"
+#include "screen/graphics/picture_record.h"
+#include "screen/prompt/area_geometry.h"
+
+namespace keyentry {
+namespace {
+
+constexpr size_t patch_field = 0, text_field = 3;
+constexpr uint32_t hot_area = 0x818;
+
+struct font_state {
+  uint8_t face;
+  uint16_t size;
+  COLORREF colour;
+};
+
+// One piece of the text between tags, with what the tags before it set.
+struct run {
+  std::string text;
+  font_state font;
+  int32_t dy = 0;
+  std::optional<int32_t> column;  // from the inner left edge
+  bool right_aligned = false;
+  std::string picture;  // a picture instead of text
+};
+
+int32_t number_in(std::string_view text) {
+  int32_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::vector<run> read_markup(std::string_view text, const font_state& start) {
+  std::vector<run> runs;
+  run current{{}, start, 0, {}, false, {}};
+  auto flush = [&] {
+    if (!current.text.empty() || !current.picture.empty()) runs.push_back(current);
+    current.text.clear();
+    current.picture.clear();
+    current.column.reset();
+    current.right_aligned = false;
+  };
+  while (!text.empty()) {
+    const size_t open = text.find("{{");
+    if (open == std::string_view::npos) {
+      current.text += text;
+      break;
+    }
+    current.text += text.substr(0, open);
+    const size_t close = text.find("}}", open + 2);
+    if (close == std::string_view::npos) {
+      current.text += text.substr(open);
+      break;
+    }
+    const std::string_view tag = text.substr(open + 2, close - open - 2);
+    text.remove_prefix(close + 2);
+    if (tag.starts_with("c=")) {
+      flush();
+      const std::string_view name = tag.substr(2);
+      current.font.colour = name.empty() ? start.colour : screen::trans_color(name);
+    } else if (tag.starts_with("f=")) {
+      flush();
+      std::string_view rest = tag.substr(2);
+      const size_t comma = rest.find(',');
+      current.font.face = screen::add_font(rest.substr(0, comma));
+      if (comma != std::string_view::npos) {
+        rest.remove_prefix(comma + 1);
+        if (rest.starts_with("s")) current.font.size = static_cast<uint16_t>(number_in(rest.substr(1)));
+      }
+    } else if (tag.starts_with("s=")) {
+      flush();
+      current.font.size = static_cast<uint16_t>(number_in(tag.substr(2)));
+    } else if (tag.starts_with("v") && tag.size() > 1) {
+      flush();
+      current.dy = number_in(tag.substr(1));
+    } else if ((tag.starts_with("x") || tag.starts_with("l") || tag.starts_with("r")) &&
+               tag.size() > 1 && (std::isdigit(static_cast<unsigned char>(tag[1])) != 0)) {
+      flush();
+      current.column = number_in(tag.substr(1));
+      current.right_aligned = tag[0] == 'r';
+    } else if (tag.starts_with("b=")) {
+      flush();
+      const std::string_view rest = tag.substr(2);
+      current.picture = std::string(rest.substr(0, rest.find(',')));
+      flush();
+    }
+    // Any other tag is skipped.
+  }
+  flush();
+  return runs;
+}
+
+int32_t width_of(dc_handle dc, std::string_view text) {
+  gfx::SIZE size{};
+  gfx::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
+// The text cut to what fits in `room` pixels: the longest beginning that does.
+std::string fitted(dc_handle dc, std::string text, int32_t room) {
+  if (width_of(dc, text) <= room) return text;
+  size_t fits = 0, over = text.size();
+  while (over - fits > 1) {
+    const size_t middle = (fits + over) / 2;
+    (width_of(dc, std::string_view(text).substr(0, middle)) <= room ? fits : over) = middle;
+  }
+  text.resize(fits);
+  return text;
+}
+
+struct painter {
+  PWS& task;
+  const field_request& request;
+  dc_handle dc;
+  display_area cell;
+  COLORREF text_colour, patch_colour;
+  uint32_t style;
+
+  uint16_t select(const font_state& font) const {
+    const uint16_t height = screen::want_font(dc, font.colour, font.face, style, font.size, 0);
+    gfx::SetTextColor(dc, font.colour);
+    return height;
+  }
+
+  void draw(std::string_view shown, bool label, bool right, uint8_t fill) const {
+    const int32_t left = cell.x + static_cast<int16_t>(request.area->offset_x);
+    int32_t room = cell.width;
+    if (label && task.label_text_width > 0) room = std::min<int32_t>(room, task.label_text_width);
+    if (!task.flag_word_2.has(draw_transparent)) {
+      const rectangle row{cell.x, cell.y, cell.x + cell.width, cell.y + cell.height};
+      const gdi_handle brush = gfx::CreateSolidBrush(patch_colour);
+      gfx::FillRect(dc, &row, brush);
+      gfx::DeleteObject(brush);
+    }
+    gfx::SetBkMode(dc, gfx::TRANSPARENT);
+    const font_state start{request.area->font_index, request.area->font_size, text_colour};
+    std::vector<run> runs = read_markup(shown, start);
+    int32_t x = left;
+    for (const run& piece : runs) {
+      const uint16_t height = select(piece.font);
+      if (piece.column) x = left + *piece.column;
+      const int32_t top = cell.y + std::max<int32_t>(0, (int32_t{cell.height} - height) / 2) +
+                          static_cast<int16_t>(request.area->offset_y) + piece.dy;
+      if (!piece.picture.empty()) {
+        if (picture_record* const entry = screen::resolve_picture(
+                task, piece.picture, 0, 0, 0, 0, 0, 0, screen::picture_mode::header_only)) {
+          screen::resolve_picture(task, piece.picture, 0, 0, static_cast<int16_t>(x),
+                                  static_cast<int16_t>(cell.y), 0, 0,
+                                  screen::picture_mode::paint_now);
+          x += entry->display_width;
+        }
+        continue;
+      }
+      std::string text = fitted(dc, piece.text, left + room - x);
+      int32_t at = x;
+      if (piece.right_aligned) at = left + *piece.column - width_of(dc, text);
+      if (right && runs.size() == 1) at = left + room - width_of(dc, text);
+      if (at < left) at = left;
+      if (request.request_code == button_caption) {
+        const size_t amp = text.find('&');
+        if (amp != std::string::npos && amp + 1 < text.size()) {
+          text.erase(amp, 1);
+          const int32_t from = at + width_of(dc, text.substr(0, amp));
+          const int32_t to = at + width_of(dc, text.substr(0, amp + 1));
+          const rectangle line{from, top + height - 1, to, top + height};
+          const gdi_handle brush = gfx::CreateSolidBrush(piece.font.colour);
+          gfx::FillRect(dc, &line, brush);
+          gfx::DeleteObject(brush);
+        }
+      }
+      gfx::TextOutA(dc, at, top, text.c_str(), static_cast<int>(text.size()));
+      x = at + width_of(dc, text);
+    }
+    if (fill != 0 && x < left + room) {
+      select(start);
+      const std::string one(1, static_cast<char>(fill));
+      const int32_t step = std::max<int32_t>(1, width_of(dc, one));
+      std::string filler;
+      while (x + step * static_cast<int32_t>(filler.size() + 1) <= left + room) filler += one;
+      const int32_t top = cell.y + std::max<int32_t>(0, (int32_t{cell.height} - start.size) / 2);
+      gfx::TextOutA(dc, x, top, filler.c_str(), static_cast<int>(filler.size()));
+    }
+  }
+};
+
+}  // namespace
+
+void paint_request(PWS& task, const field_request& request) {
+  if (!request.area || !request.style || task.draw_dc == dc_handle::none) return;
+  const bool label = request.text == nullptr || *request.text == 0
+                         ? request.mask != nullptr && task.label_text == request.mask
+                         : false;
+  const std::string shown = label ? std::string(request.mask ? request.mask : "")
+                                  : std::string(request.text ? request.text : "");
+  display_area cell{};
+  screen::get_display_xywd(0, 0, request.area, request.rows ? request.rows : 1,
+                           request.line ? request.line : 1, &cell);
+  if (cell.width == 0 || cell.height == 0) return;
+  COLORREF text_colour = request.style[text_field], patch_colour = request.style[patch_field];
+  if (task.flag_word_2.has(draw_selected)) std::swap(text_colour, patch_colour);
+  const bool hot = (request.draw_flags & hot_area) != 0;
+  const uint32_t style = request.area->style_words[hot ? 1 : 0];
+  const bool right = !label && request.mask &&
+                     (request.mask[0] == '>' || request.mask[0] == '#');
+  for (const dc_handle dc : {task.draw_dc, task.back_dc}) {
+    if (dc == dc_handle::none) continue;
+    if (dc == task.back_dc && task.draw_dc != task.window_dc) continue;
+    const painter drawing{task, request, dc, cell, text_colour, patch_colour, style};
+    drawing.draw(shown, label, right, label ? 0 : request.fill_char);
+  }
+}
+
+int32_t text_width(std::string_view text, const display_area* area) {
+  PWS* const task = find_pws();
+  if (!task || task->draw_dc == dc_handle::none || text.empty()) return 0;
+  const font_state start{area ? area->font_index : uint8_t{0},
+                         static_cast<uint16_t>(area ? area->font_size : 0),
+                         task->cur_text_colour};
+  int32_t width = 0;
+  for (const run& piece : read_markup(text, start)) {
+    screen::want_font(task->draw_dc, piece.font.colour, piece.font.face,
+                      area ? area->style_words[0] : 0, piece.font.size, 0);
+    if (piece.column) width = *piece.column;
+    width += width_of(task->draw_dc, piece.text);
+  }
+  return std::max<int32_t>(width, 1);
+}
+
+}  // namespace keyentry

@@ -1,0 +1,40 @@
+// The full paint of a screen: the window and its back buffer, the frame bands, and the label and
+// value of every prompt, page by page.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "common/export.h"
+
+struct PWS;
+struct buf_block;
+
+namespace screen {
+
+// Display flags of a full paint beside labels and values.
+namespace paint_flag_bits {
+inline constexpr uint32_t defaults = 0x4;
+inline constexpr uint32_t highlight = 0x8;
+inline constexpr uint32_t one_shot = 0x10;
+inline constexpr uint32_t design_view = 0x20;
+inline constexpr uint32_t leader_values = 0x40;
+inline constexpr uint32_t label_codes = 0x200;
+inline constexpr uint32_t line_hot = 0x800;
+}  // namespace paint_flag_bits
+
+// The prompts a full paint reads at most.
+inline constexpr int max_painted_prompts = 512;
+
+// The title of a window from the main menu: the text of the first entry whose action names the
+// screen (after its eight-character kind, one ")" and one blank), as the name itself or followed
+// by "/", "," or " /". Empty when none does.
+OMBRIX_EXPORT std::string window_title_for(const buf_block* menu_record, std::string_view name);
+
+// For tests: called before each prompt of a full paint (`round` 0) and in each 10 ms round of a
+// pause (`round` 1 to 10), on the painting thread. Empty: no hook.
+using paint_hook = std::function<void(PWS& task, int prompt, int round)>;
+OMBRIX_EXPORT void set_paint_hook(paint_hook hook);
+
+}  // namespace screen

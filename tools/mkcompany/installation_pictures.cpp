@@ -1,0 +1,73 @@
+#include "tools/mkcompany/installation_pictures.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/gfx.h"
+#include "screen/graphics/picture_record.h"
+#include "screen/graphics/stored_pictures.h"
+#include "tools/mkcompany/record_editor.h"
+
+namespace mkcompany {
+namespace {
+
+constexpr uint8_t ink = 0, paper = 192;  // black on the LtGray of the key colour
+
+// A packed 24-bit DIB of `width` x `height` with a triangle pointing `direction` ('l', 'r', 'u'
+// or 'd'), its tip at the middle of that side.
+std::vector<uint8_t> triangle(int width, int height, char direction) {
+  gfx::BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  const size_t row = screen::dib_row_bytes(width);
+  std::vector<uint8_t> packed(sizeof header + row * height, paper);
+  std::memcpy(packed.data(), &header, sizeof header);
+  const bool sideways = direction == 'l' || direction == 'r';
+  const int along = sideways ? width : height, across = sideways ? height : width;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int depth = sideways ? x : y;  // from the tip
+      if (direction == 'r' || direction == 'd') depth = along - 1 - depth;
+      const int side = sideways ? y : x;
+      const int half = (across - 1) * depth / (2 * std::max(along - 1, 1));
+      const int middle = (across - 1) / 2;
+      if (side < middle - half || side > middle + (across - 1) % 2 + half) continue;
+      uint8_t* const pixel = packed.data() + sizeof header + row * (height - 1 - y) + 3 * x;
+      pixel[0] = pixel[1] = pixel[2] = ink;
+    }
+  }
+  return packed;
+}
+
+void write(int db, const std::string& name, std::vector<uint8_t> data) {
+  require(screen::write_stored_picture(db, {.name = name, .data = std::move(data)}));
+}
+
+}  // namespace
+
+void write_installation_pictures(int db) {
+  // The offsets from the button's centre at which the painter places each size: the picture is
+  // twice as long and twice as wide.
+  constexpr std::array<std::pair<int, int>, 8> sizes{
+      {{2, 2}, {3, 2}, {4, 3}, {6, 3}, {8, 5}, {11, 6}, {15, 8}, {19, 10}}};
+  for (size_t n = 0; n < sizes.size(); ++n) {
+    const auto [along, across] = sizes[n];
+    for (const char direction : {'l', 'r', 'u', 'd'}) {
+      const bool sideways = direction == 'l' || direction == 'r';
+      const int width = 2 * (sideways ? along : across), height = 2 * (sideways ? across : along);
+      write(db, std::string("arrw_") + direction + std::to_string(n),
+            triangle(width, height, direction));
+    }
+  }
+  write(db, "lbxsmall", triangle(5, 3, 'd'));
+  write(db, "lbxnorm", triangle(7, 4, 'd'));
+  write(db, "lbxbig", triangle(9, 5, 'd'));
+}
+
+}  // namespace mkcompany

@@ -1,0 +1,11 @@
+// The installation's own pictures in the system library: the arrows of scroll-bar buttons and the
+// marks of drop-down buttons, which the area painter asks for by name.
+#pragma once
+
+namespace mkcompany {
+
+// Writes "arrw_l0" to "arrw_d7" (left, right, up and down, in the eight sizes of the buttons) and
+// "lbxsmall", "lbxnorm" and "lbxbig".
+void write_installation_pictures(int db);
+
+}  // namespace mkcompany
