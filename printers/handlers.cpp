@@ -7,6 +7,7 @@
 #include "printers/page_settings.h"
 #include "printers/printer_state.h"
 #include "printers/selection.h"
+#include "printers/setup_screen.h"
 
 namespace printers {
 namespace {
@@ -21,6 +22,12 @@ const module_handler entries[] = {
     {7, "file_fonts", file_fonts},
     {8, "show_font", show_font},
     {9, "release_printer_driver", release_printer_driver},
+    {10, "load_checks", load_checks},
+    {11, "button_release", button_release},
+    {12, "paint_button_down", paint_button_down},
+    {13, "arrows", arrows},
+    {14, "set_x", set_x},
+    {15, "paint_button_up", paint_button_up},
 };
 
 }  // namespace

@@ -103,7 +103,11 @@ std::pair<int, int> paper_size_of(std::string_view text) {
 
 void papersize_listbox() {
   if (!find_pws()) return;
-  const auto [width, length] = paper_size_of(field::fld_text(0, width_prompt, 1));
+  const std::string chosen = field::fld_text(0, width_prompt, 1);
+  // A width typed as a number is no paper name: it stays as typed.
+  const std::string_view typed = text::text_trim(chosen);
+  if (!typed.empty() && typed.find_first_not_of("0123456789") == std::string_view::npos) return;
+  const auto [width, length] = paper_size_of(chosen);
   field::fld_put(0, width_prompt, 1, std::to_string(width));
   field::fld_put(0, length_prompt, 1, std::to_string(length));
 }

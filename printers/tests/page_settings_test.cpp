@@ -69,7 +69,9 @@ class PageSettings : public printer_test {
 
 TEST_F(PageSettings, PaperSizeListBoxWritesWidthAndLength) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"{letter", "850", "1100"}, {"{ENV #10", "413", "950"}, {"{NOTHING", "0", "0"}};
+      {"{letter", "850", "1100"}, {"{ENV #10", "413", "950"}, {"{NOTHING", "0", "0"},
+      {"LETTER", "0", "0"},
+      {"612", "612", "0"}};  // a typed width stays as it is, and so does the length
   for (const auto& [name, width, length] : cases) {
     field::fld_put(0, 26, 1, name);
     papersize_listbox();

@@ -401,7 +401,11 @@ void write_demo_settings(const std::filesystem::path& directory) {
           "CVE ONLY = N\n"
           "HIDE DORMANT = N\n"
           "NAMEBOX_WAIT = N\n"
-          "SITE CODE = DEMO\n";
+          "SITE CODE = DEMO\n"
+          "# The supervisor may set up printers and save their profiles.\n"
+          "[SUPERVISOR]\n"
+          "RIGHT 268435551,31 = 20\n"
+          "RIGHT 268435456,0 = 8000\n";
   if (!file) throw std::runtime_error("The settings file cannot be written.");
 }
 
