@@ -55,7 +55,8 @@ void paint_button_down() {
   changed = 1;
   uint16_t& focus = state->focus_prompt;
   if (focus) screen::prompt(focus_off, focus);
-  if (c == ' ') {
+  // The input step keeps no blank alone: an empty key prompt is the blank.
+  if (c == ' ' || c == '\0') {
     put(at::key, "");
     const uint16_t kept = focus;
     state->key_driven = 1;
