@@ -17,6 +17,9 @@ demo: configure
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
 	$(BIN)/ombrix --company demo --screen LOOKUPS --script tools/demo/lookups.script
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
+	OMBRIX_USER=SUPERVISOR $(BIN)/ombrix --company demo --script tools/demo/printers.script
+	$(BIN)/dbtool printers demo/COMPANY.DB
+	$(BIN)/ombrix --company demo --print-test "Office, PDF" tools/demo/printers.script
 
 test: build
 	ctest --preset $(PRESET)

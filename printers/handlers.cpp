@@ -33,5 +33,5 @@ const module_handler entries[] = {
 }  // namespace
 }  // namespace printers
 
-extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {
-    std::size(printers::entries), printers::entries};
+extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {std::size(printers::entries),
+                                                                       printers::entries};

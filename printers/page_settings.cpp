@@ -77,8 +77,7 @@ int16_t set_printer_copies(uint16_t n) {
   if (!state) return 1;
   printout::print_block* job = detail::print_job(*pws);
   for (int i = 0; job && job->job_open && i < open_job_waits; ++i) basecore::wait_ms(1);
-  if (job && job->job_open && !job->job_spooling && job->job_state == 0 &&
-      job->job_pending == 0) {
+  if (job && job->job_open && !job->job_spooling && job->job_state == 0 && job->job_pending == 0) {
     detail::end_document(*pws, *job);
   }
   const auto* info = static_cast<const spooler::printer_info_2*>(state->printer_info);
@@ -110,8 +109,8 @@ int16_t set_printer_copies(uint16_t n) {
   keep_printer_values(*mode, printer);
   mode->fields |= spooler::DM_COPIES;
   pws->print_copies = 1;
-  spooler::DocumentPropertiesA(window_handle::none, state->printer_handle, state->device_name,
-                               mode, mode, spooler::DM_IN_BUFFER | spooler::DM_OUT_BUFFER);
+  spooler::DocumentPropertiesA(window_handle::none, state->printer_handle, state->device_name, mode,
+                               mode, spooler::DM_IN_BUFFER | spooler::DM_OUT_BUFFER);
   if (pws->printer_dc != dc_handle{}) spooler::DeleteDC(pws->printer_dc);
   pws->printer_dc = spooler::CreateDCA("WINSPOOL", state->device_name, nullptr, mode);
   return pws->printer_dc == dc_handle{} ? 1 : 0;

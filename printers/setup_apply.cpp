@@ -5,8 +5,8 @@
 
 #include "common/find_pws.h"
 #include "platform/field/field.h"
-#include "platform/string/compare.h"
 #include "platform/printout/printout.h"
+#include "platform/string/compare.h"
 #include "platform/string/text.h"
 #include "printers/printer_list.h"
 #include "printers/selection.h"
@@ -26,7 +26,8 @@ void apply_to_list(printer_state& state) {
     field::fld_store(g.printer_list, lf::device, k, state.device_name);
     write_list_entry(k, state);
   }
-  if (ticked(at::default_box)) g.default_profile_id = static_cast<int32_t>(detail::list_number(k, lf::id));
+  if (ticked(at::default_box))
+    g.default_profile_id = static_cast<int32_t>(detail::list_number(k, lf::id));
   int32_t id = static_cast<int32_t>(detail::list_number(k, lf::id));
   if (id == 0) {
     id = make_profile_id(nullptr);
@@ -34,8 +35,10 @@ void apply_to_list(printer_state& state) {
   }
   follow_default_box(id, false);
 
-  state.paper_length = static_cast<uint16_t>(std::min<int64_t>(number_of(text_of(at::length)), UINT16_MAX));
-  state.paper_width = static_cast<uint16_t>(std::min<int64_t>(number_of(text_of(at::width)), UINT16_MAX));
+  state.paper_length =
+      static_cast<uint16_t>(std::min<int64_t>(number_of(text_of(at::length)), UINT16_MAX));
+  state.paper_width =
+      static_cast<uint16_t>(std::min<int64_t>(number_of(text_of(at::width)), UINT16_MAX));
   state.attributes = attributes_from_prompts();
   if (state.attributes & attr_default) {
     const int n = list_count();
@@ -48,7 +51,7 @@ void apply_to_list(printer_state& state) {
   g.printer_list_sorted = 0;
 }
 
-std::string pick_profile(PWS& pws, printer_state& state) {
+std::string pick_profile(printer_state& state) {
   const std::string kept = state.listed_name;
   state.listed_name[0] = 0;
   state.open_device = 1;
@@ -57,12 +60,10 @@ std::string pick_profile(PWS& pws, printer_state& state) {
   if (state.listed_name[0] == 0) text::copy_text(state.listed_name, sizeof state.listed_name, kept);
   if (state.print_spec_record) {
     state.select_busy = 1;
-    printout::print_page_set(
-        static_cast<int32_t>(text_number(state.print_spec_record, 5, 1)),
-        static_cast<int32_t>(text_number(state.print_spec_record, 6, 1)));
+    printout::print_page_set(static_cast<int32_t>(text_number(state.print_spec_record, 5, 1)),
+                             static_cast<int32_t>(text_number(state.print_spec_record, 6, 1)));
     state.select_busy = 0;
   }
-  (void)pws;
   return chosen;
 }
 
@@ -79,14 +80,15 @@ std::string pick_windows_printer(printer_state& state) {
 
 }  // namespace
 
-std::optional<std::string> setup::apply_settings(PWS& pws, printer_state& state, apply_kind kind) {
+std::optional<std::string> setup::apply_settings(PWS&, printer_state& state, apply_kind kind) {
   state.attributes = 0;
   GBL& g = gbl();
   if (kind == apply_kind::temporary && g.current_printer == 0) {
-    g.current_printer = static_cast<uint16_t>(field::fld_count(g.printer_list, lf::description) + 1);
+    g.current_printer =
+        static_cast<uint16_t>(field::fld_count(g.printer_list, lf::description) + 1);
   }
   apply_to_list(state);
-  if (kind == apply_kind::ourdir) return pick_profile(pws, state);
+  if (kind == apply_kind::ourdir) return pick_profile(state);
   if (kind == apply_kind::windir) return pick_windows_printer(state);
   return std::nullopt;
 }

@@ -6,10 +6,10 @@
 #include "platform/acctutil/acctutil.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
-#include "platform/string/compare.h"
 #include "platform/gfx/gfx.h"
 #include "platform/printout/printout.h"
 #include "platform/spooler/printer_dc.h"
+#include "platform/string/compare.h"
 #include "platform/string/text.h"
 #include "printers/printer_list.h"
 #include "printers/selection.h"
@@ -74,9 +74,9 @@ void show_settings_dialog() { error::msg_note("This printer has no settings dial
 // clears its bit.
 void click(PWS& pws, printer_state& state) {
   const uint16_t n = pws.cur_prompt;
-  const bool stepping = !((pws.exit_code == exit_none || pws.exit_code == exit_enter ||
-                           pws.exit_code == exit_click) &&
-                          !state.key_driven);
+  const bool stepping = !(
+      (pws.exit_code == exit_none || pws.exit_code == exit_enter || pws.exit_code == exit_click) &&
+      !state.key_driven);
   if (n == at::pitch) {
     if (stepping) {
       state.pitch = state.pitch == 10 ? 12 : state.pitch == 12 ? 15 : state.pitch == 15 ? 17 : 10;
@@ -86,16 +86,19 @@ void click(PWS& pws, printer_state& state) {
   }
   if (n == at::lpi) {
     if (stepping) {
-      state.lines_per_inch =
-          state.lines_per_inch == 6 ? 8 : state.lines_per_inch == 8 ? 10 : 6;
+      state.lines_per_inch = state.lines_per_inch == 6 ? 8 : state.lines_per_inch == 8 ? 10 : 6;
       put(at::lpi, std::to_string(state.lines_per_inch));
     }
     return;
   }
-  constexpr std::pair<uint16_t, uint32_t> boxes[] = {
-      {at::attr_1, 0x1},       {at::attr_2, 0x2},         {at::attr_4, 0x4},
-      {at::attr_high, 0x80000000}, {at::attr_2000, 0x2000}, {at::attr_4000, 0x4000},
-      {at::portrait, attr_portrait}, {at::landscape, attr_landscape}};
+  constexpr std::pair<uint16_t, uint32_t> boxes[] = {{at::attr_1, 0x1},
+                                                     {at::attr_2, 0x2},
+                                                     {at::attr_4, 0x4},
+                                                     {at::attr_high, 0x80000000},
+                                                     {at::attr_2000, 0x2000},
+                                                     {at::attr_4000, 0x4000},
+                                                     {at::portrait, attr_portrait},
+                                                     {at::landscape, attr_landscape}};
   uint32_t bit = 0;
   for (const auto& [prompt, mask] : boxes) {
     if (prompt == n) bit = mask;

@@ -25,16 +25,15 @@ constexpr uint32_t sysop_bit = 0x8000;
 // Held while the rights are asked, so that a missing one is not reported on its own.
 constexpr task_flag asking_rights{&PWS::flag_word_0, 0x20000000};
 constexpr int choice_text_field = 65;
-constexpr size_t setting_size = 200;
 
 struct weighted {
   uint16_t prompt;
   int32_t weight;
 };
-constexpr weighted hash_weights[] = {
-    {16, 1},  {29, 2},  {28, 3},  {18, 4},  {19, 5},  {20, 6},  {21, 7},  {23, 8},
-    {24, 9},  {25, 10}, {27, 11}, {26, 12}, {8, 13},  {9, 14},  {39, 15}, {42, 16},
-    {43, 17}, {34, 18}, {35, 19}, {36, 20}, {30, 21}, {32, 22}, {33, 23}, {17, 24}};
+constexpr weighted hash_weights[] = {{16, 1},  {29, 2},  {28, 3},  {18, 4},  {19, 5},  {20, 6},
+                                     {21, 7},  {23, 8},  {24, 9},  {25, 10}, {27, 11}, {26, 12},
+                                     {8, 13},  {9, 14},  {39, 15}, {42, 16}, {43, 17}, {34, 18},
+                                     {35, 19}, {36, 20}, {30, 21}, {32, 22}, {33, 23}, {17, 24}};
 constexpr uint16_t first_signed_prompt = 8, last_signed_prompt = 43;
 
 // The printer name without the remote session it was redirected from.
@@ -62,8 +61,6 @@ int64_t number_of(std::string_view text) {
   return value;
 }
 
-printer_state* block_of(PWS& pws) { return state_of(pws); }
-
 bool sysop(PWS& pws) {
   const flag_scope quiet(pws, asking_rights);
   return userprefs::user_right(sysop_group, 0, sysop_bit) ||
@@ -71,11 +68,15 @@ bool sysop(PWS& pws) {
 }
 
 uint32_t attributes_from_prompts() {
-  constexpr std::pair<uint16_t, uint32_t> boxes[] = {
-      {at::default_box, attr_default}, {at::attr_1, 0x1},        {at::attr_2, 0x2},
-      {at::attr_4, 0x4},               {at::portrait, attr_portrait},
-      {at::landscape, attr_landscape}, {at::attr_high, 0x80000000}, {at::attr_2000, 0x2000},
-      {at::attr_4000, 0x4000}};
+  constexpr std::pair<uint16_t, uint32_t> boxes[] = {{at::default_box, attr_default},
+                                                     {at::attr_1, 0x1},
+                                                     {at::attr_2, 0x2},
+                                                     {at::attr_4, 0x4},
+                                                     {at::portrait, attr_portrait},
+                                                     {at::landscape, attr_landscape},
+                                                     {at::attr_high, 0x80000000},
+                                                     {at::attr_2000, 0x2000},
+                                                     {at::attr_4000, 0x4000}};
   uint32_t bits = 0;
   for (const auto& [prompt, bit] : boxes) {
     if (ticked(prompt)) bits |= bit;

@@ -7,9 +7,9 @@
 #include "platform/acctutil/acctutil.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
-#include "platform/string/compare.h"
 #include "platform/gfx/gfx.h"
 #include "platform/spooler/printer_dc.h"
+#include "platform/string/compare.h"
 #include "platform/string/text.h"
 #include "printers/printer_list.h"
 #include "printers/selection.h"
@@ -28,19 +28,19 @@ constexpr int last_list_field = 27;
 constexpr int default_resolution = 300;
 constexpr size_t setting_size = 200;
 
-constexpr int profile_fields[] = {pf::printer, pf::attributes, pf::lpi,     pf::pitch,
-                                  pf::top,     pf::bottom,     pf::left,    pf::right,
-                                  pf::copies,  pf::length,     pf::width,   pf::description,
-                                  pf::station, pf::bin,        pf::font,    pf::font_size,
-                                  pf::quality, pf::font_width, pf::font_weight, pf::save_stamp,
-                                  26,          pf::id};
+constexpr int profile_fields[] = {
+    pf::printer,     pf::attributes, pf::lpi,    pf::pitch,     pf::top,     pf::bottom,
+    pf::left,        pf::right,      pf::copies, pf::length,    pf::width,   pf::description,
+    pf::station,     pf::bin,        pf::font,   pf::font_size, pf::quality, pf::font_width,
+    pf::font_weight, pf::save_stamp, 26,         pf::id};
 
 int find_profile(buf_block* p, const printer_state& state) {
   const std::string_view listed = text::text_trim(state.listed_name);
   for (int i = 1;; ++i) {
     const std::string name = field::fld_text(p, pf::printer, i);
     if (name.empty()) return 0;
-    if (text::text_trim(name) == listed && field::fld_text(p, pf::description, i) == state.description)
+    if (text::text_trim(name) == listed &&
+        field::fld_text(p, pf::description, i) == state.description)
       return i;
   }
 }
@@ -48,8 +48,11 @@ int find_profile(buf_block* p, const printer_state& state) {
 // The entry as the spooler describes its printer, without a profile.
 void make_plain(int k, const printer_state& state) {
   buf_block* list = gbl().printer_list;
-  const auto store = [&](int field, std::string_view text) { field::fld_store(list, field, k, text); };
-  for (const int f : {lf::description, lf::station, lf::attributes, lf::bin, lf::font, lf::font_size})
+  const auto store = [&](int field, std::string_view text) {
+    field::fld_store(list, field, k, text);
+  };
+  for (const int f :
+       {lf::description, lf::station, lf::attributes, lf::bin, lf::font, lf::font_size})
     store(f, "");
   store(lf::copies, "1");
   store(lf::lpi, "6");
@@ -130,7 +133,8 @@ std::optional<std::string> setup::delete_profile(PWS& pws, printer_state& state)
   const int i = find_profile(p, state);
   if (i == 0) {
     profiles.reset();
-    error::msg_show(0, "This is a windows printer, not a Vexil\rprinter profile. It can't be deleted.");
+    error::msg_show(
+        0, "This is a windows printer, not a Vexil\rprinter profile. It can't be deleted.");
     return reset_screen(pws, state);
   }
   if (!error::msg_ask(0x400, "Delete this printer description", 0, 0)) return std::nullopt;
@@ -140,7 +144,8 @@ std::optional<std::string> setup::delete_profile(PWS& pws, printer_state& state)
   for (const int f : profile_fields) field::fld_del(p, f, i);
   update_list(state);
 
-  if (std::atoll(acctutil::station_setting("DEFAULT PRINTER", setting_size).c_str()) == id && id != 0)
+  if (std::atoll(acctutil::station_setting("DEFAULT PRINTER", setting_size).c_str()) == id &&
+      id != 0)
     acctutil::put_station_setting("DEFAULT PRINTER", "");
   drop_user_entries(p, id);
   record::rcwrtd(pws.dataset, profiles.release());

@@ -51,7 +51,8 @@ void paint_button_down() {
   printer_state* state = pws ? state_of(*pws) : nullptr;
   if (!state) return;
   const std::string typed = text_of(at::key);
-  const char c = typed.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(typed[0])));
+  const char c =
+      typed.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(typed[0])));
   changed = 1;
   uint16_t& focus = state->focus_prompt;
   if (focus) screen::prompt(focus_off, focus);

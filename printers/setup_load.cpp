@@ -6,8 +6,8 @@
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "platform/field/field.h"
-#include "platform/string/compare.h"
 #include "platform/spooler/spooler.h"
+#include "platform/string/compare.h"
 #include "platform/string/text.h"
 #include "printers/printer_list.h"
 #include "printers/selection.h"
@@ -81,7 +81,7 @@ void fill_prompts(PWS& pws, printer_state& state) {
   if (state.device_name[0]) put(at::device, state.device_name);
   put(at::description, state.description);
   put(at::station, state.station_id[0] || ticked(at::show_all) ? std::string(state.station_id)
-                                                                : std::string(gbl().station_text));
+                                                               : std::string(gbl().station_text));
   put(at::pitch, a & attr_pitch_12   ? "12"
                  : a & attr_pitch_15 ? "15"
                  : a & attr_pitch_17 ? "17"
@@ -91,12 +91,9 @@ void fill_prompts(PWS& pws, printer_state& state) {
                                  : number_or(state.lines_per_inch, "6"));
   put(at::landscape, a & attr_landscape ? "X" : "");
   put(at::portrait, (a & attr_portrait) && !(a & attr_landscape) ? "X" : "");
-  constexpr std::pair<uint16_t, uint32_t> boxes[] = {{at::attr_high, 0x80000000},
-                                                     {at::attr_2000, 0x2000},
-                                                     {at::attr_4000, 0x4000},
-                                                     {at::attr_1, 0x1},
-                                                     {at::attr_2, 0x2},
-                                                     {at::attr_4, 0x4}};
+  constexpr std::pair<uint16_t, uint32_t> boxes[] = {
+      {at::attr_high, 0x80000000}, {at::attr_2000, 0x2000}, {at::attr_4000, 0x4000},
+      {at::attr_1, 0x1},           {at::attr_2, 0x2},       {at::attr_4, 0x4}};
   for (const auto& [prompt, bit] : boxes) put(prompt, a & bit ? "X" : "");
 
   fill_paper(state);

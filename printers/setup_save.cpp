@@ -30,12 +30,11 @@ constexpr uint32_t repaint_now = 0x2000;
 constexpr uint32_t save_select_flags = 0x64;
 
 // The fields of a stored profile, as a session profile leaves them.
-constexpr int session_profile_fields[] = {pf::printer, pf::id,       pf::attributes, pf::lpi,
-                                          pf::pitch,   pf::top,      pf::bottom,     pf::left,
-                                          pf::right,   pf::copies,   pf::length,     pf::width,
-                                          pf::description, pf::station, pf::bin,     pf::font,
-                                          pf::font_size, pf::quality, pf::font_width,
-                                          pf::font_weight, pf::save_stamp};
+constexpr int session_profile_fields[] = {
+    pf::printer,     pf::id,          pf::attributes, pf::lpi,    pf::pitch,     pf::top,
+    pf::bottom,      pf::left,        pf::right,      pf::copies, pf::length,    pf::width,
+    pf::description, pf::station,     pf::bin,        pf::font,   pf::font_size, pf::quality,
+    pf::font_width,  pf::font_weight, pf::save_stamp};
 
 bool has_session_suffix(std::string_view name) {
   return cut_session_suffix(name, false).size() != name.size();
@@ -60,7 +59,8 @@ bool drop_stale_user_entries(buf_block* profiles) {
       ++e;
       continue;
     }
-    for (const int f : {user_entry, user_id_entry, user_station_entry}) field::fld_del(profiles, f, e);
+    for (const int f : {user_entry, user_id_entry, user_station_entry})
+      field::fld_del(profiles, f, e);
     removed = true;
     if (own) break;
   }
@@ -144,14 +144,25 @@ int find_list_entry(const printer_state& state) {
 
 void write_list_entry(int k, const printer_state& state) {
   buf_block* list = gbl().printer_list;
-  const auto store = [&](int field, std::string_view text) { field::fld_store(list, field, k, text); };
-  constexpr std::pair<int, uint16_t> from_prompts[] = {
-      {lf::station, at::station}, {lf::bin, at::bin},         {lf::font, at::font},
-      {lf::font_size, at::font_size}, {lf::length, at::length}, {lf::width, at::width},
-      {lf::top, at::top},         {lf::bottom, at::bottom},   {lf::left, at::left},
-      {lf::right, at::right},     {lf::copies, at::copies},   {lf::lpi, at::lpi},
-      {lf::pitch, at::pitch},     {lf::quality, at::quality}, {lf::font_width, at::font_width},
-      {lf::font_weight, at::font_weight}};
+  const auto store = [&](int field, std::string_view text) {
+    field::fld_store(list, field, k, text);
+  };
+  constexpr std::pair<int, uint16_t> from_prompts[] = {{lf::station, at::station},
+                                                       {lf::bin, at::bin},
+                                                       {lf::font, at::font},
+                                                       {lf::font_size, at::font_size},
+                                                       {lf::length, at::length},
+                                                       {lf::width, at::width},
+                                                       {lf::top, at::top},
+                                                       {lf::bottom, at::bottom},
+                                                       {lf::left, at::left},
+                                                       {lf::right, at::right},
+                                                       {lf::copies, at::copies},
+                                                       {lf::lpi, at::lpi},
+                                                       {lf::pitch, at::pitch},
+                                                       {lf::quality, at::quality},
+                                                       {lf::font_width, at::font_width},
+                                                       {lf::font_weight, at::font_weight}};
   store(lf::description, state.description);
   for (const auto& [field, prompt] : from_prompts) store(field, text_of(prompt));
   store(lf::own_settings, "1");

@@ -38,12 +38,11 @@ namespace setup {
 namespace at {
 inline constexpr uint16_t key = 5, show_all = 7, description = 8, station = 9, windir = 11,
                           device = 16, hide = 17, top = 18, bottom = 19, left = 20, right = 21,
-                          default_box = 22, copies = 23, portrait = 24, landscape = 25,
-                          width = 26, length = 27, pitch = 28, lpi = 29, attr_1 = 30,
-                          attr_2 = 31, attr_4 = 32, attr_high = 33, quality = 34,
-                          font_width = 35, font_weight = 36, attr_4000 = 37, attr_2000 = 38,
-                          bin = 39, other = 40, font = 42, font_size = 43, save = 45, quit = 46,
-                          reset = 49;
+                          default_box = 22, copies = 23, portrait = 24, landscape = 25, width = 26,
+                          length = 27, pitch = 28, lpi = 29, attr_1 = 30, attr_2 = 31, attr_4 = 32,
+                          attr_high = 33, quality = 34, font_width = 35, font_weight = 36,
+                          attr_4000 = 37, attr_2000 = 38, bin = 39, other = 40, font = 42,
+                          font_size = 43, save = 45, quit = 46, reset = 49;
 }  // namespace at
 
 // The library's statics of the screen: set by clicks, keys and a differing hash.
@@ -56,9 +55,6 @@ bool ticked(uint16_t n);
 
 // A typed number; anything that is not one reads 0.
 int64_t number_of(std::string_view text);
-
-// The task's block; made, or taken over from the parent, by `load_checks`.
-printer_state* block_of(PWS& pws);
 
 // The system operator's right.
 bool sysop(PWS& pws);

@@ -11,8 +11,8 @@
 namespace {
 
 // The prompts the cursor stops at from the description on, in order.
-constexpr int stops[] = {8,  9,  11, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
-                         32, 33, 34, 35, 36, 37, 38, 39, 40, 42, 43, 45, 46, 49, 53, 54, 55, 56, 57};
+constexpr int stops[] = {8,  9,  11, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
+                         33, 34, 35, 36, 37, 38, 39, 40, 42, 43, 45, 46, 49, 53, 54, 55, 56, 57};
 
 // Tabs from the description (where the screen starts) to prompt n.
 std::string tab_to(int n) {
@@ -38,7 +38,8 @@ struct SetupRuns : task_test {
                      "[CLERK]\nRIGHT 268435551,31 = 20\n");
   }
   ~SetupRuns() override {
-    for (const char* name : {"OMBRIX_PRINT_DIR", "CUPS_SERVER", "OMBRIX_WORKSTATION", "OMBRIX_USER"})
+    for (const char* name :
+         {"OMBRIX_PRINT_DIR", "CUPS_SERVER", "OMBRIX_WORKSTATION", "OMBRIX_USER"})
       unsetenv(name);
   }
 
@@ -67,8 +68,11 @@ struct SetupRuns : task_test {
     const index_handle index = gbl().file_tables[db].of(file_kind::audit).index(1);
     for (index_key key{}; const dma address = record::ixstep(db, index, key, 1);) {
       const unique_buf r(record::rcred(db, address));
-      audit a{field::fld_num(r.get(), -6, 2), field::fld_text(r.get(), 1, 1),
-              field::fld_text(r.get(), 4, 1), {}, {}};
+      audit a{field::fld_num(r.get(), -6, 2),
+              field::fld_text(r.get(), 1, 1),
+              field::fld_text(r.get(), 4, 1),
+              {},
+              {}};
       for (int i = 1; i <= field::fld_count(r.get(), 2); ++i)
         a.before.push_back(field::fld_text(r.get(), 2, i));
       for (int i = 1; i <= field::fld_count(r.get(), 3); ++i)
@@ -93,11 +97,11 @@ TEST_F(SetupRuns, AnUnchangedSaveWritesNothingAndNeedsNoRight) {
 }
 
 TEST_F(SetupRuns, AChangedSaveStoresTheProfileAndItsAudit) {
-  const program_result shown =
-      run("BOSS", join(tab_to(18), "clear\ntype \"75\"\nkey Tab Tab Tab Tab Tab\nclear\ntype \"2\"\n",
-                       "key Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab "
-                       "Tab Tab Tab\n",
-                       "expect 0 \"Printer Settings Were Saved\"\nkey Enter\n"));
+  const program_result shown = run(
+      "BOSS", join(tab_to(18), "clear\ntype \"75\"\nkey Tab Tab Tab Tab Tab\nclear\ntype \"2\"\n",
+                   "key Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab "
+                   "Tab Tab Tab\n",
+                   "expect 0 \"Printer Settings Were Saved\"\nkey Enter\n"));
   EXPECT_EQ(shown.status, 0) << shown.output;
   EXPECT_THAT(profiles(), testing::MatchesRegex(
                               "1\\. Office on PDF, id -?[0-9]+, 850x1100, portrait, station any, "
@@ -127,7 +131,8 @@ TEST_F(SetupRuns, AChangedSaveStoresTheProfileAndItsAudit) {
 TEST_F(SetupRuns, AChangeWithoutTheRightIsRefused) {
   const std::string before = profiles();
   const program_result shown =
-      run("CLERK", join(tab_to(18), "clear\ntype \"75\"\n", "key Tab Tab Tab Tab Tab Tab Tab Tab Tab "
+      run("CLERK", join(tab_to(18), "clear\ntype \"75\"\n",
+                        "key Tab Tab Tab Tab Tab Tab Tab Tab Tab "
                         "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab\n",
                         "expect 2000040 \"You can't save printer settings unless you have SYSOP "
                         "privilege.\\x0DClick the \\\"Apply\\\" button to make temporary changes "
@@ -146,10 +151,10 @@ TEST_F(SetupRuns, TheStationIdIsSetOnlyByTheSystemOperator) {
   EXPECT_EQ(refused.status, 0) << refused.output;
   EXPECT_THAT(settings(), Not(HasSubstr("STATION ID")));
 
-  const program_result set = run(
-      "BOSS", join(tab_to(9), "clear\ntype \"D7\"\n", tabs, "\n",
-                   "answer \"Current ID is {blank}. Set the ID of this computer to {D7}\" Y\n",
-                   "key Enter\n"));
+  const program_result set =
+      run("BOSS", join(tab_to(9), "clear\ntype \"D7\"\n", tabs, "\n",
+                       "answer \"Current ID is {blank}. Set the ID of this computer to {D7}\" Y\n",
+                       "key Enter\n"));
   EXPECT_EQ(set.status, 0) << set.output;
   EXPECT_THAT(set.output,
               HasSubstr("question 100420 Current ID is {blank}. Set the ID of this computer to "
@@ -159,8 +164,7 @@ TEST_F(SetupRuns, TheStationIdIsSetOnlyByTheSystemOperator) {
 
 TEST_F(SetupRuns, ThePicksOfProfilesAndPrintersTakeTheScriptsChoice) {
   // The show-all box is also the profile pick; then the printer pick of WINDIR.
-  const program_result shown =
-      run("BOSS", "key ShiftTab\npick \"Labels\"\nkey Enter\n");
+  const program_result shown = run("BOSS", "key ShiftTab\npick \"Labels\"\nkey Enter\n");
   EXPECT_EQ(shown.status, 0) << shown.output;
   EXPECT_THAT(shown.output, HasSubstr("  picked 2\n"));
   EXPECT_THAT(shown.output, HasSubstr("  8 DE 1 = Labels\n"));
@@ -189,11 +193,10 @@ TEST_F(SetupRuns, LettersInTheKeyPromptMoveTheFocus) {
 TEST_F(SetupRuns, ArrowsPassOverDisplayPromptsAndABlankPressesTheFocus) {
   // 'S' focuses SAVE; two steps on pass over 47 and 48 to RESET, which a blank (the key prompt
   // left empty) presses. 'N' then drops the focus and leaves the cursor to go on.
-  const program_result shown =
-      run("BOSS",
-          "key ShiftTab ShiftTab\ntype \"S\"\nkey Enter Tab Tab\n"
-          "expect 0 \"Printer Def Reset\"\nkey Enter\n"
-          "clear\ntype \"N\"\nkey Enter\n");
+  const program_result shown = run("BOSS",
+                                   "key ShiftTab ShiftTab\ntype \"S\"\nkey Enter Tab Tab\n"
+                                   "expect 0 \"Printer Def Reset\"\nkey Enter\n"
+                                   "clear\ntype \"N\"\nkey Enter\n");
   EXPECT_EQ(shown.status, 0) << shown.output;
   // The reset screen: no description, Letter, the default pitch.
   EXPECT_THAT(shown.output, HasSubstr("  16 WP 1 = PDF\n  18 MT 1 = "));

@@ -193,8 +193,8 @@ int32_t DocumentPropertiesA(window_handle, printer_handle printer, const char*, 
       merged.fields &= ~DM_COPIES;
       merged.copies = 1;
     } else {
-      merged.copies = static_cast<int16_t>(
-          std::clamp<int32_t>(merged.copies, 1, std::min<int32_t>(description->max_copies, INT16_MAX)));
+      merged.copies = static_cast<int16_t>(std::clamp<int32_t>(
+          merged.copies, 1, std::min<int32_t>(description->max_copies, INT16_MAX)));
     }
   }
   *out = merged;

@@ -12,8 +12,8 @@
 #include "platform/printout/printout.h"
 #include "platform/spooler/cups_printers.h"
 #include "platform/spooler/printer_dc.h"
-#include "printers/page_settings.h"
 #include "printer_fixture.h"
+#include "printers/page_settings.h"
 
 extern char** environ;
 

@@ -14,24 +14,54 @@ namespace lf = list_field;
 namespace {
 
 TEST(PaperNames, EveryRowOfBothTables) {
-  const std::tuple<const char*, int, int> cases[] = {
-      {"{ENV #9", 388, 888},          {"{ENV #10", 413, 950},        {"{ENV #11", 450, 1038},
-      {"{ENV #12", 450, 1100},        {"{ENV #14", 500, 1150},       {"{ENV B4", 984, 1390},
-      {"{ENV B5", 693, 984},          {"{ENV B6", 693, 492},         {"{ENV C3", 1276, 1803},
-      {"{ENV C4", 902, 1276},         {"{ENV C5", 638, 902},         {"{ENV C65", 449, 902},
-      {"{ENV C6", 449, 638},          {"{ENV DL", 433, 866},         {"{ENV ITALY", 433, 906},
-      {"{ENV MONARCH", 388, 750},     {"{ENV PERSONAL", 363, 650},   {"{10X14", 1000, 1400},
-      {"{A3", 1169, 1654},            {"{A4", 827, 1169},            {"{a5", 583, 827},
-      {"{B4", 984, 1394},             {"{B5", 717, 1012},            {"{CHECK", 850, 700},
-      {"{C SHEET", 1800, 2400},       {"{D SHEET", 2400, 3600},      {"{EXECUTIVE", 750, 1050},
-      {"{E SHEET", 3600, 4800},       {"{FOLIO", 850, 1300},         {"{FANFOLD STD", 850, 1200},
-      {"{FANFOLD LGL", 850, 1300},    {"{GREEN BAR", 1350, 1100},    {"{LEDGER", 1700, 1100},
-      {"{LEGAL", 850, 1400},          {"{LETTER", 850, 1100},        {"{QUARTO", 846, 1083},
-      {"{STATEMENT", 550, 850},       {"{TABLOID", 1100, 1700},
-      // Names that match no row.
-      {"{ENV #13", 0, 0},             {"{ENV X", 0, 0},              {"{A6", 0, 0},
-      {"{CX", 0, 0},                  {"{FANFOLD XXX", 0, 0},        {"{LXX", 0, 0},
-      {"{ZED", 0, 0},                 {"LETTER", 0, 0},              {"", 0, 0}};
+  const std::tuple<const char*, int, int> cases[] = {{"{ENV #9", 388, 888},
+                                                     {"{ENV #10", 413, 950},
+                                                     {"{ENV #11", 450, 1038},
+                                                     {"{ENV #12", 450, 1100},
+                                                     {"{ENV #14", 500, 1150},
+                                                     {"{ENV B4", 984, 1390},
+                                                     {"{ENV B5", 693, 984},
+                                                     {"{ENV B6", 693, 492},
+                                                     {"{ENV C3", 1276, 1803},
+                                                     {"{ENV C4", 902, 1276},
+                                                     {"{ENV C5", 638, 902},
+                                                     {"{ENV C65", 449, 902},
+                                                     {"{ENV C6", 449, 638},
+                                                     {"{ENV DL", 433, 866},
+                                                     {"{ENV ITALY", 433, 906},
+                                                     {"{ENV MONARCH", 388, 750},
+                                                     {"{ENV PERSONAL", 363, 650},
+                                                     {"{10X14", 1000, 1400},
+                                                     {"{A3", 1169, 1654},
+                                                     {"{A4", 827, 1169},
+                                                     {"{a5", 583, 827},
+                                                     {"{B4", 984, 1394},
+                                                     {"{B5", 717, 1012},
+                                                     {"{CHECK", 850, 700},
+                                                     {"{C SHEET", 1800, 2400},
+                                                     {"{D SHEET", 2400, 3600},
+                                                     {"{EXECUTIVE", 750, 1050},
+                                                     {"{E SHEET", 3600, 4800},
+                                                     {"{FOLIO", 850, 1300},
+                                                     {"{FANFOLD STD", 850, 1200},
+                                                     {"{FANFOLD LGL", 850, 1300},
+                                                     {"{GREEN BAR", 1350, 1100},
+                                                     {"{LEDGER", 1700, 1100},
+                                                     {"{LEGAL", 850, 1400},
+                                                     {"{LETTER", 850, 1100},
+                                                     {"{QUARTO", 846, 1083},
+                                                     {"{STATEMENT", 550, 850},
+                                                     {"{TABLOID", 1100, 1700},
+                                                     // Names that match no row.
+                                                     {"{ENV #13", 0, 0},
+                                                     {"{ENV X", 0, 0},
+                                                     {"{A6", 0, 0},
+                                                     {"{CX", 0, 0},
+                                                     {"{FANFOLD XXX", 0, 0},
+                                                     {"{LXX", 0, 0},
+                                                     {"{ZED", 0, 0},
+                                                     {"LETTER", 0, 0},
+                                                     {"", 0, 0}};
   for (const auto& [name, width, length] : cases) {
     EXPECT_EQ(paper_size_of(name), std::make_pair(width, length)) << name;
   }
@@ -52,12 +82,9 @@ class PageSettings : public printer_test {
   }
   std::string prompt(int n, int line = 1) const { return field::fld_text(0, n, line); }
   void on_printer(const std::string& device, list_entry extra = {}) {
-    list_entry entry = {{lf::description, "Office"},
-                        {lf::listed_name, device},
-                        {lf::device, device},
-                        {lf::own_settings, "1"},
-                        {lf::length, "1100"},
-                        {lf::width, "850"}};
+    list_entry entry = {{lf::description, "Office"}, {lf::listed_name, device},
+                        {lf::device, device},        {lf::own_settings, "1"},
+                        {lf::length, "1100"},        {lf::width, "850"}};
     for (auto& [field, text] : extra) entry[field] = text;
     set_list({entry});
     ASSERT_EQ(select("Office", select_by_name).first, 1);
@@ -69,7 +96,9 @@ class PageSettings : public printer_test {
 
 TEST_F(PageSettings, PaperSizeListBoxWritesWidthAndLength) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"{letter", "850", "1100"}, {"{ENV #10", "413", "950"}, {"{NOTHING", "0", "0"},
+      {"{letter", "850", "1100"},
+      {"{ENV #10", "413", "950"},
+      {"{NOTHING", "0", "0"},
       {"LETTER", "0", "0"},
       {"612", "612", "0"}};  // a typed width stays as it is, and so does the length
   for (const auto& [name, width, length] : cases) {
@@ -85,10 +114,10 @@ TEST_F(PageSettings, PageSizeTakesInchesHundredthsAndLargeValues) {
   gbl().current_printer = 1;
   // length, width asked; paper length and width in force afterwards.
   const std::tuple<uint32_t, uint32_t, int, int> cases[] = {
-      {11, 8, 1100, 850},              // whole inches: the list's size stays
-      {1100, 850, 1100, 850},          // hundredths: likewise
-      {35000, 0, 350, 850},            // above 30000: divided by 100
-      {140000, 850000, 1400, 8500},    // both above their limits
+      {11, 8, 1100, 850},                 // whole inches: the list's size stays
+      {1100, 850, 1100, 850},             // hundredths: likewise
+      {35000, 0, 350, 850},               // above 30000: divided by 100
+      {140000, 850000, 1400, 8500},       // both above their limits
       {UINT32_MAX, 900000, 1100, 9000}};  // too large for the block: the list's stays
   for (const auto& [length, width, paper_length, paper_width] : cases) {
     state().saved_page_lines = 4800;

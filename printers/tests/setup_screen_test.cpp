@@ -32,10 +32,12 @@ class SetupScreen : public printer_test {
   }
 
   static list_entry profile(std::string description, std::string printer, std::string id) {
-    return {{pf::printer, printer}, {pf::description, description}, {pf::id, id},
-            {pf::copies, "1"},      {pf::length, "1100"},            {pf::width, "850"},
-            {pf::top, "50"},        {pf::bottom, "50"},              {pf::left, "50"},
-            {pf::right, "50"},      {pf::lpi, "6"},                  {pf::pitch, "10"}};
+    return {{pf::printer, printer}, {pf::description, description},
+            {pf::id, id},           {pf::copies, "1"},
+            {pf::length, "1100"},   {pf::width, "850"},
+            {pf::top, "50"},        {pf::bottom, "50"},
+            {pf::left, "50"},       {pf::right, "50"},
+            {pf::lpi, "6"},         {pf::pitch, "10"}};
   }
   // The profiles stored, this station's list made from them, and the screen loaded on entry k.
   void open(const std::vector<list_entry>& profiles, int k = 1) {
@@ -98,12 +100,15 @@ TEST_F(SetupScreen, TheHashAndTheSignatureFollowTheirPrompts) {
   // Prompt, text; whether the hash changes; the signature's change.
   const std::tuple<int, const char*, bool, int32_t> cases[] = {
       {8, "AB", true, 8 * ('A' + 'B')},
-      {8, "A\xC9" "B", true, 8 * 'A'},  // a character above 127 ends the sum
-      {31, "X", false, 31 * 'X'},       // 31, 37 and 38 are not settings of the hash
+      {8,
+       "A\xC9"
+       "B",
+       true, 8 * 'A'},             // a character above 127 ends the sum
+      {31, "X", false, 31 * 'X'},  // 31, 37 and 38 are not settings of the hash
       {37, "X", false, 37 * 'X'},
       {38, "X", false, 38 * 'X'},
       {30, "X", true, 30 * 'X'},
-      {44, "X", false, 0},              // beyond 43: no part of either
+      {44, "X", false, 0},  // beyond 43: no part of either
       {16, "PDF (FROM DESK)", false, 16 * 0},
       {16, "PDF IN SESSION 2", false, 16 * 0}};
   for (const auto& [n, text, hashed, signed_total] : cases) {
@@ -281,8 +286,8 @@ TEST_F(SetupScreen, DeleteAsksAuditsAndTurnsTheEntryBackIntoThePrinter) {
   load_checks();
   error::script_answer("Delete this printer description", "Y");
   press("DELETE");
-  EXPECT_THAT(shown(), ElementsAre("400 Delete this printer description",
-                                   "0 Printer Definition Deleted"));
+  EXPECT_THAT(shown(),
+              ElementsAre("400 Delete this printer description", "0 Printer Definition Deleted"));
   EXPECT_THAT(stored(), IsEmpty());
   EXPECT_EQ(stored_text(40, 1), "") << "the user's entry is matched by user name";
   EXPECT_EQ(setting("DEFAULT PRINTER"), "");
@@ -318,8 +323,8 @@ TEST_F(SetupScreen, DeleteTakesOutAnEntryWhoseDeviceHasAnother) {
   ASSERT_EQ(list(2, lf::device), "PDF");
   error::script_answer("Delete this printer description", "Y");
   press("DELETE");
-  EXPECT_THAT(shown(), ElementsAre("400 Delete this printer description",
-                                   "0 Printer Definition Deleted"));
+  EXPECT_THAT(shown(),
+              ElementsAre("400 Delete this printer description", "0 Printer Definition Deleted"));
   EXPECT_EQ(list_count(), before - 1);
   EXPECT_EQ(list(1, lf::description), "");
   EXPECT_EQ(list(1, lf::device), "PDF");
