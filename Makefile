@@ -17,6 +17,7 @@ demo: configure
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
 	$(BIN)/ombrix --company demo --screen LOOKUPS --script tools/demo/lookups.script
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
+	grep -q '^\[SUPERVISOR\]' demo/SETTINGS.TXT || printf '[SUPERVISOR]\nRIGHT 268435551,31 = 20\nRIGHT 268435456,0 = 8000\n' >> demo/SETTINGS.TXT
 	OMBRIX_USER=SUPERVISOR $(BIN)/ombrix --company demo --script tools/demo/printers.script
 	$(BIN)/dbtool printers demo/COMPANY.DB
 	$(BIN)/ombrix --company demo --print-test "Office, PDF" tools/demo/printers.script
