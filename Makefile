@@ -22,6 +22,9 @@ demo: configure
 	  --script tools/demo/posting.script
 	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORY CORN-101
 	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORYAUX L2401
+	OMBRIX_USER=SUPERVISOR $(BIN)/ombrix --company demo --script tools/demo/printers.script
+	$(BIN)/dbtool printers demo/COMPANY.DB
+	$(BIN)/ombrix --company demo --print-test "Office, PDF" tools/demo/printers.script
 
 test: build
 	ctest --preset $(PRESET)

@@ -243,6 +243,10 @@ struct PWS {
   uint16_t print_copies;  // copies the print engine makes itself
   void* print_block;      // the print engine's block of the task; null none
   uint8_t redraw_flag;
+  // Keyboard control of the printer set-up screen: a focus repaint, and how the next entry at
+  // the focused prompt goes on (2: the value was typed through the key prompt).
+  uint8_t focus_paint;
+  uint16_t prompt_entry_mode;
   // Look-ups.
   uint32_t input_flags;  // 0x4: the list key keeps the typed text
   // Pictures.

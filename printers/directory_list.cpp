@@ -115,6 +115,10 @@ buf_block* build_printer_directory(int db, int32_t* default_id) {
   return list;
 }
 
+int32_t read_default_profile(buf_block* profiles) {
+  return profiles ? default_id_of(profiles, gbl().printer_list) : 0;
+}
+
 void swap_printer_list(buf_block* list, int32_t default_id, bool for_waiting_selection) {
   PWS* pws = find_pws();
   printer_state* state = pws ? state_of(*pws) : nullptr;

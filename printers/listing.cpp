@@ -18,7 +18,9 @@ std::vector<std::string> profile_lines(buf_block* profiles) {
         k, ". ", text(profile_field::description), " on ", text(profile_field::printer), ", id ",
         text(profile_field::id), ", ", text(profile_field::width), "x", text(profile_field::length),
         bits & attr_landscape ? ", landscape" : ", portrait", ", station ",
-        text(profile_field::station).empty() ? "any" : text(profile_field::station)));
+        text(profile_field::station).empty() ? "any" : text(profile_field::station), ", margins ",
+        text(profile_field::top), "/", text(profile_field::bottom), "/", text(profile_field::left),
+        "/", text(profile_field::right), ", copies ", text(profile_field::copies)));
   }
   return lines;
 }

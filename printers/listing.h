@@ -9,8 +9,8 @@
 
 namespace printers {
 
-// One line a stored profile: "k. DESCRIPTION on PRINTER, id N, LENGTHxWIDTH, ..." in the order
-// stored; empty for a record without profiles.
+// One line a stored profile: "k. DESCRIPTION on PRINTER, id N, WIDTHxLENGTH, ..., margins
+// TOP/BOTTOM/LEFT/RIGHT, copies N" in the order stored; empty for a record without profiles.
 OMBRIX_EXPORT std::vector<std::string> profile_lines(buf_block* profiles);
 
 // One line an entry of the process's printer list: "k. DESCRIPTION, DEVICE" or "k. DEVICE".

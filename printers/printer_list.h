@@ -74,6 +74,10 @@ OMBRIX_EXPORT void store_profile_entry(buf_block* profiles, int k, buf_block* li
 // here that is not hidden. Null when the profile record cannot be read.
 OMBRIX_EXPORT buf_block* build_printer_directory(int db, int32_t* default_id);
 
+// The id of this station's default profile: the setting "DEFAULT PRINTER", else the user's
+// entry of the record, else the profile of the spooler's default printer; 0 none.
+OMBRIX_EXPORT int32_t read_default_profile(buf_block* profiles);
+
 // Puts a new list in place under the selection lock; the old one is freed. A list made for a
 // selection that holds the lock while it waits enters by the directory rule.
 OMBRIX_EXPORT void swap_printer_list(buf_block* list, int32_t default_id,

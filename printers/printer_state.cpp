@@ -19,11 +19,13 @@ void ini_G_printers() {
   auto* state = static_cast<printer_state*>(make_library_block(lib_slot::printers));
   if (!state) return;
   state->display_handle = os::no_handle;  // 0 would be a real descriptor
+  state->owner = find_pws();
   error::version_register("10.3(A)", "PRINTERS");
   if (gbl().spec_record_at_start != 0) state->print_spec_record = record::rctmp();
 }
 
-void detach_from_parent(printer_state& copy) {
+void detach_from_parent(printer_state& copy, const PWS* child) {
+  copy.owner = child;
   copy.printer_info_block = nullptr;
   copy.printer_info = nullptr;
   copy.printer_borrowed = copy.printer_handle != 0;
@@ -38,6 +40,7 @@ void release_printer_driver() {
   if (pws->printer_mem_dc != dc_handle{}) gfx::DeleteDC(pws->printer_mem_dc);
   if (pws->printer_dc != dc_handle{}) spooler::DeleteDC(pws->printer_dc);
   pws->printer_dc = pws->printer_mem_dc = {};
+  if (state->owner != pws) return;  // the opener's block: the opener closes its printer
   // The card settings never outlive the task's use of them.
   for (auto* secret : {&state->card_user_id, &state->card_password, &state->card_merchant_id,
                        &state->card_clerk}) {

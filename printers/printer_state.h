@@ -95,6 +95,9 @@ struct printer_state {
   // Handles copied from the parent task, which closes them.
   bool printer_borrowed;
   bool display_borrowed;
+  // The task whose block this is. A task that works on another's block (the set-up screen on
+  // its opener's) never closes what is in it.
+  const PWS* owner;
 };
 static_assert(sizeof(printer_state) <= lib_slot::printers.size);
 
@@ -106,9 +109,9 @@ inline printer_state* state_of(const PWS& pws) {
 OMBRIX_EXPORT void ini_G_printers();
 
 // Makes a child's copy of the block safe: the child never frees what its parent still uses.
-OMBRIX_EXPORT void detach_from_parent(printer_state& copy);
+OMBRIX_EXPORT void detach_from_parent(printer_state& copy, const PWS* child);
 
-// Closes the calling task's printer, if it has one open.
+// Closes the calling task's printer, if it has one open in a block of its own.
 OMBRIX_EXPORT void release_printer_driver();
 
 // Does nothing: ports are opened where they are used.

@@ -16,6 +16,7 @@
 #include "printers/printer_list.h"
 #include "printers/select_lock.h"
 #include "printers/selection.h"
+#include "printers/setup_screen.h"
 #include "record/records.h"
 #include "screen/task/screen_start.h"
 #include "screen/task/work_space.h"
@@ -283,7 +284,9 @@ int open_selected(PWS& pws, printer_state& state, char* spec, int pick_mode) {
     state.saved_page_lines = state.page_lines = 0;
     state.task_printer = g.current_printer;
   }
-  if (state.on_setup_screen && pick_mode == 0 && !state.windir_pick && state.device_name[0]) {
+  if (state.on_setup_screen && (pick_mode != 0 || state.windir_pick)) {
+    load_checks();  // a printer picked on the set-up screen: its prompts show it
+  } else if (state.on_setup_screen && state.device_name[0]) {
     field::fld_put(0, device_prompt, 1, state.device_name);
   }
   if (state.printer_handle == 0) {

@@ -24,8 +24,9 @@ TEST_F(DemoPrinters, TheDemoCompanyHasTwoProfilesOnThePdfPrinter) {
   EXPECT_EQ(listed.status, 0);
   EXPECT_THAT(listed.output,
               testing::MatchesRegex("1\\. Office on PDF, id -?[0-9]+, 850x1100, "
-                                    "portrait, station any\n2\\. Labels on PDF, "
-                                    "id -?[0-9]+, 850x1100, landscape, station any\n"));
+                                    "portrait, station any, margins 50/50/50/50, copies 1\n"
+                                    "2\\. Labels on PDF, id -?[0-9]+, 850x1100, landscape, "
+                                    "station any, margins 50/50/50/50, copies 1\n"));
   const auto printers = run_program({"ombrix", "--company", directory, "--printers"});
   EXPECT_EQ(printers.status, 0);
   EXPECT_EQ(printers.output, "1. Office, PDF\n2. Labels, PDF\n3. PDF\n");

@@ -9,6 +9,11 @@
 
 namespace acctutil {
 
+// The day number of today (`today_date` when the host set it) and the time of day in minutes
+// after midnight.
+OMBRIX_EXPORT uint16_t today();
+OMBRIX_EXPORT uint16_t now_time();
+
 // Whether the seed edition is active.
 OMBRIX_EXPORT bool addon_edition();
 

@@ -47,6 +47,13 @@ void print_reset() {
   if (print_block* block = existing()) ++block->resets;
 }
 
+void print_restart(int32_t mode) {
+  if (print_block* block = existing()) {
+    ++block->restarts;
+    block->restart_mode = mode;
+  }
+}
+
 void print_set_font(std::string_view face, uint16_t size, std::string_view device) {
   if (print_block* block = existing()) {
     copy_text(block->font_face, sizeof block->font_face, face);

@@ -21,6 +21,13 @@ struct print_block {
   uint16_t font_size;
   char font_device[260];
   uint32_t resets;  // `print_reset` calls
+  // The document under way on the task's printer context.
+  uint8_t job_open;      // a document is open
+  uint8_t job_spooling;  // it is being handed to the spooler
+  uint16_t job_state;    // 1 while a page is being drawn, else 0
+  uint32_t job_pending;  // output not yet handed over
+  uint32_t restarts;     // `print_restart` calls
+  int32_t restart_mode;  // the argument of the last one
 };
 
 // Gives the calling task a print block when it has none; the block lives with the task.
@@ -30,6 +37,8 @@ OMBRIX_EXPORT void print_page_set(int32_t page_lines, int32_t page_chars);
 OMBRIX_EXPORT void print_page_get(int32_t* page_lines, int32_t* page_chars);
 OMBRIX_EXPORT void print_set_name(std::string_view name);
 OMBRIX_EXPORT void print_reset();
+// The printer's context was made anew: the engine starts its pages again (mode 1) on it.
+OMBRIX_EXPORT void print_restart(int32_t mode);
 OMBRIX_EXPORT void print_set_font(std::string_view face, uint16_t size, std::string_view device);
 // The engine's font for a profile that names none: `face` gets at most 39 characters.
 OMBRIX_EXPORT void print_default_font(char* face, uint16_t* size);

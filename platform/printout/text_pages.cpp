@@ -15,12 +15,16 @@ namespace {
 constexpr int hundred = 100;
 constexpr uint16_t default_lines_per_inch = 6;
 
-// Closes the document unless it was ended.
+// Closes the document unless it was ended, and keeps the block's job words on every way out.
 struct document_guard {
   dc_handle dc;
+  print_block* block;
   bool ended = false;
   ~document_guard() {
     if (!ended) spooler::AbortDoc(dc);
+    block->job_open = block->job_spooling = 0;
+    block->job_state = 0;
+    block->job_pending = 0;
   }
 };
 
@@ -37,7 +41,7 @@ struct font_guard {
 
 std::optional<printed> print_lines(std::span<const std::string> lines, std::string_view title) {
   PWS* pws = find_pws();
-  const print_block* block = pws ? static_cast<const print_block*>(pws->print_block) : nullptr;
+  print_block* block = pws ? static_cast<print_block*>(pws->print_block) : nullptr;
   if (!pws || !block || pws->printer_dc == dc_handle{}) return std::nullopt;
   const dc_handle dc = pws->printer_dc;
   const int per_page = std::max(1, block->page_lines / hundred);
@@ -67,10 +71,12 @@ std::optional<printed> print_lines(std::span<const std::string> lines, std::stri
   const std::string name(title);
   const spooler::DOCINFOA info{name.c_str(), nullptr};
   if (spooler::StartDoc(dc, &info) <= 0) return std::nullopt;
-  document_guard document{dc};
+  document_guard document{dc, block};
+  block->job_open = 1;
   printed result{0, spooler::document_file(dc)};
   for (size_t first = 0; first < lines.size() || result.pages == 0; first += per_page) {
     if (!spooler::StartPage(dc)) return std::nullopt;
+    block->job_state = 1;
     const size_t end = std::min(lines.size(), first + per_page);
     for (size_t i = first; i < end; ++i) {
       const std::string_view line = std::string_view(lines[i]).substr(0, columns);
@@ -78,10 +84,12 @@ std::optional<printed> print_lines(std::span<const std::string> lines, std::stri
                     static_cast<int>(line.size()));
     }
     if (!spooler::EndPage(dc)) return std::nullopt;
+    block->job_state = 0;
     ++result.pages;
     if (end >= lines.size()) break;
   }
   document.ended = true;
+  block->job_spooling = 1;
   if (!spooler::EndDoc(dc)) return std::nullopt;
   return result;
 }

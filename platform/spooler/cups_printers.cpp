@@ -99,6 +99,13 @@ class cups_backend final : public backend {
       best = std::max(best, units == IPP_RES_PER_CM ? x * 254 / 100 : x);
     }
     if (best > 0) printer.dots_per_inch = best;
+    // The server makes the copies of a queue that takes more than one.
+    if (ipp_attribute_t* copies =
+            cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info.info, "copies")) {
+      int upper = 1;
+      ippGetRange(copies, 0, &upper);
+      printer.max_copies = std::max(1, upper);
+    }
     return printer;
   }
 

@@ -57,7 +57,8 @@ std::shared_ptr<backend> owner_of(std::string_view name) {
 device_mode default_mode(const printer_description& printer) {
   device_mode mode{};
   copy_text(mode.device_name, sizeof mode.device_name, printer.name);
-  mode.fields = DM_ORIENTATION | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY;
+  mode.fields = DM_ORIENTATION | DM_DEFAULTSOURCE | DM_PRINTQUALITY;
+  if (printer.max_copies > 1) mode.fields |= DM_COPIES;
   mode.orientation = DMORIENT_PORTRAIT;
   mode.copies = 1;
   mode.default_source = printer.bins.empty() ? DMBIN_AUTO : printer.bins.front();
@@ -187,6 +188,14 @@ int32_t DocumentPropertiesA(window_handle, printer_handle printer, const char*, 
     copy_text(merged.device_name, sizeof merged.device_name, name);
     // A printer of bytes has no sheet of its own to speak of.
     if (description->raw) merged.fields &= ~(DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH);
+    // Copies are the driver's only when it makes them, and never more than it can.
+    if (description->max_copies <= 1) {
+      merged.fields &= ~DM_COPIES;
+      merged.copies = 1;
+    } else {
+      merged.copies = static_cast<int16_t>(std::clamp<int32_t>(
+          merged.copies, 1, std::min<int32_t>(description->max_copies, INT16_MAX)));
+    }
   }
   *out = merged;
   return 1;

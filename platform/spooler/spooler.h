@@ -70,6 +70,7 @@ struct printer_description {
   bool raw = false;       // takes bytes only: no sizes, no margins
   bool any_size = false;  // prints whatever size it is asked for, without margins
   int32_t dots_per_inch = 300;
+  int32_t max_copies = 1;              // above 1 the driver makes the copies (DM_COPIES)
   std::vector<media_size> sizes;       // the first is the default
   std::vector<std::string> bin_names;  // beside `bins`
   std::vector<int16_t> bins;

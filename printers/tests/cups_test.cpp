@@ -13,6 +13,7 @@
 #include "platform/spooler/cups_printers.h"
 #include "platform/spooler/printer_dc.h"
 #include "printer_fixture.h"
+#include "printers/page_settings.h"
 
 extern char** environ;
 
@@ -154,6 +155,29 @@ TEST_F(Cups, AJobCarriesItsOptions) {
   EXPECT_EQ(job.at("media-source"), "tray-2");
   EXPECT_EQ(job.at("print-quality"), "high");  // 5
   EXPECT_THAT(job.at("job-state"), testing::AnyOf("pending", "processing", "completed"));
+}
+
+TEST_F(Cups, AQueueThatTakesCopiesMakesThem) {
+  state().open_device = 1;
+  printout::print_block_of_task();
+  set_list({{{lf::description, "Laser"},
+             {lf::listed_name, "LASERQ"},
+             {lf::device, "LASERQ"},
+             {lf::own_settings, "1"},
+             {lf::length, "1100"},
+             {lf::width, "850"}}});
+  ASSERT_EQ(select("Laser", select_by_name).first, 1);
+  EXPECT_GT(spooler::describe_printer("LASERQ")->max_copies, 1);
+  task.print_copies = 3;
+  EXPECT_EQ(set_printer_copies(3), 0);
+  EXPECT_EQ(task.print_copies, 1);
+  const std::vector<std::string> lines = {"three of these"};
+  const auto printed = printout::print_lines(lines, "copies job");
+  release_printer_driver();
+  ASSERT_TRUE(printed);
+  const auto job = newest_job("LASERQ");
+  EXPECT_EQ(job.at("job-name"), "copies job");
+  EXPECT_EQ(job.at("copies"), "3");
 }
 
 TEST_F(Cups, RawBytesGoToTheRawQueue) {

@@ -56,6 +56,7 @@ spooler::printer_description office_laser(std::string name) {
   spooler::printer_description printer;
   printer.name = std::move(name);
   printer.dots_per_inch = 600;
+  printer.max_copies = 99;
   printer.sizes = {{1, 850, 1100, 25, 25, 25, 25},
                    {5, 850, 1400, 25, 25, 25, 25},
                    {9, 827, 1169, 25, 25, 25, 25}};

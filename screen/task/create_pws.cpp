@@ -72,7 +72,7 @@ void copy_library_blocks(const PWS& parent, PWS& child) {
     void* copy = std::memcpy(child.private_heap->allocate(block.size), original, block.size);
     child.lib_slots[block.position] = copy;
     if (block.position == lib_slot::printers.position) {
-      printers::detach_from_parent(*static_cast<printers::printer_state*>(copy));
+      printers::detach_from_parent(*static_cast<printers::printer_state*>(copy), &child);
     }
     if (block.position == lib_slot::keyentry.position) keyentry::detach_from_parent(copy);
     if (block.position == lib_slot::get.position) get::detach_from_parent(copy);

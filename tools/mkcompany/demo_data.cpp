@@ -463,7 +463,11 @@ void write_demo_settings(const std::filesystem::path& directory) {
           "# and location numbers.\n"
           "[CLERK]\n"
           "RIGHT 1,3 = 1\n"
-          "RIGHT 8,11 = 1\n";
+          "RIGHT 8,11 = 1\n"
+          "# The supervisor may set up printers and save their profiles.\n"
+          "[SUPERVISOR]\n"
+          "RIGHT 268435551,31 = 20\n"
+          "RIGHT 268435456,0 = 8000\n";
   if (!file) throw std::runtime_error("The settings file cannot be written.");
 }
 
