@@ -12,12 +12,15 @@
 #include "platform/host/window_buffer.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
+#include "screen/prompt/display.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/resize_repaint.h"
 #include "screen/prompt/screen_record.h"
 
 namespace host {
 namespace {
+
+constexpr uint32_t full_repaint = 7;  // `scrndspl`: frame, labels and values
 
 using keyentry::input_event;
 using keyentry::input_kind;
@@ -114,9 +117,11 @@ std::optional<input_event> script_run::next() {
   return event;
 }
 
-// The window of the screen that asks for input, as it is painted now.
+// The window of the screen that asks for input. Until each prompt repaints itself as it changes,
+// the screen is painted whole first, so that the picture shows the values as they stand.
 void script_run::write_png_step(const script_step& step) {
   const PWS* const task = find_pws();
+  if (task && task->prompt_count != 0) screen::scrndspl(full_repaint);
   const std::string failed = task ? write_window_png(*task, step.text) : "no screen runs";
   if (failed.empty()) {
     line("png " + step.text);
