@@ -23,7 +23,6 @@ using namespace setup;
 namespace pf = profile_field;
 namespace lf = list_field;
 
-constexpr int user_entry = 40, user_id_entry = 41, user_station_entry = 42;
 constexpr int last_list_field = 27;
 constexpr int default_resolution = 300;
 constexpr size_t setting_size = 200;
@@ -100,19 +99,15 @@ void update_list(printer_state& state) {
   }
 }
 
-void drop_user_entries(buf_block* p, int32_t id) {
+void drop_profile_user_entries(buf_block* p, int32_t id) {
   const std::string& user = gbl().station.user_name;
   const std::string id_text = std::to_string(id);
-  for (int e = 1; !field::fld_text(p, user_entry, e).empty() ||
-                  !field::fld_text(p, user_id_entry, e).empty();) {
-    if (field::fld_text(p, user_entry, e) == user &&
-        field::fld_text(p, user_station_entry, e) == gbl().station_text &&
-        field::fld_text(p, user_id_entry, e) == id_text) {
-      for (const int f : {user_entry, user_id_entry, user_station_entry}) field::fld_del(p, f, e);
-    } else {
-      ++e;
-    }
-  }
+  setup::drop_user_entries(p, [&](int e) {
+    const bool mine = field::fld_text(p, user_entry::user, e) == user &&
+                      field::fld_text(p, user_entry::station, e) == gbl().station_text &&
+                      field::fld_text(p, user_entry::id, e) == id_text;
+    return mine ? entry_verdict::drop : entry_verdict::keep;
+  });
 }
 
 }  // namespace
@@ -147,7 +142,7 @@ std::optional<std::string> setup::delete_profile(PWS& pws, printer_state& state)
   if (std::atoll(acctutil::station_setting("DEFAULT PRINTER", setting_size).c_str()) == id &&
       id != 0)
     acctutil::put_station_setting("DEFAULT PRINTER", "");
-  drop_user_entries(p, id);
+  drop_profile_user_entries(p, id);
   record::rcwrtd(pws.dataset, profiles.release());
   gbl().printer_list_sorted = 0;
   error::msg_note("Printer Definition Deleted", 12, 20);

@@ -24,7 +24,6 @@ using namespace setup;
 namespace pf = profile_field;
 namespace lf = list_field;
 
-constexpr int user_entry = 40, user_id_entry = 41, user_station_entry = 42;
 constexpr size_t hide_item_size = 99, hide_setting_size = 199;
 constexpr uint32_t repaint_now = 0x2000;
 constexpr uint32_t save_select_flags = 0x64;
@@ -48,23 +47,14 @@ bool drop_stale_user_entries(buf_block* profiles) {
     ids += ' ';
   }
   const std::string& user = gbl().station.user_name;
-  bool removed = false;
-  for (int e = 1; !field::fld_text(profiles, user_entry, e).empty() ||
-                  !field::fld_text(profiles, user_id_entry, e).empty();) {
-    const bool own = field::fld_text(profiles, user_entry, e) == user &&
-                     field::fld_text(profiles, user_station_entry, e) == gbl().station_text;
+  return drop_user_entries(profiles, [&](int e) {
+    const bool own = field::fld_text(profiles, user_entry::user, e) == user &&
+                     field::fld_text(profiles, user_entry::station, e) == gbl().station_text;
     const bool stale =
-        text::text_find(ids, field::fld_text(profiles, user_id_entry, e)) == std::string::npos;
-    if (!own && !stale) {
-      ++e;
-      continue;
-    }
-    for (const int f : {user_entry, user_id_entry, user_station_entry})
-      field::fld_del(profiles, f, e);
-    removed = true;
-    if (own) break;
-  }
-  return removed;
+        text::text_find(ids, field::fld_text(profiles, user_entry::id, e)) == std::string::npos;
+    if (own) return entry_verdict::drop_and_stop;
+    return stale ? entry_verdict::drop : entry_verdict::keep;
+  });
 }
 
 bool any_profile_has(buf_block* profiles, int32_t id) {

@@ -11,6 +11,7 @@
 
 #include "common/export.h"
 #include "common/pws.h"
+#include "platform/field/field.h"
 #include "printers/printer_state.h"
 
 namespace printers {
@@ -85,6 +86,34 @@ void follow_default_box(int32_t id, bool default_unheld);
 
 // A new profile id, unique in the record.
 int32_t make_profile_id(const buf_block* profiles);
+
+// The per-user entries of the profiles record: occurrence e of the three fields is one user's
+// default profile at one station.
+namespace user_entry {
+inline constexpr int user = 40, id = 41, station = 42;
+}  // namespace user_entry
+
+enum class entry_verdict : uint8_t { keep, drop, drop_and_stop };
+
+// Walks the per-user entries while one has a user or an id, and deletes those that `judge` drops.
+// True when one was deleted.
+template <typename Judge>
+bool drop_user_entries(buf_block* profiles, Judge judge) {
+  bool removed = false;
+  for (int e = 1; !field::fld_text(profiles, user_entry::user, e).empty() ||
+                  !field::fld_text(profiles, user_entry::id, e).empty();) {
+    const entry_verdict verdict = judge(e);
+    if (verdict == entry_verdict::keep) {
+      ++e;
+      continue;
+    }
+    for (const int f : {user_entry::user, user_entry::id, user_entry::station})
+      field::fld_del(profiles, f, e);
+    removed = true;
+    if (verdict == entry_verdict::drop_and_stop) break;
+  }
+  return removed;
+}
 
 // The nineteen lines of a profile's values, as the audit record keeps them.
 std::vector<std::string> audit_lines(buf_block* profiles, int k);

@@ -30,6 +30,13 @@ window_table& table() {
   return windows;
 }
 
+// The window of the task, held under the table's lock; null when it has none.
+window_buffer* buffer_of(window_table& all, const PWS& task) {
+  const auto found = std::ranges::find_if(
+      all.windows, [&](const auto& entry) { return entry.second.task == &task; });
+  return found == all.windows.end() ? nullptr : &found->second;
+}
+
 void delete_buffer(window_buffer& buffer) {
   for (const dc_handle dc : buffer.renewed) gfx::DeleteDC(dc);
   gfx::DeleteDC(buffer.window_dc);
@@ -113,10 +120,9 @@ gdi_handle grey_buffer(int32_t width, int32_t height) {
 bool resize_window_buffer(PWS& task, extent size) {
   window_table& all = table();
   const std::scoped_lock guard(all.lock);
-  const auto found = std::ranges::find_if(
-      all.windows, [&](const auto& entry) { return entry.second.task == &task; });
-  if (found == all.windows.end()) return false;
-  window_buffer& buffer = found->second;
+  window_buffer* const found = buffer_of(all, task);
+  if (!found) return false;
+  window_buffer& buffer = *found;
   const gdi_handle bitmap =
       grey_buffer(static_cast<int32_t>(size.width), static_cast<int32_t>(size.height));
   if (bitmap == gdi_handle::none) return false;
@@ -176,10 +182,9 @@ void close_window_buffer(PWS& task) {
 bool renew_window_dc(PWS& task) {
   window_table& all = table();
   const std::scoped_lock guard(all.lock);
-  const auto found = std::ranges::find_if(
-      all.windows, [&](const auto& entry) { return entry.second.task == &task; });
-  if (found == all.windows.end()) return false;
-  window_buffer& buffer = found->second;
+  window_buffer* const found = buffer_of(all, task);
+  if (!found) return false;
+  window_buffer& buffer = *found;
   const dc_handle fresh = gfx::create_surface_dc(buffer.bitmap);
   if (fresh == dc_handle::none) return false;
   if (task.draw_dc == dc_handle::none || task.draw_dc == buffer.window_dc) {
