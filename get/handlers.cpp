@@ -8,6 +8,8 @@
 #include "get/ledger_lookup.h"
 #include "get/inventory.h"
 #include "get/name_lookup.h"
+#include "get/prepay_search.h"
+#include "get/style_box.h"
 
 namespace get {
 namespace {
