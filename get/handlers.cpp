@@ -4,6 +4,7 @@
 
 #include "common/export.h"
 #include "common/module_handlers.h"
+#include "get/font_picker.h"
 #include "get/frame.h"
 #include "get/ledger_lookup.h"
 #include "get/inventory.h"
@@ -42,6 +43,7 @@ const module_handler entries[] = {
     {27, "shelp_vend", run_help<shelp_vend>},
     {28, "shelp_emp", run_help<shelp_emp>},
     {29, "shelp_invaux", run_help<shelp_invaux>},
+    {30, "getfont", getfont},
     {31, "shelp_zk", run_help<shelp_zk>},
     {32, "shelp_zkv", run_help<shelp_zkv>},
     {33, "shelp_po", run_help<shelp_po>},
