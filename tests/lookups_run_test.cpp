@@ -71,6 +71,18 @@ TEST_F(LookupRuns, AnItemNotFoundIsAddedThroughTheItemScreenAndTaken) {
   EXPECT_THAT(added.output, HasSubstr("  9 IT 1 = NEWSEED\n"));
 }
 
+TEST_F(LookupRuns, ACustomerWithAnUnappliedPrepaymentIsToldOfIt) {
+  const host::screen_run told =
+      run("screen LOOKUPS\n"
+          "expect 0xc00 \"{{c=blue,a=0,s=16}}Miller Family Farms\"\n"
+          "expect 0x44 \"Customer has prepayments on receipt(s) R1001\"\n"
+          "type \"C100\"\nkey Enter\n"
+          "expect 0xc00 \"{{c=blue,a=0,s=16}}Prairie Seed Growers\"\ntype \"V100\"\nkey Enter\nend\n");
+  EXPECT_EQ(told.status, host::run_status::ran) << told.output;
+  EXPECT_THAT(told.output, HasSubstr("message 44 Customer has prepayments on receipt(s) R1001\n"));
+  EXPECT_THAT(told.output, HasSubstr("  2 CU 1 = C100\n"));
+}
+
 // The settings are read once per process, so each setting is tried in an `ombrix` of its own.
 TEST_F(LookupRuns, CveOnlyListsOnlyTheNamesOfTheRole) {
   const std::string script = path_of("cve.script");
