@@ -205,6 +205,8 @@ void open_help(PWS& pws, int db, const opening& how) {
   std::memcpy(text1, pws.handover_text, sizeof text1);
   std::memcpy(text2, pws.handover_text2, sizeof text2);
   pws.opener_prompt = {pws.cur_prompt, pws.cur_line};
+  // Taken now: the help screen's own entries leave other arguments behind.
+  const std::string text = write_back_text(pws, !how.from_any);
   runner.load()(pws, name);
   std::memcpy(pws.handover_text, text1, sizeof text1);
   std::memcpy(pws.handover_text2, text2, sizeof text2);
@@ -216,7 +218,6 @@ void open_help(PWS& pws, int db, const opening& how) {
     global.lookup_code = 0;
     return;
   }
-  const std::string text = write_back_text(pws, !how.from_any);
   field::fld_put(0, pws.cur_prompt, pws.cur_line, text);
   field::fld_put_num(0, pws.cur_prompt, pws.cur_line, static_cast<int64_t>(pws.handover_record));
   set_flag(pws, value_changed);

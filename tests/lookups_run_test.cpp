@@ -83,6 +83,14 @@ TEST_F(LookupRuns, ACustomerWithAnUnappliedPrepaymentIsToldOfIt) {
   EXPECT_THAT(told.output, HasSubstr("  2 CU 1 = C100\n"));
 }
 
+TEST_F(LookupRuns, TheHelpKeyAtTheAccountPromptOpensTheLedgerHelpScreen) {
+  const host::screen_run helped =
+      run("screen LOOKUPS\nkey Down Down Down Down\nkey F1\n"
+          "type \"1010\"\nkey Enter\nkey Esc\nend\n");
+  EXPECT_EQ(helped.status, host::run_status::ran) << helped.output;
+  EXPECT_THAT(helped.output, HasSubstr("  6 GL 1 = 1010\n"));
+}
+
 // The settings are read once per process, so each setting is tried in an `ombrix` of its own.
 TEST_F(LookupRuns, CveOnlyListsOnlyTheNamesOfTheRole) {
   const std::string script = path_of("cve.script");
