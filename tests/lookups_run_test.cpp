@@ -91,6 +91,16 @@ TEST_F(LookupRuns, TheHelpKeyAtTheAccountPromptOpensTheLedgerHelpScreen) {
   EXPECT_THAT(helped.output, HasSubstr("  6 GL 1 = 1010\n"));
 }
 
+TEST_F(LookupRuns, TheFontPromptListsTheInstalledFaces) {
+  const host::screen_run fonts = run(
+      "screen LOOKUPS\nkey Down Down Down Down Down Down Down Down Down Down Down Down\n"
+      "type \"lib\"\nkey Enter\npick \"Liberation Sans\"\nend\n");
+  EXPECT_EQ(fonts.status, host::run_status::ran) << fonts.output;
+  EXPECT_THAT(fonts.output, HasSubstr("list Font Name | Style\n"));
+  EXPECT_THAT(fonts.output, HasSubstr(": Liberation Sans | {{b=truetype(1)}} Regular\n"));
+  EXPECT_THAT(fonts.output, HasSubstr("  17 FN 1 = Liberation Sans\n"));
+}
+
 // The settings are read once per process, so each setting is tried in an `ombrix` of its own.
 TEST_F(LookupRuns, CveOnlyListsOnlyTheNamesOfTheRole) {
   const std::string script = path_of("cve.script");
