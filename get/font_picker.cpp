@@ -73,7 +73,7 @@ void use_font_directory(const std::string& directory) {
 
 std::vector<face_entry> installed_faces() {
   const std::lock_guard hold(config_lock);
-  FcConfig* const config = own_config ? own_config : FcInitLoadConfigAndFonts();
+  FcConfig* const config = own_config;  // null: the process's current configuration
   FcPattern* const pattern = FcPatternCreate();
   FcObjectSet* const objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FONTFORMAT, nullptr);
   FcFontSet* const fonts = FcFontList(config, pattern, objects);
@@ -94,7 +94,6 @@ std::vector<face_entry> installed_faces() {
   if (fonts) FcFontSetDestroy(fonts);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
-  if (!own_config) FcConfigDestroy(config);
   std::vector<face_entry> faces;
   for (auto& [name, entry] : families) faces.push_back(std::move(entry));
   return faces;
