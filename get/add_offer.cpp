@@ -16,6 +16,8 @@ constexpr size_t handover_text_size = 100;
 constexpr uint16_t add_screen_flags = 0x81;  // by name, modal: it has closed when `screen` returns
 constexpr int16_t adding_new_record = 2;
 
+}  // namespace
+
 // Until the worker pool hands screens to workers, this is the thread that the child's screen
 // gets; it ends with the screen.
 void run_in_child(PWS& opener, const char* name) {
@@ -27,8 +29,6 @@ void run_in_child(PWS& opener, const char* name) {
     clear_flag(*child, in_thread_screen);
   }).join();
 }
-
-}  // namespace
 
 dma run_add_screen(PWS& opener, const char* name) {
   GBL& global = gbl();

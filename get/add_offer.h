@@ -14,6 +14,9 @@ namespace get {
 // `lookup_code` are 0. Returns the record the screen handed back, 0 for none.
 dma run_add_screen(PWS& opener, const char* name);
 
+// Runs the screen of that name in a child task of the opener, and returns when it has closed.
+void run_in_child(PWS& opener, const char* name);
+
 // The same with the task marked as adding a record while the screen runs (`adding_record`), its
 // value-changed mark cleared, and its data marked changed afterwards.
 dma run_marked_add_screen(PWS& opener, const char* name);

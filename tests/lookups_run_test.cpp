@@ -71,6 +71,36 @@ TEST_F(LookupRuns, AnItemNotFoundIsAddedThroughTheItemScreenAndTaken) {
   EXPECT_THAT(added.output, HasSubstr("  9 IT 1 = NEWSEED\n"));
 }
 
+TEST_F(LookupRuns, ACustomerWithAnUnappliedPrepaymentIsToldOfIt) {
+  const host::screen_run told =
+      run("screen LOOKUPS\n"
+          "expect 0xc00 \"{{c=blue,a=0,s=16}}Miller Family Farms\"\n"
+          "expect 0x44 \"Customer has prepayments on receipt(s) R1001\"\n"
+          "type \"C100\"\nkey Enter\n"
+          "expect 0xc00 \"{{c=blue,a=0,s=16}}Prairie Seed Growers\"\ntype \"V100\"\nkey Enter\nend\n");
+  EXPECT_EQ(told.status, host::run_status::ran) << told.output;
+  EXPECT_THAT(told.output, HasSubstr("message 44 Customer has prepayments on receipt(s) R1001\n"));
+  EXPECT_THAT(told.output, HasSubstr("  2 CU 1 = C100\n"));
+}
+
+TEST_F(LookupRuns, TheHelpKeyAtTheAccountPromptOpensTheLedgerHelpScreen) {
+  const host::screen_run helped =
+      run("screen LOOKUPS\nkey Down Down Down Down\nkey F1\n"
+          "type \"1010\"\nkey Enter\nkey Esc\nend\n");
+  EXPECT_EQ(helped.status, host::run_status::ran) << helped.output;
+  EXPECT_THAT(helped.output, HasSubstr("  6 GL 1 = 1010\n"));
+}
+
+TEST_F(LookupRuns, TheFontPromptListsTheInstalledFaces) {
+  const host::screen_run fonts = run(
+      "screen LOOKUPS\nkey Down Down Down Down Down Down Down Down Down Down Down Down\n"
+      "type \"lib\"\nkey Enter\npick \"Liberation Sans\"\nend\n");
+  EXPECT_EQ(fonts.status, host::run_status::ran) << fonts.output;
+  EXPECT_THAT(fonts.output, HasSubstr("list Font Name | Style\n"));
+  EXPECT_THAT(fonts.output, HasSubstr(": Liberation Sans | {{b=truetype(1)}} Regular\n"));
+  EXPECT_THAT(fonts.output, HasSubstr("  17 FN 1 = Liberation Sans\n"));
+}
+
 // The settings are read once per process, so each setting is tried in an `ombrix` of its own.
 TEST_F(LookupRuns, CveOnlyListsOnlyTheNamesOfTheRole) {
   const std::string script = path_of("cve.script");

@@ -2,15 +2,19 @@
 // ("NAME", "AR", "AP", "EMP", "GL", "INVENTORY", "INVENTORY AUX"), `demo_name`, which looks up a
 // name of the type its text names, `demo_account`, which looks up an account with the flags its
 // text gives, `demo_item`, which looks up an item entry, `demo_post`, which posts one to
-// inventory, and `demo_page`, which shows the page its argument names.
+// inventory, `demo_page`, which shows the page its argument names, `demo_prepay`, which tells of a
+// customer's prepayments, and `demo_forms`, which fills a prompt's list of forms.
 //
 // A maintenance screen has the prompts "ID" and "NM". At its start, while a help or linked screen
 // runs (`lookup_code` 4), it shows the opener's `handover_record`; at its end it files a new name,
 // with the role record, link and bit of its role, and leaves the name's address in the opener's
-// `handover_record`.
+// `handover_record`. A help screen (`lookup_code` 4) files nothing at its end: it hands the record
+// whose number "ID" holds back to the opener, 0 for none. "JOB" and "CR" are help screens only.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -23,12 +27,15 @@
 #include "get/invmod.h"
 #include "get/ledger_lookup.h"
 #include "get/name_lookup.h"
+#include "get/prepay_search.h"
+#include "get/style_box.h"
 #include "get/task_block.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
 #include "platform/string/quantities.h"
 #include "platform/string/text.h"
+#include "record/indexes.h"
 #include "record/records.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
@@ -63,9 +70,27 @@ std::string prompt_text(std::string_view code) {
   return prompt ? field::fld_text(0, prompt, 1) : std::string();
 }
 
+bool help_running() { return gbl().lookup_code == showing_linked; }
+
+// A help screen's end: the record whose number the "ID" prompt holds goes back to the opener, 0
+// when there is none. Nothing is filed.
+void hand_back(PWS& pws, file_kind kind) {
+  const std::string id = text::text_upper(text::text_trim(prompt_text("ID")));
+  const int db = dbselect::current_database();
+  const index_handle index = gbl().file_tables[db].of(kind).index(1);
+  dma found = 0;
+  if (!id.empty() && index) {
+    index_key key{};
+    std::memcpy(key.data(), id.data(), std::min<size_t>(id.size(), descriptor_of(index).key_length));
+    found = record::ixexac(db, index, key);
+  }
+  opener_of(pws).handover_record = found;
+}
+
 void file_name(const role& kind) {
   PWS* const task = find_pws();
   if (!task) return;
+  if (help_running()) return hand_back(*task, file_kind::name);
   const std::string id = text::text_upper(text::text_trim(prompt_text("ID")));
   const std::string name = std::string(text::text_trim(prompt_text("NM")));
   if (id.empty()) return;
@@ -117,6 +142,7 @@ void demo_name() {
 void file_gl() {
   PWS* const task = find_pws();
   if (!task) return;
+  if (help_running()) return hand_back(*task, file_kind::ledger);
   constexpr int number_field = 1;
   constexpr int description_field = 2;
   constexpr int flags_field = -20;
@@ -155,6 +181,7 @@ void demo_account() {
 void file_inventory(file_kind kind) {
   PWS* const task = find_pws();
   if (!task) return;
+  if (help_running()) return hand_back(*task, kind);
   const std::string id = text::text_upper(text::text_trim(prompt_text("ID")));
   const std::string description = std::string(text::text_trim(prompt_text("NM")));
   if (id.empty()) return;
@@ -228,6 +255,31 @@ void demo_page() {
   if (const PWS* const task = find_pws()) screen::swap_page_3(static_cast<uint16_t>(task->call_arg));
 }
 
+// The help screens of jobs and receipts, which are never filed from here.
+void file_job() {
+  if (PWS* const task = find_pws(); task && help_running()) hand_back(*task, file_kind::job);
+}
+void file_cr() {
+  if (PWS* const task = find_pws(); task && help_running()) hand_back(*task, file_kind::receipt);
+}
+
+// Tells the clerk about the prepayments of the customer that the prompt holds. The search runs
+// on a thread of its own; the demo waits for it, so that a script sees the message in its place.
+void demo_prepay() {
+  PWS* const task = find_pws();
+  if (!task) return;
+  const int64_t name = field::fld_num(0, task->cur_prompt, task->cur_line);
+  if (!name) return;
+  if (get::FindPrepayReceipts(task, name)) get::wait_for_prepay_searches();
+}
+
+// Fills the prompt's list with the forms of the section key that the argument names.
+void demo_forms() {
+  PWS* const task = find_pws();
+  if (!task) return;
+  get::FillStyleBox(text::text_trim(task->entry_arg), static_cast<uint16_t>(task->cur_prompt));
+}
+
 const module_handler entries[] = {
     {1, "file_name", file_any},          {2, "file_ar", file_customer},
     {3, "file_ap", file_vendor},         {4, "file_emp", file_employee},
@@ -236,6 +288,8 @@ const module_handler entries[] = {
     {9, "file_item", file_item},         {10, "file_aux", file_aux},
     {11, "demo_item", demo_item},        {12, "demo_post", demo_post},
     {13, "demo_page", demo_page},
+    {14, "file_job", file_job},          {15, "file_cr", file_cr},
+    {16, "demo_prepay", demo_prepay},    {17, "demo_forms", demo_forms},
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/string/text.h"
+
 namespace text {
 
 void copy_text(char* out, size_t size, std::string_view text) {
@@ -64,6 +66,34 @@ std::optional<uint8_t> text_to_char(std::string_view item) {
     return std::nullopt;
   }
   return static_cast<uint8_t>(value);
+}
+
+int text_order(std::string_view pattern, std::string_view text) {
+  if (pattern.ends_with('*')) {
+    pattern.remove_suffix(1);
+    if (text.size() > pattern.size()) text = text.substr(0, pattern.size());
+  }
+  const int order = text.compare(pattern);
+  return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+std::string text_prepare_list(std::string_view list) {
+  const std::string upper = text_upper(list);
+  std::string prepared;
+  for (std::string_view name : split(upper, ',')) {
+    for (std::string_view part : split(name, '/')) {
+      if (!prepared.empty()) prepared += ',';
+      prepared += text_trim(part);
+    }
+  }
+  return prepared;
+}
+
+bool list_has(std::string_view prepared, std::string_view item) {
+  const std::string wanted = text_upper(text_trim(item));
+  if (wanted.empty()) return false;
+  return std::ranges::any_of(split(prepared, ','),
+                             [&](std::string_view name) { return name == wanted; });
 }
 
 }  // namespace text

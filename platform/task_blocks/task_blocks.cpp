@@ -2,7 +2,6 @@
 
 #include "common/find_pws.h"
 
-void seqfile::ini_G_seqfile() { make_library_block(lib_slot::seqfile); }
 void journal::ini_G_journal() { make_library_block(lib_slot::journal); }
 void ledger::ini_G_ledger() { make_library_block(lib_slot::ledger); }
 void edition::ini_G_edition() { make_library_block(lib_slot::edition_lookups); }

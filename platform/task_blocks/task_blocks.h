@@ -4,9 +4,6 @@
 
 #include "common/export.h"
 
-namespace seqfile {
-OMBRIX_EXPORT void ini_G_seqfile();
-}
 namespace journal {
 OMBRIX_EXPORT void ini_G_journal();
 }

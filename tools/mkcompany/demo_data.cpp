@@ -471,4 +471,17 @@ void write_demo_settings(const std::filesystem::path& directory) {
   if (!file) throw std::runtime_error("The settings file cannot be written.");
 }
 
+void write_demo_style(const std::filesystem::path& directory) {
+  std::ofstream file(directory / "COMPANY.INI", std::ios::binary);
+  file << "; The forms of the demo company, as the form prompts list them.\n"
+          "[FORMS/INVOICE]\n"
+          "FORM_DESCRIPTION_RW=@|Invoice with prices|\n"
+          "[FORMS/STATEMENT]\n"
+          "FORM_DESCRIPTION_RW=@Customer statement\n"
+          "WHO_CANT_RW=@CLERK\n"
+          "[FORMS/LABELS]  ; kept by the supervisor\n"
+          "FORM_OWNER_RW=@SUPERVISOR\n";
+  if (!file) throw std::runtime_error("The style file cannot be written.");
+}
+
 }  // namespace mkcompany

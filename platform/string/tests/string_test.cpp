@@ -1,8 +1,26 @@
 #include "platform/index/index_definition.h"
+#include "platform/string/compare.h"
 #include "platform/string/key_compare.h"
 #include "tests/support/fixtures.h"
 
 namespace {
+
+TEST(Patterns, AnEndingStarMatchesAnyRest) {
+  const std::tuple<const char*, const char*, int> cases[] = {
+      {"AR*", "ARIAL", 0}, {"AR*", "AR", 0}, {"*", "DEJAVU", 0},  {"AR*", "A", -1},
+      {"AR*", "BARLOW", 1}, {"ARIAL", "ARIAL", 0}, {"ARIAL", "ARIALX", 1}, {"AR*", "AQUA", -1}};
+  for (const auto& [pattern, name, order] : cases)
+    EXPECT_EQ(text::text_order(pattern, name), order) << pattern << " " << name;
+}
+
+TEST(AccessLists, NameUsersSeparatedByCommasOrSlashes) {
+  const std::string list = text::text_prepare_list("ann/ Joe , SUE");
+  EXPECT_EQ(list, "ANN,JOE,SUE");
+  EXPECT_TRUE(text::list_has(list, "ann"));
+  EXPECT_TRUE(text::list_has(list, "SUE"));
+  EXPECT_FALSE(text::list_has(list, "AN"));
+  EXPECT_FALSE(text::list_has(list, ""));
+}
 
 TEST(Dates, AreConsecutiveDayNumbers) {
   const std::pair<const char*, int> cases[] = {
