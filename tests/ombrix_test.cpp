@@ -122,13 +122,24 @@ TEST_F(Ombrix, WritesThePaintedWindowOfAScreenAsPng) {
     const png_pixels png(path);
     ASSERT_NE(png.bitmap, gdi_handle::none);
     EXPECT_EQ(png.at(0, 0), gfx::RGB(192, 192, 192)) << "the window's grey";
-    EXPECT_EQ(png.at(400, 45), gfx::RGB(255, 255, 255)) << "Customer's value box";
-    EXPECT_EQ(png.at(120, 45), gfx::RGB(128, 128, 128)) << "its left edge line";
     EXPECT_EQ(png.at(445, 45), gfx::RGB(192, 192, 192)) << "the page-2 prompt is not shown";
-    int blue_ink = 0;
-    for (int x = 121; x < 300; ++x) blue_ink += png.at(x, 50) == gfx::RGB(0, 0, 192);
-    EXPECT_GT(blue_ink, 5) << "the default name in the value colour";
+    EXPECT_EQ(png.at(300, 420), gfx::RGB(255, 255, 255)) << "Notes' value box";
+    EXPECT_EQ(png.at(530, 420), gfx::RGB(192, 192, 192)) << "right of it";
   }
+  // The first full paint shows Customer plain; the script's picture, taken while the user is at
+  // Customer, shows it as the current prompt, with the caret after its text.
+  const png_pixels first(path_of("PAINTDEMO.png")), current(picture);
+  EXPECT_EQ(first.at(400, 45), gfx::RGB(255, 255, 255)) << "Customer's value box";
+  EXPECT_EQ(first.at(120, 45), gfx::RGB(128, 128, 128)) << "its left edge line";
+  EXPECT_EQ(current.at(400, 45), gfx::RGB(192, 192, 192)) << "the hot value's patch";
+  EXPECT_EQ(current.at(120, 45), gfx::RGB(0, 255, 0)) << "and its frame";
+  const auto ink = [](const png_pixels& png, COLORREF colour) {
+    int count = 0;
+    for (int x = 121; x < 300; ++x) count += png.at(x, 50) == colour;
+    return count;
+  };
+  EXPECT_GT(ink(first, gfx::RGB(0, 0, 192)), 5) << "the default name in the value colour";
+  EXPECT_GT(ink(current, gfx::RGB(192, 0, 0)), 5) << "and in the hot value's colour";
   const std::string refused = path_of("refused.script");
   std::ofstream(refused) << "png \"" << directory << "/no/such/dir/x.png\"\nkey Esc Esc\n";
   const program_result failed =
@@ -172,8 +183,9 @@ TEST_F(Ombrix, AScriptResizesTheWindowAndTheScreenFollows) {
     EXPECT_EQ(got.height, size.height) << name;
   }
   const png_pixels after(path_of("after.png"));
-  EXPECT_EQ(after.at(200, 45), gfx::RGB(255, 255, 255)) << "Customer's box at half its x";
-  EXPECT_EQ(after.at(215, 45), gfx::RGB(192, 192, 192)) << "and half its width";
+  EXPECT_EQ(after.at(150, 420), gfx::RGB(255, 255, 255)) << "Notes' box at half its x";
+  EXPECT_EQ(after.at(265, 420), gfx::RGB(192, 192, 192)) << "and half its width";
+  EXPECT_EQ(after.at(60, 45), gfx::RGB(0, 255, 0)) << "Customer, current, framed hot";
   EXPECT_EQ(after.at(399, 300), gfx::RGB(192, 192, 192)) << "the right band in the label grey";
 }
 

@@ -55,6 +55,7 @@ constexpr uint32_t highlight = 0x8, line_hot = 0x800, hot_any = 0x818;
 constexpr uint32_t plain_group = 0x3;       // label and value, no highlight
 constexpr uint32_t member_values = 0x80A;   // the other columns of the entered group
 constexpr uint32_t redisplay_flags = 0x8002;
+constexpr uint32_t leader_values = 0x40;
 constexpr uint16_t first_unpainted = 1000;  // prompt numbers from here on are never painted
 
 bool member_painted(const PWS& pws, uint16_t k, uint16_t group) {
@@ -122,8 +123,9 @@ int prompt_step(PWS& pws, uint32_t flags) {
   }
   if (pws.cur_line == 0 && (flags & display_flag::input)) pws.cur_line = 1;
   clear_prompt_dirty(pws, prompt);
+  // Each column of a list shows its own values.
   const uint32_t paint = flags & ~(display_flag::input | display_flag::page_hidden |
-                                   display_flag::page_shown);
+                                   display_flag::page_shown | leader_values);
   const uint16_t painted = paint_one_prompt(pws, prompt, paint);
   if (!(flags & display_flag::input)) return painted;
   lock.release();
