@@ -69,7 +69,7 @@ void paint_group(PWS& pws, uint16_t group, uint16_t skip, uint32_t flags) {
   for (uint16_t k = group; item_of(pws, k) && item_of(pws, k)->link_leader == group; ++k) {
     if (k == skip || !member_painted(pws, k, group)) continue;
     pws.cur_prompt = k;
-    paint_one_prompt(pws, k, flags);
+    paint_one_prompt(pws, k, flags & ~leader_values);
     pws.cur_line = line;
   }
   pws.cur_prompt = prompt;
