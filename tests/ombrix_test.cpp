@@ -160,6 +160,45 @@ extent png_size(const std::string& path) {
   return {static_cast<uint32_t>(shape.bmWidth), static_cast<uint32_t>(shape.bmHeight)};
 }
 
+// A script types into three prompts and a line of the list, moving on with Enter; its picture,
+// taken while the user types at the list's second column, shows the typed values and the current
+// line hot across the columns.
+TEST_F(Ombrix, AScriptTypesIntoThePaintedScreen) {
+  ASSERT_EQ(run_program({"mkcompany", "--demo", directory}).status, 0);
+  ASSERT_EQ(run_program({"mkcompany", "--screens", directory,
+                         std::string(SOURCE_DIR) + "/tests/screens"})
+                .status,
+            0);
+  const std::string script = path_of("typing.script"), picture = path_of("typing.png");
+  std::ofstream(script) << "clear\ntype \"Hill Farm\"\nkey Enter\nclear\ntype \"Net 60 \"\n"
+                           "key Enter\nclear\ntype \"OATS\"\nkey Enter\nclear\ntype \"55\"\n"
+                           "png \""
+                        << picture << "\"\nkey Esc Esc\n";
+  const program_result run =
+      ombrix({"--company", directory, "--screen", "PAINTDEMO", "--script", script});
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* stored : {"  2 NA 1 = Hill Farm\n", "  4 ^T 1 = Net 60\n",
+                             "  5 IT 1 = OATS\n", "  5 IT 2 = FERT-10-10\n", "  6 QT 1 = 55\n"}) {
+    EXPECT_THAT(run.output, HasSubstr(stored));
+  }
+  const png_pixels png(picture);
+  ASSERT_NE(png.bitmap, gdi_handle::none);
+  const auto ink = [&](int left, int right, int top, int bottom, COLORREF colour) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) count += png.at(x, y) == colour;
+    }
+    return count;
+  };
+  constexpr COLORREF plain_text = gfx::RGB(0, 0, 192), hot_text = gfx::RGB(192, 0, 0);
+  EXPECT_EQ(png.at(400, 45), gfx::RGB(255, 255, 255)) << "Customer, left, is plain";
+  EXPECT_GT(ink(121, 200, 42, 58, plain_text), 20) << "and shows Hill Farm";
+  EXPECT_EQ(ink(121, 420, 42, 58, hot_text), 0);
+  EXPECT_GT(ink(300, 361, 148, 165, hot_text), 4) << "55 at the current line, hot";
+  EXPECT_GT(ink(366, 443, 148, 165, hot_text), 10) << "the bar across the next column";
+  EXPECT_GT(ink(366, 443, 168, 185, plain_text), 10) << "line 2 plain";
+}
+
 TEST_F(Ombrix, AScriptResizesTheWindowAndTheScreenFollows) {
   ASSERT_EQ(run_program({"mkcompany", "--demo", directory}).status, 0);
   ASSERT_EQ(run_program({"mkcompany", "--screens", directory,
