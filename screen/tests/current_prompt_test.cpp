@@ -6,6 +6,7 @@
 #include "platform/field/field.h"
 #include "platform/gfx/gfx.h"
 #include "platform/keyentry/get_key.h"
+#include "platform/string/text.h"
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
@@ -167,6 +168,36 @@ TEST_F(CurrentPrompt, RedisplayRepaintsTheMarkedPromptsInAscendingOrder) {
   EXPECT_TRUE(take_display_log(task).empty()) << "nothing while the full paint runs";
   EXPECT_EQ(task.dirty_prompts[0], 0x11) << "the mark stays";
   clear_flag(task, full_paint_running);
+}
+
+TEST_F(CurrentPrompt, EnteringAnotherGroupRepaintsBothAndAColumnOfTheSameGroupNone) {
+  const display_area price = item(7).value_area;
+  const display_area row5{price.x, static_cast<int16_t>(price.y + 80), price.width, 20};
+  const COLORREF plain_text = task.style_value[3];
+  task.cur_prompt = 5;
+  display_prompt(value_hot);
+  EXPECT_EQ(task.link_group, 5);
+  field::fld_store(0, 7, 5, "99.99");  // stored, not marked: seen only when the column repaints
+  task.cur_prompt = 6;
+  display_prompt(value_hot);
+  EXPECT_EQ(task.link_group_hit, 1);
+  EXPECT_EQ(ink(row5, plain_text), 0) << "no group repainted";
+  task.cur_prompt = 2;
+  display_prompt(value_hot);
+  EXPECT_EQ(task.link_group, 0);
+  EXPECT_EQ(task.link_group_hit, 0);
+  EXPECT_GT(ink(row5, plain_text), 10) << "the group left is painted plain";
+}
+
+TEST_F(CurrentPrompt, ADateValueInBracketsIsStoredAsEightDigitsBeforeItIsPainted) {
+  item(4).attribute_word |= attribute::date_prompt_bit;
+  field::fld_put(0, 4, 1, "[T+1]");
+  field::fld_put(0, 4, 2, "03/04/2026");
+  task.cur_prompt = 4;
+  display_prompt(value_hot);
+  EXPECT_EQ(value(4, 1), text::date_to_digits8(text::text_to_date2("[T+1]")));
+  EXPECT_EQ(value(4, 1).size(), 8u);
+  EXPECT_EQ(value(4, 2), "03/04/2026") << "a value without brackets stays";
 }
 
 }  // namespace
