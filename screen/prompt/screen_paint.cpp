@@ -620,13 +620,21 @@ bool paint_value_row(PWS& pws, uint16_t prompt, uint16_t line, const display_sty
   const std::string mask(occurrence_of(pws.screen_record, screen_field::mask, prompt));
   if (mask.empty()) return false;
   std::string value = field::fld_text(0, prompt, line);
+  // The plain value style holds the patch of the prompt being painted only during a paint: a row
+  // drawn alone takes it by the prompt's display-only bit, as the full paint does.
+  display_style used = style;
+  if (&style == &pws.style_value) {
+    const bool shown_only = (item->attribute_word & attribute::display_only) != 0;
+    used[0] = style[shown_only ? 15 : 14];
+    used[1] = style[shown_only ? 13 : 12];
+  }
   field_request request{};
   request.text = value.data();
   request.capacity = value.size() + 1;
   request.prompt = prompt;
   request.mask = mask.c_str();
   request.area = &item->value_area;
-  request.style = style.data();
+  request.style = used.data();
   request.rows = rows;
   request.line = static_cast<uint16_t>(line - top + 1);
   request.width = item->area_width2;

@@ -189,6 +189,44 @@ TEST_F(CurrentPrompt, EnteringAnotherGroupRepaintsBothAndAColumnOfTheSameGroupNo
   EXPECT_GT(ink(row5, plain_text), 10) << "the group left is painted plain";
 }
 
+TEST_F(CurrentPrompt, TheBarLightsItsLineInEveryVisibleColumnOnce) {
+  for (int line = 1; line <= 12; ++line) {
+    for (const int k : {5, 6, 7, 8}) field::fld_put(0, k, line, std::to_string(line));
+  }
+  item(5).top_line = 3;  // lines 3 to 10 shown
+  task.cur_prompt = 6;
+  scrndspl(display_flag::whole);
+  const COLORREF bar = gbl().style_line_hot[0];
+  ASSERT_NE(bar, white);
+  const auto row_patch = [&](int k, int row) {
+    const display_area a = item(static_cast<size_t>(k)).value_area;
+    return at(a.x + a.width / 2, a.y + 20 * (row - 1) + 10);
+  };
+  task.cur_line = 7;
+  hi_lo_bar(1, 0);
+  for (const int k : {5, 6, 7, 8}) {
+    EXPECT_EQ(row_patch(k, 5), bar) << "line 7 is row 5 of column " << k;
+    EXPECT_EQ(row_patch(k, 4), white) << k;
+  }
+  EXPECT_TRUE(back_is_window());
+  EXPECT_EQ(task.bar_line, 7);
+  field::fld_store(0, 7, 7, "88");  // the same bar asked again paints nothing: not seen
+  const display_area price = item(7).value_area;
+  const display_area row5{price.x, static_cast<int16_t>(price.y + 80), price.width, 20};
+  const int before = ink(row5, gbl().style_line_hot[3]);
+  hi_lo_bar(1, 0);
+  EXPECT_EQ(task.bar_state, 1);
+  EXPECT_EQ(ink(row5, gbl().style_line_hot[3]), before);
+  hi_lo_bar(0, 0);
+  for (const int k : {5, 6, 7, 8}) EXPECT_EQ(row_patch(k, 5), white) << k;
+  EXPECT_EQ(task.bar_state, 0);
+  task.cur_line = 11;  // not shown: nothing lit
+  hi_lo_bar(1, 0);
+  for (const int k : {5, 6, 7, 8}) {
+    for (int row = 1; row <= 8; ++row) EXPECT_EQ(row_patch(k, row), white) << k << "," << row;
+  }
+}
+
 TEST_F(CurrentPrompt, ADateValueInBracketsIsStoredAsEightDigitsBeforeItIsPainted) {
   item(4).attribute_word |= attribute::date_prompt_bit;
   field::fld_put(0, 4, 1, "[T+1]");
