@@ -69,7 +69,12 @@ int run_input_step(PWS& pws, uint32_t) {
   }
   gbl().lookup_result.store(has_flag(pws, data_changed) ? 1 : 0);
   // The line left is drawn plain again, with what it now holds and without the caret.
-  if (drawn.area) paint_value_row(pws, prompt, line, pws.style_value);
+  // A line under the list's bar keeps the bar.
+  if (drawn.area) {
+    const uint16_t group = item && item->link_leader ? item->link_leader : prompt;
+    const bool barred = pws.bar_state == 1 && pws.bar_group == group && pws.bar_line == line;
+    paint_value_row(pws, prompt, line, barred ? gbl().style_line_hot : pws.style_value);
+  }
   return 1;
 }
 
