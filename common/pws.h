@@ -166,6 +166,7 @@ struct PWS {
   uint16_t link_group_hit;
   uint16_t link_group;  // the linked group last painted as the current one; 0 for none
   uint16_t list_top;    // the first shown line of the list being painted or worked
+  uint16_t msg_keep_prompt;  // repainted like the current prompt after a message
   uint8_t single_step;  // 1: run one prompt step; 2: the start-up and one step
   // The idle and key-380 entries of a list are tried until a run finds none.
   uint8_t idle_prompt, key_prompt, key_screen;

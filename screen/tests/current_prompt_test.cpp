@@ -13,6 +13,7 @@
 #include "screen/graphics/colour_scheme.h"
 #include "screen/prompt/display.h"
 #include "screen/prompt/paint_flags.h"
+#include "screen/prompt/under_message.h"
 #include "screen/tests/screen_fixture.h"
 
 namespace {
@@ -225,6 +226,35 @@ TEST_F(CurrentPrompt, TheBarLightsItsLineInEveryVisibleColumnOnce) {
   for (const int k : {5, 6, 7, 8}) {
     for (int row = 1; row <= 8; ++row) EXPECT_EQ(row_patch(k, row), white) << k << "," << row;
   }
+}
+
+TEST_F(CurrentPrompt, WhatAMessageCoveredIsRepaintedWithTheCurrentGroupHot) {
+  const display_area customer = item(2).value_area;
+  display_prompt(value_hot);
+  task.cur_prompt = 0;
+  paint_under_msg(30, 60, 0, 799);
+  EXPECT_EQ(at(customer.x + customer.width - 20, customer.y + 5), white) << "plain on line 1";
+  EXPECT_GT(ink(customer, task.style_value[3]), 20);
+  EXPECT_EQ(task.cur_prompt, 0) << "put back";
+
+  // A message over the list: black where it lay, then the list comes back.
+  const display_area item_list = item(5).value_area;
+  const rectangle covered{item_list.x, item_list.y, 540, item_list.y + 60};
+  const gdi_handle black = gfx::CreateSolidBrush(gfx::RGB(0, 0, 0));
+  gfx::FillRect(task.window_dc, &covered, black);
+  gfx::DeleteObject(black);
+  task.cur_prompt = 6;
+  task.cur_line = 2;
+  paint_under_msg(covered.top, covered.bottom, covered.left, covered.right);
+  const auto row_patch = [&](int k, int row) {
+    const display_area a = item(static_cast<size_t>(k)).value_area;
+    return at(a.x + a.width / 2, a.y + 20 * (row - 1) + 10);
+  };
+  for (const int k : {5, 6, 7, 8}) {
+    EXPECT_EQ(row_patch(k, 1), white) << k;
+    EXPECT_EQ(row_patch(k, 2), task.style_value_hot[0]) << "the hot row of column " << k;
+  }
+  EXPECT_EQ(std::pair(task.cur_prompt, task.cur_line), std::pair(uint16_t{6}, uint16_t{2}));
 }
 
 TEST_F(CurrentPrompt, ADateValueInBracketsIsStoredAsEightDigitsBeforeItIsPainted) {
