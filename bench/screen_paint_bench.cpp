@@ -1,5 +1,5 @@
 // The full paint of a 1280 x 800 screen of 100 prompts with a list of four columns of 10 rows and a
-// scroll bar, beside a plain copy of the window's buffer.
+// scroll bar and one keystroke at a value prompt, beside a plain copy of the window's buffer.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +9,9 @@
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
 #include "platform/host/window_buffer.h"
+#include "platform/keyentry/get_key.h"
+#include "platform/keyentry/key_codes.h"
+#include "platform/keyentry/key_queue.h"
 #include "record/records.h"
 #include "screen/graphics/colour_scheme.h"
 #include "screen/prompt/display.h"
@@ -78,7 +81,32 @@ void window_copy(benchmark::State& state) {
   gfx::DeleteObject(bitmap);
 }
 
+// One keystroke at the first value prompt: the engine draws the line on entry and again, with the
+// caret, after the key, in the window and the back buffer; Enter ends the edit.
+void keystroke(benchmark::State& state) {
+  static painted_screen screen;
+  PWS& task = screen.task;
+  const prompt_item& item = *task.prompt_items[1];
+  field_request& request = task.input_block;
+  request.mask = "X(20)";
+  request.area = &item.value_area;
+  request.style = task.style_value_hot.data();
+  request.rows = 1;
+  request.line = 1;
+  request.draw_flags = draw_flag::draw;
+  for (auto _ : state) {
+    std::snprintf(task.input_text, sizeof task.input_text, "Value 1");
+    request.text = task.input_text;
+    request.capacity = sizeof task.input_text;
+    request.caret = 0;
+    keyentry::press_key(task, 'x');
+    keyentry::press_key(task, keyentry::key_code::enter);
+    keyentry::get_key(request);
+  }
+}
+
 BENCHMARK(full_paint)->Unit(benchmark::kMillisecond);
+BENCHMARK(keystroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(window_copy)->Unit(benchmark::kMillisecond);
 
 }  // namespace

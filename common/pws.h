@@ -101,7 +101,7 @@ struct PWS {
   char input_text[2050];
   char old_input[520];
   uint16_t cur_level;
-  std::array<uint8_t, 40> dirty_prompts;  // see `mark_prompt_dirty`
+  std::array<uint8_t, 65> dirty_prompts;  // prompts 1 to 512, one bit each; see `mark_prompt_dirty`
   uint8_t cur_page, max_page;
   buf_block* overlay_block;
   uint8_t entry_marker;
@@ -164,6 +164,9 @@ struct PWS {
   uint16_t mouse_target;                // see the mouse targets of the hit test
   uint16_t big_prompt;                  // the prompt shown enlarged; 0 for none
   uint16_t link_group_hit;
+  uint16_t link_group;  // the linked group last painted as the current one; 0 for none
+  uint16_t list_top;    // the first shown line of the list being painted or worked
+  uint16_t msg_keep_prompt;  // repainted like the current prompt after a message
   uint8_t single_step;  // 1: run one prompt step; 2: the start-up and one step
   // The idle and key-380 entries of a list are tried until a run finds none.
   uint8_t idle_prompt, key_prompt, key_screen;
@@ -293,4 +296,11 @@ inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`
 inline void mark_prompt_dirty(PWS& pws, size_t prompt) {
   if (prompt / 8 < pws.dirty_prompts.size()) pws.dirty_prompts[prompt / 8] |= 1 << prompt % 8;
   pws.dirty_prompts[0] |= 1;
+}
+
+// Clears one prompt's mark; the "some prompt is marked" bit stays until the marks are taken.
+inline void clear_prompt_dirty(PWS& pws, size_t prompt) {
+  if (prompt != 0 && prompt / 8 < pws.dirty_prompts.size()) {
+    pws.dirty_prompts[prompt / 8] &= static_cast<uint8_t>(~(1u << prompt % 8));
+  }
 }

@@ -122,13 +122,24 @@ TEST_F(Ombrix, WritesThePaintedWindowOfAScreenAsPng) {
     const png_pixels png(path);
     ASSERT_NE(png.bitmap, gdi_handle::none);
     EXPECT_EQ(png.at(0, 0), gfx::RGB(192, 192, 192)) << "the window's grey";
-    EXPECT_EQ(png.at(400, 45), gfx::RGB(255, 255, 255)) << "Customer's value box";
-    EXPECT_EQ(png.at(120, 45), gfx::RGB(128, 128, 128)) << "its left edge line";
     EXPECT_EQ(png.at(445, 45), gfx::RGB(192, 192, 192)) << "the page-2 prompt is not shown";
-    int blue_ink = 0;
-    for (int x = 121; x < 300; ++x) blue_ink += png.at(x, 50) == gfx::RGB(0, 0, 192);
-    EXPECT_GT(blue_ink, 5) << "the default name in the value colour";
+    EXPECT_EQ(png.at(300, 420), gfx::RGB(255, 255, 255)) << "Notes' value box";
+    EXPECT_EQ(png.at(530, 420), gfx::RGB(192, 192, 192)) << "right of it";
   }
+  // The first full paint shows Customer plain; the script's picture, taken while the user is at
+  // Customer, shows it as the current prompt, with the caret after its text.
+  const png_pixels first(path_of("PAINTDEMO.png")), current(picture);
+  EXPECT_EQ(first.at(400, 45), gfx::RGB(255, 255, 255)) << "Customer's value box";
+  EXPECT_EQ(first.at(120, 45), gfx::RGB(128, 128, 128)) << "its left edge line";
+  EXPECT_EQ(current.at(400, 45), gfx::RGB(192, 192, 192)) << "the hot value's patch";
+  EXPECT_EQ(current.at(120, 45), gfx::RGB(0, 255, 0)) << "and its frame";
+  const auto ink = [](const png_pixels& png, COLORREF colour) {
+    int count = 0;
+    for (int x = 121; x < 300; ++x) count += png.at(x, 50) == colour;
+    return count;
+  };
+  EXPECT_GT(ink(first, gfx::RGB(0, 0, 192)), 5) << "the default name in the value colour";
+  EXPECT_GT(ink(current, gfx::RGB(192, 0, 0)), 5) << "and in the hot value's colour";
   const std::string refused = path_of("refused.script");
   std::ofstream(refused) << "png \"" << directory << "/no/such/dir/x.png\"\nkey Esc Esc\n";
   const program_result failed =
@@ -147,6 +158,45 @@ extent png_size(const std::string& path) {
   gfx::GetObjectA(bitmap, sizeof shape, &shape);
   gfx::DeleteObject(bitmap);
   return {static_cast<uint32_t>(shape.bmWidth), static_cast<uint32_t>(shape.bmHeight)};
+}
+
+// A script types into three prompts and a line of the list, moving on with Enter; its picture,
+// taken while the user types at the list's second column, shows the typed values and the current
+// line hot across the columns.
+TEST_F(Ombrix, AScriptTypesIntoThePaintedScreen) {
+  ASSERT_EQ(run_program({"mkcompany", "--demo", directory}).status, 0);
+  ASSERT_EQ(run_program({"mkcompany", "--screens", directory,
+                         std::string(SOURCE_DIR) + "/tests/screens"})
+                .status,
+            0);
+  const std::string script = path_of("typing.script"), picture = path_of("typing.png");
+  std::ofstream(script) << "clear\ntype \"Hill Farm\"\nkey Enter\nclear\ntype \"Net 60 \"\n"
+                           "key Enter\nclear\ntype \"OATS\"\nkey Enter\nclear\ntype \"55\"\n"
+                           "png \""
+                        << picture << "\"\nkey Esc Esc\n";
+  const program_result run =
+      ombrix({"--company", directory, "--screen", "PAINTDEMO", "--script", script});
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* stored : {"  2 NA 1 = Hill Farm\n", "  4 ^T 1 = Net 60\n",
+                             "  5 IT 1 = OATS\n", "  5 IT 2 = FERT-10-10\n", "  6 QT 1 = 55\n"}) {
+    EXPECT_THAT(run.output, HasSubstr(stored));
+  }
+  const png_pixels png(picture);
+  ASSERT_NE(png.bitmap, gdi_handle::none);
+  const auto ink = [&](int left, int right, int top, int bottom, COLORREF colour) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) count += png.at(x, y) == colour;
+    }
+    return count;
+  };
+  constexpr COLORREF plain_text = gfx::RGB(0, 0, 192), hot_text = gfx::RGB(192, 0, 0);
+  EXPECT_EQ(png.at(400, 45), gfx::RGB(255, 255, 255)) << "Customer, left, is plain";
+  EXPECT_GT(ink(121, 200, 42, 58, plain_text), 20) << "and shows Hill Farm";
+  EXPECT_EQ(ink(121, 420, 42, 58, hot_text), 0);
+  EXPECT_GT(ink(300, 361, 148, 165, hot_text), 4) << "55 at the current line, hot";
+  EXPECT_GT(ink(366, 443, 148, 165, hot_text), 10) << "the bar across the next column";
+  EXPECT_GT(ink(366, 443, 168, 185, plain_text), 10) << "line 2 plain";
 }
 
 TEST_F(Ombrix, AScriptResizesTheWindowAndTheScreenFollows) {
@@ -172,8 +222,9 @@ TEST_F(Ombrix, AScriptResizesTheWindowAndTheScreenFollows) {
     EXPECT_EQ(got.height, size.height) << name;
   }
   const png_pixels after(path_of("after.png"));
-  EXPECT_EQ(after.at(200, 45), gfx::RGB(255, 255, 255)) << "Customer's box at half its x";
-  EXPECT_EQ(after.at(215, 45), gfx::RGB(192, 192, 192)) << "and half its width";
+  EXPECT_EQ(after.at(150, 420), gfx::RGB(255, 255, 255)) << "Notes' box at half its x";
+  EXPECT_EQ(after.at(265, 420), gfx::RGB(192, 192, 192)) << "and half its width";
+  EXPECT_EQ(after.at(60, 45), gfx::RGB(0, 255, 0)) << "Customer, current, framed hot";
   EXPECT_EQ(after.at(399, 300), gfx::RGB(192, 192, 192)) << "the right band in the label grey";
 }
 

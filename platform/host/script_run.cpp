@@ -20,7 +20,6 @@
 namespace host {
 namespace {
 
-constexpr uint32_t full_repaint = 7;  // `scrndspl`: frame, labels and values
 
 using keyentry::input_event;
 using keyentry::input_kind;
@@ -117,11 +116,10 @@ std::optional<input_event> script_run::next() {
   return event;
 }
 
-// The window of the screen that asks for input. Until each prompt repaints itself as it changes,
-// the screen is painted whole first, so that the picture shows the values as they stand.
+// The window of the screen that asks for input, as it stands: the prompts repaint themselves as
+// they change, and the value being typed is drawn after every key.
 void script_run::write_png_step(const script_step& step) {
   const PWS* const task = find_pws();
-  if (task && task->prompt_count != 0) screen::scrndspl(full_repaint);
   const std::string failed = task ? write_window_png(*task, step.text) : "no screen runs";
   if (failed.empty()) {
     line("png " + step.text);

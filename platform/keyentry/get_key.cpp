@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "common/find_pws.h"
@@ -132,6 +133,19 @@ uint16_t get_key(field_request& request) {
   const std::string before = editing.text;
   editing.place_caret(request.caret);
 
+  // The value's line is redrawn at once after every key, with the caret where typing goes on,
+  // when the request says where it lies.
+  const bool shown = &request == &task->input_block && request.area && request.style &&
+                     (request.draw_flags & draw_flag::draw);
+  const auto redraw = [&] {
+    if (!shown) return;
+    field_request line = request;
+    std::string text = editing.text;
+    line.text = text.data();
+    line.capacity = text.size() + 1;
+    paint_line(*task, line, editing.caret);
+  };
+  redraw();
   std::optional<ending> end;
   bool had_input = false;
   while (!end) {
@@ -139,6 +153,7 @@ uint16_t get_key(field_request& request) {
     if (!input) break;
     had_input = true;
     end = apply(editing, *input);
+    if (!end) redraw();
   }
   if (block && had_input) block->empty_answers = 0;
   if (!end) end = no_input(*task, block);

@@ -130,6 +130,15 @@ struct painter {
   display_area cell;
   COLORREF text_colour, patch_colour;
   uint32_t style;
+  size_t caret = 0;  // the typing column to mark with the caret; 0 for none
+
+  // The caret: one pixel wide, in the text colour, as high as the font.
+  void draw_caret(int32_t x, int32_t top, uint16_t height, COLORREF colour) const {
+    const rectangle line{x, top, x + 1, top + std::max<int32_t>(height, 1)};
+    const gdi_handle brush = gfx::CreateSolidBrush(colour);
+    gfx::FillRect(dc, &line, brush);
+    gfx::DeleteObject(brush);
+  }
 
   uint16_t select(const font_state& font) const {
     const uint16_t height = screen::want_font(dc, font.colour, font.face, style, font.size, 0);
@@ -184,7 +193,18 @@ struct painter {
         }
       }
       gfx::TextOutA(dc, at, top, text.c_str(), static_cast<int>(text.size()));
+      if (caret != 0 && runs.size() == 1) {
+        const size_t before = std::min(caret - 1, text.size());
+        draw_caret(at + width_of(dc, std::string_view(text).substr(0, before)), top, height,
+                   piece.font.colour);
+      }
       x = at + width_of(dc, text);
+    }
+    if (caret != 0 && runs.empty()) {
+      const uint16_t height = select(start);
+      const int32_t top = cell.y + std::max<int32_t>(0, (int32_t{cell.height} - height) / 2) +
+                          static_cast<int16_t>(request.area->offset_y);
+      draw_caret(right ? left + room - 1 : left, top, height, text_colour);
     }
     if (fill != 0 && x < left + room) {
       select(start);
@@ -200,7 +220,9 @@ struct painter {
 
 }  // namespace
 
-void paint_request(PWS& task, const field_request& request) {
+void paint_request(PWS& task, const field_request& request) { paint_line(task, request, 0); }
+
+void paint_line(PWS& task, const field_request& request, size_t caret) {
   if (!request.area || !request.style || task.draw_dc == dc_handle::none) return;
   const bool label = request.text == nullptr || *request.text == 0
                          ? request.mask != nullptr && task.label_text == request.mask
@@ -220,7 +242,7 @@ void paint_request(PWS& task, const field_request& request) {
   for (const dc_handle dc : {task.draw_dc, task.back_dc}) {
     if (dc == dc_handle::none) continue;
     if (dc == task.back_dc && task.draw_dc != task.window_dc) continue;
-    const painter drawing{task, request, dc, cell, text_colour, patch_colour, style};
+    const painter drawing{task, request, dc, cell, text_colour, patch_colour, style, caret};
     drawing.draw(shown, label, right, label ? 0 : request.fill_char);
   }
 }

@@ -32,7 +32,11 @@ inline constexpr uint16_t button_caption = 18;
 // Draws the request's text into `draw_dc` and, when that is the window's context, into the back
 // buffer: a label (its mask) cut to `label_text_width`, else the value, right-aligned when the
 // mask begins ">" or "#", cut to the row and followed by `fill_char` when that is not 0.
-void paint_request(PWS& task, const field_request& request);
+OMBRIX_EXPORT void paint_request(PWS& task, const field_request& request);
+
+// The same, with the caret drawn before typing column `caret` (1 is before the first byte; 0
+// draws none): the input step's redraw of the value after every key.
+OMBRIX_EXPORT void paint_line(PWS& task, const field_request& request, size_t caret);
 
 // The pixel width of a text with its mark-up, in the area's font; at least 1 for a text that is
 // not empty.

@@ -1,6 +1,8 @@
 #include "screen/prompt/display.h"
 
+#include <algorithm>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "common/find_pws.h"
@@ -8,9 +10,15 @@
 #include "common/task_flags.h"
 #include "platform/basecore/trace.h"
 #include "platform/host/host.h"
+#include "platform/field/field.h"
+#include "platform/string/text.h"
+#include "screen/prompt/dc_hold.h"
 #include "screen/prompt/input_step.h"
 #include "screen/prompt/page_switch.h"
+#include "screen/prompt/paint_flags.h"
 #include "screen/prompt/prompt_items.h"
+#include "screen/prompt/screen_paint.h"
+#include "screen/prompt/screen_record.h"
 
 namespace screen {
 namespace {
@@ -39,33 +47,187 @@ std::vector<display_call> take_display_log(const PWS& pws) {
   return calls;
 }
 
+namespace {
+
+constexpr uint16_t display_prompt_id = 321;
+constexpr uint16_t prompt_step_id = 322;
+constexpr uint32_t highlight = 0x8, line_hot = 0x800, hot_any = 0x818;
+constexpr uint32_t plain_group = 0x3;       // label and value, no highlight
+constexpr uint32_t member_values = 0x80A;   // the other columns of the entered group
+constexpr uint32_t redisplay_flags = 0x8002;
+constexpr uint32_t leader_values = 0x40;
+constexpr uint16_t first_unpainted = 1000;  // prompt numbers from here on are never painted
+
+bool member_painted(const PWS& pws, uint16_t k, uint16_t group) {
+  const prompt_item* const item = item_of(pws, k);
+  return item && item->link_leader == group && !attribute::is_scroll_prompt(item->attribute_word);
+}
+
+// Paints every member of a linked group (its first prompt upward while they share it) but `skip`.
+void paint_group(PWS& pws, uint16_t group, uint16_t skip, uint32_t flags) {
+  const uint16_t prompt = pws.cur_prompt, line = pws.cur_line;
+  for (uint16_t k = group; item_of(pws, k) && item_of(pws, k)->link_leader == group; ++k) {
+    if (k == skip || !member_painted(pws, k, group)) continue;
+    pws.cur_prompt = k;
+    paint_one_prompt(pws, k, flags & ~leader_values);
+    pws.cur_line = line;
+  }
+  pws.cur_prompt = prompt;
+  pws.cur_line = line;
+}
+
+// A date prompt keeps its values as eight digits: a value written in the bracket forms is read
+// as a date and stored as such before it is painted.
+void settle_dates(uint16_t prompt) {
+  const int count = field::fld_count(field::screen_data, prompt);
+  for (int n = 1; n <= count; ++n) {
+    const std::string value = field::fld_text(field::screen_data, prompt, n);
+    if (value.find('[') == std::string::npos) continue;
+    field::fld_store(field::screen_data, prompt, n, text::date_to_digits8(text::text_to_date2(value)));
+  }
+}
+
+// Brings the list's window of rows to `cur_line`: the new first line goes into the group's first
+// prompt and, as decimal text, into its screen field. True when the list scrolled.
+bool scroll_to_line(PWS& pws, const prompt_item& item, uint16_t prompt) {
+  const uint16_t group = item.link_leader ? item.link_leader : prompt;
+  prompt_item* const leader = item_of(pws, group);
+  const uint16_t top = leader && leader->top_line ? leader->top_line : 1;
+  pws.list_top = top;
+  const uint16_t line = pws.cur_line;
+  if (line == 0 || (line >= top && line <= top + item.rows - 1)) return false;
+  const int wanted = line < top ? line : line - item.rows + 1;
+  const auto new_top = static_cast<uint16_t>(std::max(1, wanted));
+  pws.list_top = new_top;
+  if (leader) leader->top_line = new_top;
+  field::fld_store(pws.screen_record, screen_field::top_line, group, std::to_string(new_top));
+  return true;
+}
+
+// The work for the current prompt: its label and value painted as the flags ask, the list
+// scrolled to `cur_line`, then the input step when the flags ask for it.
+int prompt_step(PWS& pws, uint32_t flags) {
+  const basecore::trace_scope trace(prompt_step_id);
+  const uint16_t prompt = pws.cur_prompt;
+  if (prompt == 0 || prompt >= first_unpainted) return 0;
+  prompt_item* const item = item_of(pws, prompt);
+  if (!item) return 0;
+  dc_hold lock(pws);
+  if (item->attribute_word & attribute::date_prompt_bit) settle_dates(prompt);
+  if (item->rows <= 1) {
+    pws.list_top = 1;
+    if (pws.cur_line > 1) pws.cur_line = 1;
+  } else if (scroll_to_line(pws, *item, prompt)) {
+    const uint16_t group = item->link_leader ? item->link_leader : prompt;
+    if (item->link_leader) paint_group(pws, group, prompt, flags & ~(hot_any | display_flag::labels));
+  }
+  if (pws.cur_line == 0 && (flags & display_flag::input)) pws.cur_line = 1;
+  clear_prompt_dirty(pws, prompt);
+  // Each column of a list shows its own values.
+  const uint32_t paint = flags & ~(display_flag::input | display_flag::page_hidden |
+                                   display_flag::page_shown | leader_values);
+  const uint16_t painted = paint_one_prompt(pws, prompt, paint);
+  if (!(flags & display_flag::input)) return painted;
+  lock.release();
+  return run_input_step(pws, flags);
+}
+
+}  // namespace
+
 void redisplay() {
   const basecore::trace_scope trace(redisplay_id);
   PWS* const pws = find_pws();
   if (!pws) return;
-  if (pws->dirty_prompts[0] & 1) log_display(*pws, "redisplay", 0);
+  if (!(pws->dirty_prompts[0] & 1)) return;
+  if (has_flag(*pws, full_paint_running)) return;
+  log_display(*pws, "redisplay", 0);
+  const dc_hold lock(*pws);
+  const auto marks = pws->dirty_prompts;
   pws->dirty_prompts.fill(0);
+  const uint16_t prompt = pws->cur_prompt, line = pws->cur_line;
+  for (size_t k = 1; k < marks.size() * 8; ++k) {
+    if (!(marks[k / 8] & (1u << (k % 8)))) continue;
+    if (!item_of(*pws, static_cast<int>(k))) break;
+    pws->cur_prompt = static_cast<uint16_t>(k);
+    pws->cur_line = k == prompt ? line : 1;
+    if (display_prompt(redisplay_flags) == 0) break;
+  }
+  pws->cur_prompt = prompt;
+  pws->cur_line = line;
 }
 
 int display_prompt(uint32_t flags) {
+  const basecore::trace_scope trace(display_prompt_id);
   PWS* const pws = find_pws();
-  if (!pws) return 0;
+  if (!pws || pws->cur_prompt == 0) return 0;
   prompt_item* const item = item_of(*pws, pws->cur_prompt);
   if (!item) return 0;
   log_display(*pws, "display_prompt", flags);
   if (flags & display_flag::page_hidden) item->page_state = page_state_hidden;
   if (flags & display_flag::page_shown) item->page_state = page_state_shown;
-  if (flags & display_flag::input) run_input_step(*pws, flags);
-  return 1;
+  const dc_hold lock(*pws);
+  // The other columns of a linked list follow the cursor: the group it left is painted plain,
+  // the group it entered with the current line hot.
+  const uint16_t group = item->link_leader;
+  if (!pws->bar_busy) {
+    if (group != 0 && group == pws->link_group) {
+      pws->link_group_hit = 1;
+    } else if (pws->link_group != 0 && (flags & highlight)) {
+      pws->link_group_hit = 0;
+      const uint16_t line = pws->cur_line;
+      pws->cur_line = pws->entered_line;
+      paint_group(*pws, pws->link_group, 0, plain_group);
+      pws->cur_line = line;
+      pws->link_group = 0;
+    }
+    if (group != 0 && pws->link_group == 0 && (flags & (highlight | line_hot))) {
+      pws->link_group = group;
+      paint_group(*pws, group, pws->cur_prompt, (flags & 0x4040) | member_values);
+      flags |= highlight | line_hot;
+    }
+  }
+  if ((flags & display_flag::input) && pws->cur_line == 0) pws->cur_line = 1;
+  return prompt_step(*pws, flags);
 }
+
+namespace {
+
+// The bar runs across every column of its group that shows its line.
+void paint_bar(PWS& pws, bool on) {
+  pws.bar_state = on ? 1 : 0;
+  const dc_hold lock(pws);
+  ++pws.bar_busy;
+  const uint16_t group = pws.bar_group;
+  const display_style& style = on ? gbl().style_line_hot : pws.style_value;
+  for (uint16_t k = group; k != 0 && item_of(pws, k); ++k) {
+    const prompt_item* const member = item_of(pws, k);
+    if (k != group && member->link_leader != group) break;
+    if (!attribute::is_scroll_prompt(member->attribute_word)) {
+      paint_value_row(pws, k, pws.bar_line, style);
+    }
+    if (member->link_leader == 0) break;
+  }
+  --pws.bar_busy;
+}
+
+}  // namespace
 
 void hi_lo_bar(int on, uint32_t flags) {
   const basecore::trace_scope trace(hi_lo_bar_id);
   PWS* const pws = find_pws();
   if (!pws || pws->bar_busy) return;
-  pws->bar_state = static_cast<uint16_t>(on != 0);
-  if (on) pws->bar_line = pws->cur_line;
   log_display(*pws, on ? "hi_lo_bar on" : "hi_lo_bar off", flags);
+  const prompt_item* const item = item_of(*pws, pws->cur_prompt);
+  if (on) {
+    const uint16_t group = item ? (item->link_leader ? item->link_leader : pws->cur_prompt) : 0;
+    if (pws->bar_state == 1 && pws->bar_group == group && pws->bar_line == pws->cur_line) return;
+    if (pws->bar_state == 1) paint_bar(*pws, false);
+    pws->bar_group = group;
+    pws->bar_line = pws->cur_line;
+  } else if (pws->bar_state == 0) {
+    return;
+  }
+  paint_bar(*pws, on != 0);
 }
 
 void hot_spot_onoff(PWS&, int, bool) {}

@@ -9,7 +9,11 @@
 #include "platform/field/field.h"
 #include "platform/string/compare.h"
 #include "platform/keyentry/get_key.h"
+#include "platform/keyentry/paint_text.h"
+#include "screen/prompt/occurrences.h"
 #include "screen/prompt/prompt_items.h"
+#include "screen/prompt/screen_paint.h"
+#include "screen/prompt/screen_record.h"
 
 namespace screen {
 namespace {
@@ -33,10 +37,25 @@ int run_input_step(PWS& pws, uint32_t) {
   request.line = line;
   // A new step types at the end of the text; after a split or a join, where the loop put the caret.
   request.caret = clear_flag(pws, split_at_caret) ? pws.typing_column : 0;
+  // What the engine redraws after every key: the value's line in the prompt's area, hot.
+  const prompt_item* const item = item_of(pws, prompt);
+  const std::string mask(occurrence_of(pws.screen_record, screen_field::mask, prompt));
+  request.mask = mask.c_str();
+  request.area = item ? &item->value_area : nullptr;
+  request.style = pws.style_value_hot.data();
+  request.rows = item && item->rows > 1 ? item->rows : 1;
+  request.line = item && item->rows > 1 ? static_cast<uint16_t>(line - pws.list_top + 1) : 1;
+  request.width = item ? item->area_width2 : 0;
+  request.fill_char = item ? item->fill_char : 0;
+  request.draw_flags = draw_flag::draw;
   pws.mouse_target = 0;
   pws.flag_word_2.clear(step_bits);
 
   keyentry::get_key(request);
+  const field_request drawn = request;
+  request.line = line;
+  request.area = nullptr;
+  request.mask = nullptr;
 
   const std::string_view typed = pws.input_text;
   if (has_flag(pws, data_changed) || (pws.old_input[0] == '\0' && !typed.empty())) {
@@ -49,6 +68,13 @@ int run_input_step(PWS& pws, uint32_t) {
     }
   }
   gbl().lookup_result.store(has_flag(pws, data_changed) ? 1 : 0);
+  // The line left is drawn plain again, with what it now holds and without the caret.
+  // A line under the list's bar keeps the bar.
+  if (drawn.area) {
+    const uint16_t group = item && item->link_leader ? item->link_leader : prompt;
+    const bool barred = pws.bar_state == 1 && pws.bar_group == group && pws.bar_line == line;
+    paint_value_row(pws, prompt, line, barred ? gbl().style_line_hot : pws.style_value);
+  }
   return 1;
 }
 

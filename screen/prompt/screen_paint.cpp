@@ -15,6 +15,7 @@
 #include "platform/host/png_output.h"
 #include "platform/host/window_buffer.h"
 #include "platform/keyentry/get_key.h"
+#include "platform/keyentry/paint_text.h"
 #include "platform/string/text.h"
 #include "screen/graphics/font_selection.h"
 #include "screen/graphics/font_zoom.h"
@@ -582,7 +583,66 @@ uint16_t full_paint(PWS& pws, uint32_t flags) {
   return static_cast<uint16_t>(std::max<int>(count, pws.prompt_count));
 }
 
+// One prompt's fields, read where they lie, at its place in the pass's copies.
+void copy_one(std::vector<std::string>& all, buf_block* record, int field, int prompt) {
+  all.assign(static_cast<size_t>(prompt), std::string());
+  all[prompt - 1] = std::string(occurrence_of(record, field, prompt));
+}
+
 }  // namespace
+
+uint16_t paint_one_prompt(PWS& pws, int prompt, uint32_t flags) {
+  if (prompt < 1 || prompt > max_painted_prompts || !item_of(pws, prompt)) return 0;
+  if (!pws.screen_record || pws.draw_dc == dc_handle::none) return 0;
+  pass p{pws, flags, 0, false, {}, {}, {}, {}, {}, pws.style_value};
+  buf_block* const record = pws.screen_record;
+  copy_one(p.labels, record, screen_field::label_text, prompt);
+  copy_one(p.masks, record, screen_field::mask, prompt);
+  copy_one(p.defaults, record, screen_field::default_value, prompt);
+  copy_one(p.codes, record, screen_field::label_code, prompt);
+  copy_one(p.label_attributes, record, screen_field::label_style_values, prompt);
+  const uint16_t current = pws.cur_prompt;
+  paint_prompt(p, prompt);
+  pws.cur_prompt = current;
+  pws.style_value[0] = p.value_colours[0];
+  pws.style_value[1] = p.value_colours[1];
+  return p.masks[prompt - 1].empty() ? 0 : 1;
+}
+
+bool paint_value_row(PWS& pws, uint16_t prompt, uint16_t line, const display_style& style) {
+  const prompt_item* const item = item_of(pws, prompt);
+  if (!item || !pws.screen_record || line == 0) return false;
+  const uint16_t rows = item->rows > 1 ? item->rows : 1;
+  const uint16_t group = item->link_leader ? item->link_leader : prompt;
+  const prompt_item* const leader = item_of(pws, group);
+  const uint16_t top = rows > 1 && leader && leader->top_line ? leader->top_line : 1;
+  if (line < top || line > top + rows - 1) return false;
+  const std::string mask(occurrence_of(pws.screen_record, screen_field::mask, prompt));
+  if (mask.empty()) return false;
+  std::string value = field::fld_text(0, prompt, line);
+  // The plain value style holds the patch of the prompt being painted only during a paint: a row
+  // drawn alone takes it by the prompt's display-only bit, as the full paint does.
+  display_style used = style;
+  if (&style == &pws.style_value) {
+    const bool shown_only = (item->attribute_word & attribute::display_only) != 0;
+    used[0] = style[shown_only ? 15 : 14];
+    used[1] = style[shown_only ? 13 : 12];
+  }
+  field_request request{};
+  request.text = value.data();
+  request.capacity = value.size() + 1;
+  request.prompt = prompt;
+  request.mask = mask.c_str();
+  request.area = &item->value_area;
+  request.style = used.data();
+  request.rows = rows;
+  request.line = static_cast<uint16_t>(line - top + 1);
+  request.width = item->area_width2;
+  request.fill_char = item->fill_char;
+  request.draw_flags = draw_flag::draw;
+  keyentry::paint_line(pws, request, 0);
+  return true;
+}
 
 std::string window_title_for(const buf_block* menu_record, std::string_view name) {
   if (!menu_record) return {};

@@ -2,6 +2,7 @@
 // value of every prompt, page by page.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -31,6 +32,15 @@ inline constexpr int max_painted_prompts = 512;
 // screen (after its eight-character kind, one ")" and one blank), as the name itself or followed
 // by "/", "," or " /". Empty when none does.
 OMBRIX_EXPORT std::string window_title_for(const buf_block* menu_record, std::string_view name);
+
+// One prompt painted as the full paint paints it, with its label and value as `flags` ask, at
+// `cur_line` for a list's hot row. Returns 0 when it has no item or no mask, else 1.
+uint16_t paint_one_prompt(PWS& pws, int prompt, uint32_t flags);
+
+// One line of a prompt's value drawn with `style` (its patch, then its text), where the list
+// shows it. False when the line is not shown or the prompt has no mask.
+bool paint_value_row(PWS& pws, uint16_t prompt, uint16_t line,
+                     const std::array<uint32_t, 16>& style);
 
 // For tests: called before each prompt of a full paint (`round` 0) and in each 10 ms round of a
 // pause (`round` 1 to 10), on the painting thread. Empty: no hook.

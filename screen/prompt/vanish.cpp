@@ -40,7 +40,7 @@ void repaint_over(PWS& pws, const rectangle& area, dc_hold& lock) {
   pws.paint_rect = area;
   pws.erasing = 1;
   lock.release();
-  const std::array<uint8_t, 40> dirty = pws.dirty_prompts;
+  const auto dirty = pws.dirty_prompts;
   prompt(prompt_flag::whole, 0);
   pws.dirty_prompts = dirty;
   pws.flag_word_9.clear(erase_bits);

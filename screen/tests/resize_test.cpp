@@ -166,7 +166,7 @@ TEST_F(Resize, HalfTheWidthRebuildsTheLayoutBufferAndZoom) {
   EXPECT_EQ(back_size().height, 600u);
   EXPECT_TRUE(back_is_window());
   EXPECT_EQ(task.window_resized, 0);
-  EXPECT_EQ(task.text_top_offset, 0);
+  EXPECT_EQ(task.text_top_offset, 8) << "cleared, then measured again by the current prompt";
   EXPECT_TRUE(has_flag(task, screen_shown)) << "repainted";
   EXPECT_EQ(task.repaint_busy, 0);
 

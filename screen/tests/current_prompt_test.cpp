@@ -1,0 +1,271 @@
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "common/task_flags.h"
+#include "platform/field/field.h"
+#include "platform/gfx/gfx.h"
+#include "platform/keyentry/get_key.h"
+#include "platform/string/text.h"
+#include "platform/keyentry/key_codes.h"
+#include "platform/keyentry/key_queue.h"
+#include "platform/keyentry/keyentry.h"
+#include "screen/graphics/colour_scheme.h"
+#include "screen/prompt/display.h"
+#include "screen/prompt/paint_flags.h"
+#include "screen/prompt/under_message.h"
+#include "screen/tests/screen_fixture.h"
+
+namespace {
+
+using namespace screen;
+
+constexpr COLORREF white = gfx::RGB(255, 255, 255);
+constexpr uint32_t value_hot = 0xB;      // label and value, highlighted
+constexpr uint32_t work_at = 0x5B;       // the prompt loop's paint and input
+constexpr uint32_t plain = 0x3;
+
+std::string paint_screen_text() {
+  std::ifstream file(std::string(SOURCE_DIR) + "/tests/screens/PAINTDEMO.screen");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The paint screen of tests/screens, painted whole once, with the cursor on Customer.
+struct CurrentPrompt : screen_test {
+  CurrentPrompt() {
+    color_scheme();
+    use_screen_text(paint_screen_text());
+    build();
+    scrndspl(display_flag::whole);
+    take_display_log(task);
+    task.cur_prompt = 2;
+    task.cur_line = 1;
+  }
+  ~CurrentPrompt() override {
+    keyentry::set_input_source({});
+    keyentry::flush_keys();
+  }
+
+  COLORREF at(int x, int y) const { return gfx::GetPixel(task.window_dc, x, y); }
+  bool back_is_window() const {
+    for (int y = 0; y < 600; y += 2) {
+      for (int x = 0; x < 800; ++x) {
+        if (at(x, y) != gfx::GetPixel(task.back_dc, x, y)) return false;
+      }
+    }
+    return true;
+  }
+  int ink(const display_area& a, COLORREF colour) const {
+    int count = 0;
+    for (int y = a.y; y < a.y + a.height; ++y) {
+      for (int x = a.x; x < a.x + a.width; ++x) count += at(x, y) == colour;
+    }
+    return count;
+  }
+  // The rightmost column of the area holding `colour`, and how many pixels of it do.
+  std::pair<int, int> last_column(const display_area& a, COLORREF colour) const {
+    for (int x = a.x + a.width - 1; x >= a.x; --x) {
+      int count = 0;
+      for (int y = a.y; y < a.y + a.height; ++y) count += at(x, y) == colour;
+      if (count) return {x, count};
+    }
+    return {-1, 0};
+  }
+};
+
+TEST_F(CurrentPrompt, TheCurrentValueIsPaintedHotAndPlainAgain) {
+  const display_area box = item(2).value_area;
+  const COLORREF hot_text = task.style_value_hot[3], plain_text = task.style_value[3];
+  ASSERT_NE(hot_text, plain_text);
+  EXPECT_EQ(at(box.x + box.width - 20, box.y + 5), white);
+  EXPECT_EQ(display_prompt(value_hot), 1);
+  EXPECT_EQ(at(box.x + box.width - 20, box.y + 5), task.style_value_hot[0]) << "the hot patch";
+  EXPECT_GT(ink(box, hot_text), 20) << "the name in the hot text colour";
+  EXPECT_EQ(ink(box, plain_text), 0);
+  EXPECT_TRUE(back_is_window());
+  EXPECT_EQ(display_prompt(plain), 1);
+  EXPECT_EQ(at(box.x + box.width - 20, box.y + 5), white);
+  EXPECT_EQ(ink(box, hot_text), 0);
+  EXPECT_GT(ink(box, plain_text), 20);
+  task.cur_prompt = 0;
+  EXPECT_EQ(display_prompt(value_hot), 0) << "no current prompt";
+  task.cur_prompt = 14;
+  EXPECT_EQ(display_prompt(value_hot), 0) << "no item";
+}
+
+TEST_F(CurrentPrompt, AListScrollsSoThatTheCurrentLineShows) {
+  for (int line = 1; line <= 12; ++line) field::fld_put(0, 6, line, std::to_string(line * 11));
+  const struct {
+    uint16_t line, top_before, top_after;
+  } cases[] = {{12, 1, 5}, {3, 5, 3}, {4, 3, 3}, {9, 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    item(5).top_line = c.top_before;
+    task.cur_prompt = 6;
+    task.cur_line = c.line;
+    display_prompt(value_hot);
+    EXPECT_EQ(item(5).top_line, c.top_after);
+    EXPECT_EQ(task.list_top, c.top_after);
+    if (c.top_after != c.top_before) {
+      EXPECT_EQ(field::fld_text(task.screen_record, screen_field::top_line, 5),
+                std::to_string(c.top_after));
+    }
+  }
+  EXPECT_EQ(task.link_group, 5);
+}
+
+TEST_F(CurrentPrompt, TypedTextIsDrawnWithItsCaretAndStoredWithoutOneTrailingBlank) {
+  field::fld_put(0, 2, 1, "");
+  display_prompt(plain);
+  const display_area box = item(2).value_area;
+  const COLORREF hot_text = task.style_value_hot[3];
+  std::optional<std::pair<int, int>> caret_before, caret_after;
+  int answers = 0;
+  keyentry::set_input_source([&](PWS&) -> std::optional<keyentry::input_event> {
+    switch (answers++) {
+      case 0:
+        caret_before = last_column(box, hot_text);
+        return keyentry::input_event{keyentry::input_kind::text, 0, 0, "Oats "};
+      case 1:
+        caret_after = last_column(box, hot_text);
+        EXPECT_GT(ink(box, hot_text), 30) << "the typed text, hot";
+        EXPECT_TRUE(back_is_window()) << "and in the back buffer";
+        return keyentry::input_event{keyentry::input_kind::key, keyentry::key_code::enter};
+      default: return std::nullopt;
+    }
+  });
+  display_prompt(work_at);
+  ASSERT_TRUE(caret_before && caret_after);
+  EXPECT_LT(caret_before->first, box.x + 6) << "a caret at the start of the empty value";
+  EXPECT_GE(caret_before->second, 8) << "as high as the font";
+  EXPECT_GT(caret_after->first, caret_before->first + 20) << "after the text";
+  EXPECT_GE(caret_after->second, 8);
+  EXPECT_EQ(value(2, 1), "Oats") << "one trailing blank dropped";
+  EXPECT_EQ(gbl().lookup_result.bits(), 1u);
+  EXPECT_EQ(ink(box, hot_text), 0) << "the line left is drawn plain";
+  EXPECT_GT(ink(box, task.style_value[3]), 20);
+}
+
+TEST_F(CurrentPrompt, RedisplayRepaintsTheMarkedPromptsInAscendingOrder) {
+  for (const int k : {13, 2, 8, 5}) mark_prompt_dirty(task, static_cast<size_t>(k));
+  redisplay();
+  std::vector<uint16_t> painted;
+  for (const display_call& call : take_display_log(task)) {
+    if (call.call == "display_prompt") painted.push_back(call.prompt);
+  }
+  EXPECT_EQ(painted, (std::vector<uint16_t>{2, 5, 8, 13}));
+  EXPECT_EQ(task.cur_prompt, 2) << "put back";
+  EXPECT_EQ(task.dirty_prompts[0], 0);
+
+  mark_prompt_dirty(task, 512);
+  EXPECT_EQ(task.dirty_prompts[64], 1) << "the last prompt can be marked";
+  task.dirty_prompts.fill(0);
+
+  mark_prompt_dirty(task, 4);
+  set_flag(task, full_paint_running);
+  redisplay();
+  EXPECT_TRUE(take_display_log(task).empty()) << "nothing while the full paint runs";
+  EXPECT_EQ(task.dirty_prompts[0], 0x11) << "the mark stays";
+  clear_flag(task, full_paint_running);
+}
+
+TEST_F(CurrentPrompt, EnteringAnotherGroupRepaintsBothAndAColumnOfTheSameGroupNone) {
+  const display_area price = item(7).value_area;
+  const display_area row5{price.x, static_cast<int16_t>(price.y + 80), price.width, 20};
+  const COLORREF plain_text = task.style_value[3];
+  task.cur_prompt = 5;
+  display_prompt(value_hot);
+  EXPECT_EQ(task.link_group, 5);
+  field::fld_store(0, 7, 5, "99.99");  // stored, not marked: seen only when the column repaints
+  task.cur_prompt = 6;
+  display_prompt(value_hot);
+  EXPECT_EQ(task.link_group_hit, 1);
+  EXPECT_EQ(ink(row5, plain_text), 0) << "no group repainted";
+  task.cur_prompt = 2;
+  display_prompt(value_hot);
+  EXPECT_EQ(task.link_group, 0);
+  EXPECT_EQ(task.link_group_hit, 0);
+  EXPECT_GT(ink(row5, plain_text), 10) << "the group left is painted plain";
+}
+
+TEST_F(CurrentPrompt, TheBarLightsItsLineInEveryVisibleColumnOnce) {
+  for (int line = 1; line <= 12; ++line) {
+    for (const int k : {5, 6, 7, 8}) field::fld_put(0, k, line, std::to_string(line));
+  }
+  item(5).top_line = 3;  // lines 3 to 10 shown
+  task.cur_prompt = 6;
+  scrndspl(display_flag::whole);
+  const COLORREF bar = gbl().style_line_hot[0];
+  ASSERT_NE(bar, white);
+  const auto row_patch = [&](int k, int row) {
+    const display_area a = item(static_cast<size_t>(k)).value_area;
+    return at(a.x + a.width / 2, a.y + 20 * (row - 1) + 10);
+  };
+  task.cur_line = 7;
+  hi_lo_bar(1, 0);
+  for (const int k : {5, 6, 7, 8}) {
+    EXPECT_EQ(row_patch(k, 5), bar) << "line 7 is row 5 of column " << k;
+    EXPECT_EQ(row_patch(k, 4), white) << k;
+  }
+  EXPECT_TRUE(back_is_window());
+  EXPECT_EQ(task.bar_line, 7);
+  field::fld_store(0, 7, 7, "88");  // the same bar asked again paints nothing: not seen
+  const display_area price = item(7).value_area;
+  const display_area row5{price.x, static_cast<int16_t>(price.y + 80), price.width, 20};
+  const int before = ink(row5, gbl().style_line_hot[3]);
+  hi_lo_bar(1, 0);
+  EXPECT_EQ(task.bar_state, 1);
+  EXPECT_EQ(ink(row5, gbl().style_line_hot[3]), before);
+  hi_lo_bar(0, 0);
+  for (const int k : {5, 6, 7, 8}) EXPECT_EQ(row_patch(k, 5), white) << k;
+  EXPECT_EQ(task.bar_state, 0);
+  task.cur_line = 11;  // not shown: nothing lit
+  hi_lo_bar(1, 0);
+  for (const int k : {5, 6, 7, 8}) {
+    for (int row = 1; row <= 8; ++row) EXPECT_EQ(row_patch(k, row), white) << k << "," << row;
+  }
+}
+
+TEST_F(CurrentPrompt, WhatAMessageCoveredIsRepaintedWithTheCurrentGroupHot) {
+  const display_area customer = item(2).value_area;
+  display_prompt(value_hot);
+  task.cur_prompt = 0;
+  paint_under_msg(30, 60, 0, 799);
+  EXPECT_EQ(at(customer.x + customer.width - 20, customer.y + 5), white) << "plain on line 1";
+  EXPECT_GT(ink(customer, task.style_value[3]), 20);
+  EXPECT_EQ(task.cur_prompt, 0) << "put back";
+
+  // A message over the list: black where it lay, then the list comes back.
+  const display_area item_list = item(5).value_area;
+  const rectangle covered{item_list.x, item_list.y, 540, item_list.y + 60};
+  const gdi_handle black = gfx::CreateSolidBrush(gfx::RGB(0, 0, 0));
+  gfx::FillRect(task.window_dc, &covered, black);
+  gfx::DeleteObject(black);
+  task.cur_prompt = 6;
+  task.cur_line = 2;
+  paint_under_msg(covered.top, covered.bottom, covered.left, covered.right);
+  const auto row_patch = [&](int k, int row) {
+    const display_area a = item(static_cast<size_t>(k)).value_area;
+    return at(a.x + a.width / 2, a.y + 20 * (row - 1) + 10);
+  };
+  for (const int k : {5, 6, 7, 8}) {
+    EXPECT_EQ(row_patch(k, 1), white) << k;
+    EXPECT_EQ(row_patch(k, 2), task.style_value_hot[0]) << "the hot row of column " << k;
+  }
+  EXPECT_EQ(std::pair(task.cur_prompt, task.cur_line), std::pair(uint16_t{6}, uint16_t{2}));
+}
+
+TEST_F(CurrentPrompt, ADateValueInBracketsIsStoredAsEightDigitsBeforeItIsPainted) {
+  item(4).attribute_word |= attribute::date_prompt_bit;
+  field::fld_put(0, 4, 1, "[T+1]");
+  field::fld_put(0, 4, 2, "03/04/2026");
+  task.cur_prompt = 4;
+  display_prompt(value_hot);
+  EXPECT_EQ(value(4, 1), text::date_to_digits8(text::text_to_date2("[T+1]")));
+  EXPECT_EQ(value(4, 1).size(), 8u);
+  EXPECT_EQ(value(4, 2), "03/04/2026") << "a value without brackets stays";
+}
+
+}  // namespace
