@@ -133,7 +133,10 @@ struct painter {
   size_t caret = 0;  // the typing column to mark with the caret; 0 for none
 
   // The caret: one pixel wide, in the text colour, as high as the font.
+  // It stays inside the cell, whose fill takes it away again: after the last character of a
+  // right-aligned value it would stand on the pixel past the cell and never be cleared.
   void draw_caret(int32_t x, int32_t top, uint16_t height, COLORREF colour) const {
+    x = std::clamp<int32_t>(x, cell.x, cell.x + std::max<int32_t>(cell.width, 1) - 1);
     const rectangle line{x, top, x + 1, top + std::max<int32_t>(height, 1)};
     const gdi_handle brush = gfx::CreateSolidBrush(colour);
     gfx::FillRect(dc, &line, brush);

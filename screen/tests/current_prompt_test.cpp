@@ -148,6 +148,41 @@ TEST_F(CurrentPrompt, TypedTextIsDrawnWithItsCaretAndStoredWithoutOneTrailingBla
   EXPECT_GT(ink(box, task.style_value[3]), 20);
 }
 
+TEST_F(CurrentPrompt, TheCaretOfARightAlignedValueStaysInsideItsArea) {
+  field::fld_put(0, 3, 1, "");
+  task.cur_prompt = 3;
+  display_prompt(plain);
+  const display_area box = item(3).value_area;
+  const COLORREF hot_text = task.style_value_hot[3];
+  // Text-coloured pixels in the few columns just right of the area.
+  const auto beyond = [&](COLORREF colour) {
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+      for (int x = box.x + box.width; x < box.x + box.width + 8; ++x) count += at(x, y) == colour;
+    }
+    return count;
+  };
+  std::optional<std::pair<int, int>> caret;
+  int answers = 0;
+  keyentry::set_input_source([&](PWS&) -> std::optional<keyentry::input_event> {
+    switch (answers++) {
+      case 0: return keyentry::input_event{keyentry::input_kind::text, 0, 0, "42"};
+      case 1:
+        caret = last_column(box, hot_text);
+        return keyentry::input_event{keyentry::input_kind::key, keyentry::key_code::enter};
+      default: return std::nullopt;
+    }
+  });
+  display_prompt(work_at);
+  ASSERT_TRUE(caret);
+  EXPECT_LT(caret->first, box.x + box.width) << "after the last digit, inside the area";
+  EXPECT_GT(caret->first, box.x + box.width - 6);
+  EXPECT_GE(caret->second, 8);
+  EXPECT_EQ(value(3, 1), "42");
+  EXPECT_EQ(beyond(hot_text), 0) << "nothing of the caret is left past the area";
+  EXPECT_EQ(beyond(task.style_value[3]), 0);
+}
+
 TEST_F(CurrentPrompt, RedisplayRepaintsTheMarkedPromptsInAscendingOrder) {
   for (const int k : {13, 2, 8, 5}) mark_prompt_dirty(task, static_cast<size_t>(k));
   redisplay();
