@@ -125,8 +125,10 @@ TEST_P(InventoryStations, EveryPostingIsWholeOrAbsent) {
   EXPECT_EQ(ours.made + ours.refused, postings);
   EXPECT_EQ(theirs.made + theirs.refused, postings);
   // A refusal says why; none is expected, since both stations wait for each other's locks. The
-  // file may grow meanwhile, with a notice.
-  EXPECT_THAT(shown(), Each(StartsWith("800006 Expand database")));
+  // file may grow meanwhile, with a notice, and a wait that lasts (a slow machine, a sanitizer)
+  // tells the user whose lock it waits for.
+  EXPECT_THAT(shown(), Each(AnyOf(StartsWith("800006 Expand database"),
+                                  HasSubstr("is locked by , - please wait"))));
   EXPECT_EQ(stock_of(shared), start_quantity + ours.item + theirs.item);
   EXPECT_EQ(aux_quantity(lot), start_quantity + ours.lot + theirs.lot);
   EXPECT_EQ(aux_quantity(shed), start_quantity + ours.lot + theirs.lot);
