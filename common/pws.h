@@ -288,6 +288,32 @@ struct PWS {
   // Resizing the window.
   int16_t repaint_busy;                 // while `resize_repaint` runs
   std::atomic<int16_t> window_resized;  // set by the host when the window changed size
+
+  // The mouse: where it is and what it works on. The input library keeps the positions; the rest
+  // belongs to the mouse handling of the task's own thread.
+  int16_t mouse_x, mouse_y;  // in the task window's pixels
+  int16_t press_x, press_y;  // where the left button went down
+  uint16_t hot_prompt;       // prompt or button (1000-1039) whose mouse-over frame shows; 0 none
+  uint16_t pressed_prompt;   // under the mouse when it was pressed
+  uint16_t mouse_prompt, mouse_line;      // the last ordinary prompt the mouse was over
+  uint16_t context_prompt, context_line;  // under the mouse at the last right click
+  int16_t button_row;                     // row of a multi-row button under the mouse
+  uint16_t lbx_prompt, lbx_line;          // the drop-down list whose arrow is pressed or list open
+  uint16_t lbx_closed_prompt, lbx_closed_line;  // the list that a click closed
+  uint16_t list_owner;  // a covered prompt that the hit test passed over; 0 none
+  uint16_t anchor_line, anchor_extend;  // a mouse line selection began at `anchor_prompt`
+  int16_t drag_started;
+  uint16_t press_line;  // the line under the mouse when the press began
+  uint8_t selecting;    // lines are selected with the button held
+  int16_t hover_x;      // mouse x at the last hover repaint of the current prompt; 0 forces one
+  int16_t caret_x;      // the input library's caret position word
+  uint16_t select_to;   // last line of the selected range
+  uint8_t cycle_mark;
+  uint8_t picture_hover_off;  // set by outside code: no hot pictures
+  std::array<int32_t, 4> mouse_exclude_rect;  // left, top, right, bottom; right 0: none
+  std::array<int32_t, 4> free_area;           // left, top, width, height
+  uint8_t yes_default;  // in button mode: 1 makes button 1000 the default, 0 button 1001
+  uint8_t popup_depth, popup_escape;
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`
