@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/button_record.h"
 #include "common/database.h"
 #include "common/display_types.h"
 #include "common/field_request.h"
@@ -314,6 +315,10 @@ struct PWS {
   std::array<int32_t, 4> free_area;           // left, top, width, height
   uint8_t yes_default;  // in button mode: 1 makes button 1000 the default, 0 button 1001
   uint8_t popup_depth, popup_escape;
+
+  // Buttons made at run time, by slot: handle 1000 + slot; null for a free slot.
+  std::array<button_record*, max_buttons> buttons;
+  uint32_t buttons_width;  // each new button adds its width
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

@@ -128,3 +128,9 @@ void set_thumb_position(uint16_t prompt, int64_t position, int64_t range) {
 }
 
 }  // namespace screen
+
+namespace screen {
+
+void do_scrollbar(uint16_t, uint16_t) {}
+
+}  // namespace screen

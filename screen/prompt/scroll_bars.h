@@ -23,4 +23,8 @@ OMBRIX_EXPORT uint32_t get_thumb_range(uint16_t prompt);
 // range; a range of -2 keeps it and paints nothing.
 OMBRIX_EXPORT void set_thumb_position(uint16_t prompt, int64_t position, int64_t range);
 
+// Issues the exit code of a mouse zone (0 thumb, 1-8 page and arrow zones, 9 snap back) on a
+// scroll-bar prompt and records it as the acting scroll bar.
+OMBRIX_EXPORT void do_scrollbar(uint16_t prompt, uint16_t zone);
+
 }  // namespace screen
