@@ -319,6 +319,10 @@ struct PWS {
   // Buttons made at run time, by slot: handle 1000 + slot; null for a free slot.
   std::array<button_record*, max_buttons> buttons;
   uint32_t buttons_width;  // each new button adds its width
+
+  // The mouse frames.
+  int16_t frame_mode;            // 1 when the last mouse-over frame was drawn hot, else 0
+  uint16_t frame_return_prompt;  // set by outside code: its frame is drawn again after another's
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

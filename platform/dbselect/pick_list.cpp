@@ -103,6 +103,25 @@ void list_post(pick_list_definition& list) {
   observer(last);
 }
 
+size_t list_shown_whole(shown_list list) {
+  std::unique_lock guard(store().mutex);
+  auto& script = store().script;
+  if (!list.rows.empty()) {
+    if (script.empty()) {
+      list.unexpected = true;
+    } else {
+      list.chosen = row_matching(list, script.front());
+      script.pop_front();
+    }
+  }
+  const size_t chosen = list.chosen;
+  store().transcript.push_back(list);
+  const auto observer = store().observer;
+  guard.unlock();
+  if (observer) observer(list);
+  return chosen;
+}
+
 void observe_lists(std::function<void(const shown_list&)> observer) {
   const std::scoped_lock guard(store().mutex);
   store().observer = std::move(observer);

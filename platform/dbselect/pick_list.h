@@ -50,6 +50,10 @@ struct scripted_pick {
   std::string text = {};  // text: a part of some column's text of the row
 };
 
+// A list that is shown whole at once (a prompt's choice list): takes the next scripted pick for it,
+// writes it into the transcript and tells the observer. Returns the row chosen from 1, 0 for none.
+OMBRIX_EXPORT size_t list_shown_whole(shown_list list);
+
 // Queues the choice of a list to come; lists take them in order.
 OMBRIX_EXPORT void script_pick(scripted_pick pick);
 OMBRIX_EXPORT void clear_picks();

@@ -232,6 +232,4 @@ void hi_lo_bar(int on, uint32_t flags) {
 
 void hot_spot_onoff(PWS&, int, bool) {}
 
-void auto_list_box(PWS& pws) { pws.flag_word_3.clear(0x4000000); }
-
 }  // namespace screen

@@ -63,9 +63,6 @@ void hot_spot_onoff(PWS& pws, int prompt, bool on);
 // set (screen/graphics/big_prompt.cpp).
 OMBRIX_EXPORT void shrink_big_prompt();
 
-// Opens the automatic list box of the current prompt.
-void auto_list_box(PWS& pws);
-
 // The task's display calls since the last time. While `painting_held` is set nothing is painted,
 // and so nothing is written here.
 OMBRIX_EXPORT std::vector<display_call> take_display_log(const PWS& pws);

@@ -1,0 +1,7 @@
+#include "platform/keyentry/input_sync.h"
+
+namespace keyentry {
+
+void input_sync() {}
+
+}  // namespace keyentry

@@ -1,0 +1,254 @@
+#include "platform/keyentry/keyentry.h"
+#include "platform/keyentry/task_block.h"
+#include "screen/prompt/area_geometry.h"
+#include "screen/prompt/paint_flags.h"
+#include "screen/tests/mouse_fixture.h"
+
+namespace {
+
+using namespace screen;
+using namespace paint_prompt;
+
+constexpr uint16_t press = 501, right_press = 503, release = 504, held = 507, moved = 510,
+                   drag_moved = 525;
+
+struct Mouse : mouse_test {
+  Mouse() {
+    task.screen_painted = 1;
+    task.cur_prompt = customer;
+    task.cur_line = 1;
+  }
+};
+
+TEST_F(Mouse, NothingHappensUntilTheScreenIsPainted) {
+  task.screen_painted = -1;
+  task.hot_prompt = 7;
+  under = {terms, 1, hit_zone::value_inside};
+  task.mouse_event = press;
+  target = 77;
+  line = 88;
+  EXPECT_EQ(standard_mouse(&target, &line), mouse_result::nothing);
+  EXPECT_EQ(target, 77);
+  EXPECT_EQ(line, 88);
+  EXPECT_EQ(task.cur_prompt, customer);
+  EXPECT_EQ(task.hot_prompt, 7);
+}
+
+TEST_F(Mouse, APressMovesTheCursorAndKeepsItsZone) {
+  EXPECT_EQ(send(press, {terms, 1, hit_zone::value_inside}), mouse_result::move_cursor);
+  EXPECT_EQ(target, terms);
+  EXPECT_EQ(line, 1);
+  EXPECT_EQ(task.cur_prompt, terms);
+  EXPECT_EQ(task.click_kind, hit_zone::value_inside);
+  EXPECT_EQ(task.hot_prompt, terms);
+  EXPECT_EQ(task.pressed_prompt, 0) << "the button is not held";
+}
+
+TEST_F(Mouse, ARightPressOverARowOfAButtonKeepsWhereItWas) {
+  EXPECT_EQ(send(right_press, {1000, -3, 0}), mouse_result::move_cursor);
+  EXPECT_EQ(target, 0);
+  EXPECT_EQ(task.context_prompt, 1000);
+  EXPECT_EQ(task.context_line, 3);
+}
+
+TEST_F(Mouse, APressOnTheArrowOfARowOpensThatLinesList) {
+  prompt_item& column = item(paint_prompt::item_column);
+  column.attribute_word |= attribute::no_default;
+  column.value_area.e4 = 12;
+  column.top_line = 5;  // lines 5 to 12 show
+  task.cur_prompt = paint_prompt::item_column;
+  display_area row2{};
+  get_display_xywd(0, 0, &column.value_area, whole_cells, 2, &row2);
+  task.cur_prompt = customer;
+  const int16_t x = static_cast<int16_t>(column.value_area.x + column.value_area.width - 10);
+  const auto y = static_cast<int16_t>(row2.y + 2);
+  EXPECT_EQ(send(press, {paint_prompt::item_column, 6, hit_zone::value_band}, x, y),
+            mouse_result::move_cursor);
+  EXPECT_EQ(task.exit_code, 52);
+  EXPECT_EQ(task.lbx_prompt, paint_prompt::item_column);
+  EXPECT_EQ(task.lbx_line, 6);
+  EXPECT_TRUE(task.flag_word_3.has(0x800000)) << "the arrow is drawn pressed";
+
+  task.lbx_prompt = 0;
+  task.exit_code = 0;
+  send(press, {paint_prompt::item_column, 6, hit_zone::value_band}, x - 20, y);
+  EXPECT_EQ(task.exit_code, 0) << "beside the arrow";
+  EXPECT_EQ(task.lbx_prompt, 0);
+}
+
+TEST_F(Mouse, AClickOutsideAnOpenListClosesItAndComesBack) {
+  if (!keyentry::block_of(task)) keyentry::ini_G_input();
+  keyentry::task_block& keys = *keyentry::block_of(task);
+  for (const auto& [event, exit] : {std::pair{press, 6}, {held, 33}}) {
+    SCOPED_TRACE(event);
+    keyentry::flush_keys();
+    task.lbx_prompt = delivery;
+    task.lbx_line = 1;
+    task.button_held = 1;
+    EXPECT_EQ(send(event, {terms, 1, hit_zone::value_inside}), mouse_result::repaint);
+    EXPECT_EQ(target, 0);
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(task.exit_code, exit);
+    EXPECT_EQ(task.button_held, 0);
+    EXPECT_EQ(task.lbx_prompt, 0);
+    EXPECT_EQ(task.lbx_closed_prompt, delivery);
+    EXPECT_EQ(task.lbx_closed_line, 1);
+    ASSERT_EQ(keys.queue_count, 1);
+    EXPECT_EQ(keys.queue[keys.queue_head].code, press) << "the click is put back";
+    EXPECT_EQ(task.cur_prompt, customer);
+  }
+  keyentry::flush_keys();
+}
+
+TEST_F(Mouse, SelectingPastTheAnchorScrollsTheWayTheMouseWent) {
+  // "NA"'s value area: x 120 to 420, y 40 to 60, margins of 1.
+  struct scroll_case {
+    int16_t x, y;
+    uint16_t event;
+  };
+  const scroll_case cases[] = {
+      {200, 30, 302}, {200, 70, 303}, {100, 50, 300}, {430, 50, 301},
+      {100, 30, 302},     // above wins over left
+      {200, 50, moved},  // inside: the event stays
+  };
+  for (const scroll_case& c : cases) {
+    SCOPED_TRACE(join(c.x, ",", c.y));
+    task.anchor_prompt = customer;
+    task.anchor_line = 1;
+    task.button_held = 1;
+    task.cur_prompt = terms;
+    EXPECT_EQ(send(moved, {11, 1, hit_zone::value_inside}, c.x, c.y), mouse_result::nothing);
+    EXPECT_EQ(task.mouse_event, c.event);
+    EXPECT_EQ(target, customer);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(task.selecting, 1);
+  }
+}
+
+TEST_F(Mouse, AThumbDragSnapsBackBeyondThirtyPixels) {
+  // The bar's track: x 538 to 553, y 146 to 305.
+  struct drag_case {
+    int16_t x, y;
+    uint16_t zone;
+  };
+  const drag_case cases[] = {
+      {538 - 30, 200, 0}, {538 - 31, 200, 9}, {553 + 30, 200, 0}, {553 + 31, 200, 9},
+      {545, 146 - 31, 9}, {545, 305 + 31, 9}, {545, 305 + 30, 0},
+  };
+  for (const drag_case& c : cases) {
+    SCOPED_TRACE(join(c.x, ",", c.y));
+    scrolled.clear();
+    task.drag_scrollbar = bar;
+    task.button_held = 1;
+    EXPECT_EQ(send(drag_moved, {terms, 1, hit_zone::value_inside}, c.x, c.y),
+              mouse_result::repaint);
+    EXPECT_EQ(target, bar);
+    EXPECT_THAT(scrolled, ElementsAre(std::pair<uint16_t, uint16_t>{bar, c.zone}));
+  }
+}
+
+TEST_F(Mouse, APressOnAVerticalBarPicksItsZone) {
+  // Arrows of 16 at both ends of the track (146 to 306), the thumb moved to y 200.
+  item(bar).value_area.y = 200;
+  struct bar_case {
+    int16_t y;
+    uint16_t zone, hit;
+  };
+  const bar_case cases[] = {
+      {150, 7, hit_zone::label_inside}, {300, 8, hit_zone::label_inside},
+      {161, 7, hit_zone::label_inside}, {180, 5, hit_zone::label_inside},
+      {200, 6, hit_zone::label_inside},  {250, 6, hit_zone::label_inside},
+      {170, 0, hit_zone::value_inside},
+  };
+  for (const bar_case& c : cases) {
+    SCOPED_TRACE(c.y);
+    scrolled.clear();
+    task.button_held = 1;
+    EXPECT_EQ(send(held, {bar, 1, c.hit}, 545, c.y), mouse_result::repaint);
+    EXPECT_THAT(scrolled, ElementsAre(std::pair<uint16_t, uint16_t>{bar, c.zone}));
+  }
+}
+
+TEST_F(Mouse, AClickCyclesTheValueThroughItsList) {
+  put(screen_field::mask, terms, "*");
+  put(29, terms, "YN");
+  item(terms).attribute_word |= 0x8;
+  task.cur_prompt = terms;
+  for (const auto& [before, after] :
+       {std::pair{"N", "Y"}, {"", "Y"}, {"Y", "N"}, {"n", "Y"}, {"X", "Y"}}) {
+    SCOPED_TRACE(before);
+    field::fld_put(field::screen_data, terms, 1, before);
+    clear_flag(task, data_changed);
+    send(held, {terms, 1, hit_zone::value_inside});
+    EXPECT_EQ(value(terms, 1), after);
+    EXPECT_TRUE(has_flag(task, data_changed));
+    EXPECT_EQ(task.cur_prompt, terms);
+  }
+  put(screen_field::mask, terms, "X(20)");
+  field::fld_put(field::screen_data, terms, 1, "N");
+  send(held, {terms, 1, hit_zone::value_inside});
+  EXPECT_EQ(value(terms, 1), "N") << "another mask does not cycle";
+}
+
+TEST_F(Mouse, ASelectionStartsOnceTheMouseMovedMoreThanThreePixels) {
+  for (const auto& [dx, starts] : {std::pair{3, false}, {4, true}}) {
+    SCOPED_TRACE(dx);
+    task.anchor_prompt = 0;
+    task.drag_started = 0;
+    task.cur_prompt = task.pressed_prompt = paint_prompt::item_column;
+    task.button_held = 1;
+    task.press_x = 200;
+    task.press_y = 170;
+    send(moved, {paint_prompt::item_column, 2, hit_zone::value_inside}, static_cast<int16_t>(200 + dx),
+         170);
+    EXPECT_EQ(task.anchor_prompt, starts ? paint_prompt::item_column : 0);
+    EXPECT_EQ(task.anchor_line, starts ? 2 : 0);
+    EXPECT_EQ(task.drag_started, starts ? 1 : 0);
+    task.anchor_line = 0;
+  }
+}
+
+TEST_F(Mouse, InButtonModeAReleaseOverNothingTakesTheDefaultButton) {
+  button_record yes{}, no{};
+  task.buttons[0] = &yes;
+  task.buttons[1] = &no;
+  set_flag(task, button_mode);
+  for (const auto& [default_yes, button, key] : {std::tuple{1, 1000, 'Y'}, {0, 1001, 'N'}}) {
+    task.yes_default = static_cast<uint8_t>(default_yes);
+    EXPECT_EQ(send(release, {0, 0, 0}), mouse_result::move_cursor);
+    EXPECT_EQ(target, button);
+    EXPECT_EQ(line, key);
+  }
+  clear_flag(task, button_mode);
+  task.buttons[0] = task.buttons[1] = nullptr;
+}
+
+TEST_F(Mouse, MovingOffEveryPromptWithTheButtonHeldLetsThePressedPromptGo) {
+  task.cur_prompt = customer;
+  task.pressed_prompt = terms;
+  task.button_held = 1;
+  displayed();
+  EXPECT_EQ(send(moved, {0, 0, 0}), mouse_result::nothing);
+  EXPECT_EQ(target, customer);
+  EXPECT_EQ(task.hot_prompt, customer);
+  EXPECT_EQ(task.pressed_prompt, customer);
+  EXPECT_THAT(displayed(), Contains(join("display_prompt 3 ", terms)));
+  EXPECT_EQ(task.cur_prompt, customer);
+}
+
+TEST_F(Mouse, AReleaseOnAnotherPromptMovesTheCursorThere) {
+  task.cur_prompt = customer;
+  task.pressed_prompt = customer;
+  EXPECT_EQ(send(release, {terms, 1, hit_zone::value_inside}), mouse_result::move_cursor);
+  EXPECT_EQ(task.cur_prompt, terms);
+  EXPECT_EQ(task.cur_line, 1);
+  EXPECT_EQ(target, terms);
+}
+
+TEST_F(Mouse, EventsWithoutHandlingGiveThreeOrNothing) {
+  EXPECT_EQ(send(530, {terms, 1, 0}), mouse_result::other_event);
+  EXPECT_EQ(send(531, {0, 0, 0}), mouse_result::other_event);
+  EXPECT_EQ(send(599, {terms, 1, 0}), mouse_result::nothing);
+}
+
+}  // namespace
