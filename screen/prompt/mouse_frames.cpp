@@ -100,7 +100,7 @@ std::vector<uint16_t> framed_members(const PWS& pws, uint16_t prompt, const prom
 void frame_area(PWS& pws, uint32_t flags, prompt_item& member, bool label, bool first,
                 bool last) {
   display_area& area = label ? member.label_area : member.value_area;
-  buf_block** const entries = &member.item_objects[label ? 0 : side_count];
+  buf_block** const entries = &member.item_objects[label ? size_t{0} : size_t{side_count}];
   if (!(flags & current)) {
     for (size_t side = 0; side < side_count; ++side) take_side(pws, entries[side]);
     return;
@@ -130,6 +130,14 @@ void value_box(PWS& pws, uint32_t flags, uint16_t prompt, prompt_item& item) {
                                 ? lighter_colour(style[style_field::patch])
                                 : style[style_field::plain];
     draw_side(pws, item.value_area, side, colour, entries[s]);
+  }
+}
+
+// Whatever hot sides the prompt's group has recorded are taken away, whether or not a frame may
+// be drawn now.
+void erase_frames(PWS& pws, uint16_t prompt, prompt_item& item) {
+  for (const uint16_t member : framed_members(pws, prompt, item)) {
+    for (buf_block*& side : item_of(pws, member)->item_objects) take_side(pws, side);
   }
 }
 
@@ -202,6 +210,7 @@ void prompt_mouse_turnon(uint32_t flags, uint16_t prompt) {
   const frame_lock lock(pws);
   prompt_item* const item = prompt <= pws.prompt_count ? item_of(pws, prompt) : nullptr;
   if (!item && !is_button(prompt)) return;
+  if (item && !(flags & current)) erase_frames(pws, prompt, *item);
   if (!frame_allowed(pws, flags, prompt, item)) return;
   pws.flag_word_10.set(frame_drawn);
   if (item) {

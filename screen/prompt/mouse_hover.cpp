@@ -237,8 +237,11 @@ mouse_next frame_step(mouse_call& call) {
           : nullptr;
   const bool same_row = !button || !(button->flags & button_flag::list_button) ||
                         pws.button_row == button->shown_row;
-  if ((call.target == pws.hot_prompt || call.target == pws.pressed_prompt) && !call.forced &&
-      !pws.button_held && same_row) {
+  // Nothing under the mouse is no match for a hot prompt that is none: the frame the mouse left
+  // must still go.
+  const bool unchanged = call.target == pws.hot_prompt ||
+                         (call.target != 0 && call.target == pws.pressed_prompt);
+  if (unchanged && !call.forced && !pws.button_held && same_row) {
     if (call.zone == hit_zone::label_inside && pws.flag_word_6.clear(zone_3_pending)) {
       pws.hot_prompt = pws.mouse_prompt = call.target;
       pws.mouse_line = static_cast<uint16_t>(call.line);

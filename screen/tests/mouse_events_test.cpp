@@ -252,3 +252,54 @@ TEST_F(Mouse, EventsWithoutHandlingGiveThreeOrNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mouse, TheHoverFrameFollowsTheMouse) {
+  task.cur_prompt = customer;
+  item(terms).value_area.style_values[1] = 0x20000;  // a hot top side
+  send(moved, {terms, 1, hit_zone::value_band});
+  EXPECT_EQ(task.hot_prompt, terms);
+  EXPECT_EQ(task.mouse_prompt, terms);
+  EXPECT_NE(item(terms).item_objects[4], nullptr) << "the frame's top side";
+  send(moved, {11, 1, hit_zone::value_band});
+  EXPECT_EQ(task.hot_prompt, 11);
+  for (buf_block* side : item(terms).item_objects) EXPECT_EQ(side, nullptr);
+  send(moved, {0, 0, 0});
+  EXPECT_EQ(task.hot_prompt, 0);
+  for (buf_block* side : item(11).item_objects) EXPECT_EQ(side, nullptr);
+}
+
+TEST_F(Mouse, AReleaseEndsAThumbDragOnItsBar) {
+  item(bar).attribute_word |= attribute::no_stop;  // a block scroll bar
+  task.drag_scrollbar = bar;
+  task.active_thumb_pos = 95;
+  EXPECT_EQ(send(release, {0, 0, 0}), mouse_result::repaint);
+  EXPECT_EQ(target, bar);
+  EXPECT_EQ(task.drag_scrollbar, 0);
+  EXPECT_EQ(task.cur_prompt, customer) << "the cursor stays";
+}
+
+TEST_F(Mouse, AClickOnNothingInAPopupEscapesIt) {
+  for (const auto& [owner, depth, escape] : {std::tuple{0, 1, 1}, {3, 1, 0}, {0, 0, 0}}) {
+    task.popup_mode = 1;
+    task.list_owner = static_cast<uint16_t>(owner);
+    task.popup_depth = static_cast<uint8_t>(depth);
+    send(press, {0, 0, 0});
+    EXPECT_EQ(task.popup_escape, escape) << owner << "," << depth;
+  }
+  task.popup_mode = 0;
+}
+
+TEST_F(Mouse, AHotAreaLightsUpUnderTheMouseOnTheCurrentPrompt) {
+  item(terms).label_area.style_values[0] |= uint64_t{0x40000} << 32;
+  task.cur_prompt = terms;
+  send(moved, {terms, 1, hit_zone::value_inside});
+  EXPECT_EQ(task.hot_picture_prompt, terms);
+  ASSERT_NE(task.hot_picture_rect, nullptr);
+  send(moved, {customer, 1, hit_zone::value_inside});
+  EXPECT_EQ(task.hot_picture_prompt, 0) << "another prompt drops it";
+  EXPECT_EQ(task.hot_picture_rect, nullptr);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "common/gbl.h"
 #include "platform/basecore/object_table.h"
+#include "platform/dbselect/choice_list.h"
 #include "screen/prompt/mouse_frames.h"
 #include "screen/task/work_space.h"
 #include "screen/tests/mouse_fixture.h"
@@ -121,6 +122,28 @@ TEST_F(Frames, AtShutDownTheFrameDoesNotWaitForAnotherThreadsLock) {
   holder.join();
   EXPECT_LT(waited, std::chrono::milliseconds(500));
   EXPECT_FALSE(task.flag_word_12.has(0x8));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Frames, AListButtonHandsItsHoveredRowToTheChoiceList) {
+  button_record list{};
+  list.area = this->item(customer).value_area;
+  list.flags = button_flag::list_button | button_flag::rows_by_select;
+  list.level = static_cast<uint8_t>(task.cur_level);
+  list.shown_row = 1;
+  task.buttons[3] = &list;
+  task.button_row = 2;
+  dbselect::take_list_hovers();
+  prompt_mouse_turnon(0x1, 1003);
+  prompt_mouse_turnon(0, 1003);
+  EXPECT_THAT(dbselect::take_list_hovers(),
+              ElementsAre(dbselect::list_hover_call{1003, &task.style_value_hot, &task.style_value, 2},
+                          dbselect::list_hover_call{1003, &task.style_value, &task.style_value, 2}));
+  EXPECT_EQ(list.shown_row, 2);
+  task.buttons[3] = nullptr;
 }
 
 }  // namespace
