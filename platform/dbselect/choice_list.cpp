@@ -12,7 +12,7 @@
 namespace dbselect {
 namespace {
 
-constexpr int label_field = 8;    // of the screen record: the prompt's label
+constexpr int label_field = 8;     // of the screen record: the prompt's label
 constexpr int choices_field = 32;  // the prompt's choice list
 constexpr char item_end = '\xFE';
 constexpr uint16_t exit_chosen = 1, exit_none = 6;

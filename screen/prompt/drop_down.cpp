@@ -18,9 +18,9 @@ constexpr uint16_t auto_list_box_id = 330;
 
 constexpr uint16_t least_arrow_margin = 10;
 constexpr uint16_t right_arrow_inset = 3;
-constexpr uint32_t arrow_pressed = 0x800000;      // of `flag_word_3`
-constexpr uint32_t auto_list_mark = 0x4000000;    // of `flag_word_3`: the loop's mark
-constexpr uint32_t list_ended_again = 0x1;        // of `flag_word_2`
+constexpr uint32_t arrow_pressed = 0x800000;    // of `flag_word_3`
+constexpr uint32_t auto_list_mark = 0x4000000;  // of `flag_word_3`: the loop's mark
+constexpr uint32_t list_ended_again = 0x1;      // of `flag_word_2`
 constexpr uint16_t exit_list_again = 53;
 constexpr uint32_t pressed_flags = 0x8, normal_flags = 0x800;
 
@@ -79,8 +79,8 @@ void paint_lbx_button(int pressed, uint16_t prompt, uint16_t row) {
   if (!pws) return;
   if (const prompt_item* const item = prompt_target(*pws, prompt)) {
     set_flag(*pws, painting_arrow);
-    DisplayPrompt(pressed ? pressed_flags : normal_flags, &item->value_area,
-                  &pws->style_value_hot, "", prompt, row);
+    DisplayPrompt(pressed ? pressed_flags : normal_flags, &item->value_area, &pws->style_value_hot,
+                  "", prompt, row);
     clear_flag(*pws, painting_arrow);
   }
   pws->flag_word_3.assign(arrow_pressed, pressed != 0);

@@ -18,14 +18,26 @@ constexpr size_t base = 99;
 
 // Per side, tests 1 to 5 in order; tests 4 and 5 read the other style value.
 constexpr std::array<std::array<side_test, 5>, side_count> side_tests = {{
-    {{{0x20000, base}, {0x220, style_field::line_1}, {0x2000, style_field::line_2},
-      {0x20000, style_field::patch}, {0x22220, style_field::patch}}},
-    {{{0x80000, base}, {0x880, style_field::line_1}, {0x8000, style_field::line_2},
-      {0x80000, style_field::patch}, {0x88880, style_field::patch}}},
-    {{{0x40000, base}, {0x440, style_field::line_2}, {0x4000, style_field::line_1},
-      {0x40000, style_field::patch}, {0x44440, style_field::patch}}},
-    {{{0x100000, base}, {0x1100, style_field::line_2}, {0x10000, style_field::line_1},
-      {0x100000, style_field::patch}, {0x111100, style_field::patch}}},
+    {{{0x20000, base},
+      {0x220, style_field::line_1},
+      {0x2000, style_field::line_2},
+      {0x20000, style_field::patch},
+      {0x22220, style_field::patch}}},
+    {{{0x80000, base},
+      {0x880, style_field::line_1},
+      {0x8000, style_field::line_2},
+      {0x80000, style_field::patch},
+      {0x88880, style_field::patch}}},
+    {{{0x40000, base},
+      {0x440, style_field::line_2},
+      {0x4000, style_field::line_1},
+      {0x40000, style_field::patch},
+      {0x44440, style_field::patch}}},
+    {{{0x100000, base},
+      {0x1100, style_field::line_2},
+      {0x10000, style_field::line_1},
+      {0x100000, style_field::patch},
+      {0x111100, style_field::patch}}},
 }};
 constexpr int other_word_tests = 3;
 

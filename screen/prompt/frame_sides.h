@@ -16,7 +16,7 @@ enum frame_side : size_t { side_top, side_left, side_bottom, side_right, side_co
 
 // Test 1 of the frame bits: the sides drawn in the base colour.
 inline constexpr std::array<uint32_t, side_count> base_side_bits = {0x20000, 0x80000, 0x40000,
-                                                                     0x100000};
+                                                                    0x100000};
 
 // The colour of one side by the first `tests` tests (1 to 5) of the frame bits, or false when no
 // test selects it. `selected` is the area's chosen style value's low half, `other` the other's.

@@ -18,8 +18,7 @@ inline constexpr uint16_t drag_moved = 525;
 inline constexpr uint16_t wheel = 526;
 inline constexpr uint16_t hover_poll = 529;
 inline constexpr uint16_t other_1 = 530, other_2 = 531;
-inline constexpr uint16_t scroll_left = 300, scroll_right = 301, scroll_up = 302,
-                          scroll_down = 303;
+inline constexpr uint16_t scroll_left = 300, scroll_right = 301, scroll_up = 302, scroll_down = 303;
 }  // namespace mouse_event_code
 
 // Where a step sends the call next.
@@ -46,16 +45,16 @@ struct mouse_call {
 void mouse_hit(mouse_call& call);
 
 // The steps, in the order they run.
-mouse_next mouse_release(mouse_call& call);           // event 504 before the release handling
-mouse_next release_handling(mouse_call& call);        // 504, and 507 over nothing
-mouse_next drop_down_step(mouse_call& call);          // arrows and the open list
-mouse_next selection_scroll_step(mouse_call& call);   // auto-scroll while selecting lines
+mouse_next mouse_release(mouse_call& call);          // event 504 before the release handling
+mouse_next release_handling(mouse_call& call);       // 504, and 507 over nothing
+mouse_next drop_down_step(mouse_call& call);         // arrows and the open list
+mouse_next selection_scroll_step(mouse_call& call);  // auto-scroll while selecting lines
 mouse_next scroll_bar_step(mouse_call& call);
-mouse_next hot_picture_step(mouse_call& call);        // and the links
+mouse_next hot_picture_step(mouse_call& call);  // and the links
 void free_area_step(mouse_call& call);
 mouse_next frame_step(mouse_call& call);
-void press_step(mouse_call& call);                    // a press on a prompt
+void press_step(mouse_call& call);  // a press on a prompt
 mouse_next common_handling(mouse_call& call, bool hit_done);
-void end_step(mouse_call& call);                      // the result of the call
+void end_step(mouse_call& call);  // the result of the call
 
 }  // namespace screen

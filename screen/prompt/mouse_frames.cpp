@@ -27,16 +27,16 @@ constexpr uint16_t unhot_bitmap_id = 327;
 constexpr uint32_t hot_colours = 0x1, line_style = 0x2, display_only_too = 0x4, current = 0x8,
                    box_colours = 0x2000;
 
-constexpr uint32_t waiting_for_dc = 0x8;          // `flag_word_12`
-constexpr uint32_t frame_drawn = 0x4000;          // `flag_word_10`
-constexpr uint32_t frames_off = 0x200;            // `flag_word_2`
-constexpr uint32_t no_area_frames = 0x200000;     // `flag_word_2`
-constexpr uint32_t no_value_box = 0x100000;       // `flag_word_2`
-constexpr uint32_t frames_kept_high = 0x40000;    // label style value, high half
-constexpr uint32_t frameless = 0x8000000;         // style value, low half
-constexpr uint32_t patch_base_high = 0x1;         // label's first style value, high half
-constexpr uint32_t light_right_high = 0x2;        // value's first style value, high half
-constexpr uint32_t full_box = 0x40000000;         // a button's second style value, low half
+constexpr uint32_t waiting_for_dc = 0x8;        // `flag_word_12`
+constexpr uint32_t frame_drawn = 0x4000;        // `flag_word_10`
+constexpr uint32_t frames_off = 0x200;          // `flag_word_2`
+constexpr uint32_t no_area_frames = 0x200000;   // `flag_word_2`
+constexpr uint32_t no_value_box = 0x100000;     // `flag_word_2`
+constexpr uint32_t frames_kept_high = 0x40000;  // label style value, high half
+constexpr uint32_t frameless = 0x8000000;       // style value, low half
+constexpr uint32_t patch_base_high = 0x1;       // label's first style value, high half
+constexpr uint32_t light_right_high = 0x2;      // value's first style value, high half
+constexpr uint32_t full_box = 0x40000000;       // a button's second style value, low half
 constexpr int16_t list_inset = 4;
 constexpr uint16_t moved_event = 510;
 constexpr uint32_t plain_repaint = 3;
@@ -97,8 +97,7 @@ std::vector<uint16_t> framed_members(const PWS& pws, uint16_t prompt, const prom
 }
 
 // One area of a member: the hot sides drawn and recorded, or the recorded ones taken away.
-void frame_area(PWS& pws, uint32_t flags, prompt_item& member, bool label, bool first,
-                bool last) {
+void frame_area(PWS& pws, uint32_t flags, prompt_item& member, bool label, bool first, bool last) {
   display_area& area = label ? member.label_area : member.value_area;
   buf_block** const entries = &member.item_objects[label ? size_t{0} : size_t{side_count}];
   if (!(flags & current)) {
@@ -191,7 +190,8 @@ void frame_button(PWS& pws, uint32_t flags, uint16_t handle, button_record& butt
     display_area inner = area;
     inner.x = static_cast<uint16_t>(inner.x + list_inset);
     inner.y = static_cast<uint16_t>(inner.y + list_inset);
-    inner.width = static_cast<uint16_t>(inner.width > 2 * list_inset ? inner.width - 2 * list_inset : 0);
+    inner.width =
+        static_cast<uint16_t>(inner.width > 2 * list_inset ? inner.width - 2 * list_inset : 0);
     inner.height =
         static_cast<uint16_t>(inner.height > 2 * list_inset ? inner.height - 2 * list_inset : 0);
     for (size_t s = 0; s < side_count; ++s) {

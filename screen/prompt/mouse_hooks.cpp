@@ -18,7 +18,7 @@ mouse_hooks& hooks() {
 }
 
 template <typename Member>
-Member hook(Member mouse_hooks::* member) {
+Member hook(Member mouse_hooks::*member) {
   const std::scoped_lock guard(hooks_lock);
   return hooks().*member;
 }

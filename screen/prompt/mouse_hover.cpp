@@ -32,7 +32,10 @@ constexpr uint32_t no_press_repaint = 0x200000;    // `flag_word_5`
 constexpr uint32_t zone_3_pending = 0x10000000;    // `flag_word_6`
 constexpr uint32_t frame_flag_current = 0x8, frame_flag_rows = 0x2000;
 constexpr uint32_t bar_row_frame = 0x48, group_press_frame = 0x2008;
+constexpr uint16_t button_normal = 1;  // `display_button` state
 constexpr uint32_t plain_repaint = 3, group_bar = 0x42, group_bar_hit = 0x4042;
+// Set around the repaint that shows a picture hot.
+constexpr uint32_t picture_hot_4 = 0x40, picture_hot_3 = 0x8000, picture_hot_2 = 0x800;
 
 bool hot_area(const prompt_item& item) {
   return high_word(item.label_area.style_values[0]) & hot_area_high;
@@ -65,8 +68,8 @@ void drop_hot_picture(PWS& pws) {
 // Picture hover: true when the target has a hot picture or hot area (the links are then left).
 bool hot_picture(mouse_call& call) {
   PWS& pws = call.pws;
-  const bool open_list_over = pws.lbx_prompt && pws.lbx_prompt == pws.list_owner &&
-                              call.target <= pws.prompt_count;
+  const bool open_list_over =
+      pws.lbx_prompt && pws.lbx_prompt == pws.list_owner && call.target <= pws.prompt_count;
   bool qualifies = !pws.button_held && !pws.picture_hover_off &&
                    ((prompt_target(pws, call.target) &&
                      (call.target == pws.cur_prompt || is_rows_type(pws, call.target))) ||
@@ -86,13 +89,13 @@ bool hot_picture(mouse_call& call) {
       pws.hot_picture_rect = basecore::object_op(
           basecore::make_area, nullptr, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
           static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
-      pws.flag_word_4.set(0x40);
-      pws.flag_word_3.set(0x8000);
-      pws.flag_word_2.set(0x800);
+      pws.flag_word_4.set(picture_hot_4);
+      pws.flag_word_3.set(picture_hot_3);
+      pws.flag_word_2.set(picture_hot_2);
       prompt(repaint_hot_picture, call.target);
-      pws.flag_word_4.clear(0x40);
-      pws.flag_word_3.clear(0x8000);
-      pws.flag_word_2.clear(0x800);
+      pws.flag_word_4.clear(picture_hot_4);
+      pws.flag_word_3.clear(picture_hot_3);
+      pws.flag_word_2.clear(picture_hot_2);
       pws.hot_picture_prompt = call.target;
     }
     return true;
@@ -110,7 +113,9 @@ bool hot_picture(mouse_call& call) {
   return false;
 }
 
-uint16_t rows_flag(const prompt_item* item) { return item && item->rows >= 2 ? frame_flag_rows : 0; }
+uint16_t rows_flag(const prompt_item* item) {
+  return item && item->rows >= 2 ? frame_flag_rows : 0;
+}
 
 // The hot prompt the mouse left loses its frame.
 void leave_hot_prompt(mouse_call& call) {
@@ -119,10 +124,9 @@ void leave_hot_prompt(mouse_call& call) {
   if (!hot || hot == call.target || hot == pws.cur_prompt) return;
   const prompt_item* const item = prompt_target(pws, hot);
   if (!item) {
-    const button_record* const button =
-        hot >= first_button_handle && hot <= last_button_handle
-            ? pws.buttons[hot - first_button_handle]
-            : nullptr;
+    const button_record* const button = hot >= first_button_handle && hot <= last_button_handle
+                                            ? pws.buttons[hot - first_button_handle]
+                                            : nullptr;
     if (!is_button_target(hot) || (button && (button->flags & button_flag::no_repaint))) return;
   }
   if (item && same_group(pws, hot, pws.cur_prompt)) {
@@ -148,16 +152,16 @@ void leave_hot_prompt(mouse_call& call) {
 void release_pressed_look(mouse_call& call) {
   PWS& pws = call.pws;
   const uint16_t pressed = pws.pressed_prompt;
-  bool changed = (pressed && pressed != call.target) ||
-                 (!pressed && pws.button_held &&
-                  ((prompt_target(pws, call.target) && call.target != pws.cur_prompt) ||
-                   call.is(press)));
+  bool changed =
+      (pressed && pressed != call.target) ||
+      (!pressed && pws.button_held &&
+       ((prompt_target(pws, call.target) && call.target != pws.cur_prompt) || call.is(press)));
   if (call.target == 0 || call.target >= first_free_area_target) {
     changed = changed && (pressed != pws.cur_prompt || is_pressed_style(pws, pws.cur_prompt));
   }
   if (!changed) return;
   if (pressed > pws.prompt_count) {
-    display_button(pressed, 1);
+    display_button(pressed, button_normal);
     return;
   }
   pws.mouse_target = 0;
@@ -181,8 +185,8 @@ void release_pressed_look(mouse_call& call) {
   } else if (!rows_target || group == 0 || group == group_of(pws, call.target)) {
     pws.cur_line = 1;
     if (group != 0 && group == pws.link_group) {
-      hot_spot_onoff(item->rows >= 2 ? group_press_frame : 0, &item->value_area,
-                     &pws.style_value, shown, -1, 0);
+      hot_spot_onoff(item->rows >= 2 ? group_press_frame : 0, &item->value_area, &pws.style_value,
+                     shown, -1, 0);
     } else if (!pws.flag_word_5.has(no_press_repaint) &&
                (!pws.popup_mode || !is_rows_type(pws, shown) || rows_target)) {
       display_prompt(plain_repaint);
@@ -201,7 +205,8 @@ void release_pressed_look(mouse_call& call) {
 mouse_next hot_picture_step(mouse_call& call) {
   PWS& pws = call.pws;
   if (hot_picture(call)) return mouse_next::free_area;
-  if (call.is(hover_poll)) return call.target == pws.hot_prompt ? mouse_next::end : mouse_next::free_area;
+  if (call.is(hover_poll))
+    return call.target == pws.hot_prompt ? mouse_next::end : mouse_next::free_area;
   if (!prompt_target(pws, call.target)) {
     clear_link_text();
     return mouse_next::free_area;
@@ -235,12 +240,12 @@ mouse_next frame_step(mouse_call& call) {
       call.target >= first_button_handle && call.target <= last_button_handle
           ? pws.buttons[call.target - first_button_handle]
           : nullptr;
-  const bool same_row = !button || !(button->flags & button_flag::list_button) ||
-                        pws.button_row == button->shown_row;
+  const bool same_row =
+      !button || !(button->flags & button_flag::list_button) || pws.button_row == button->shown_row;
   // Nothing under the mouse is no match for a hot prompt that is none: the frame the mouse left
   // must still go.
-  const bool unchanged = call.target == pws.hot_prompt ||
-                         (call.target != 0 && call.target == pws.pressed_prompt);
+  const bool unchanged =
+      call.target == pws.hot_prompt || (call.target != 0 && call.target == pws.pressed_prompt);
   if (unchanged && !call.forced && !pws.button_held && same_row) {
     if (call.zone == hit_zone::label_inside && pws.flag_word_6.clear(zone_3_pending)) {
       pws.hot_prompt = pws.mouse_prompt = call.target;

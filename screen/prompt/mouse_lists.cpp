@@ -17,10 +17,10 @@ using namespace mouse_event_code;
 
 constexpr uint16_t exit_arrow_pressed = 52;
 constexpr uint16_t exit_list_closed = 6, exit_list_closed_held = 33;
-constexpr uint32_t list_kept = 0x800;           // `flag_word_3`: clicks on buttons reach the list
+constexpr uint32_t list_kept = 0x800;  // `flag_word_3`: clicks on buttons reach the list
 constexpr uint32_t arrow_drawn_pressed = 0x800000;  // `flag_word_3`
-constexpr uint32_t requeueing = 0x8;           // `flag_word_11`, around the re-queued click
-constexpr uint32_t repaint_bar = 0x12000;      // `prompt`
+constexpr uint32_t requeueing = 0x8;                // `flag_word_11`, around the re-queued click
+constexpr uint32_t repaint_bar = 0x12000;           // `prompt`
 constexpr int32_t snap_back_distance = 30;
 constexpr uint16_t snap_back_zone = 9;
 constexpr uint16_t first_repaint_exit = 41, last_repaint_exit = 44;
@@ -56,10 +56,9 @@ uint16_t drag_zone(const PWS& pws, const prompt_item& bar) {
   const display_area& track = bar.label_area;
   const int32_t left = track.x, top = track.y;
   const int32_t right = track.x + track.width - 1, bottom = track.y + track.height - 1;
-  const bool away = left - pws.mouse_x > snap_back_distance ||
-                    pws.mouse_x - right > snap_back_distance ||
-                    top - pws.mouse_y > snap_back_distance ||
-                    pws.mouse_y - bottom > snap_back_distance;
+  const bool away =
+      left - pws.mouse_x > snap_back_distance || pws.mouse_x - right > snap_back_distance ||
+      top - pws.mouse_y > snap_back_distance || pws.mouse_y - bottom > snap_back_distance;
   return away ? snap_back_zone : 0;
 }
 
@@ -144,8 +143,9 @@ mouse_next scroll_bar_step(mouse_call& call) {
   if (call.is(hover_poll)) return mouse_next::end;
   const prompt_item* const bar = prompt_target(pws, call.target);
   if (!bar) return mouse_next::go_on;
-  const uint16_t zone = pws.drag_scrollbar && over != pws.drag_scrollbar ? drag_zone(pws, *bar)
-                                                                         : bar_zone(pws, call, *bar);
+  const uint16_t zone = pws.drag_scrollbar && over != pws.drag_scrollbar
+                            ? drag_zone(pws, *bar)
+                            : bar_zone(pws, call, *bar);
   mouse_scrollbar(call.target, zone);
   if (!pws.scroll_stop && pws.exit_code >= first_repaint_exit &&
       pws.exit_code <= last_repaint_exit && pws.scroll_repeat == 0) {

@@ -27,9 +27,11 @@ constexpr uint32_t press_line_moved = 0x100, press_elsewhere = 0x80;  // `flag_w
 constexpr uint32_t moving_bar = 0x800;                                // `flag_word_2`
 constexpr uint32_t hover_mode = 0x400000;                             // `flag_word_2`
 constexpr uint32_t bar_call = 0x8;                                    // `flag_word_7`
+constexpr uint32_t press_shown = 0x4;                                 // `flag_word_3`
 constexpr uint32_t no_press_repaint = 0x200000;                       // `flag_word_5`
 constexpr uint32_t value_no_line = 0x8000000, value_line_kept = 0x80000000;
 constexpr int32_t selection_slack = 3;
+constexpr uint32_t bar_row_flags = 8;
 constexpr uint32_t repaint_line = 0xa, repaint_press = 0x4a, link_hit = 0x40, values_only = 2;
 
 int upper(char c) { return std::toupper(static_cast<unsigned char>(c)); }
@@ -89,7 +91,7 @@ void move_bar(mouse_call& call, uint32_t mode) {
     }
     display_prompt(mode | repaint_line | (pws.link_group_hit ? link_hit : 0));
     pws.flag_word_7.set(bar_call);
-    hi_lo_bar(1, 8);
+    hi_lo_bar(1, bar_row_flags);
     pws.flag_word_7.clear(bar_call);
   }
   pws.flag_word_2.clear(moving_bar);
@@ -144,10 +146,10 @@ void press_step(mouse_call& call) {
   const prompt_item* const item = prompt_target(pws, call.target);
   if (!item) return;
   const bool on_pressed = call.target == pws.pressed_prompt;
-  const uint32_t mode =
-      on_pressed && !(low_word(item->label_area.style_values[1]) & own_look) ? press_mode
-      : same_group(pws, call.target, pws.cur_prompt)                        ? 0
-                                                                             : other_group_mode;
+  const uint32_t mode = on_pressed && !(low_word(item->label_area.style_values[1]) & own_look)
+                            ? press_mode
+                        : same_group(pws, call.target, pws.cur_prompt) ? 0
+                                                                       : other_group_mode;
   if (call.pressing() && (call.target == pws.cur_prompt || is_rows_type(pws, call.target))) {
     cycle_value(call, *item);
   }
@@ -185,7 +187,7 @@ void press_step(mouse_call& call) {
   } else {
     repaint_single(call, mode, *item);
   }
-  pws.flag_word_3.clear(0x4);
+  pws.flag_word_3.clear(press_shown);
   pws.flag_word_2.clear(press_line_moved | press_elsewhere);
   pws.cur_prompt = current;
   pws.cur_line = line;

@@ -17,6 +17,7 @@ constexpr uint32_t repaint_bar = 0x10000;  // `prompt`
 constexpr uint32_t plain_repaint = 3;      // `display_prompt`
 constexpr uint16_t yes_button = first_button_handle, no_button = first_button_handle + 1;
 constexpr int16_t yes_line = 'Y', no_line = 'N';
+constexpr uint16_t button_pressed = 2;  // `display_button` state
 
 // The thumb stays where the mouse left it; a block scroll bar's line is its position + 1.
 void settle_thumb(mouse_call& call, uint16_t bar) {
@@ -68,7 +69,8 @@ mouse_next release_handling(mouse_call& call) {
   if (target > pws.prompt_count) {
     const button_record* const button =
         button_exists(pws, target) ? pws.buttons[target - first_button_handle] : nullptr;
-    if (!button || !(button->flags & button_flag::list_button)) display_button(target, 2);
+    if (!button || !(button->flags & button_flag::list_button))
+      display_button(target, button_pressed);
     pws.hot_prompt = pws.pressed_prompt = 0;
     const mouse_next next = common_handling(call, true);  // keeps a default button
     if (next != mouse_next::done) end_step(call);

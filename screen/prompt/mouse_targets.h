@@ -14,7 +14,7 @@ namespace screen {
 inline constexpr uint64_t rows_type_bit = 0x4000;  // the list follows the rows, and opens held
 inline constexpr uint64_t pressed_style_bits = 0x80000001;
 inline constexpr uint64_t drop_down_bit = attribute::no_default;  // the prompt has an arrow
-inline constexpr uint32_t hover_mode_bit = 0x8000;  // of the high attribute word
+inline constexpr uint32_t hover_mode_bit = 0x8000;                // of the high attribute word
 
 inline uint32_t high_word(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
 inline uint32_t low_word(uint64_t word) { return static_cast<uint32_t>(word); }

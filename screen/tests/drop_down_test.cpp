@@ -1,6 +1,6 @@
+#include "screen/prompt/drop_down.h"
 #include "platform/dbselect/pick_list.h"
 #include "screen/prompt/area_geometry.h"
-#include "screen/prompt/drop_down.h"
 #include "screen/tests/mouse_fixture.h"
 
 namespace {
@@ -27,8 +27,8 @@ TEST_F(DropDown, TheArrowLiesInTheWiderMarginOfTenOrMore) {
     int first_x, last_x;  // -1: no arrow
   };
   const arrow_case cases[] = {
-      {4, 12, 120 + 150 - 12, 120 + 150 - 12 + 9},  // at the right, 9 wide
-      {12, 9, 121, 121 + 11},                       // at the left, 11 wide
+      {4, 12, 120 + 150 - 12, 120 + 150 - 12 + 9},   // at the right, 9 wide
+      {12, 9, 121, 121 + 11},                        // at the left, 11 wide
       {12, 12, 120 + 150 - 12, 120 + 150 - 12 + 9},  // equal margins: the right one
       {4, 9, -1, -1},                                // neither holds an arrow
   };
@@ -142,6 +142,25 @@ TEST_F(AutoList, ANoneEndsTheListWithEscapeAndTheValueKept) {
   EXPECT_EQ(task.exit_code, 6);
   EXPECT_EQ(value(delivery, 1), "NORTH");
   ASSERT_THAT(dbselect::take_pick_lists(), SizeIs(1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AutoList, AnEmptyChoiceListTakesNoPick) {
+  item(delivery).attribute_word |= attribute::auto_list_box;
+  put(screen_field::default_value, delivery, "");
+  dbselect::script_pick({dbselect::pick_kind::row, 1});
+  auto_list_box();
+  EXPECT_EQ(task.exit_code, 6);
+  const std::vector<dbselect::shown_list> lists = dbselect::take_pick_lists();
+  ASSERT_THAT(lists, SizeIs(1));
+  EXPECT_FALSE(lists[0].unexpected);
+  // The pick is left for the next list.
+  put(screen_field::default_value, delivery, "EAST");
+  auto_list_box();
+  EXPECT_EQ(value(delivery, 1), "EAST");
 }
 
 }  // namespace

@@ -107,9 +107,9 @@ TEST_F(Mouse, SelectingPastTheAnchorScrollsTheWayTheMouseWent) {
     uint16_t event;
   };
   const scroll_case cases[] = {
-      {200, 30, 302}, {200, 70, 303}, {100, 50, 300}, {430, 50, 301},
-      {100, 30, 302},     // above wins over left
-      {200, 50, moved},  // inside: the event stays
+      {200, 30, 302},   {200, 70, 303}, {100, 50, 300},
+      {430, 50, 301},   {100, 30, 302},  // above wins over left
+      {200, 50, moved},                  // inside: the event stays
   };
   for (const scroll_case& c : cases) {
     SCOPED_TRACE(join(c.x, ",", c.y));
@@ -157,7 +157,7 @@ TEST_F(Mouse, APressOnAVerticalBarPicksItsZone) {
   const bar_case cases[] = {
       {150, 7, hit_zone::label_inside}, {300, 8, hit_zone::label_inside},
       {161, 7, hit_zone::label_inside}, {180, 5, hit_zone::label_inside},
-      {200, 6, hit_zone::label_inside},  {250, 6, hit_zone::label_inside},
+      {200, 6, hit_zone::label_inside}, {250, 6, hit_zone::label_inside},
       {170, 0, hit_zone::value_inside},
   };
   for (const bar_case& c : cases) {
@@ -199,8 +199,8 @@ TEST_F(Mouse, ASelectionStartsOnceTheMouseMovedMoreThanThreePixels) {
     task.button_held = 1;
     task.press_x = 200;
     task.press_y = 170;
-    send(moved, {paint_prompt::item_column, 2, hit_zone::value_inside}, static_cast<int16_t>(200 + dx),
-         170);
+    send(moved, {paint_prompt::item_column, 2, hit_zone::value_inside},
+         static_cast<int16_t>(200 + dx), 170);
     EXPECT_EQ(task.anchor_prompt, starts ? paint_prompt::item_column : 0);
     EXPECT_EQ(task.anchor_line, starts ? 2 : 0);
     EXPECT_EQ(task.drag_started, starts ? 1 : 0);

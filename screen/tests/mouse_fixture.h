@@ -12,15 +12,16 @@
 #include "screen/graphics/colour_scheme.h"
 #include "screen/prompt/area_painter.h"
 #include "screen/prompt/display.h"
-#include "screen/prompt/mouse_events.h"
 #include "screen/prompt/hit_test.h"
+#include "screen/prompt/mouse_events.h"
 #include "screen/prompt/mouse_hooks.h"
 #include "screen/prompt/paint_flags.h"
 #include "screen/tests/screen_fixture.h"
 
 // Prompts of the paint screen.
 namespace paint_prompt {
-inline constexpr uint16_t customer = 2, terms = 4, item_column = 5, quantity = 6, bar = 9, delivery = 12;
+inline constexpr uint16_t customer = 2, terms = 4, item_column = 5, quantity = 6, bar = 9,
+                          delivery = 12;
 }
 
 struct hit {

@@ -12,8 +12,8 @@
 namespace {
 
 using namespace screen;
-using paint_prompt::item_column;
 using paint_prompt::customer;
+using paint_prompt::item_column;
 
 constexpr uint32_t hot = 0x8;
 // Test 1 of the frame bits on every side: the hot frame draws them all.
@@ -26,7 +26,8 @@ struct Frames : mouse_test {
     const display_area& l = p.label_area;
     const display_area& v = p.value_area;
     return {std::min(l.x, v.x) - 2, std::min(l.y, v.y) - 2,
-            std::max(l.x + l.width, v.x + v.width) + 2, std::max(l.y + l.height, v.y + v.height) + 2};
+            std::max(l.x + l.width, v.x + v.width) + 2,
+            std::max(l.y + l.height, v.y + v.height) + 2};
   }
 };
 
@@ -139,9 +140,10 @@ TEST_F(Frames, AListButtonHandsItsHoveredRowToTheChoiceList) {
   dbselect::take_list_hovers();
   prompt_mouse_turnon(0x1, 1003);
   prompt_mouse_turnon(0, 1003);
-  EXPECT_THAT(dbselect::take_list_hovers(),
-              ElementsAre(dbselect::list_hover_call{1003, &task.style_value_hot, &task.style_value, 2},
-                          dbselect::list_hover_call{1003, &task.style_value, &task.style_value, 2}));
+  EXPECT_THAT(
+      dbselect::take_list_hovers(),
+      ElementsAre(dbselect::list_hover_call{1003, &task.style_value_hot, &task.style_value, 2},
+                  dbselect::list_hover_call{1003, &task.style_value, &task.style_value, 2}));
   EXPECT_EQ(list.shown_row, 2);
   task.buttons[3] = nullptr;
 }
