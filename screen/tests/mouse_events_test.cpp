@@ -303,3 +303,28 @@ TEST_F(Mouse, AHotAreaLightsUpUnderTheMouseOnTheCurrentPrompt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mouse, DraggingOverAListMovesItsBarAndTheSelectionEnd) {
+  task.cur_prompt = customer;
+  task.pressed_prompt = item_column;
+  task.button_held = 1;
+  task.bar_group = task.bar_line = 0;
+  task.select_to = 0;
+  displayed();
+  EXPECT_EQ(send(drag_moved, {item_column, 3, hit_zone::value_band}, 300, 190),
+            mouse_result::nothing);
+  EXPECT_EQ(task.bar_group, item_column);
+  EXPECT_EQ(task.bar_line, 3);
+  EXPECT_EQ(task.select_to, 3);
+  EXPECT_EQ(task.hover_x, 300);
+  const std::vector<std::string> calls = displayed();
+  EXPECT_THAT(calls, Contains(join("display_prompt 3 ", item_column)));   // the selection's end
+  EXPECT_THAT(calls, Contains(join("display_prompt 11 ", item_column)));  // the line pressed
+  EXPECT_THAT(calls, Contains(StartsWith("hi_lo_bar on 8")));
+  EXPECT_EQ(task.cur_prompt, customer) << "only for the repaint";
+  EXPECT_EQ(task.pressed_prompt, item_column);
+}
+
+}  // namespace
