@@ -319,6 +319,12 @@ struct PWS {
   // Buttons made at run time, by slot: handle 1000 + slot; null for a free slot.
   std::array<button_record*, max_buttons> buttons;
   uint32_t buttons_width;  // each new button adds its width
+
+  // The enlarged prompt: a prompt whose value does not fit is shown over its neighbours.
+  uint16_t big_candidate;          // the prompt last tried for enlargement; 0 none
+  uint16_t fit_prompt, fit_width;  // the last prompt whose value fitted, and the width it had
+  uint8_t enlarging;               // set while the enlarged form is painted on entry
+  uint8_t in_input;                // set while the input step waits for the field engine
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

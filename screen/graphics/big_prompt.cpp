@@ -6,6 +6,8 @@
 #include "common/task_flags.h"
 #include "platform/basecore/object_table.h"
 #include "platform/basecore/trace.h"
+#include "platform/gfx/gfx.h"
+#include "screen/graphics/pens_brushes.h"
 #include "platform/keyentry/keyentry.h"
 #include "screen/prompt/display.h"
 #include "screen/prompt/occurrences.h"
@@ -87,6 +89,13 @@ void shrink_big_prompt() {
     restore_area(*pws, item->label_area, first_label, big, screen_field::label_x,
                  screen_field::label_y, screen_field::label_width, screen_field::label_width + 1);
     pws->big_prompt = 0;
+    // What the enlarged prompt covered shows the window again, then the prompts under it.
+    const rectangle uncovered{old.left, old.top, old.right, old.bottom};
+    const gdi_handle patch = want_brush(static_cast<int32_t>(pws->style_label[0]));
+    if (pws->draw_dc != dc_handle::none) gfx::FillRect(pws->draw_dc, &uncovered, patch);
+    if (pws->draw_dc == pws->window_dc && pws->back_dc != dc_handle::none) {
+      gfx::FillRect(pws->back_dc, &uncovered, patch);
+    }
     const int page = screen_page(0);
     for (uint16_t n = 1; n <= pws->prompt_count; ++n) {
       prompt_item* const other = item_of(*pws, n);
