@@ -54,13 +54,7 @@ void restore_area(const PWS& pws, display_area& area, const display_area& first,
   const int64_t design_y = number_of(occurrence_of(pws.screen_record, y_field, n));
   const int64_t design_w = designed_size(pws, width_field, n, first.width, h);
   const int64_t design_h = designed_size(pws, height_field, n, first.height, v);
-  const int64_t x = design_x * h / full_scale, y = design_y * v / full_scale;
-  area.x = static_cast<uint16_t>(x);
-  area.y = static_cast<uint16_t>(y);
-  area.width =
-      static_cast<uint16_t>(design_w == 0 ? 0 : h * (design_x + design_w) / full_scale - x);
-  area.height =
-      static_cast<uint16_t>(design_h == 0 ? 0 : v * (design_y + design_h - 1) / full_scale - y + 1);
+  place_scaled(area, design_x, design_y, design_w, design_h, h, v);
 }
 
 }  // namespace

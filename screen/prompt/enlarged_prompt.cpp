@@ -36,19 +36,16 @@ int64_t scale(uint16_t percent) { return percent == 0 ? full_scale : percent; }
 // `keep_own`, a field of 0 keeps the area's own coordinate or size.
 void place(const PWS& pws, display_area& area, uint16_t prompt, int y_field, int x_field,
            int width_field, int height_field, bool keep_own) {
-  const int64_t h = scale(pws.h_scale), v = scale(pws.v_scale);
   const int64_t fy = number_at(pws, y_field, prompt), fx = number_at(pws, x_field, prompt);
   const int64_t fw = number_at(pws, width_field, prompt);
   const int64_t fh = number_at(pws, height_field, prompt);
-  const int64_t x = fx * h / full_scale, y = fy * v / full_scale;
-  if (!keep_own || fx != 0) area.x = static_cast<uint16_t>(x);
-  if (!keep_own || fy != 0) area.y = static_cast<uint16_t>(y);
-  if (!keep_own || fw != 0) {
-    area.width = static_cast<uint16_t>(fw == 0 ? 0 : h * (fx + fw) / full_scale - x);
-  }
-  if (!keep_own || fh != 0) {
-    area.height = static_cast<uint16_t>(fh == 0 ? 0 : v * (fy + fh - 1) / full_scale - y + 1);
-  }
+  const display_area own = area;
+  place_scaled(area, fx, fy, fw, fh, scale(pws.h_scale), scale(pws.v_scale));
+  if (!keep_own) return;
+  if (fx == 0) area.x = own.x;
+  if (fy == 0) area.y = own.y;
+  if (fw == 0) area.width = own.width;
+  if (fh == 0) area.height = own.height;
 }
 
 // A rectangle of the object table for an enlarged area, kept until the prompt shrinks back; no
