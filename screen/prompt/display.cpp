@@ -138,6 +138,7 @@ bool enlarge_on_entry(PWS& pws, uint16_t prompt, uint32_t flags) {
   }
   if (pws.big_prompt != 0) shrink_big_prompt();
   pws.active_thumb_pos = pws.active_thumb_pos == 0 ? ~uint32_t{0} : 0;
+  clear_flag(pws, flush_keys_on_move);  // what is typed next belongs to the enlarged value
   pws.enlarging = 1;
   const uint16_t target = pws.mouse_target;
   const int answer = display_prompt(enlarged_entry);

@@ -433,6 +433,25 @@ TEST_F(CurrentPrompt, AValueThatFitsStaysAndAWiderOneIsShownAndTypedEnlarged) {
   EXPECT_TRUE(back_is_window());
 }
 
+TEST_F(CurrentPrompt, RedisplayKeepsTheEnlargedPromptWhileTheCursorIsOnIt) {
+  task.cur_prompt = remark;  // its default does not fit
+  answer({});
+  display_prompt(work_at);
+  ASSERT_EQ(task.big_prompt, remark);
+  mark_prompt_dirty(task, 2);
+  mark_prompt_dirty(task, remark);
+  redisplay();
+  EXPECT_EQ(task.big_prompt, remark) << "the cursor is on it";
+  EXPECT_EQ(item(remark).value_area.width, 400);
+  EXPECT_FALSE(has_flag(task, big_prompt_stays)) << "kept for the repaint only";
+
+  task.cur_prompt = 2;
+  mark_prompt_dirty(task, 3);
+  redisplay();
+  EXPECT_EQ(task.big_prompt, 0) << "the cursor has left it";
+  EXPECT_EQ(item(remark).value_area.width, 100);
+}
+
 TEST_F(CurrentPrompt, APromptIsPaintedHiddenAndShownAgain) {
   const display_area box = item(2).value_area;
   const COLORREF window_patch = task.style_label[0];
