@@ -65,9 +65,8 @@ int run_input_step(PWS& pws, uint32_t) {
   request.width = enlarged ? enlarged_typing_width(pws, prompt) : item ? item->area_width2 : 0;
   request.fill_char = item ? item->fill_char : 0;
   // A date prompt's value is typed as a date.
-  request.draw_flags = draw_flag::draw | (item && (item->attribute_word & attribute::date_prompt_bit)
-                                              ? keyentry::date_value
-                                              : 0);
+  const bool date = item && (item->attribute_word & attribute::date_prompt_bit) != 0;
+  request.draw_flags = draw_flag::draw | (date ? keyentry::date_value : 0);
   pws.mouse_target = 0;
   pws.flag_word_2.clear(step_bits);
 
