@@ -323,6 +323,12 @@ struct PWS {
   // The mouse frames.
   int16_t frame_mode;            // 1 when the last mouse-over frame was drawn hot, else 0
   uint16_t frame_return_prompt;  // set by outside code: its frame is drawn again after another's
+
+  // The enlarged prompt: a prompt whose value does not fit is shown over its neighbours.
+  uint16_t big_candidate;          // the prompt last tried for enlargement; 0 none
+  uint16_t fit_prompt, fit_width;  // the last prompt whose value fitted, and the width it had
+  uint8_t enlarging;               // set while the enlarged form is painted on entry
+  uint8_t in_input;                // set while the input step waits for the field engine
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

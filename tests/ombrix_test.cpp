@@ -170,17 +170,27 @@ TEST_F(Ombrix, AScriptTypesIntoThePaintedScreen) {
                 .status,
             0);
   const std::string script = path_of("typing.script"), picture = path_of("typing.png");
+  const std::string enlarged_picture = path_of("enlarged.png");
+  // Three prompts and two columns of a list line; then, past the list, the date prompt and the
+  // remark, which shows enlarged as its value does not fit.
   std::ofstream(script) << "clear\ntype \"Hill Farm\"\nkey Enter\nclear\ntype \"Net 60 \"\n"
                            "key Enter\nclear\ntype \"OATS\"\nkey Enter\nclear\ntype \"55\"\n"
                            "png \""
-                        << picture << "\"\nkey Esc Esc\n";
+                        << picture
+                        << "\"\nkey Down Down Tab Tab\ntype \"[T+7]\"\nkey Enter\n"
+                           "type \", in dry weather only\"\npng \""
+                        << enlarged_picture << "\"\nkey Enter Esc Esc\n";
   const program_result run =
       ombrix({"--company", directory, "--screen", "PAINTDEMO", "--script", script});
   EXPECT_EQ(run.status, 0) << run.output;
-  for (const char* stored : {"  2 NA 1 = Hill Farm\n", "  4 ^T 1 = Net 60\n",
-                             "  5 IT 1 = OATS\n", "  5 IT 2 = FERT-10-10\n", "  6 QT 1 = 55\n"}) {
+  for (const char* stored :
+       {"  2 NA 1 = Hill Farm\n", "  4 ^T 1 = Net 60\n", "  5 IT 1 = OATS\n",
+        "  5 IT 2 = FERT-10-10\n", "  6 QT 1 = 55\n",
+        "  16 RM 1 = Treat the seed before sowing, in dry weather only\n"}) {
     EXPECT_THAT(run.output, HasSubstr(stored));
   }
+  EXPECT_THAT(run.output, testing::ContainsRegex("  15 DT 1 = [0-9]{8}\n"))
+      << "the date typed in brackets, stored as eight digits";
   const png_pixels png(picture);
   ASSERT_NE(png.bitmap, gdi_handle::none);
   const auto ink = [&](int left, int right, int top, int bottom, COLORREF colour) {
@@ -197,6 +207,22 @@ TEST_F(Ombrix, AScriptTypesIntoThePaintedScreen) {
   EXPECT_GT(ink(300, 361, 148, 165, hot_text), 4) << "55 at the current line, hot";
   EXPECT_GT(ink(366, 443, 148, 165, hot_text), 10) << "the bar across the next column";
   EXPECT_GT(ink(366, 443, 168, 185, plain_text), 10) << "line 2 plain";
+
+  const png_pixels enlarged(enlarged_picture);
+  ASSERT_NE(enlarged.bitmap, gdi_handle::none);
+  const auto enlarged_ink = [&](int left, int right, int top, int bottom, COLORREF colour) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) count += enlarged.at(x, y) == colour;
+    }
+    return count;
+  };
+  EXPECT_GT(enlarged_ink(381, 779, 243, 265, hot_text), 150)
+      << "the remark typed in its enlarged area, over the list, hot";
+  EXPECT_GT(enlarged_ink(560, 779, 243, 265, hot_text), 20) << "past its designed width";
+  EXPECT_GT(enlarged_ink(581, 689, 183, 201, plain_text), 20) << "the date left, plain";
+  EXPECT_GT(enlarged_ink(121, 200, 148, 165, plain_text), 10) << "the list left, plain";
+  EXPECT_EQ(enlarged_ink(121, 360, 148, 165, hot_text), 0);
 }
 
 TEST_F(Ombrix, AScriptResizesTheWindowAndTheScreenFollows) {

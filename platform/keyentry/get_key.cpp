@@ -12,6 +12,7 @@
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/paint_text.h"
 #include "platform/keyentry/task_block.h"
+#include "platform/keyentry/typing_rules.h"
 
 namespace keyentry {
 namespace {
@@ -53,6 +54,7 @@ struct edit {
   std::string text;
   size_t room;  // the most bytes the text may hold
   size_t caret;
+  typing_rule rule;  // what the mask lets typing put in
 
   void place_caret(size_t column) {
     caret = column == 0 ? text.size() + 1 : std::clamp<size_t>(column, 1, text.size() + 1);
@@ -61,13 +63,14 @@ struct edit {
   void type(std::string_view typed) {
     for (const char byte : typed) {
       if (text.size() >= room) return;
+      if (!takes(rule, text, caret - 1, byte)) continue;  // dropped, the text kept
       text.insert(caret - 1, 1, byte);
       ++caret;
     }
   }
 
   void backspace() {
-    if (caret <= 1) return;
+    if (caret <= 1 || !editable(rule)) return;
     text.erase(caret - 2, 1);
     --caret;
   }
@@ -82,6 +85,7 @@ std::optional<ending> apply(edit& editing, const input_event& input) {
   switch (input.kind) {
     case input_kind::text: editing.type(input.text); return {};
     case input_kind::clear:
+      if (!editable(editing.rule)) return {};
       editing.text.clear();
       editing.caret = 1;
       return {};
@@ -129,7 +133,8 @@ uint16_t get_key(field_request& request) {
   const bool has_text = request.text && request.capacity > 0;
   edit editing{
       has_text ? std::string(request.text, strnlen(request.text, request.capacity - 1)) : "",
-      has_text ? request.capacity - 1 : 0, 0};
+      has_text ? request.capacity - 1 : 0, 0,
+      typing_rule_for(request.mask, request.draw_flags)};
   const std::string before = editing.text;
   editing.place_caret(request.caret);
 

@@ -10,6 +10,7 @@
 #include "common/find_pws.h"
 #include "common/prompt_item.h"
 #include "platform/gfx/gfx.h"
+#include "platform/keyentry/typing_rules.h"
 #include "screen/graphics/colour_text.h"
 #include "screen/graphics/font_names.h"
 #include "screen/graphics/font_selection.h"
@@ -240,8 +241,7 @@ void paint_line(PWS& task, const field_request& request, size_t caret) {
   if (task.flag_word_2.has(draw_selected)) std::swap(text_colour, patch_colour);
   const bool hot = (request.draw_flags & hot_area) != 0;
   const uint32_t style = request.area->style_words[hot ? 1 : 0];
-  const bool right = !label && request.mask &&
-                     (request.mask[0] == '>' || request.mask[0] == '#');
+  const bool right = !label && typing_rule_for(request.mask, 0).right_aligned;
   for (const dc_handle dc : {task.draw_dc, task.back_dc}) {
     if (dc == dc_handle::none) continue;
     if (dc == task.back_dc && task.draw_dc != task.window_dc) continue;

@@ -6,7 +6,9 @@
 #include "common/task_flags.h"
 #include "platform/basecore/object_table.h"
 #include "platform/basecore/trace.h"
+#include "platform/gfx/gfx.h"
 #include "platform/keyentry/keyentry.h"
+#include "screen/graphics/pens_brushes.h"
 #include "screen/prompt/display.h"
 #include "screen/prompt/occurrences.h"
 #include "screen/prompt/page_switch.h"
@@ -52,13 +54,7 @@ void restore_area(const PWS& pws, display_area& area, const display_area& first,
   const int64_t design_y = number_of(occurrence_of(pws.screen_record, y_field, n));
   const int64_t design_w = designed_size(pws, width_field, n, first.width, h);
   const int64_t design_h = designed_size(pws, height_field, n, first.height, v);
-  const int64_t x = design_x * h / full_scale, y = design_y * v / full_scale;
-  area.x = static_cast<uint16_t>(x);
-  area.y = static_cast<uint16_t>(y);
-  area.width =
-      static_cast<uint16_t>(design_w == 0 ? 0 : h * (design_x + design_w) / full_scale - x);
-  area.height =
-      static_cast<uint16_t>(design_h == 0 ? 0 : v * (design_y + design_h - 1) / full_scale - y + 1);
+  place_scaled(area, design_x, design_y, design_w, design_h, h, v);
 }
 
 }  // namespace
@@ -87,6 +83,13 @@ void shrink_big_prompt() {
     restore_area(*pws, item->label_area, first_label, big, screen_field::label_x,
                  screen_field::label_y, screen_field::label_width, screen_field::label_width + 1);
     pws->big_prompt = 0;
+    // What the enlarged prompt covered shows the window again, then the prompts under it.
+    const rectangle uncovered{old.left, old.top, old.right, old.bottom};
+    const gdi_handle patch = want_brush(static_cast<int32_t>(pws->style_label[0]));
+    if (pws->draw_dc != dc_handle::none) gfx::FillRect(pws->draw_dc, &uncovered, patch);
+    if (pws->draw_dc == pws->window_dc && pws->back_dc != dc_handle::none) {
+      gfx::FillRect(pws->back_dc, &uncovered, patch);
+    }
     const int page = screen_page(0);
     for (uint16_t n = 1; n <= pws->prompt_count; ++n) {
       prompt_item* const other = item_of(*pws, n);

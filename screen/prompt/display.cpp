@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -11,8 +12,11 @@
 #include "platform/basecore/trace.h"
 #include "platform/host/host.h"
 #include "platform/field/field.h"
+#include "platform/gfx/gfx.h"
+#include "platform/keyentry/keyentry.h"
 #include "platform/string/text.h"
 #include "screen/prompt/dc_hold.h"
+#include "screen/prompt/enlarged_prompt.h"
 #include "screen/prompt/input_step.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/paint_flags.h"
@@ -57,6 +61,12 @@ constexpr uint32_t member_values = 0x80A;   // the other columns of the entered 
 constexpr uint32_t redisplay_flags = 0x8002;
 constexpr uint32_t leader_values = 0x40;
 constexpr uint16_t first_unpainted = 1000;  // prompt numbers from here on are never painted
+constexpr uint32_t enlarged_entry = 0x44B;  // the enlarged form, label and value, hot
+constexpr uint32_t bar_on_current_line = 0x1A00;
+constexpr uint16_t hover_move_event = 525, release_event = 504, held_event = 507;
+constexpr uint64_t no_bar_group = 0x40000000;  // of a group's first prompt: its lists carry no bar
+constexpr task_flag mouse_over_prompt{&PWS::flag_word_3, 0x400000};  // show it enlarged
+constexpr task_flag hover_mode{&PWS::flag_word_2, 0x400000};
 
 bool member_painted(const PWS& pws, uint16_t k, uint16_t group) {
   const prompt_item* const item = item_of(pws, k);
@@ -104,8 +114,42 @@ bool scroll_to_line(PWS& pws, const prompt_item& item, uint16_t prompt) {
   return true;
 }
 
+// Whether the cursor's arrival at `prompt` draws the bar across its list: the interactive step
+// at a line of a linked group other than the bar's. A line painted hot for a caller (`hilite`,
+// `prompt`) leaves the bar where it is.
+bool bar_follows(const PWS& pws, const prompt_item& item, uint32_t flags) {
+  if (!(flags & display_flag::input) || !(flags & hot_any) || item.link_leader == 0) return false;
+  if (has_flag(pws, shrinking_big_prompt) || has_flag(pws, hover_mode) ||
+      has_flag(pws, painting) || (pws.button_held && pws.drag_started)) {
+    return false;
+  }
+  const prompt_item* const leader = item_of(pws, item.link_leader);
+  if (leader && (leader->attribute_word & no_bar_group)) return false;
+  return pws.bar_state != 1 || pws.bar_group != item.link_leader || pws.bar_line != pws.cur_line;
+}
+
+// Shows the prompt enlarged when it has an enlarged value and the cursor arrives at it (or the
+// mouse is over it). True when it was, so that the step goes on at the enlarged value.
+bool enlarge_on_entry(PWS& pws, uint16_t prompt, uint32_t flags) {
+  if (pws.enlarging || !((flags & display_flag::input) || has_flag(pws, mouse_over_prompt)) ||
+      prompt == pws.big_prompt || !has_enlarged_value(pws, prompt)) {
+    pws.big_candidate = 0;
+    return false;
+  }
+  if (pws.big_prompt != 0) shrink_big_prompt();
+  pws.active_thumb_pos = pws.active_thumb_pos == 0 ? ~uint32_t{0} : 0;
+  clear_flag(pws, flush_keys_on_move);  // what is typed next belongs to the enlarged value
+  pws.enlarging = 1;
+  const uint16_t target = pws.mouse_target;
+  const int answer = display_prompt(enlarged_entry);
+  pws.mouse_target = target;
+  pws.enlarging = 0;
+  return answer == painted_enlarged;
+}
+
 // The work for the current prompt: its label and value painted as the flags ask, the list
-// scrolled to `cur_line`, then the input step when the flags ask for it.
+// scrolled to `cur_line`, the enlarged form and the bar on arrival, then the input step when the
+// flags ask for it.
 int prompt_step(PWS& pws, uint32_t flags) {
   const basecore::trace_scope trace(prompt_step_id);
   const uint16_t prompt = pws.cur_prompt;
@@ -113,7 +157,25 @@ int prompt_step(PWS& pws, uint32_t flags) {
   prompt_item* const item = item_of(pws, prompt);
   if (!item) return 0;
   dc_hold lock(pws);
+  // An enlarged prompt goes back to its size when another one is painted, unless it is kept.
+  if (!(flags & enlarged_form) && pws.big_prompt != 0 && pws.big_prompt != prompt &&
+      !has_flag(pws, big_prompt_stays) && !has_flag(pws, mouse_over_prompt) &&
+      pws.mouse_event != hover_move_event) {
+    shrink_big_prompt();
+  }
+  if (flags & display_flag::page_hidden) {
+    // Painted as hidden: where it stood the window shows.
+    erase_prompt(pws, prompt);
+    return 1;
+  }
   if (item->attribute_word & attribute::date_prompt_bit) settle_dates(prompt);
+  if (flags & enlarged_form) return paint_enlarged(pws, flags);
+  const bool interactive = (flags & display_flag::input) != 0;
+  // The bar leaves the list that the cursor leaves.
+  if (interactive && pws.bar_state == 1 && pws.bar_group != 0 && (flags & hot_any) &&
+      item->link_leader != pws.bar_group && !has_flag(pws, hover_mode)) {
+    hi_lo_bar(0, flags);
+  }
   if (item->rows <= 1) {
     pws.list_top = 1;
     if (pws.cur_line > 1) pws.cur_line = 1;
@@ -121,15 +183,50 @@ int prompt_step(PWS& pws, uint32_t flags) {
     const uint16_t group = item->link_leader ? item->link_leader : prompt;
     if (item->link_leader) paint_group(pws, group, prompt, flags & ~(hot_any | display_flag::labels));
   }
-  if (pws.cur_line == 0 && (flags & display_flag::input)) pws.cur_line = 1;
+  if (pws.cur_line == 0 && interactive) pws.cur_line = 1;
   clear_prompt_dirty(pws, prompt);
   // Each column of a list shows its own values.
-  const uint32_t paint = flags & ~(display_flag::input | display_flag::page_hidden |
-                                   display_flag::page_shown | leader_values);
-  const uint16_t painted = paint_one_prompt(pws, prompt, paint);
-  if (!(flags & display_flag::input)) return painted;
+  uint32_t paint = flags & ~(display_flag::input | display_flag::page_hidden |
+                             display_flag::page_shown | leader_values);
+  // The enlarged prompt keeps its enlarged value and label.
+  const bool enlarged = pws.big_prompt == prompt && has_enlarged_value(pws, prompt);
+  const std::string mask = enlarged ? value_mask(pws, prompt) : std::string();
+  if (enlarged) paint &= ~display_flag::labels;
+  const uint16_t painted = paint_one_prompt(pws, prompt, paint, {{}, mask});
+  if (enlarge_on_entry(pws, prompt, flags) && !interactive) return 1;
+  if (bar_follows(pws, *item, flags)) hi_lo_bar(1, flags | bar_on_current_line);
+  if (!interactive) return painted;
   lock.release();
   return run_input_step(pws, flags);
+}
+
+// A column of the enlarged prompt's list is repainted only beside the enlarged value: clipped to
+// the part left or right of it, from its label down. False when it lies wholly under it.
+bool clip_beside_big_prompt(PWS& pws, uint16_t n) {
+  const prompt_item* const big = item_of(pws, pws.big_prompt);
+  const prompt_item* const member = item_of(pws, n);
+  if (!big || !member || n == pws.big_prompt || big->link_leader == 0 ||
+      big->link_leader != member->link_leader) {
+    return true;
+  }
+  const int32_t bx = big->value_area.x, bright = bx + big->value_area.width;
+  const display_area& a = member->value_area;
+  int32_t left = a.x, right = bx;
+  if (a.x >= bx) {
+    if (a.x + a.width <= bright) return false;
+    left = bright;
+    right = a.x + a.width;
+  }
+  const gdi_handle region = gfx::CreateRectRgn(left, member->label_area.y, right, a.y + a.height);
+  gfx::SelectClipRgn(pws.draw_dc, region);
+  if (pws.back_dc != dc_handle::none) gfx::SelectClipRgn(pws.back_dc, region);
+  gfx::DeleteObject(region);
+  return true;
+}
+
+void release_clip(PWS& pws) {
+  gfx::SelectClipRgn(pws.draw_dc, gdi_handle::none);
+  if (pws.back_dc != dc_handle::none) gfx::SelectClipRgn(pws.back_dc, gdi_handle::none);
 }
 
 }  // namespace
@@ -142,6 +239,19 @@ void redisplay() {
   if (has_flag(*pws, full_paint_running)) return;
   log_display(*pws, "redisplay", 0);
   const dc_hold lock(*pws);
+  // The enlarged prompt stays so while the cursor (or the mouse) works at it; otherwise it goes
+  // back to its size first.
+  std::optional<flag_scope> big_kept;
+  if (pws->big_prompt != 0) {
+    const uint16_t event = pws->mouse_event;
+    if (pws->big_prompt == pws->cur_prompt || event == release_event ||
+        event == held_event || event == hover_move_event) {
+      big_kept.emplace(*pws, big_prompt_stays);
+    } else {
+      keyentry::flush_keys();
+      shrink_big_prompt();
+    }
+  }
   const auto marks = pws->dirty_prompts;
   pws->dirty_prompts.fill(0);
   const uint16_t prompt = pws->cur_prompt, line = pws->cur_line;
@@ -150,7 +260,10 @@ void redisplay() {
     if (!item_of(*pws, static_cast<int>(k))) break;
     pws->cur_prompt = static_cast<uint16_t>(k);
     pws->cur_line = k == prompt ? line : 1;
-    if (display_prompt(redisplay_flags) == 0) break;
+    if (big_kept && !clip_beside_big_prompt(*pws, static_cast<uint16_t>(k))) continue;
+    const int answer = display_prompt(redisplay_flags);
+    release_clip(*pws);
+    if (answer == 0) break;
   }
   pws->cur_prompt = prompt;
   pws->cur_line = line;
@@ -176,6 +289,8 @@ int display_prompt(uint32_t flags) {
       pws->link_group_hit = 0;
       const uint16_t line = pws->cur_line;
       pws->cur_line = pws->entered_line;
+      const prompt_item* const big = item_of(*pws, pws->big_prompt);
+      if (big && big->link_leader == pws->link_group) shrink_big_prompt();
       paint_group(*pws, pws->link_group, 0, plain_group);
       pws->cur_line = line;
       pws->link_group = 0;
@@ -198,7 +313,8 @@ void paint_bar(PWS& pws, bool on) {
   const dc_hold lock(pws);
   ++pws.bar_busy;
   const uint16_t group = pws.bar_group;
-  const display_style& style = on ? gbl().style_line_hot : pws.style_value;
+  const display_style bar = bar_style(pws);
+  const display_style& style = on ? bar : pws.style_value;
   for (uint16_t k = group; k != 0 && item_of(pws, k); ++k) {
     const prompt_item* const member = item_of(pws, k);
     if (k != group && member->link_leader != group) break;
@@ -228,6 +344,7 @@ void hi_lo_bar(int on, uint32_t flags) {
     return;
   }
   paint_bar(*pws, on != 0);
+  if (!on) pws->bar_group = pws->bar_line = 0;
 }
 
 void hot_spot_onoff(PWS&, int, bool) {}

@@ -1,6 +1,7 @@
 #include "screen/prompt/input_step.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "platform/string/compare.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/paint_text.h"
+#include "platform/keyentry/typing_rules.h"
+#include "screen/prompt/enlarged_prompt.h"
 #include "screen/prompt/occurrences.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_paint.h"
@@ -21,8 +24,20 @@ namespace {
 using field::screen_data;
 constexpr uint32_t step_bits = 0x2800;  // of `flag_word_2`
 constexpr task_flag store_nothing_once{&PWS::flag_word_3, 0x40000};
+constexpr int most_cycles = 1000;
+constexpr uint16_t first_mouse_event = 501, last_mouse_event = 531, hover_poll_event = 529;
+
+std::atomic<input_engine> engine{keyentry::get_key};
+
+// Whether the engine's input ended with a key (or the text it typed), not a mouse event.
+bool ended_by_key(const PWS& pws) {
+  return pws.mouse_event < first_mouse_event || pws.mouse_event > last_mouse_event ||
+         pws.mouse_event == hover_poll_event;
+}
 
 }  // namespace
+
+void set_input_engine(input_engine given) { engine = given ? given : keyentry::get_key; }
 
 int run_input_step(PWS& pws, uint32_t) {
   const uint16_t prompt = pws.cur_prompt, line = pws.cur_line;
@@ -37,21 +52,32 @@ int run_input_step(PWS& pws, uint32_t) {
   request.line = line;
   // A new step types at the end of the text; after a split or a join, where the loop put the caret.
   request.caret = clear_flag(pws, split_at_caret) ? pws.typing_column : 0;
-  // What the engine redraws after every key: the value's line in the prompt's area, hot.
+  // What the engine redraws after every key: the value's line in the prompt's area, hot. The
+  // enlarged prompt is typed with its enlarged mask, area and width.
   const prompt_item* const item = item_of(pws, prompt);
-  const std::string mask(occurrence_of(pws.screen_record, screen_field::mask, prompt));
+  const std::string mask = value_mask(pws, prompt);
+  const bool enlarged = pws.big_prompt == prompt && has_enlarged_value(pws, prompt);
   request.mask = mask.c_str();
   request.area = item ? &item->value_area : nullptr;
   request.style = pws.style_value_hot.data();
   request.rows = item && item->rows > 1 ? item->rows : 1;
   request.line = item && item->rows > 1 ? static_cast<uint16_t>(line - pws.list_top + 1) : 1;
-  request.width = item ? item->area_width2 : 0;
+  request.width = enlarged ? enlarged_typing_width(pws, prompt) : item ? item->area_width2 : 0;
   request.fill_char = item ? item->fill_char : 0;
-  request.draw_flags = draw_flag::draw;
+  // A date prompt's value is typed as a date.
+  const bool date = item && (item->attribute_word & attribute::date_prompt_bit) != 0;
+  request.draw_flags = draw_flag::draw | (date ? keyentry::date_value : 0);
   pws.mouse_target = 0;
   pws.flag_word_2.clear(step_bits);
 
-  keyentry::get_key(request);
+  // The engine is asked again while it returns for a mouse event that the step has dealt with;
+  // one that never ends the input is stopped after its thousandth return, as a key would.
+  for (int cycle = 0; cycle < most_cycles; ++cycle) {
+    pws.in_input = 1;
+    engine.load()(request);
+    if (ended_by_key(pws)) break;
+  }
+  pws.in_input = 0;
   const field_request drawn = request;
   request.line = line;
   request.area = nullptr;
@@ -73,7 +99,7 @@ int run_input_step(PWS& pws, uint32_t) {
   if (drawn.area) {
     const uint16_t group = item && item->link_leader ? item->link_leader : prompt;
     const bool barred = pws.bar_state == 1 && pws.bar_group == group && pws.bar_line == line;
-    paint_value_row(pws, prompt, line, barred ? gbl().style_line_hot : pws.style_value);
+    paint_value_row(pws, prompt, line, barred ? bar_style(pws) : pws.style_value);
   }
   return 1;
 }

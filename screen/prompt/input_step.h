@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include "common/export.h"
+
 struct PWS;
+struct field_request;
 
 namespace screen {
 
@@ -13,5 +16,10 @@ namespace screen {
 // of the step's prompt and line when it changed or was new, and sets `lookup_result` to 1 when the
 // data changed, else 0. Returns 1.
 int run_input_step(PWS& pws, uint32_t flags);
+
+// The field engine that the step asks for input: `keyentry::get_key`, or for tests one that
+// stands in for it (null gives `get_key` back).
+using input_engine = uint16_t (*)(field_request& request);
+OMBRIX_EXPORT void set_input_engine(input_engine engine);
 
 }  // namespace screen

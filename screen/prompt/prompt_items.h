@@ -32,6 +32,11 @@ OMBRIX_EXPORT void null_pageline();
 // Scales the item of prompt `index` + 1 by the task's `h_scale` and `v_scale`.
 void scale_prompt_item(PWS& pws, size_t index);
 
+// Puts an area at a place given in design units, scaled to the window by `h_percent` and
+// `v_percent` (neither 0); a width or height of 0 stays 0. Edges and offsets are left alone.
+void place_scaled(display_area& area, int64_t x, int64_t y, int64_t width, int64_t height,
+                  int64_t h_percent, int64_t v_percent);
+
 // The attribute word with the item's page state applied: a prompt off the page shown counts as
 // hidden, one on it as not.
 inline uint64_t shown_attribute_word(const prompt_item& item) {

@@ -20,12 +20,7 @@ uint16_t edge(uint16_t value, int64_t percent, bool keep_one) {
 }
 
 void scale_area(display_area& area, scale s, bool block_bar) {
-  const int64_t x = area.x, y = area.y;
-  const int64_t new_x = x * s.h / 100, new_y = y * s.v / 100;
-  if (area.width != 0) area.width = cut((x + area.width) * s.h / 100 - new_x);
-  if (area.height != 0) area.height = cut((y + area.height - 1) * s.v / 100 - new_y + 1);
-  area.x = cut(new_x);
-  area.y = cut(new_y);
+  place_scaled(area, area.x, area.y, area.width, area.height, s.h, s.v);
   area.offset_x = cut(area.offset_x * s.h / 100);
   area.offset_y = cut(area.offset_y * s.v / 100);
   area.e3 = edge(area.e3, s.h, true);
@@ -51,6 +46,15 @@ void keep_rows_together(const display_area& design_label, const display_area& de
 }
 
 }  // namespace
+
+void place_scaled(display_area& area, int64_t x, int64_t y, int64_t width, int64_t height,
+                  int64_t h_percent, int64_t v_percent) {
+  const int64_t new_x = x * h_percent / 100, new_y = y * v_percent / 100;
+  area.x = cut(new_x);
+  area.y = cut(new_y);
+  area.width = cut(width == 0 ? 0 : (x + width) * h_percent / 100 - new_x);
+  area.height = cut(height == 0 ? 0 : (y + height - 1) * v_percent / 100 - new_y + 1);
+}
 
 void scale_prompt_item(PWS& pws, size_t index) {
   prompt_item* const item = item_of(pws, index + 1);

@@ -236,6 +236,7 @@ struct pass {
   bool device_noted;
   std::vector<std::string> labels, masks, defaults, codes, label_attributes;
   display_style value_colours;
+  bool area_painted = false;  // a list's area stands already: its rows only are drawn
 };
 
 // The design view's value: the prompt number (or its label code) over fill characters.
@@ -334,8 +335,15 @@ void paint_list(pass& p, int i, const prompt_item& item, uint64_t a, uint32_t lf
   if (has_flag(pws, bar_repaint)) style[5] = pws.style_value[9];
   const std::string& mask = nth(p.masks, i);
   if (mask.starts_with("{{co")) parse_outline_option(mask, pws);
-  DisplayPrompt((((p.flags & 0xFFFF) | lf) & ~1u) | value_area_flag, &item.value_area, &style, "",
-                static_cast<uint16_t>(i), 0);
+  if (!p.area_painted) {
+    // Behind the rows the area has the rows' own patch, so that what the rows leave uncovered
+    // (the pixels left over below the last row) matches them; a hot list shows by its frame.
+    const uint32_t patch = std::exchange(style[style_field::patch],
+                                         pws.style_value[style_field::patch]);
+    DisplayPrompt((((p.flags & 0xFFFF) | lf) & ~1u) | value_area_flag, &item.value_area, &style,
+                  "", static_cast<uint16_t>(i), 0);
+    style[style_field::patch] = patch;
+  }
   style[5] = line_colour;
   const bool papered = (a & wallpaper_prompt) == wallpaper_prompt;
   if (papered) {
@@ -591,13 +599,16 @@ void copy_one(std::vector<std::string>& all, buf_block* record, int field, int p
 
 }  // namespace
 
-uint16_t paint_one_prompt(PWS& pws, int prompt, uint32_t flags) {
+uint16_t paint_one_prompt(PWS& pws, int prompt, uint32_t flags, const prompt_texts& texts) {
   if (prompt < 1 || prompt > max_painted_prompts || !item_of(pws, prompt)) return 0;
   if (!pws.screen_record || pws.draw_dc == dc_handle::none) return 0;
-  pass p{pws, flags, 0, false, {}, {}, {}, {}, {}, pws.style_value};
+  pass p{pws, flags & ~area_already_painted, 0, false, {}, {}, {}, {}, {}, pws.style_value};
+  p.area_painted = (flags & area_already_painted) != 0;
   buf_block* const record = pws.screen_record;
   copy_one(p.labels, record, screen_field::label_text, prompt);
   copy_one(p.masks, record, screen_field::mask, prompt);
+  if (!texts.label.empty()) p.labels[prompt - 1] = std::string(texts.label);
+  if (!texts.mask.empty()) p.masks[prompt - 1] = std::string(texts.mask);
   copy_one(p.defaults, record, screen_field::default_value, prompt);
   copy_one(p.codes, record, screen_field::label_code, prompt);
   copy_one(p.label_attributes, record, screen_field::label_style_values, prompt);
@@ -607,6 +618,26 @@ uint16_t paint_one_prompt(PWS& pws, int prompt, uint32_t flags) {
   pws.style_value[0] = p.value_colours[0];
   pws.style_value[1] = p.value_colours[1];
   return p.masks[prompt - 1].empty() ? 0 : 1;
+}
+
+display_style bar_style(const PWS& pws) {
+  display_style bar = gbl().style_line_hot;
+  bar[style_field::text] = pws.style_value_hot[style_field::text];
+  return bar;
+}
+
+void erase_prompt(PWS& pws, int prompt) {
+  const prompt_item* const item = item_of(pws, prompt);
+  if (!item || pws.draw_dc == dc_handle::none) return;
+  const gdi_handle brush = want_brush(static_cast<int32_t>(pws.style_label[0]));
+  for (const display_area* area : {&item->label_area, &item->value_area}) {
+    if (area->width == 0 || area->height == 0) continue;
+    const rectangle r{area->x, area->y, area->x + area->width, area->y + area->height};
+    gfx::FillRect(pws.draw_dc, &r, brush);
+    if (pws.draw_dc == pws.window_dc && pws.back_dc != dc_handle::none) {
+      gfx::FillRect(pws.back_dc, &r, brush);
+    }
+  }
 }
 
 bool paint_value_row(PWS& pws, uint16_t prompt, uint16_t line, const display_style& style) {

@@ -33,9 +33,27 @@ inline constexpr int max_painted_prompts = 512;
 // by "/", "," or " /". Empty when none does.
 OMBRIX_EXPORT std::string window_title_for(const buf_block* menu_record, std::string_view name);
 
+// What a prompt is painted with in place of its own label text (screen field 8) and mask (13):
+// the enlarged form's. An empty text keeps the prompt's own.
+struct prompt_texts {
+  std::string_view label, mask;
+};
+
+// The display flag of a single prompt's paint: its list's area is already painted, only the
+// rows are drawn (a full paint ignores it).
+inline constexpr uint32_t area_already_painted = 0x4000;
+
 // One prompt painted as the full paint paints it, with its label and value as `flags` ask, at
 // `cur_line` for a list's hot row. Returns 0 when it has no item or no mask, else 1.
-uint16_t paint_one_prompt(PWS& pws, int prompt, uint32_t flags);
+uint16_t paint_one_prompt(PWS& pws, int prompt, uint32_t flags,
+                          const prompt_texts& texts = {});
+
+// The bar's look: the patch of `style_line_hot` with the text colour of the current line.
+std::array<uint32_t, 16> bar_style(const PWS& pws);
+
+// Paints the prompt's label and value areas over with the window's own patch colour, as the
+// window shows where there is no prompt: the prompt painted as hidden.
+void erase_prompt(PWS& pws, int prompt);
 
 // One line of a prompt's value drawn with `style` (its patch, then its text), where the list
 // shows it. False when the line is not shown or the prompt has no mask.

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -11,7 +12,9 @@
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
 #include "screen/graphics/colour_scheme.h"
+#include "common/find_pws.h"
 #include "screen/prompt/display.h"
+#include "screen/prompt/input_step.h"
 #include "screen/prompt/paint_flags.h"
 #include "screen/prompt/under_message.h"
 #include "screen/tests/screen_fixture.h"
@@ -24,6 +27,7 @@ constexpr COLORREF white = gfx::RGB(255, 255, 255);
 constexpr uint32_t value_hot = 0xB;      // label and value, highlighted
 constexpr uint32_t work_at = 0x5B;       // the prompt loop's paint and input
 constexpr uint32_t plain = 0x3;
+constexpr uint16_t sowing_date = 15, remark = 16;  // the date prompt, the enlarged one
 
 std::string paint_screen_text() {
   std::ifstream file(std::string(SOURCE_DIR) + "/tests/screens/PAINTDEMO.screen");
@@ -49,6 +53,26 @@ struct CurrentPrompt : screen_test {
   }
 
   COLORREF at(int x, int y) const { return gfx::GetPixel(task.window_dc, x, y); }
+  COLORREF patch(const display_area& a) const { return at(a.x + a.width / 2, a.y + 10); }
+  // Row `row` of list column k: 20 pixels a row.
+  display_area row_of(int k, int row) const {
+    display_area a = item(static_cast<size_t>(k)).value_area;
+    a.y = static_cast<uint16_t>(a.y + 20 * (row - 1));
+    a.height = 20;
+    return a;
+  }
+  // The station's input for the next steps: `typed`, then Enter, each step's; `look` runs when
+  // the engine first asks, with the value line drawn.
+  void answer(std::vector<keyentry::input_event> typed, std::function<void()> look = {}) {
+    typed.push_back({keyentry::input_kind::key, keyentry::key_code::enter});
+    keyentry::set_input_source(
+        [queue = std::move(typed), look = std::move(look),
+         next = size_t{0}](PWS&) mutable -> std::optional<keyentry::input_event> {
+          if (next == 0 && look) look();
+          if (next == queue.size()) return std::nullopt;
+          return queue[next++];
+        });
+  }
   bool back_is_window() const {
     for (int y = 0; y < 600; y += 2) {
       for (int x = 0; x < 800; ++x) {
@@ -293,14 +317,197 @@ TEST_F(CurrentPrompt, WhatAMessageCoveredIsRepaintedWithTheCurrentGroupHot) {
 }
 
 TEST_F(CurrentPrompt, ADateValueInBracketsIsStoredAsEightDigitsBeforeItIsPainted) {
-  item(4).attribute_word |= attribute::date_prompt_bit;
-  field::fld_put(0, 4, 1, "[T+1]");
-  field::fld_put(0, 4, 2, "03/04/2026");
-  task.cur_prompt = 4;
+  field::fld_put(0, sowing_date, 1, "[T+1]");
+  field::fld_put(0, sowing_date, 2, "03/04/2026");
+  task.cur_prompt = sowing_date;
   display_prompt(value_hot);
-  EXPECT_EQ(value(4, 1), text::date_to_digits8(text::text_to_date2("[T+1]")));
-  EXPECT_EQ(value(4, 1).size(), 8u);
-  EXPECT_EQ(value(4, 2), "03/04/2026") << "a value without brackets stays";
+  EXPECT_EQ(value(sowing_date, 1), text::date_to_digits8(text::text_to_date2("[T+1]")));
+  EXPECT_EQ(value(sowing_date, 1).size(), 8u);
+  EXPECT_EQ(value(sowing_date, 2), "03/04/2026") << "a value without brackets stays";
+
+  // Typed at the date prompt: a letter is dropped, the bracket form taken and settled when the
+  // prompt is painted next.
+  field::fld_put(0, sowing_date, 1, "");
+  answer({keyentry::input_event{keyentry::input_kind::text, 0, 0, "[T+x1]"}});
+  display_prompt(work_at);
+  EXPECT_EQ(value(sowing_date, 1), "[T+1]");
+  display_prompt(plain);
+  EXPECT_EQ(value(sowing_date, 1), text::date_to_digits8(text::text_to_date2("[T+1]")));
+}
+
+TEST_F(CurrentPrompt, WithFlags808OnlyTheCurrentLinesRowIsHotAndEveryColumnScrolls) {
+  for (int line = 1; line <= 12; ++line) {
+    for (const int k : {5, 6, 7, 8}) {
+      field::fld_put(0, k, line, line < 5 ? std::string() : std::to_string(line));
+    }
+  }
+  scrndspl(display_flag::whole);  // lines 1 to 8 shown: rows 1 to 4 empty
+  const COLORREF plain_text = task.style_value[3];
+  EXPECT_EQ(ink(row_of(8, 1), plain_text), 0);
+  task.link_group = 5;  // the group is current already: only the scroll repaints its columns
+  task.cur_prompt = 6;
+  task.cur_line = 12;
+  display_prompt(0x80B);
+  EXPECT_EQ(item(5).top_line, 5);
+  EXPECT_EQ(field::fld_text(task.screen_record, screen_field::top_line, 5), "5");
+  for (const int k : {5, 7, 8}) {
+    EXPECT_GT(ink(row_of(k, 1), plain_text), 4) << "line 5 now on row 1 of column " << k;
+    EXPECT_EQ(patch(row_of(k, 8)), white) << "line 12 plain in column " << k;
+  }
+  EXPECT_EQ(patch(row_of(6, 8)), task.style_value_hot[0]) << "hot in the current column only";
+  EXPECT_EQ(patch(row_of(6, 7)), white);
+}
+
+TEST_F(CurrentPrompt, ArrivingAtAListLineDrawsTheBarAcrossItsColumns) {
+  for (int line = 1; line <= 3; ++line) {
+    for (const int k : {5, 6, 7, 8}) field::fld_put(0, k, line, std::to_string(line));
+  }
+  const COLORREF bar = gbl().style_line_hot[0], hot = task.style_value_hot[0];
+  ASSERT_NE(bar, white);
+  std::vector<COLORREF> seen;
+  answer({}, [&] {
+    for (const int k : {5, 6, 7, 8}) seen.push_back(patch(row_of(k, 2)));
+  });
+  task.cur_prompt = 6;
+  task.cur_line = 2;
+  display_prompt(work_at);
+  EXPECT_EQ(seen, (std::vector<COLORREF>{bar, hot, bar, bar}))
+      << "the bar in the other columns, the line being typed hot";
+  EXPECT_EQ(std::tuple(task.bar_state, task.bar_group, task.bar_line), std::tuple(1, 5, 2));
+  EXPECT_EQ(patch(row_of(6, 2)), bar) << "the line left keeps the bar";
+
+  // To another line: the bar follows; out of the list: it goes.
+  task.cur_line = 3;
+  answer({});
+  display_prompt(work_at);
+  EXPECT_EQ(patch(row_of(7, 2)), white);
+  EXPECT_EQ(patch(row_of(7, 3)), bar);
+  task.cur_prompt = 2;
+  task.cur_line = 1;
+  answer({});
+  display_prompt(work_at);
+  EXPECT_EQ(task.bar_state, 0);
+  for (const int k : {5, 6, 7, 8}) EXPECT_EQ(patch(row_of(k, 3)), white) << k;
+}
+
+TEST_F(CurrentPrompt, AValueThatFitsStaysAndAWiderOneIsShownAndTypedEnlarged) {
+  const display_area designed = item(remark).value_area;
+  const display_area price_row6 = row_of(7, 6);  // under the enlarged value
+  field::fld_put(0, remark, 1, "Early");
+  task.cur_prompt = remark;
+  answer({});
+  display_prompt(work_at);
+  EXPECT_EQ(task.big_prompt, 0);
+  EXPECT_EQ(std::pair(task.fit_prompt, task.fit_width), std::pair(uint16_t{remark}, uint16_t{96}));
+
+  field::fld_put(0, remark, 1, "Treat the seed before sowing");
+  std::optional<display_area> enlarged;
+  COLORREF enlarged_patch = 0, list_under = 0;
+  answer({keyentry::input_event{keyentry::input_kind::text, 0, 0, ", in dry weather only"}}, [&] {
+    enlarged = item(remark).value_area;
+    enlarged_patch = at(770, 250);
+    list_under = patch(price_row6);
+  });
+  display_prompt(work_at);
+  EXPECT_EQ(task.big_prompt, remark);
+  EXPECT_EQ(task.fit_prompt, 0);
+  ASSERT_TRUE(enlarged);
+  EXPECT_EQ(std::tuple(enlarged->x, enlarged->y, enlarged->width, enlarged->height),
+            std::tuple(380, 242, 400, 24)) << "fields 45, 44, 82 and 83";
+  EXPECT_EQ(std::tuple(item(remark).label_area.x, item(remark).label_area.y),
+            std::tuple(380, 220)) << "fields 42 and 41";
+  EXPECT_EQ(enlarged_patch, task.style_value_hot[0]) << "the enlarged value, hot";
+  EXPECT_NE(list_under, white) << "over the list's line 6";
+  EXPECT_EQ(value(remark, 1), "Treat the seed before sowing, in dry weather only")
+      << "typed under the enlarged mask X(60), not X(12)";
+
+  // The cursor goes on: the remark shrinks back and the list under it is painted again.
+  task.cur_prompt = 2;
+  answer({});
+  display_prompt(work_at);
+  EXPECT_EQ(task.big_prompt, 0);
+  const display_area back = item(remark).value_area;
+  EXPECT_EQ(std::tuple(back.x, back.y, back.width, back.height),
+            std::tuple(designed.x, designed.y, designed.width, designed.height));
+  EXPECT_EQ(patch(price_row6), white);
+  EXPECT_TRUE(back_is_window());
+}
+
+TEST_F(CurrentPrompt, RedisplayKeepsTheEnlargedPromptWhileTheCursorIsOnIt) {
+  task.cur_prompt = remark;  // its default does not fit
+  answer({});
+  display_prompt(work_at);
+  ASSERT_EQ(task.big_prompt, remark);
+  mark_prompt_dirty(task, 2);
+  mark_prompt_dirty(task, remark);
+  redisplay();
+  EXPECT_EQ(task.big_prompt, remark) << "the cursor is on it";
+  EXPECT_EQ(item(remark).value_area.width, 400);
+  EXPECT_FALSE(has_flag(task, big_prompt_stays)) << "kept for the repaint only";
+
+  task.cur_prompt = 2;
+  mark_prompt_dirty(task, 3);
+  redisplay();
+  EXPECT_EQ(task.big_prompt, 0) << "the cursor has left it";
+  EXPECT_EQ(item(remark).value_area.width, 100);
+}
+
+TEST_F(CurrentPrompt, APromptIsPaintedHiddenAndShownAgain) {
+  const display_area box = item(2).value_area;
+  const COLORREF window_patch = task.style_label[0];
+  ASSERT_NE(window_patch, white);
+  display_prompt(0x83);
+  EXPECT_EQ(item(2).page_state, page_state_hidden);
+  EXPECT_EQ(ink(box, window_patch), box.width * box.height) << "the window shows where it was";
+  EXPECT_EQ(ink(item(2).label_area, window_patch),
+            item(2).label_area.width * item(2).label_area.height);
+  display_prompt(0x103);
+  EXPECT_EQ(item(2).page_state, page_state_shown);
+  EXPECT_EQ(at(box.x + box.width - 20, box.y + 5), white);
+  EXPECT_GT(ink(box, task.style_value[3]), 20);
+  EXPECT_TRUE(back_is_window());
+}
+
+TEST_F(CurrentPrompt, AListWhoseAreaIsPaintedAlreadyGetsItsRowsOnly) {
+  const display_area list = item(6).value_area;
+  const int x = list.x, y = list.y + list.height / 2;  // on the area's left edge line
+  ASSERT_NE(at(x, y), white) << "an edge line";
+  const auto blacken = [&] {
+    const rectangle dot{x, y, x + 1, y + 1};
+    const gdi_handle black = gfx::CreateSolidBrush(gfx::RGB(0, 0, 0));
+    gfx::FillRect(task.window_dc, &dot, black);
+    gfx::DeleteObject(black);
+  };
+  blacken();
+  task.cur_prompt = 6;
+  display_prompt(0x404A);
+  EXPECT_EQ(at(x, y), gfx::RGB(0, 0, 0)) << "the area is not painted again";
+  display_prompt(0x4A);
+  EXPECT_NE(at(x, y), gfx::RGB(0, 0, 0)) << "painted again";
+}
+
+TEST_F(CurrentPrompt, TheInputStepStoresWhatChangedAndStopsARunawayEngine) {
+  field::fld_put(0, 2, 1, "Green Valley");
+  answer({});
+  display_prompt(work_at);
+  EXPECT_EQ(gbl().lookup_result.bits(), 0u) << "nothing changed";
+  EXPECT_STREQ(task.old_input, "Green Valley");
+  EXPECT_EQ(value(2, 1), "Green Valley");
+
+  // An engine that answers every time with a mouse move and never with a key.
+  static int calls;
+  calls = 0;
+  set_input_engine([](field_request&) -> uint16_t {
+    ++calls;
+    PWS& pws = *find_pws();
+    pws.mouse_event = 510;
+    pws.exit_code = 0;
+    return 0;
+  });
+  EXPECT_EQ(display_prompt(work_at), 1);
+  set_input_engine(nullptr);
+  EXPECT_EQ(calls, 1000);
+  EXPECT_EQ(task.in_input, 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 using namespace screen;
 
-constexpr uint16_t enter = 13, esc = 27, delete_line = 290, insert_line = 291, join_line = 292,
+constexpr uint16_t enter = 13, esc = 27, backspace = 8, delete_line = 290, insert_line = 291, join_line = 292,
                    copy_line = 293, next_page = 295, prev_page = 296, f1 = 311;
 
 struct PromptLoop : screen_test {
@@ -100,6 +100,24 @@ TEST_F(PromptLoop, AStartEntryThatStopsEndsBeforeAnyPaint) {
   run();
   EXPECT_THAT(display_calls(), IsEmpty());
   EXPECT_THAT(steps(), SizeIs(1));  // the stop handler; the end entries do not run after a stop
+}
+
+// A change typed at a protected prompt stands only with the override password; this station has
+// none set, so the loop puts the value the step began with back.
+TEST_F(PromptLoop, ARefusedChangeGetsTheValueTheStepBeganWithBack) {
+  for (const auto& [attributes, kept] : {std::pair{"attr 0x1000000000", "old"}, {"", "new"}}) {
+    SCOPED_TRACE(attributes);
+    screen(join("screen \"TEST\" 1 flags 0x10 start 1\nprompt \"A\"  ", attributes,
+                "\n  list e1 RECORD\nprompt \"B\"\n"));
+    field::fld_put(0, 1, 1, "old");
+    keys({backspace, backspace, backspace});
+    keyentry::type_text(task, "new");
+    keys({enter});
+    run();
+    EXPECT_EQ(value(1, 1), kept);
+    EXPECT_THAT(steps(), SizeIs(std::string_view(kept) == "old" ? 0 : 1))
+        << "the list does not run for a refused change";
+  }
 }
 
 TEST_F(PromptLoop, EscapeKeepsAScreenThatAllowsIt) {

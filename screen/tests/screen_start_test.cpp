@@ -331,8 +331,8 @@ prompt "GO"  value "X" 220 10 50 20
 // A handler's single prompt step applies the site's changes to the task's copy first.
 TEST_F(ScreenStart, OnePromptStepAppliesTheSiteModifications) {
   const screen_file stepped{"STEPPED.screen", R"text(screen "STEPPED" 21 flags 0x10
-prompt "A"  value "X" 10 10 50 20
-prompt "B"  value "X" 40 10 50 20
+prompt "A"  value "X(10)" 10 10 50 20
+prompt "B"  value "X(10)" 40 10 50 20
 )text"};
   company_with_mods({stepped}, "STEPPED", {{{2, "B"}, {8, "Y"}}});  // B hidden
 

@@ -5,6 +5,7 @@
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
+#include "platform/keyentry/typing_rules.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -208,6 +209,62 @@ TEST_F(KeyEntry, WithoutInputTheScreenIsClosedAndItsListsStopped) {
   EXPECT_THAT(seen,
               ElementsAre(std::pair(false, false), std::pair(false, false), std::pair(true, false),
                           std::pair(true, true), std::pair(true, true)));
+}
+
+// The typing rules of keyentry/typing_rules.h, one row a case: what typing a text (byte by byte,
+// a refused byte dropped) into a value with a mask gives.
+TEST_F(KeyEntry, TheMaskDecidesWhatTypingPutsIn) {
+  struct typing_case {
+    const char* mask;
+    uint32_t flags;
+    std::string before;
+    uint16_t caret;  // 0: at the end
+    std::vector<input_event> input;
+    std::string after;
+    bool right_aligned;
+  };
+  const typing_case cases[] = {
+      {"X(5)", 0, "", 0, {typed("Seed corn")}, "Seed ", false},
+      {"XXX", 0, "ab", 0, {typed("cd")}, "abc", false},
+      {"X(30)", 0, "", 0, {typed("Oats, 50 lb #2")}, "Oats, 50 lb #2", false},
+      {nullptr, 0, "", 0, {typed("no mask: no bound")}, "no mask: no bound", false},
+      {"{{co=1}}X", 0, "", 0, {typed("mark-up has no positions")}, "mark-up has no positions",
+       false},
+      {"#####", 0, "", 0, {typed("1a2b3")}, "123", true},
+      {"#########", 0, "", 0, {typed("-12.5.0-")}, "-12.50", true},
+      {"#####", 0, "12", 1, {typed("-")}, "-12", true},
+      {"#####", 0, "12", 2, {typed("-")}, "12", true},
+      {"#####", 0, "-12", 1, {typed("5-")}, "-12", true},
+      {"#####", 0, "", 0, {typed("123456")}, "12345", true},
+      {">9(4)", 0, "", 0, {typed("98765")}, "9876", true},
+      {"####^##", 0, "", 0, {typed("87.50"), typed("1")}, "87.501", true},
+      {"99/99/9999", date_value, "", 0, {typed("03/04/2026x")}, "03/04/2026", false},
+      {"99/99/9999", date_value, "", 0, {typed("[t + 14]")}, "[t + 14]", false},
+      {"99/99/9999", date_value, "", 0, {typed("[T-3]9")}, "[T-3]", false},
+      {"99/99/9999", date_value, "", 0, {typed("[T]")}, "[T]", false},
+      {"99/99/9999", date_value, "", 0, {typed("[X")}, "[", false},
+      {"99/99/9999", date_value, "", 0, {typed("[T7")}, "[T", false},
+      {"99/99/9999", date_value, "", 0, {typed("[T+123456")}, "[T+12345", false},
+      {"#####", date_value, "", 0, {typed("1/2")}, "1/2", true},
+      {"*", 0, "Y", 0, {typed("N"), key(8), clear_text}, "Y", false},
+      {"@YN", 0, "Y", 0, {typed("N"), key(8), clear_text}, "Y", false},
+      {"**", 0, "", 0, {typed("ab")}, "ab", false},
+  };
+  for (const typing_case& each : cases) {
+    SCOPED_TRACE(testing::Message() << (each.mask ? each.mask : "(none)") << " " << each.flags
+                                    << " \"" << each.before << "\"");
+    const std::string mask = each.mask ? each.mask : "";
+    task.input_block.mask = each.mask ? mask.c_str() : nullptr;
+    task.input_block.draw_flags = each.flags;
+    station.assign(each.input.begin(), each.input.end());
+    station.push_back(key(13));
+    EXPECT_EQ(edit(each.before, each.caret), 1);
+    EXPECT_EQ(task.input_text, each.after);
+    EXPECT_EQ(typing_rule_for(task.input_block.mask, each.flags).right_aligned,
+              each.right_aligned);
+  }
+  task.input_block.mask = nullptr;
+  task.input_block.draw_flags = 0;
 }
 
 }  // namespace
