@@ -25,13 +25,6 @@ constexpr uint32_t value_hot = 0xB;      // label and value, highlighted
 constexpr uint32_t work_at = 0x5B;       // the prompt loop's paint and input
 constexpr uint32_t plain = 0x3;
 
-std::string paint_screen_text() {
-  std::ifstream file(std::string(SOURCE_DIR) + "/tests/screens/PAINTDEMO.screen");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // The paint screen of tests/screens, painted whole once, with the cursor on Customer.
 struct CurrentPrompt : screen_test {
   CurrentPrompt() {
@@ -48,7 +41,6 @@ struct CurrentPrompt : screen_test {
     keyentry::flush_keys();
   }
 
-  COLORREF at(int x, int y) const { return gfx::GetPixel(task.window_dc, x, y); }
   bool back_is_window() const {
     for (int y = 0; y < 600; y += 2) {
       for (int x = 0; x < 800; ++x) {
