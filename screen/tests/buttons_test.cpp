@@ -269,4 +269,43 @@ TEST_F(Buttons, AListButtonTakesTheValueStylesAndKeepsItsRow) {
   EXPECT_TRUE(window_is_back_buffer(a));
 }
 
+TEST_F(Buttons, AHotKeyIsKeptAndUnderlined) {
+  button_spec s = request({"Post"});
+  const uint16_t plain = button(s);
+  const std::vector<COLORREF> without = pixels(get_button_xyz(plain)->area);
+  kill_button(plain);
+  s.captions[0] = "&Post";
+  s.hot_key_or_rows = 'P';
+  const uint16_t marked = button(s);
+  EXPECT_EQ(task.button_hot_key, 'P');
+  EXPECT_NE(pixels(get_button_xyz(marked)->area), without) << "the P is underlined";
+}
+
+TEST_F(Buttons, DisplayButtonLeavesTheFreeAreaOutOfTheClip) {
+  const uint16_t handle = make(request());
+  gdi_handle region = gfx::CreateRectRgn(0, 0, 1, 1);
+  display_button(handle, 1);
+  EXPECT_EQ(gfx::GetClipRgn(task.draw_dc, region), 0) << "no clip is left";
+
+  task.free_area = {10, 10, 20, 20};
+  task.flag_word_4.set(0x1);
+  display_button(handle, 1);
+  EXPECT_EQ(gfx::GetClipRgn(task.draw_dc, region), 1);
+  const gdi_handle blue = gfx::CreateSolidBrush(gfx::RGB(0, 0, 255));
+  const rectangle all{0, 0, 40, 40};
+  const COLORREF inside = at(15, 15);
+  gfx::FillRect(task.draw_dc, &all, blue);
+  EXPECT_EQ(at(15, 15), inside) << "the free area is left out";
+  EXPECT_EQ(at(5, 5), gfx::RGB(0, 0, 255));
+  gfx::DeleteObject(blue);
+  gfx::SelectClipRgn(task.draw_dc, gdi_handle::none);
+
+  task.flag_word_2.set(0x800);  // the caller sees to the clip itself
+  display_button(handle, 1);
+  EXPECT_EQ(gfx::GetClipRgn(task.draw_dc, region), 0);
+  task.flag_word_2.clear(0x800);
+  task.flag_word_4.clear(0x1);
+  gfx::DeleteObject(region);
+}
+
 }  // namespace
