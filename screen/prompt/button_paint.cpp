@@ -113,13 +113,13 @@ void paint_button(PWS& pws, button_record& b, uint16_t handle, uint8_t caption_s
     if (dc != dc_handle::none) gfx::SelectClipRgn(dc, gdi_handle::none);
   }
   DisplayPrompt(flags, &b.area, &style, "", handle, 0);
-  pws.anchor_prompt = anchor;
   const display_area& a = b.area;
   pws.mouse_exclude_rect = {a.x, a.y, a.x + a.width, a.y + a.height};
 
   std::string caption = caption_of(b, handle, caption_state);
   if (!caption.empty())
     draw_caption(pws, b.area, style, caption, handle, hot_key ? b.hot_key_or_rows : 0);
+  pws.anchor_prompt = anchor;
   pws.style_value = kept_value;
 }
 
