@@ -24,12 +24,14 @@ class heap {
     return address;
   }
 
-  void free(void* block) {
+  // False when the block is not one of the heap's.
+  bool free(void* block) {
     const std::scoped_lock guard(mutex_);
-    if (const auto found = blocks_.find(block); found != blocks_.end()) {
-      used_ -= found->second.size;
-      blocks_.erase(found);
-    }
+    const auto found = blocks_.find(block);
+    if (found == blocks_.end()) return false;
+    used_ -= found->second.size;
+    blocks_.erase(found);
+    return true;
   }
 
   // The most that the blocks of the heap may take together; less than is in use now allows no

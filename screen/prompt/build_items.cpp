@@ -243,11 +243,15 @@ void set_up_fonts(PWS& pws, buf_block* record) {
   }
 }
 
+// The prompts of the record: as many as the longer of the label and mask fields has.
+size_t record_prompts(buf_block* record) {
+  return std::min(std::max(field::fld_count(record, screen_field::label_text),
+                           field::fld_count(record, screen_field::mask)),
+                  max_record_prompts);
+}
+
 void build(PWS& pws, buf_block* record) {
-  const size_t count =
-      std::min(std::max(field::fld_count(record, screen_field::label_text),
-                        field::fld_count(record, screen_field::mask)),
-               max_record_prompts);
+  const size_t count = record_prompts(record);
   pws.prompt_count = static_cast<uint16_t>(count);
   if (count == 0) return;
   if (pws.h_scale == 0 || pws.v_scale == 0) pws.h_scale = pws.v_scale = full_scale;
@@ -298,6 +302,14 @@ void nullscreenarrays(buf_block* screen_record) {
   }
   const work_space_use use(pws);
   if (use) build(*pws, screen_record);
+}
+
+uint16_t reserved_bar_slot(const PWS& pws, bool horizontal) {
+  if (!pws.screen_record || pws.prompt_count < reserved_prompts ||
+      pws.prompt_count != record_prompts(pws.screen_record) + reserved_prompts) {
+    return 0;
+  }
+  return static_cast<uint16_t>(horizontal ? pws.prompt_count - 1 : pws.prompt_count);
 }
 
 prompt_item* item_of(const PWS& pws, size_t prompt) {

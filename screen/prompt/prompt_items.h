@@ -46,6 +46,10 @@ inline uint64_t shown_attribute_word(const prompt_item& item) {
   return word;
 }
 
+// The prompt number of the screen's own vertical (or horizontal) scroll bar; 0 when the items
+// were built without them.
+uint16_t reserved_bar_slot(const PWS& pws, bool horizontal);
+
 // The item of prompt n of the task, or null when n is 0 or beyond `prompt_count`.
 OMBRIX_EXPORT prompt_item* item_of(const PWS& pws, size_t prompt);
 

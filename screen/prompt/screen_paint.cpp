@@ -256,7 +256,8 @@ void paint_label(pass& p, int i, const prompt_item& item, uint64_t a, uint32_t& 
   PWS& pws = p.pws;
   const std::string& label = nth(p.labels, i);
   const auto first = static_cast<unsigned char>(label.empty() ? 0 : label[0]);
-  if (first < 1 || first > 127) return;
+  // A scroll bar is painted without a label text: the screen's own have none in the record.
+  if ((first < 1 || first > 127) && !attribute::is_scroll_prompt(a)) return;
   const std::string& code = nth(p.codes, i);
   const uint64_t la = static_cast<uint64_t>(number_of(nth(p.label_attributes, i)));
   const GBL& global = gbl();
@@ -481,7 +482,8 @@ prompt_end paint_prompt(pass& p, int i) {
   pws.paint_block.high_draw_flags = static_cast<uint32_t>(a >> 32) & draw_high_mask;
 
   if (p.flags & display_flag::labels) paint_label(p, i, item, a, lf);
-  if ((p.flags & display_flag::values) && !nth(p.masks, i).empty()) {
+  if ((p.flags & display_flag::values) &&
+      (!nth(p.masks, i).empty() || attribute::is_scroll_prompt(a))) {
     uint16_t line = 1;
     if (item.rows > 1) {
       paint_list(p, i, item, a, lf);

@@ -7,6 +7,7 @@
 #include "platform/gfx/gfx.h"
 #include "screen/graphics/pens_brushes.h"
 #include "screen/prompt/area_painter.h"
+#include "screen/prompt/buttons.h"
 #include "screen/prompt/paint_flags.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/work_space.h"
@@ -19,9 +20,8 @@ constexpr uint16_t get_thumb_position_id = 313;
 constexpr uint16_t get_thumb_range_id = 314;
 constexpr uint16_t set_thumb_position_id = 315;
 
-constexpr uint64_t reversed_bar = 0x10000;
-// How a thumb without a look of its own is painted: a raised button.
-constexpr uint64_t thumb_look = 0x44000000 | uint64_t{0x8000} << 32;
+// A thumb without a look of its own is painted as a raised button.
+constexpr uint64_t thumb_look = default_button_look;
 
 prompt_item* bar_item(const PWS& pws, uint16_t prompt) {
   prompt_item* const item = prompt ? item_of(pws, prompt) : nullptr;
@@ -64,6 +64,16 @@ uint32_t get_thumb_range(uint16_t prompt) {
   return item ? item->label_area.scroll_state : 0;
 }
 
+void paint_thumb(PWS& pws, const display_area& thumb, uint16_t prompt) {
+  display_area look = thumb;
+  if (look.style_values[0] == 0) look.style_values = {thumb_look, thumb_look};
+  pws.scroll_button_mode = 1;
+  const bool before = set_flag(pws, thumb_repaint);
+  DisplayPrompt(0, &look, &gbl().style_scroll_label, "", prompt, 1);
+  assign_flag(pws, thumb_repaint, before);
+  pws.scroll_button_mode = 0;
+}
+
 void set_thumb_position(uint16_t prompt, int64_t position, int64_t range) {
   const basecore::trace_scope trace(set_thumb_position_id);
   PWS* const found = find_pws();
@@ -76,13 +86,21 @@ void set_thumb_position(uint16_t prompt, int64_t position, int64_t range) {
   const dc_lock_result lock = lock_DC(&pws);
   if (lock == dc_lock_result::busy) return;
 
+  // Another bar's drag goes on: what this call changes of the repeat state is put back after.
+  const bool dragging = pws.drag_scrollbar != 0 && pws.button_held;
+  const uint16_t kept_thumb_prompt = pws.thumb_prompt;
+  const uint16_t kept_x = pws.thumb_x, kept_y = pws.thumb_y;
+  const uint8_t kept_stop = pws.scroll_stop;
+  if (!dragging) {
+    pws.drag_scrollbar = 0;
+    pws.grab_offset = 0;
+  }
   if (range != keep_range_no_paint && pws.draw_dc != dc_handle::none) {
     erase_thumb(pws, item->value_area);
   }
   if (!pws.button_held) {
-    pws.scroll_stop = 0;
+    pws.scroll_stop = scroll_stop_value::none;
     pws.thumb_prompt = 0;
-    pws.drag_scrollbar = 0;
   }
   const bool reversed = (item->attribute_word & reversed_bar) != 0;
   const int64_t stored_range = item->label_area.scroll_state;
@@ -102,35 +120,50 @@ void set_thumb_position(uint16_t prompt, int64_t position, int64_t range) {
   // The thumb along its track: the bar less the thumb and the two arrow margins.
   const display_area& bar = item->label_area;
   display_area& thumb = item->value_area;
+  const bool horizontal = attribute::is_horizontal_bar(item->attribute_word);
   const double share = static_cast<double>(position) / static_cast<double>(range ? range : 1);
-  if (attribute::is_horizontal_bar(item->attribute_word)) {
+  if (horizontal) {
     const int32_t track = int32_t{bar.width} - thumb.width - bar.e4 - bar.e3;
     thumb.x = static_cast<uint16_t>(bar.x + bar.e3 + static_cast<int32_t>(share * track));
   } else {
     const int32_t track = int32_t{bar.height} - thumb.height - bar.e2 - bar.e1;
     thumb.y = static_cast<uint16_t>(bar.y + bar.e1 + static_cast<int32_t>(share * track));
   }
-  pws.thumb_prompt = prompt;
+
+  // A held click pages or steps until the thumb reaches its end or the mouse.
+  if (prompt == pws.thumb_prompt) {
+    const int32_t before = horizontal ? pws.thumb_x : pws.thumb_y;
+    const int32_t now = horizontal ? thumb.x : thumb.y;
+    const int32_t mouse = horizontal ? pws.mouse_x : pws.mouse_y;
+    const uint16_t code = pws.exit_code;
+    const bool toward_start =
+        horizontal ? code == scroll_exit::column_left || code == scroll_exit::page_left
+                   : code == scroll_exit::line_up || code == scroll_exit::page_up;
+    const bool toward_end =
+        horizontal ? code == scroll_exit::column_right || code == scroll_exit::page_right
+                   : code == scroll_exit::line_down || code == scroll_exit::page_down;
+    const bool at_end = (toward_start && position == 0) || (toward_end && position == range);
+    if (at_end || (mouse >= std::min(before, now) && mouse <= std::max(before, now))) {
+      pws.scroll_stop = horizontal ? scroll_stop_value::horizontal : scroll_stop_value::vertical;
+    }
+  } else {
+    pws.thumb_prompt = prompt;
+  }
   pws.thumb_x = thumb.x;
   pws.thumb_y = thumb.y;
 
   if (range != keep_range_no_paint && pws.draw_dc != dc_handle::none) {
     pws.thumb_moved = 0;
-    display_area look = thumb;
-    if (look.style_values[0] == 0) look.style_values = {thumb_look, thumb_look};
-    pws.scroll_button_mode = 1;
-    const bool before = set_flag(pws, thumb_repaint);
-    DisplayPrompt(0, &look, &gbl().style_scroll_label, "", prompt, 1);
-    assign_flag(pws, thumb_repaint, before);
-    pws.scroll_button_mode = 0;
+    paint_thumb(pws, thumb, prompt);
   }
+  if (dragging) {
+    pws.thumb_prompt = kept_thumb_prompt;
+    pws.thumb_x = kept_x;
+    pws.thumb_y = kept_y;
+    pws.scroll_stop = kept_stop;
+  }
+  if (pws.scroll_stop != scroll_stop_value::none) pws.scroll_repeat = 0;
   if (lock == dc_lock_result::taken) unlock_DC(&pws);
 }
-
-}  // namespace screen
-
-namespace screen {
-
-void do_scrollbar(uint16_t, uint16_t) {}
 
 }  // namespace screen

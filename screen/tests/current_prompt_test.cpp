@@ -29,13 +29,6 @@ constexpr uint32_t work_at = 0x5B;       // the prompt loop's paint and input
 constexpr uint32_t plain = 0x3;
 constexpr uint16_t sowing_date = 15, remark = 16;  // the date prompt, the enlarged one
 
-std::string paint_screen_text() {
-  std::ifstream file(std::string(SOURCE_DIR) + "/tests/screens/PAINTDEMO.screen");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // The paint screen of tests/screens, painted whole once, with the cursor on Customer.
 struct CurrentPrompt : screen_test {
   CurrentPrompt() {

@@ -28,10 +28,7 @@ static_assert(lighter_colour(gfx::RGB(0, 10, 200)) == gfx::RGB(0, 11, 230));
 struct Areas : screen_test {
   Areas() {
     color_scheme();
-    std::ifstream file(std::string(SOURCE_DIR) + "/tests/screens/PAINTDEMO.screen");
-    std::stringstream text;
-    text << file.rdbuf();
-    use_screen_text(text.str());
+    use_screen_text(paint_screen_text());
     build();
     scrndspl(display_flag::whole);
     take_display_log(task);
@@ -40,7 +37,7 @@ struct Areas : screen_test {
   }
   ~Areas() override { gfx::clear_faults(); }
 
-  COLORREF at(int x, int y) const { return gfx::GetPixel(task.window_dc, x, y); }
+  using screen_test::pixels;
   std::vector<COLORREF> pixels(const rectangle& r) const {
     std::vector<COLORREF> all;
     for (int y = r.top; y < r.bottom; ++y) {

@@ -209,7 +209,11 @@ TEST_F(Mouse, ASelectionStartsOnceTheMouseMovedMoreThanThreePixels) {
 }
 
 TEST_F(Mouse, InButtonModeAReleaseOverNothingTakesTheDefaultButton) {
+  // Two buttons side by side, as `button` would have made them; nothing lies under the mouse.
   button_record yes{}, no{};
+  yes.area = {.x = 600, .y = 500, .width = 60, .height = 24};
+  no.area = {.x = 680, .y = 500, .width = 60, .height = 24};
+  yes.shown_row = no.shown_row = 1;
   task.buttons[0] = &yes;
   task.buttons[1] = &no;
   set_flag(task, button_mode);

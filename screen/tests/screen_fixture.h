@@ -2,13 +2,28 @@
 // size.
 #pragma once
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "common/prompt_item.h"
+#include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
 #include "platform/host/window_buffer.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_record.h"
 #include "tests/support/fixtures.h"
 #include "tools/screen_text/screen_text.h"
+
+// The text of the paint screen of tests/screens: labels, values, a list of four linked columns, a
+// scroll bar, a drop-down list.
+inline std::string paint_screen_text() {
+  std::ifstream file(std::string(SOURCE_DIR) + "/tests/screens/PAINTDEMO.screen");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 struct screen_test : task_test {
   screen_test() {
@@ -60,4 +75,22 @@ struct screen_test : task_test {
   void build() { screen::nullscreenarrays(record()); }
   prompt_item& item(size_t n) const { return *task.prompt_items.at(n); }
   std::string value(int n, int line = 0) const { return field::fld_text(0, n, line); }
+
+  // The window's pixels.
+  COLORREF at(int x, int y) const { return gfx::GetPixel(task.window_dc, x, y); }
+  std::vector<COLORREF> pixels(const display_area& a) const {
+    std::vector<COLORREF> all;
+    for (int y = a.y; y < a.y + a.height; ++y) {
+      for (int x = a.x; x < a.x + a.width; ++x) all.push_back(at(x, y));
+    }
+    return all;
+  }
+  bool window_is_back_buffer(const display_area& a) const {
+    for (int y = a.y; y < a.y + a.height; ++y) {
+      for (int x = a.x; x < a.x + a.width; ++x) {
+        if (at(x, y) != gfx::GetPixel(task.back_dc, x, y)) return false;
+      }
+    }
+    return true;
+  }
 };

@@ -21,13 +21,6 @@ constexpr COLORREF band_colour = gfx::RGB(200, 0, 0);
 constexpr COLORREF window_grey = gfx::RGB(192, 192, 192);
 constexpr COLORREF white = gfx::RGB(255, 255, 255);
 
-std::string paint_screen_text() {
-  std::ifstream file(std::string(SOURCE_DIR) + "/tests/screens/PAINTDEMO.screen");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // The screen of tests/screens, its items built, not yet painted; its window is made by the first
 // paint. The label patch (and so the frame bands) is red, to tell the bands from the window.
 struct Painted : screen_test {
@@ -39,7 +32,6 @@ struct Painted : screen_test {
   }
   ~Painted() override { set_paint_hook({}); }
 
-  COLORREF at(int x, int y) const { return gfx::GetPixel(task.window_dc, x, y); }
   COLORREF back_at(int x, int y) const { return gfx::GetPixel(task.back_dc, x, y); }
   // Where the window differs from its back buffer, as "x,y"; empty when nowhere.
   std::string first_difference() const {
@@ -49,14 +41,6 @@ struct Painted : screen_test {
       }
     }
     return "";
-  }
-  // The pixels of a rectangle of the window, to compare two paints.
-  std::vector<COLORREF> pixels(const display_area& a) const {
-    std::vector<COLORREF> all;
-    for (int y = a.y; y < a.y + a.height; ++y) {
-      for (int x = a.x; x < a.x + a.width; ++x) all.push_back(at(x, y));
-    }
-    return all;
   }
   int ink(const display_area& a, COLORREF colour) const {
     int count = 0;
