@@ -323,6 +323,12 @@ struct PWS {
   // The hit test and the mouse input: whether the last click that `get_key` took was the second
   // of a double click (then `click_kind` is 3, and the mouse handling keeps it).
   uint8_t double_click;
+  std::array<cursor_handle, 2> task_cursors;  // set to the arrow when the mouse is over nothing
+  // The input step's clicks: a second copy of the last click, the start of the selected range,
+  // and whether the step waits in the input library.
+  uint16_t click_copy_prompt, click_copy_line;
+  uint16_t select_from;
+  uint8_t in_input;
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

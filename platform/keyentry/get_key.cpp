@@ -107,7 +107,8 @@ std::optional<ending> apply(edit& editing, const input_event& input) {
       return {};
     case input_kind::caret: editing.place_caret(std::max<size_t>(input.number, 1)); return {};
     case input_kind::exit_code: return ending{input.code, input.number};
-    case input_kind::mouse: return ending{input.number, click_exit_of(input.number)};
+    case input_kind::mouse:
+      return ending{input.number, input.code ? input.code : click_exit_of(input.number)};
     case input_kind::queued: return {};
     case input_kind::key: break;
   }

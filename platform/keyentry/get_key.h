@@ -19,7 +19,8 @@ enum class input_kind : uint8_t {
   clear,      // empties the text
   caret,      // `number` is the new typing column
   exit_code,  // ends the edit with exit code `number` and key code `code`
-  mouse,      // mouse event `number` at `x`, `y` (see mouse_input.h); `double_click` for a 501
+  mouse,      // mouse event `number` at `x`, `y` (see mouse_input.h); `double_click` for a 501;
+              // ends the edit with exit `code`, or with the event's click exit when it is 0
   queued,     // the source put entries into the task's queue: they come next
 };
 

@@ -10,6 +10,7 @@
 #include "platform/string/compare.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/paint_text.h"
+#include "screen/prompt/input_mouse.h"
 #include "screen/prompt/occurrences.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_paint.h"
@@ -51,7 +52,8 @@ int run_input_step(PWS& pws, uint32_t) {
   pws.mouse_target = 0;
   pws.flag_word_2.clear(step_bits);
 
-  keyentry::get_key(request);
+  input_cycles cycles{prompt, line};
+  run_input_cycles(pws, request, cycles);
   const field_request drawn = request;
   request.line = line;
   request.area = nullptr;
@@ -75,6 +77,7 @@ int run_input_step(PWS& pws, uint32_t) {
     const bool barred = pws.bar_state == 1 && pws.bar_group == group && pws.bar_line == line;
     paint_value_row(pws, prompt, line, barred ? gbl().style_line_hot : pws.style_value);
   }
+  end_input_cycles(pws, cycles);
   return 1;
 }
 
