@@ -6,7 +6,8 @@
 
 enum class window_handle : uint32_t { none };
 enum class dc_handle : uint32_t { none };
-enum class gdi_handle : uint32_t { none };  // a pen, brush, font, bitmap or region
+enum class gdi_handle : uint32_t { none };
+enum class cursor_handle : uint32_t { none };  // a mouse cursor shape that the host can show  // a pen, brush, font, bitmap or region
 
 using COLORREF = uint32_t;  // 0x00BBGGRR
 

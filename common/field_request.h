@@ -27,6 +27,9 @@ struct field_request {
   uint16_t request_code = 0;  // 18: a button caption with its hot key underlined
   uint16_t list_words[2] = {};
   uint8_t fill_char = 0;
+  // The engine's target words: the prompt and line that a mouse event of the edit names (0: none,
+  // then the hit test finds them).
+  uint16_t target = 0, target_line = 0;
 };
 
 // Bits of `field_request::draw_flags`.

@@ -220,6 +220,11 @@ struct GBL {
   char window_title[60];        // of the window being made
   std::atomic<int16_t> screen_redrawn;  // 1 after every `scrndspl`
   uint8_t display_options;      // 0x2: no gradients
+  // The hit test and the mouse cursor. The cursor is the station's: every task window shows the
+  // same, so the words are shared and written without a lock.
+  std::atomic<uint16_t> hit_test_mark;  // 3 after every hit test on a painted screen
+  std::atomic<cursor_handle> shown_cursor;  // what the windows show now; written by the host
+  std::atomic<cursor_handle> arrow_cursor, ibeam_cursor;  // the handles last asked for
 };
 
 // `picture_flags`

@@ -328,16 +328,24 @@ struct PWS {
   uint16_t big_candidate;          // the prompt last tried for enlargement; 0 none
   uint16_t fit_prompt, fit_width;  // the last prompt whose value fitted, and the width it had
   uint8_t enlarging;               // set while the enlarged form is painted on entry
-  uint8_t in_input;                // set while the input step waits for the field engine
 
-  // Scroll bars and buttons: the thumb drag under way, and the input library's words they read.
+  // Scroll bars and buttons: the thumb drag under way, and the input library's repeat word.
   uint16_t grab_prompt;    // the scroll bar whose thumb the drag took
   uint16_t grab_origin;    // the thumb's coordinate when the drag began
   int16_t grab_offset;     // from the thumb's leading edge to the mouse; never below 0
   uint32_t grab_position;  // the position when the drag began, seen from the top or left
   uint16_t snapped_prompt;  // the scroll bar whose thumb the snap-back last put back
-  uint8_t left_button;      // the left mouse button is down now (kept by the input library)
   int16_t click_repeat;     // repeat state of a held click (kept by the input library)
+
+  // The hit test and the mouse input: whether the last click that `get_key` took was the second
+  // of a double click (then `click_kind` is 3, and the mouse handling keeps it).
+  uint8_t double_click;
+  std::array<cursor_handle, 2> task_cursors;  // set to the arrow when the mouse is over nothing
+  // The input step's clicks: a second copy of the last click, the start of the selected range,
+  // and whether the step waits in the input library.
+  uint16_t click_copy_prompt, click_copy_line;
+  uint16_t select_from;
+  uint8_t in_input;  // set while the input step waits for the field engine
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

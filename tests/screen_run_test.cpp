@@ -84,6 +84,37 @@ TEST_F(ScreenRuns, ScriptsAndScreensThatGoApart) {
   }
 }
 
+TEST_F(ScreenRuns, MouseStepsClickIntoTheScreenAndABadOneEndsIt) {
+  const host::screen_run clicked =
+      run("KEYDEMO",
+          "move 100 100\npress 130 180\ndrag 140 200\nrelease 140 200\nrclick 10 10\n"
+          "dblclick 270 60\nclick IT 2\nclick NA\ntype \"Acme\"\nkey Enter\nend\n");
+  EXPECT_EQ(clicked.status, 0) << clicked.output;
+  EXPECT_THAT(clicked.output, HasSubstr("move 100 100\npress 130 180\ndrag 140 200\n"
+                                        "release 140 200\nrclick 10 10\ndblclick 270 60\n"
+                                        "click IT 2 at "));
+  EXPECT_THAT(clicked.output, HasSubstr("\nclick NA at 270 60\n"));
+  EXPECT_THAT(clicked.output, HasSubstr("  2 NA 1 = Acme\n")) << "the typing went on after them";
+
+  const struct {
+    const char* script;
+    const char* failure;
+  } bad[] = {
+      {"click ZZ\ntype \"late\"\nkey Enter\n", "test.script:1: click: no prompt has the label ZZ"},
+      {"type \"A\"\nclick 800 10\ntype \"late\"\n",
+       "test.script:2: click: 800 10 lies outside the window (800 x 600)"},
+      {"click IT 9\ntype \"late\"\n",
+       "test.script:1: click: line 9 of IT is not shown (lines 1 to 4)"},
+  };
+  for (const auto& each : bad) {
+    SCOPED_TRACE(each.script);
+    const host::screen_run result = run("KEYDEMO", each.script);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_THAT(result.output, HasSubstr(join("FAILED: ", each.failure, "\n")));
+    EXPECT_THAT(result.output, Not(HasSubstr("late"))) << "the screen gets no more steps";
+  }
+}
+
 TEST_F(ScreenRuns, QuestionsAndMessagesAreShownAsTheyCome) {
   const host::screen_run result = run("ASKER", "answer \"Abandon\" Y\nkey Esc\n");
   EXPECT_THAT(result.output, HasSubstr("start ASKER worker - parent -\n"

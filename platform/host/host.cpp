@@ -30,7 +30,8 @@ void log(const char* call, const PWS* pws, uint32_t value) {
 
 }  // namespace
 
-int host_send_command(window_handle, PWS* sender, uint32_t message, uint32_t code, const void*) {
+int host_send_command(window_handle, PWS* sender, uint32_t message, uint32_t code,
+                      const void* argument) {
   if (message != WM_COMMAND || !sender) return 0;
   log("command", sender, code);
   switch (code) {
@@ -48,8 +49,14 @@ int host_send_command(window_handle, PWS* sender, uint32_t message, uint32_t cod
       close_window_buffer(*sender);
       sender->host_window = window_handle::none;
       return 1;
+    case show_cursor: {
+      // The windows show the cursor asked for; the log keeps its handle.
+      const cursor_handle cursor = cursor_of_argument(argument);
+      gbl().shown_cursor = cursor;
+      log("cursor", sender, static_cast<uint32_t>(cursor));
+      return 1;
+    }
     case activate_window:
-    case show_cursor:
     case force_display: return 1;
     default: return 0;
   }

@@ -24,6 +24,14 @@ enum command : uint32_t {
   force_display = 212,
 };
 
+// The argument of `show_cursor`: the cursor handle carried in the pointer.
+inline const void* cursor_argument(cursor_handle cursor) {
+  return reinterpret_cast<const void*>(static_cast<uintptr_t>(cursor));
+}
+inline cursor_handle cursor_of_argument(const void* argument) {
+  return static_cast<cursor_handle>(reinterpret_cast<uintptr_t>(argument));
+}
+
 // `argument` is a work space, a cursor or 0, as the command has it. Both give 1 for a command that
 // was handled.
 OMBRIX_EXPORT int host_send_command(window_handle window, PWS* sender, uint32_t message,
@@ -59,7 +67,8 @@ OMBRIX_EXPORT void host_release_pws(PWS* pws, int later);
 OMBRIX_EXPORT void advance_stamp(int64_t seconds);
 
 struct logged_call {
-  std::string call;  // "command", "screen_ending", "renew_dc", "prepare_dc" or "release_pws"
+  std::string call;  // "command", "cursor" (after command 207: the cursor's handle),
+                     // "screen_ending", "renew_dc", "prepare_dc" or "release_pws"
   const PWS* pws;
   uint32_t value;  // the command's code, the device context, or `later`
 

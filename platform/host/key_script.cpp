@@ -38,8 +38,19 @@ constexpr step_form step_forms[] = {
     {"resize", step_word::resize, "resize WIDTH HEIGHT"},
 };
 
-// The steps of the full run, which a headless screen run cannot carry out yet.
-constexpr std::string_view later_words[] = {"click"};
+struct mouse_form {
+  std::string_view word;
+  mouse_kind kind;
+};
+
+constexpr mouse_form mouse_forms[] = {
+    {"click", mouse_kind::click},     {"press", mouse_kind::press},
+    {"move", mouse_kind::move},       {"drag", mouse_kind::drag},
+    {"release", mouse_kind::release}, {"rclick", mouse_kind::rclick},
+    {"dblclick", mouse_kind::dblclick},
+};
+
+constexpr int16_t largest_coordinate = 32767;
 
 // A line that is not a step: the reason.
 struct bad_line {
@@ -114,6 +125,42 @@ void pick_of(script_step& step, const std::vector<script_word>& arguments, std::
   }
 }
 
+bool is_digits(const script_word& word) {
+  return !word.quoted && !word.text.empty() &&
+         word.text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A window coordinate, 0 to 32767.
+uint16_t coordinate_in(const script_word& word, std::string_view what) {
+  uint32_t value = 0;
+  const auto [end, fault] =
+      std::from_chars(word.text.data(), word.text.data() + word.text.size(), value);
+  if (!is_digits(word) || fault != std::errc() || value > uint32_t{largest_coordinate})
+    throw bad_line{std::string(what) + " " + quoted(word.text) + " is not a coordinate (0 to 32767)"};
+  return static_cast<uint16_t>(value);
+}
+
+// `WORD X Y`; a click also `click LABEL [LINE]`, a label in digits quoted.
+script_step mouse_step_of(const mouse_form& form, const std::vector<script_word>& arguments,
+                          int line) {
+  script_step step{step_word::mouse, line};
+  step.mouse = form.kind;
+  const std::string usage = form.kind == mouse_kind::click
+                                ? "usage: click X Y | click LABEL [LINE]"
+                                : "usage: " + std::string(form.word) + " X Y";
+  if (arguments.size() == 2 && is_digits(arguments[0])) {
+    step.number = coordinate_in(arguments[0], "x");
+    step.code = coordinate_in(arguments[1], "y");
+  } else if (form.kind == mouse_kind::click && !arguments.empty() && arguments.size() <= 2 &&
+             !arguments[0].text.empty() && !is_digits(arguments[0])) {
+    step.text = arguments[0].text;
+    if (arguments.size() == 2) step.number = number_in(arguments[1], "line");
+  } else {
+    throw bad_line{usage};
+  }
+  return step;
+}
+
 // Makes the step of the words after the step word.
 script_step step_of(const step_form& form, const std::vector<script_word>& arguments, int line) {
   const auto needs = [&](size_t least, size_t most) {
@@ -178,6 +225,7 @@ script_step step_of(const step_form& form, const std::vector<script_word>& argum
       step.text = arguments[1].text;
       break;
     case step_word::pick: pick_of(step, arguments, form.usage); break;
+    case step_word::mouse: break;  // made by `mouse_step_of`
   }
   return step;
 }
@@ -193,8 +241,8 @@ std::optional<script_step> parse_line(std::string_view text, int line) {
   if (!word.quoted) {
     for (const step_form& form : step_forms)
       if (form.word == word.text) return step_of(form, arguments, line);
-    for (const std::string_view later : later_words)
-      if (later == word.text) throw bad_line{"step " + quoted(later) + " is not available yet"};
+    for (const mouse_form& form : mouse_forms)
+      if (form.word == word.text) return mouse_step_of(form, arguments, line);
   }
   throw bad_line{"unknown step " + quoted(word.text)};
 }
@@ -203,6 +251,7 @@ std::optional<script_step> parse_line(std::string_view text, int line) {
 
 key_script parse_key_script(std::string_view file, std::string_view content) {
   key_script script;
+  script.file = file;
   int line = 0;
   while (!content.empty()) {
     ++line;

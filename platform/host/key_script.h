@@ -26,7 +26,11 @@ enum class step_word : uint8_t {
   task,  // opens the Task prompt on the menu thread, with `text` typed into it when given
   png,     // writes the window of the screen asking for input as a PNG file
   resize,  // gives that window a new client size, `number` x `code`
+  mouse,   // what the mouse does in that window: `mouse`, at `number`, `code` or at a label
 };
+
+// The mouse steps.
+enum class mouse_kind : uint8_t { click, press, move, drag, release, rclick, dblclick };
 
 // The steps that the host carries out on the menu thread; the others go to a screen.
 inline bool is_host_step(step_word word) {
@@ -51,14 +55,19 @@ struct script_step {
   uint16_t code = 0;                 // exitcode: the key code, 0 when none is given
   uint32_t flags = 0;                // expect
   pick_kind pick = pick_kind::none;  // pick: with `number` (row, close after) or `text`
+  mouse_kind mouse = mouse_kind::click;  // mouse: with x `number` and y `code`, or for a click
+                                         // the label code in `text` and the line (0 none) in
+                                         // `number`
 
   bool operator==(const script_step&) const = default;
 };
 
-// The steps, or else no steps and `error` as "FILE:LINE: reason".
+// The steps, or else no steps and `error` as "FILE:LINE: reason". `file` names the script in
+// the failures of the run.
 struct key_script {
   std::vector<script_step> steps;
   std::string error;
+  std::string file = {};
 };
 
 // `file` names the script in the error.

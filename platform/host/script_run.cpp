@@ -1,6 +1,7 @@
 #include "platform/host/script_run.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "common/find_pws.h"
 #include "common/prompt_item.h"
@@ -10,8 +11,10 @@
 #include "platform/host/png_output.h"
 #include "platform/host/screen_run.h"
 #include "platform/host/window_buffer.h"
+#include "platform/keyentry/mouse_input.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
+#include "screen/prompt/area_geometry.h"
 #include "screen/prompt/display.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/resize_repaint.h"
@@ -25,6 +28,50 @@ using keyentry::input_event;
 using keyentry::input_kind;
 
 using field::screen_data;
+using keyentry::gesture;
+using keyentry::gesture_kind;
+
+// The mouse steps' clock: the gestures of one step follow each other closely, and the steps lie
+// far enough apart that two clicks of two steps are never one double click, and a press held
+// over a step is held (507) by the next.
+constexpr uint32_t gesture_gap_ms = 50;
+constexpr uint32_t step_gap_ms = 1000;
+
+struct point {
+  int x, y;
+};
+
+// Where `click LABEL [LINE]` clicks: the centre of the prompt's value area, or of the row that
+// shows the line; or else why not.
+std::variant<point, std::string> point_of_label(const PWS& task, const script_step& step) {
+  uint16_t prompt = 0;
+  const std::string wanted = text::text_upper(step.text);
+  for (uint16_t p = 1; p <= task.prompt_count && prompt == 0; ++p) {
+    if (text::text_upper(field::fld_text(task.screen_record, screen::screen_field::label_code,
+                                         p)) == wanted)
+      prompt = p;
+  }
+  const prompt_item* const item = prompt ? screen::item_of(task, prompt) : nullptr;
+  if (!item) return text::join("no prompt has the label ", step.text);
+  const display_area& area = item->value_area;
+  if (area.width == 0 || area.height == 0) return text::join(step.text, " has no value area");
+  if (step.number == 0) return point{area.x + area.width / 2, area.y + area.height / 2};
+  const prompt_item* const leader =
+      item->link_leader ? screen::item_of(task, item->link_leader) : nullptr;
+  const int top = std::max<int>(leader ? leader->top_line : item->top_line, 1);
+  const int rows = std::max<int>(item->rows, 1), row = step.number - top + 1;
+  if (row < 1 || row > rows) {
+    return text::join("line ", step.number, " of ", step.text, " is not shown (lines ", top,
+                      " to ", top + rows - 1, ")");
+  }
+  display_area box{};
+  screen::get_display_xywd(0, 0, &area, static_cast<uint16_t>(rows), static_cast<uint16_t>(row),
+                           &box);
+  return point{box.x + box.width / 2, box.y + box.height / 2};
+}
+
+constexpr std::string_view mouse_words[] = {"click", "press",   "move",    "drag",
+                                            "release", "rclick", "dblclick"};
 
 }  // namespace
 
@@ -45,7 +92,7 @@ std::optional<screen_run> refuse_run(const key_script& script,
 }
 
 script_run::script_run(const key_script& script, std::string_view screen)
-    : steps_(script.steps), screen_(text::text_upper(screen)), menu_run_(screen.empty()) {
+    : steps_(script.steps), file_(script.file), screen_(text::text_upper(screen)), menu_run_(screen.empty()) {
   for (const script_step& step : steps_) {
     if (step.word == step_word::answer) error::script_answer(step.text, step.answer);
     if (step.word == step_word::expect) expects_.push_back(step);
@@ -106,6 +153,10 @@ std::optional<input_event> script_run::next() {
         at_ = steps_.size();
         return std::nullopt;
       case step_word::png: write_png_step(step); break;
+      case step_word::mouse:
+        if (!mouse_step(step)) return std::nullopt;
+        pending_.push_back({input_kind::queued});
+        break;
       case step_word::resize: resize_step(step); break;
       default: break;
     }
@@ -139,6 +190,87 @@ void script_run::resize_step(const script_step& step) {
   task->window_resized = 1;
   screen::resize_repaint(0);
   line(text::join("resize ", step.number, " ", step.code, " font_zoom ", task->font_zoom));
+}
+
+// A mouse step: its gestures go to the task asking for input, and the transcript names it. A label
+// that names no prompt, or a point outside the window, fails the run and ends the screen's steps.
+bool script_run::mouse_step(const script_step& step) {
+  PWS* const task = find_pws();
+  if (!task) {
+    fail_screen(step, "no screen runs");
+    return false;
+  }
+  const std::string_view word = mouse_words[static_cast<size_t>(step.mouse)];
+  point at{step.number, step.code};
+  std::string named;
+  if (!step.text.empty()) {
+    const auto found = point_of_label(*task, step);
+    if (const std::string* const reason = std::get_if<std::string>(&found)) {
+      fail_screen(step, text::join(word, ": ", *reason));
+      return false;
+    }
+    at = std::get<point>(found);
+    named = step.number ? text::join(" ", step.text, " ", step.number, " at") :
+                          text::join(" ", step.text, " at");
+  }
+  const extent window = host_client_size(*task);
+  if (at.x < 0 || at.y < 0 || uint32_t(at.x) >= window.width || uint32_t(at.y) >= window.height) {
+    fail_screen(step, text::join(word, ": ", at.x, " ", at.y, " lies outside the window (",
+                                 window.width, " x ", window.height, ")"));
+    return false;
+  }
+  const auto x = static_cast<int16_t>(at.x), y = static_cast<int16_t>(at.y);
+  uint32_t time = mouse_ms_;
+  const auto give = [&](gesture_kind kind, int16_t gx, int16_t gy) {
+    keyentry::queue_gesture(*task, gesture{kind, gx, gy, time});
+    time += gesture_gap_ms;
+  };
+  const keyentry::input_state now = keyentry::window_input(*task);
+  switch (step.mouse) {
+    case mouse_kind::click:
+      give(gesture_kind::left_down, x, y);
+      give(gesture_kind::left_up, x, y);
+      break;
+    case mouse_kind::dblclick:
+      for (int twice = 0; twice < 2; ++twice) {
+        give(gesture_kind::left_down, x, y);
+        give(gesture_kind::left_up, x, y);
+      }
+      break;
+    case mouse_kind::press:
+      give(gesture_kind::left_down, x, y);
+      time += keyentry::held_after_ms;
+      give(gesture_kind::tick, x, y);
+      break;
+    case mouse_kind::drag:
+      if (!now.left_down) give(gesture_kind::left_down, now.x, now.y);
+      give(gesture_kind::move, x, y);
+      break;
+    case mouse_kind::move: give(gesture_kind::move, x, y); break;
+    case mouse_kind::release:
+      if (now.x != x || now.y != y) give(gesture_kind::move, x, y);
+      give(gesture_kind::left_up, x, y);
+      break;
+    case mouse_kind::rclick:
+      give(gesture_kind::right_down, x, y);
+      give(gesture_kind::right_up, x, y);
+      break;
+  }
+  mouse_ms_ += step_gap_ms;
+  line(text::join(word, named, " ", x, " ", y));
+  return true;
+}
+
+// A failure of this screen's script: the run fails, and the screen gets no more steps.
+void script_run::fail_screen(const script_step& step, const std::string& reason) {
+  failure(text::join(file_, ":", step.line, ": ", reason));
+  if (!menu_run_) {
+    end_here();
+    return;
+  }
+  ++at_;
+  while (at_ < steps_.size() && !is_host_step(steps_[at_].word)) ++at_;
+  pending_.clear();
 }
 
 // The host steps of a single-screen run: the one `screen` step of its screen, no other.

@@ -58,10 +58,13 @@ class script_run {
 
  private:
   std::optional<keyentry::input_event> next_single(const script_step& step);
+  bool mouse_step(const script_step& step);
+  void fail_screen(const script_step& step, const std::string& reason);
   void write_png_step(const script_step& step);
   void resize_step(const script_step& step);
 
   std::vector<script_step> steps_;
+  std::string file_;
   std::string screen_;
   bool menu_run_;
   std::vector<script_step> expects_;
@@ -72,6 +75,7 @@ class script_run {
   int failures_ = 0;
   std::string output_;
   std::atomic<uint32_t> last_activity_{0};
+  uint32_t mouse_ms_ = 0;  // the clock of the mouse steps' gestures
 };
 
 // The `end` block of a screen that ran on the calling thread: its values, cursor and hidden

@@ -7,6 +7,7 @@
 #include "platform/basecore/wait.h"
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/keyentry.h"
+#include "platform/keyentry/mouse_input.h"
 #include "platform/keyentry/task_block.h"
 
 namespace keyentry {
@@ -49,14 +50,20 @@ bool take_queued(task_block& block, queued_key& taken) {
 }
 
 bool press_key(PWS& task, uint16_t code) {
-  return queue_all(task, 1, [&](size_t) { return queued_key{code, 0}; });
+  // A mouse event put back goes in again where the task last saw the mouse.
+  if (is_mouse_event(code)) {
+    return queue_all(task, 1, [&](size_t) {
+      return queued_key{code, entry_kind::mouse, 0, task.mouse_x, task.mouse_y};
+    });
+  }
+  return queue_all(task, 1, [&](size_t) { return queued_key{code, entry_kind::key, 0, 0, 0}; });
 }
 
 bool type_text(PWS& task, std::string_view text) {
   for (const char byte : text)
     if (!is_typable(static_cast<unsigned char>(byte))) return false;
   return queue_all(task, text.size(), [&](size_t i) {
-    return queued_key{static_cast<unsigned char>(text[i]), 1};
+    return queued_key{static_cast<unsigned char>(text[i]), entry_kind::typed, 0, 0, 0};
   });
 }
 

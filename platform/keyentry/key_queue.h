@@ -12,7 +12,9 @@ struct PWS;
 namespace keyentry {
 
 // Both return false, and queue nothing, when the queue has no room for all of it. A typed text
-// takes only bytes that `is_typable`; it types them as they are, `*` included.
+// takes only bytes that `is_typable`; it types them as they are, `*` included. A mouse event's code
+// (see `is_mouse_event`) is queued as that event at the task's `mouse_x`, `mouse_y`: so a click
+// that the screen took is put back to act again.
 OMBRIX_EXPORT bool press_key(PWS& task, uint16_t code);
 OMBRIX_EXPORT bool type_text(PWS& task, std::string_view text);
 OMBRIX_EXPORT bool press_key(uint16_t code);  // into the calling task's queue

@@ -13,6 +13,7 @@
 #include "platform/keyentry/paint_text.h"
 #include "platform/keyentry/typing_rules.h"
 #include "screen/prompt/enlarged_prompt.h"
+#include "screen/prompt/input_mouse.h"
 #include "screen/prompt/occurrences.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_paint.h"
@@ -24,20 +25,14 @@ namespace {
 using field::screen_data;
 constexpr uint32_t step_bits = 0x2800;  // of `flag_word_2`
 constexpr task_flag store_nothing_once{&PWS::flag_word_3, 0x40000};
-constexpr int most_cycles = 1000;
-constexpr uint16_t first_mouse_event = 501, last_mouse_event = 531, hover_poll_event = 529;
 
 std::atomic<input_engine> engine{keyentry::get_key};
-
-// Whether the engine's input ended with a key (or the text it typed), not a mouse event.
-bool ended_by_key(const PWS& pws) {
-  return pws.mouse_event < first_mouse_event || pws.mouse_event > last_mouse_event ||
-         pws.mouse_event == hover_poll_event;
-}
 
 }  // namespace
 
 void set_input_engine(input_engine given) { engine = given ? given : keyentry::get_key; }
+
+uint16_t ask_input_engine(field_request& request) { return engine.load()(request); }
 
 int run_input_step(PWS& pws, uint32_t) {
   const uint16_t prompt = pws.cur_prompt, line = pws.cur_line;
@@ -72,12 +67,8 @@ int run_input_step(PWS& pws, uint32_t) {
 
   // The engine is asked again while it returns for a mouse event that the step has dealt with;
   // one that never ends the input is stopped after its thousandth return, as a key would.
-  for (int cycle = 0; cycle < most_cycles; ++cycle) {
-    pws.in_input = 1;
-    engine.load()(request);
-    if (ended_by_key(pws)) break;
-  }
-  pws.in_input = 0;
+  input_cycles cycles{prompt, line};
+  run_input_cycles(pws, request, cycles);
   const field_request drawn = request;
   request.line = line;
   request.area = nullptr;
@@ -101,6 +92,7 @@ int run_input_step(PWS& pws, uint32_t) {
     const bool barred = pws.bar_state == 1 && pws.bar_group == group && pws.bar_line == line;
     paint_value_row(pws, prompt, line, barred ? bar_style(pws) : pws.style_value);
   }
+  end_input_cycles(pws, cycles);
   return 1;
 }
 

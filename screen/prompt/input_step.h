@@ -22,4 +22,7 @@ int run_input_step(PWS& pws, uint32_t flags);
 using input_engine = uint16_t (*)(field_request& request);
 OMBRIX_EXPORT void set_input_engine(input_engine engine);
 
+// Asks the engine set above for one input.
+uint16_t ask_input_engine(field_request& request);
+
 }  // namespace screen

@@ -87,7 +87,9 @@ mouse_next common_handling(mouse_call& call, bool hit_done) {
   PWS& pws = call.pws;
   if (!hit_done) mouse_hit(call);
   if (call.is(press)) {
-    pws.click_kind = call.zone;
+    // The second press of a double click keeps the 3 that the input library gave it.
+    constexpr uint16_t double_click_kind = 3;
+    pws.click_kind = pws.double_click ? double_click_kind : call.zone;
     if (has_flag(pws, button_mode) && !is_button_target(call.target)) call.target = 0;
   }
   if (call.line < 0) {

@@ -5,6 +5,7 @@
 
 #include "common/find_pws.h"
 #include "common/pws.h"
+#include "platform/keyentry/mouse_input.h"
 #include "screen/prompt/hit_test.h"
 #include "screen/prompt/scroll_bars.h"
 
@@ -46,9 +47,7 @@ void mouse_scrollbar(uint16_t prompt, uint16_t zone) {
 
 bool mouse_left_down() {
   const auto down = hook(&mouse_hooks::left_button_down);
-  if (down) return down();
-  const PWS* const pws = find_pws();
-  return pws && pws->button_held;
+  return down ? down() : keyentry::left_button_down();
 }
 
 }  // namespace screen

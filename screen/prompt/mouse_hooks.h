@@ -15,7 +15,7 @@ struct mouse_hooks {
   std::function<uint32_t(uint16_t* zone)> hit_test;
   // The action of a scroll-bar zone. Empty: `do_scrollbar`.
   std::function<void(uint16_t prompt, uint16_t zone)> scrollbar;
-  // Whether the left button is down now. Empty: the task's `button_held`.
+  // Whether the left button is down now. Empty: the input library's state of the task's window.
   std::function<bool()> left_button_down;
 };
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/basecore/object_table.h"
-#include "platform/keyentry/input_sync.h"
+#include "platform/keyentry/mouse_input.h"
 #include "screen/graphics/picture_painting.h"
 #include "screen/prompt/buttons.h"
 #include "screen/prompt/display.h"

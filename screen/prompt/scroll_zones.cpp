@@ -11,6 +11,7 @@
 #include "screen/prompt/paint_flags.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_items.h"
+#include "screen/prompt/mouse_hooks.h"
 #include "screen/prompt/scroll_bars.h"
 
 namespace screen {
@@ -151,7 +152,7 @@ void drag_thumb(uint16_t prompt) {
   const basecore::trace_scope trace(drag_thumb_id);
   PWS* const found = find_pws();
   prompt_item* const item = found ? item_of(*found, prompt) : nullptr;
-  if (!item || !found->left_button) return;
+  if (!item || !mouse_left_down()) return;
   PWS& pws = *found;
   pws.drag_scrollbar = prompt;
 

@@ -6,6 +6,7 @@
 #include "platform/gfx/gfx.h"
 #include "screen/graphics/colour_scheme.h"
 #include "screen/prompt/display.h"
+#include "screen/prompt/mouse_hooks.h"
 #include "screen/prompt/scroll_bars.h"
 #include "screen/tests/screen_fixture.h"
 
@@ -27,6 +28,7 @@ struct ScrollBars : screen_test {
     build();
     scrndspl(display_flag::whole);
     take_display_log(task);
+    set_mouse_hooks({.left_button_down = [this] { return left_down; }});
     task.cur_prompt = 2;
     task.cur_line = 1;
     if (task.prompt_count < bar_prompt) return;
@@ -51,9 +53,12 @@ struct ScrollBars : screen_test {
     drag_thumb(bar_prompt);
   }
   void hold() {
-    task.left_button = 1;
+    left_down = true;
     task.button_held = 1;
   }
+  ~ScrollBars() override { set_mouse_hooks({}); }
+
+  bool left_down = false;  // the left mouse button, as the input library tells it
 };
 
 TEST_F(ScrollBars, EachZoneIssuesItsExitUnlessTheStopBlocksItsDirection) {
@@ -98,7 +103,7 @@ TEST_F(ScrollBars, EachZoneIssuesItsExitUnlessTheStopBlocksItsDirection) {
   do_scrollbar(99, 6);
   EXPECT_EQ(task.active_scrollbar, 0) << "a prompt without an item";
 
-  task.left_button = 0;
+  left_down = false;
   do_scrollbar(bar_prompt, 0);
   EXPECT_EQ(task.exit_code, 40);
   EXPECT_EQ(task.drag_scrollbar, 0) << "no drag while the button is up";

@@ -41,6 +41,32 @@ TEST(KeyScript, ParsesEveryStepOfAScript) {
                   script_step{step_word::end, 15}));
 }
 
+script_step mouse_at(int line, mouse_kind kind, uint16_t x, uint16_t y, std::string label = "") {
+  script_step step{step_word::mouse, line, std::move(label), "", {}, x, y};
+  step.mouse = kind;
+  return step;
+}
+
+TEST(KeyScript, MouseStepsTakeAPointOrAClickALabel) {
+  const key_script parsed = parse_key_script(
+      "m.script",
+      "click 0 32767\npress 10 20\nmove 1 2\ndrag 3 4\nrelease 5 6\nrclick 7 8\n"
+      "dblclick 9 10\nclick NA\nclick IT 3\nclick \"12\" 2\n");
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.file, "m.script");
+  EXPECT_FALSE(is_host_step(step_word::mouse));
+  EXPECT_THAT(parsed.steps,
+              ElementsAre(mouse_at(1, mouse_kind::click, 0, 32767),
+                          mouse_at(2, mouse_kind::press, 10, 20),
+                          mouse_at(3, mouse_kind::move, 1, 2), mouse_at(4, mouse_kind::drag, 3, 4),
+                          mouse_at(5, mouse_kind::release, 5, 6),
+                          mouse_at(6, mouse_kind::rclick, 7, 8),
+                          mouse_at(7, mouse_kind::dblclick, 9, 10),
+                          mouse_at(8, mouse_kind::click, 0, 0, "NA"),
+                          mouse_at(9, mouse_kind::click, 3, 0, "IT"),
+                          mouse_at(10, mouse_kind::click, 2, 0, "12")));
+}
+
 TEST(KeyScript, PickStepsChooseARowATextNoneOrCloseTheList) {
   const key_script parsed =
       parse_key_script("p", "pick 3\npick \"Smyth\"\npick none\npick \"none\"\npick close after 2");
@@ -98,7 +124,16 @@ TEST(KeyScript, ABadLineIsNamedWithItsReasonAndNothingRuns) {
       {"pick 0", "row 0 is outside 1 to 65535"},
       {"pick close after x", "\"x\" is not a number"},
       {"menu Sales", "usage: menu \"TEXT\""},
-      {"click 10 20", "step \"click\" is not available yet"},
+      {"click", "usage: click X Y | click LABEL [LINE]"},
+      {"click 10", "usage: click X Y | click LABEL [LINE]"},
+      {"click 10 20 30", "usage: click X Y | click LABEL [LINE]"},
+      {"click 10 A", "y \"A\" is not a coordinate (0 to 32767)"},
+      {"click 10 32768", "y \"32768\" is not a coordinate (0 to 32767)"},
+      {"click NA 0", "line 0 is outside 1 to 65535"},
+      {"click NA 2 3", "usage: click X Y | click LABEL [LINE]"},
+      {"press NA", "usage: press X Y"},
+      {"move 1", "usage: move X Y"},
+      {"dblclick -1 5", "usage: dblclick X Y"},
       {"png", "usage: png PATH"},
       {"png a.png b.png", "usage: png PATH"},
       {"resize 800", "usage: resize WIDTH HEIGHT"},

@@ -1,7 +1,0 @@
-#include "platform/keyentry/input_sync.h"
-
-namespace keyentry {
-
-void input_sync() {}
-
-}  // namespace keyentry
