@@ -266,4 +266,10 @@ int32_t text_width(std::string_view text, const display_area* area) {
   return std::max<int32_t>(width, 1);
 }
 
+std::string text_without_markup(std::string_view text) {
+  std::string shown;
+  for (const run& piece : read_markup(text, font_state{})) shown += piece.text;
+  return shown;
+}
+
 }  // namespace keyentry
