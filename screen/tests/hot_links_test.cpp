@@ -394,6 +394,32 @@ TEST_F(HotLinks, TheTaskIsAsBeforeOnceTheLinkedScreenCloses) {
   dbselect::select_database(db);
 }
 
+TEST_F(HotLinks, InHoverModeTheFollowedRecordIsVisitedAndTheRowsComeBackBlackOnWhite) {
+  constexpr uint32_t hover_mode = 0x400000;
+  const COLORREF black = gbl().named_colours[colour_entry::black];
+  const COLORREF white = gbl().named_colours[colour_entry::white];
+  line_text(1, join("Vendor ,DD=AP,", acme, ",0,4,1{Acme}"));
+  visited().visited_count = 0;
+  task.value_colours = {1, 2, 3, 4, 5, 6};
+  task.flag_word_2.set(hover_mode);
+  hover(1, "Acme");
+  hover(1, "Acme", press_event);
+  task.flag_word_2.clear(hover_mode | 0x2400200);
+  EXPECT_THAT(take_link_screen_calls(), SizeIs(1));
+  EXPECT_EQ(visited().visited_count, 1);
+  EXPECT_EQ(visited().visited[0], acme);
+  for (const display_style* style : {&task.style_value, &task.style_value_hot}) {
+    EXPECT_EQ((*style)[1], white);
+    EXPECT_EQ((*style)[2], white);
+    EXPECT_EQ((*style)[3], black);
+  }
+  const uint64_t word = std::stoull(field::fld_text(record(), screen_field::attribute_word, 1));
+  EXPECT_EQ(word & 0x20004000, 0x20004000u);
+  EXPECT_EQ(word & attribute::hidden, 0u);
+  EXPECT_EQ(task.cur_attribute, word);
+  visited().visited_count = 0;
+}
+
 TEST_F(HotLinks, NothingRunsWhileLinksAreOff) {
   line_text(1, "Vendor ,DD=AP,5{Acme}");
   task.flag_word_8.set(0x400000);
