@@ -56,7 +56,7 @@ constexpr size_t saved_text_block = 1028, saved_text_length = 1024;
 constexpr size_t shown_text_length = sizeof PWS::underline_text - 1;
 constexpr uint32_t data_set_message_flags = 0;
 
-// Style fields: the ink and the patch of a value.
+// Fields of a display style: the patch, the frame, the plain and the text colour.
 constexpr size_t patch_field = 0, second_field = 1, third_field = 2, text_field = 3;
 constexpr size_t plain_patch = 14, display_only_patch = 15;
 
@@ -248,6 +248,65 @@ struct data_set_scope {
   }
 };
 
+// Hover mode: the task's value colours take the places of the styles' frame, plain and text
+// colours while the linked screen runs.
+void take_value_colours(PWS& pws) {
+  gfx::SetBkMode(pws.draw_dc, gfx::TRANSPARENT);
+  const auto& c = pws.value_colours;
+  pws.style_value_hot[second_field] = c[0];
+  pws.style_value_hot[third_field] = c[1];
+  pws.style_value[second_field] = c[2];
+  pws.style_value[third_field] = c[3];
+  pws.style_value_hot[text_field] = c[4];
+  pws.style_value[text_field] = c[5];
+}
+
+// Hover mode after the linked screen: black on white, the arrow cursor.
+void hover_look_back(PWS& pws) {
+  const COLORREF white = gbl().named_colours[colour_entry::white];
+  gfx::SetBkColor(pws.draw_dc, white);
+  if (!has_flag(pws, keep_cursor)) keyentry::set_cursor(keyentry::cursor_shape::arrow);
+  pws.flag_word_3.clear(hover_cleared_3);
+  pws.flag_word_3.set(hover_set_3);
+  for (display_style* style : {&pws.style_value, &pws.style_value_hot}) {
+    (*style)[second_field] = (*style)[third_field] = white;
+    (*style)[text_field] = gbl().named_colours[colour_entry::black];
+  }
+  pws.flag_word_2.set(hover_back_bits_2);
+}
+
+// The value areas of the underlined prompt and of the one before it, and the rows of the first,
+// which the linked screen's start may change; put back, with the caret at the prompt's text.
+struct underlined_areas {
+  uint16_t prompt;
+  prompt_item* item;
+  prompt_item* before;
+  display_area area{}, before_area{};
+  uint16_t rows = 0;
+
+  underlined_areas(const PWS& pws, uint16_t n)
+      : prompt(n), item(item_of(pws, n)), before(n > 1 ? item_of(pws, n - 1) : nullptr) {
+    if (item) {
+      area = item->value_area;
+      rows = item->rows;
+    }
+    if (before) before_area = before->value_area;
+  }
+
+  void put_back(PWS& pws) const {
+    if (item) {
+      item->rows = rows;
+      item->value_area = area;
+    }
+    if (before) before->value_area = before_area;
+    if (prompt > 1) screen::prompt(prompt_flag::not_current, prompt - 1);
+    if (item) {
+      pws.caret_x = static_cast<int16_t>(area.x + area.e3 + static_cast<int16_t>(area.offset_x));
+      pws.caret_y = static_cast<int16_t>(area.y + area.e1 + static_cast<int16_t>(area.offset_y));
+    }
+  }
+};
+
 void follow_record_link(PWS& pws, uint16_t target, uint16_t line, const std::string& kind,
                         const std::string& data) {
   const record_link link = parse_record_link(data);
@@ -292,59 +351,27 @@ void follow_record_link(PWS& pws, uint16_t target, uint16_t line, const std::str
 
   const bool hover = has_flag(pws, hover_mode);
   if (hover) {
-    gfx::SetBkMode(pws.draw_dc, gfx::TRANSPARENT);
-    const auto& c = pws.value_colours;
-    pws.style_value_hot[second_field] = c[0];
-    pws.style_value_hot[third_field] = c[1];
-    pws.style_value[second_field] = c[2];
-    pws.style_value[third_field] = c[3];
-    pws.style_value_hot[text_field] = c[4];
-    pws.style_value[text_field] = c[5];
+    take_value_colours(pws);
     if (shared_block* const shared = shared_of(pws)) note_visited_link(*shared, link.address);
   }
   pws.flag_word_2.clear(unlinked_bits_2);
   const uint32_t word_1 = pws.flag_word_1.bits();
   pws.flag_word_1.clear(unlinked_bits_1);
   if (pws.underline_prompt == 0) pws.underline_prompt = target;
-  const uint16_t underlined = pws.underline_prompt;
-  prompt_item* const item = item_of(pws, underlined);
-  prompt_item* const before = underlined > 1 ? item_of(pws, underlined - 1) : nullptr;
-  const std::optional<display_area> kept_area =
-      item ? std::optional(item->value_area) : std::nullopt;
-  const std::optional<display_area> kept_before =
-      before ? std::optional(before->value_area) : std::nullopt;
-  const uint16_t kept_rows = item ? item->rows : 0;
+  const underlined_areas areas(pws, pws.underline_prompt);
   const uint16_t kept_dataset = pws.dataset;
 
   open_link_screen(pws, name, target);
 
   pws.dataset = kept_dataset;
-  if (item) {
-    item->rows = kept_rows;
-    item->value_area = *kept_area;
-  }
-  if (before) before->value_area = *kept_before;
-  if (underlined > 1) prompt(prompt_flag::not_current, underlined - 1);
+  areas.put_back(pws);
   pws.underline_x = pws.underline_y = 0;
   pws.flag_word_1.store(word_1);
   pws.mouse_target = 1;
-  if (item) {
-    const display_area& area = item->value_area;
-    pws.caret_x = static_cast<int16_t>(area.x + area.e3 + static_cast<int16_t>(area.offset_x));
-    pws.caret_y = static_cast<int16_t>(area.y + area.e1 + static_cast<int16_t>(area.offset_y));
-  }
   pws.entry_arg[0] = '\0';
   uint64_t restored = attribute_in_record(pws, target) & ~attribute::hidden;
   if (hover) {
-    gfx::SetBkColor(pws.draw_dc, gbl().named_colours[colour_entry::white]);
-    if (!has_flag(pws, keep_cursor)) keyentry::set_cursor(keyentry::cursor_shape::arrow);
-    pws.flag_word_3.clear(hover_cleared_3);
-    pws.flag_word_3.set(hover_set_3);
-    for (display_style* style : {&pws.style_value, &pws.style_value_hot}) {
-      (*style)[second_field] = (*style)[third_field] = gbl().named_colours[colour_entry::white];
-      (*style)[text_field] = gbl().named_colours[colour_entry::black];
-    }
-    pws.flag_word_2.set(hover_back_bits_2);
+    hover_look_back(pws);
     restored |= hover_back_attribute;
   } else {
     set_flag(pws, underline_drawn);
