@@ -120,11 +120,12 @@ prompt "MORE"  label "M" 80 10 50 24   value "X(200)" 80 70 700 24
   }
 
   dma add(int file, const texts& text_fields, const std::vector<std::pair<int, int64_t>>& numbers,
-          int64_t status = -1) const {
+          int64_t status = -1, int64_t kind_word = -1) const {
     buf_block* const buffer = record::rcalc(db, file);
     for (size_t i = 0; i < text_fields.size(); ++i) field::fld_put(buffer, i + 1, 0, text_fields[i]);
     for (const auto& [number, value] : numbers) field::fld_put_num(buffer, number, 0, value);
     if (status >= 0) field::fld_put_num(buffer, status_value, 2, status);
+    if (kind_word >= 0) field::fld_put_num(buffer, -2, 2, kind_word);
     return record::rcwrtd(db, buffer);
   }
 
@@ -236,6 +237,19 @@ TEST_F(HotLinks, NamesVendorsAndTheirScreens) {
 }
 
 TEST_F(HotLinks, TheKindTable) {
+  const int journal = dbselect::define_file(db, "GJ", 17, std::vector<std::string>{"Number;0;1,8,20,U"});
+  const int process = dbselect::define_file(db, process_file, 18, std::vector<std::string>{"Number;0;1,8,20,U"});
+  const dma plain_entry = add(journal, {"J1"}, {});
+  const dma item_entry = add(journal, {"J2"}, {}, -1, 0x10);
+  const dma corn = add(journal, {"CORN"}, {});
+  const dma wheat = add(journal, {"WHEAT"}, {});
+  texts blend_codes(69), plain_codes(69);
+  blend_codes.front() = "CORN";
+  blend_codes.back() = "AB";
+  plain_codes.front() = "WHEAT";
+  plain_codes.back() = "A";
+  const dma corn_process = add(process, blend_codes, {});
+  const dma wheat_process = add(process, plain_codes, {});
   const dma memo = add(purchase_invoices, {"1"}, {}, 0x100);
   const dma hay = add(purchase_invoices, {"2"}, {}, 0x8000);
   const dma credit = add(sales_invoices, {"3"}, {}, 0x20);
@@ -248,8 +262,16 @@ TEST_F(HotLinks, TheKindTable) {
     dma address;
     uint32_t options;
     const char* screen;
+    dma handed_over = 0;  // 0: the address itself
   };
   const case_ cases[] = {
+      {"GJ", plain_entry, 0, "GJ"},
+      {"GJ", item_entry, 0, "IC"},  // its kind word marks an item entry
+      {"GJ", corn, seed_bit, "BLEND", corn_process},
+      {"IC", wheat, seed_bit, "PROCESS", wheat_process},
+      {"GJ", corn_process, seed_bit, "BLEND"},
+      {"GJ", plain_entry, seed_bit, "GJ"},  // no process record of that number
+      {"GJ", corn, 0, "GJ"},
       {"ZK", memo, 0, "APMEMO"},
       {"ZK", hay, hay_bit, "HAYZK"},
       {"ZK", hay, 0, "ZK"},
@@ -264,6 +286,7 @@ TEST_F(HotLinks, TheKindTable) {
     gbl().install_options2.store(c.options);
     dma address = c.address;
     EXPECT_EQ(link_screen_name(c.kind, db, address), c.screen);
+    EXPECT_EQ(address, c.handed_over ? c.handed_over : c.address);
   }
 }
 
