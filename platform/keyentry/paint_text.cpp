@@ -171,10 +171,12 @@ struct painter {
       if (!piece.picture.empty()) {
         if (picture_record* const entry = screen::resolve_picture(
                 task, piece.picture, 0, 0, 0, 0, 0, 0, screen::picture_mode::header_only)) {
+          // Painting may load the picture whole in place of its header entry.
+          const int32_t width = entry->display_width;
           screen::resolve_picture(task, piece.picture, 0, 0, static_cast<int16_t>(x),
                                   static_cast<int16_t>(cell.y), 0, 0,
                                   screen::picture_mode::paint_now);
-          x += entry->display_width;
+          x += width;
         }
         continue;
       }
