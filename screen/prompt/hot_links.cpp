@@ -37,9 +37,9 @@ namespace {
 
 constexpr uint16_t event_press = 501;
 
-constexpr task_flag links_off{&PWS::flag_word_8, 0x400000};       // no scan and no erase
+constexpr task_flag links_off{&PWS::flag_word_8, 0x400000};  // no scan and no erase
 constexpr task_flag underline_drawn{&PWS::flag_word_2, 0x2000000};
-constexpr task_flag hover_mode{&PWS::flag_word_2, 0x400000};      // rows light up under the mouse
+constexpr task_flag hover_mode{&PWS::flag_word_2, 0x400000};  // rows light up under the mouse
 constexpr task_flag underline_shown{&PWS::flag_word_1, 0x4000000};
 constexpr task_flag erase_unclipped{&PWS::flag_word_8, 0x10000};
 constexpr task_flag keep_cursor{&PWS::flag_word_5, 0x1000};
@@ -131,7 +131,8 @@ void draw_link_line(PWS& pws, uint16_t prompt, uint16_t line, std::string_view t
   for (const dc_handle dc : {pws.draw_dc, pws.back_dc}) {
     if (dc == dc_handle::none || (dc == pws.back_dc && pws.draw_dc != pws.window_dc)) continue;
     if (clip) {
-      const gdi_handle region = gfx::CreateRectRgn(clip->left, clip->top, clip->right, clip->bottom);
+      const gdi_handle region =
+          gfx::CreateRectRgn(clip->left, clip->top, clip->right, clip->bottom);
       gfx::SelectClipRgn(dc, region);
       gfx::DeleteObject(region);
     }
@@ -150,8 +151,8 @@ void erase_underline(PWS& pws, bool forget) {
   if (!has_flag(pws, erase_unclipped)) {
     clip = rectangle{pws.underline_x, 0, pws.underline_x + pws.underline_width, erase_clip_height};
   }
-  const std::string text = field::fld_text(field::screen_data, pws.underline_prompt,
-                                           pws.underline_line);
+  const std::string text =
+      field::fld_text(field::screen_data, pws.underline_prompt, pws.underline_line);
   draw_link_line(pws, pws.underline_prompt, pws.underline_line, text, clip);
   if (!forget) return;
   clear_flag(pws, underline_shown);
@@ -206,8 +207,8 @@ void scan_line(PWS& pws, uint16_t target, uint16_t line) {
     int32_t start = width_to(mark.brace);
     const int32_t end = width_to(shown_end);
     if (start == end) {
-      start -= keyentry::text_width(std::string_view(text).substr(mark.brace, shown_end - mark.brace),
-                                    &area);
+      start -= keyentry::text_width(
+          std::string_view(text).substr(mark.brace, shown_end - mark.brace), &area);
     }
     if (x0 + start < pws.mouse_x && pws.mouse_x <= x0 + end) {
       underline_link(pws, *item, target, line, text, mark);

@@ -51,7 +51,8 @@ std::string invoice_screen(std::string_view kind, int db, dma address, std::stri
   if (number == 0) return std::string(kind);
   const unique_buf found(record::rcredf(db, address, number));
   if (!found) return std::string(kind);
-  const uint64_t status = static_cast<uint64_t>(field::fld_num(found.get(), status_value, word_width));
+  const uint64_t status =
+      static_cast<uint64_t>(field::fld_num(found.get(), status_value, word_width));
   if (status & memo_status) return std::string(memo_screen);
   if (hay && gbl().install_options2.has(hay_invoices) && (status & hay_status)) return "HAYZK";
   return std::string(kind);
@@ -68,7 +69,8 @@ unique_buf process_record(int db, unique_buf item, dma& address) {
   std::string number = field::fld_text(item.get(), item_number, 0);
   if (number.size() > item_number_length) number.resize(item_number_length);
   index_key key{};
-  std::copy(number.begin(), number.begin() + static_cast<std::ptrdiff_t>(std::min(number.size(), key.size())),
+  std::copy(number.begin(),
+            number.begin() + static_cast<std::ptrdiff_t>(std::min(number.size(), key.size())),
             key.begin());
   const dma found = record::ixexac(db, index.get(), key);
   if (found == 0) return nullptr;

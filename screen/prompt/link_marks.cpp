@@ -53,14 +53,17 @@ std::vector<link_mark> link_marks(std::string_view text) {
     const size_t at = std::min(braces, comma);
     if (at == std::string_view::npos) break;
     size_t start = at + mark_length;
-    while (start < text.size() && std::string_view("= xX").find(text[start]) != std::string_view::npos) {
+    while (start < text.size() &&
+           std::string_view("= xX").find(text[start]) != std::string_view::npos) {
       ++start;
     }
-    const std::string_view spec = text.substr(start);
+    const std::string_view written = text.substr(start);
     link_mark mark;
-    const size_t kind_end = spec.find(',');
-    mark.kind = text::text_upper(text::text_trim(spec.substr(0, std::min(kind_end, link_kind_length))));
-    std::string_view data = kind_end == std::string_view::npos ? spec : spec.substr(kind_end + 1);
+    const size_t kind_end = written.find(',');
+    mark.kind =
+        text::text_upper(text::text_trim(written.substr(0, std::min(kind_end, link_kind_length))));
+    std::string_view data =
+        kind_end == std::string_view::npos ? written : written.substr(kind_end + 1);
     data = data.substr(0, std::min(data.size(), link_data_length));
     mark.data = std::string(data.substr(0, data.find('}')));
 

@@ -20,10 +20,10 @@ inline constexpr size_t link_data_length = 99;
 struct link_mark {
   std::string kind;  // upper case, trimmed
   std::string data;
-  size_t brace = std::string_view::npos;  // where the shown text's first '{' is; npos: none
+  size_t brace = std::string_view::npos;      // where the shown text's first '{' is; npos: none
   size_t last_open = std::string_view::npos;  // the last '{' of the braces that open it
-  size_t end = std::string_view::npos;    // just after its closing '}'; npos: it has none
-  std::string shown;  // the shown text without its braces
+  size_t end = std::string_view::npos;        // just after its closing '}'; npos: it has none
+  std::string shown;                          // the shown text without its braces
 };
 
 // The marks of a text, left to right (at most `link_scan_length` characters are looked at).

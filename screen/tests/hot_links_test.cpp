@@ -24,7 +24,8 @@ constexpr int status_value = -14;
 // The marks of a text, each as "KIND|data|shown".
 texts marks_of(std::string_view text) {
   texts out;
-  for (const link_mark& mark : link_marks(text)) out.push_back(join(mark.kind, "|", mark.data, "|", mark.shown));
+  for (const link_mark& mark : link_marks(text))
+    out.push_back(join(mark.kind, "|", mark.data, "|", mark.shown));
   return out;
 }
 
@@ -35,9 +36,9 @@ TEST(LinkMarks, KindDataAndShownText) {
   };
   const case_ cases[] = {
       {"Vendor ,DD=AP,123456,0,4,1{Acme}", {"AP|123456,0,4,1{Acme|Acme"}},
-      {"{{DD= x ar ,77}}{Bee}", {"AR|77|Bee"}},                  // '=', blanks and 'x' skipped
+      {"{{DD= x ar ,77}}{Bee}", {"AR|77|Bee"}},  // '=', blanks and 'x' skipped
       {"a ,dd=zk,5{One} b {{DD=ZB,6{Two}", {"ZK|5{One|One", "ZB|6{Two|Two"}},
-      {",DD=DO,RUN{Go}} on}", {"DO|RUN{Go|Go}} on"}},             // "}}" is passed over
+      {",DD=DO,RUN{Go}} on}", {"DO|RUN{Go|Go}} on"}},  // "}}" is passed over
       {",DD=ABCDEFGHIJKLMNOPQRSTUVWXYZ{X}", {"ABCDEFGHIJKLMNOPQRS|ABCDEFGHIJKLMNOPQRSTUVWXYZ{X|X"}},
       {"{{DD=AP,1,0,4,1{Both} ,DD=AR,2{Later}", {"AP|1,0,4,1{Both|Both", "AR|2{Later|Later"}},
       {"no mark {here}", {}},
@@ -122,7 +123,8 @@ prompt "MORE"  label "M" 80 10 50 24   value "X(200)" 80 70 700 24
   dma add(int file, const texts& text_fields, const std::vector<std::pair<int, int64_t>>& numbers,
           int64_t status = -1, int64_t kind_word = -1) const {
     buf_block* const buffer = record::rcalc(db, file);
-    for (size_t i = 0; i < text_fields.size(); ++i) field::fld_put(buffer, i + 1, 0, text_fields[i]);
+    for (size_t i = 0; i < text_fields.size(); ++i)
+      field::fld_put(buffer, i + 1, 0, text_fields[i]);
     for (const auto& [number, value] : numbers) field::fld_put_num(buffer, number, 0, value);
     if (status >= 0) field::fld_put_num(buffer, status_value, 2, status);
     if (kind_word >= 0) field::fld_put_num(buffer, -2, 2, kind_word);
@@ -167,7 +169,8 @@ prompt "MORE"  label "M" 80 10 50 24   value "X(200)" 80 70 700 24
     const display_area& area = item(n).value_area;
     for (int y = area.y + area.height - 1; y >= area.y; --y) {
       int inked = 0;
-      for (int x = left; x < right; ++x) inked += gfx::GetPixel(task.window_dc, x, y) != value_patch();
+      for (int x = left; x < right; ++x)
+        inked += gfx::GetPixel(task.window_dc, x, y) != value_patch();
       if (inked > 0) return inked >= right - left - 1;
     }
     return false;
@@ -220,9 +223,9 @@ TEST_F(HotLinks, NamesVendorsAndTheirScreens) {
     dma handed_over;
   };
   const case_ cases[] = {
-      {acme, "AP", acme},     // a name that is a vendor
-      {bare, "NAME", bare},   // a name without the vendor part
-      {vendor, "AP", acme},   // a vendor record hands over its name
+      {acme, "AP", acme},    // a name that is a vendor
+      {bare, "NAME", bare},  // a name without the vendor part
+      {vendor, "AP", acme},  // a vendor record hands over its name
   };
   for (const case_& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -237,8 +240,10 @@ TEST_F(HotLinks, NamesVendorsAndTheirScreens) {
 }
 
 TEST_F(HotLinks, TheKindTable) {
-  const int journal = dbselect::define_file(db, "GJ", 17, std::vector<std::string>{"Number;0;1,8,20,U"});
-  const int process = dbselect::define_file(db, process_file, 18, std::vector<std::string>{"Number;0;1,8,20,U"});
+  const int journal =
+      dbselect::define_file(db, "GJ", 17, std::vector<std::string>{"Number;0;1,8,20,U"});
+  const int process =
+      dbselect::define_file(db, process_file, 18, std::vector<std::string>{"Number;0;1,8,20,U"});
   const dma plain_entry = add(journal, {"J1"}, {});
   const dma item_entry = add(journal, {"J2"}, {}, -1, 0x10);
   const dma corn = add(journal, {"CORN"}, {});
@@ -292,7 +297,8 @@ TEST_F(HotLinks, TheKindTable) {
 
 TEST_F(HotLinks, ADoLinkRunsOnlyARegisteredCommandAndRecordsItsIdOnce) {
   std::vector<texts> ran;
-  acctutil::register_link_command("note", [&](const texts& arguments) { ran.push_back(arguments); });
+  acctutil::register_link_command("note",
+                                  [&](const texts& arguments) { ran.push_back(arguments); });
   line_text(1, "See ,DD=DO,NOTE LINKID=77, second{Notes}");
   for (int click = 0; click < 3; ++click) {
     hover(1, "Notes");

@@ -53,7 +53,10 @@ struct MarkupText : task_test {
   display_area row{};
 };
 
-constexpr char marked[] = "Vendor \xF7" "Acme} more", plain[] = "Vendor {Acme} more";
+constexpr char marked[] =
+    "Vendor \xF7"
+    "Acme} more",
+               plain[] = "Vendor {Acme} more";
 
 TEST_F(MarkupText, TheSpanAfterTheMarkIsUnderlinedInTheFirstColour) {
   keyentry::draw_markup_text(dc, row, plain, blue, white);
