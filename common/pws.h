@@ -346,6 +346,19 @@ struct PWS {
   uint16_t click_copy_prompt, click_copy_line;
   uint16_t select_from;
   uint8_t in_input;  // set while the input step waits for the field engine
+
+  // Hot links: the drill-down link under the mouse and its underline.
+  char link_kind[20];        // kind of the underlined link, upper case
+  char link_text[100];       // its data; empty when the mouse is over no prompt
+  char link_rest[100];       // what follows item 4 of a followed record link; "" for none
+  int16_t underline_x, underline_y, underline_width;  // the underline drawn; x 0: none
+  uint16_t underline_prompt, underline_line;          // whose link is underlined
+  char underline_text[60];   // shown text of the underlined link
+  uint16_t text_offset_x;    // the input library's horizontal text offset
+  int16_t caret_y;           // the input library's caret position word beside `caret_x`
+  uint8_t input_state;       // the input library's state byte, held while a link is followed
+  std::array<COLORREF, 6> value_colours;  // the task's value colours for hover mode
+  uint64_t cur_attribute;    // attribute word of the current prompt as the input step uses it
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

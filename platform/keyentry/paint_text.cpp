@@ -172,10 +172,12 @@ struct painter {
       if (!piece.picture.empty()) {
         if (picture_record* const entry = screen::resolve_picture(
                 task, piece.picture, 0, 0, 0, 0, 0, 0, screen::picture_mode::header_only)) {
+          // Painting may load the picture whole in place of its header entry.
+          const int32_t width = entry->display_width;
           screen::resolve_picture(task, piece.picture, 0, 0, static_cast<int16_t>(x),
                                   static_cast<int16_t>(cell.y), 0, 0,
                                   screen::picture_mode::paint_now);
-          x += entry->display_width;
+          x += width;
         }
         continue;
       }
@@ -264,6 +266,12 @@ int32_t text_width(std::string_view text, const display_area* area) {
     width += width_of(task->draw_dc, piece.text);
   }
   return std::max<int32_t>(width, 1);
+}
+
+std::string text_without_markup(std::string_view text) {
+  std::string shown;
+  for (const run& piece : read_markup(text, font_state{})) shown += piece.text;
+  return shown;
 }
 
 }  // namespace keyentry

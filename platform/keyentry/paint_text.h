@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/export.h"
@@ -41,5 +42,8 @@ OMBRIX_EXPORT void paint_line(PWS& task, const field_request& request, size_t ca
 // The pixel width of a text with its mark-up, in the area's font; at least 1 for a text that is
 // not empty.
 OMBRIX_EXPORT int32_t text_width(std::string_view text, const display_area* area);
+
+// The text as drawn: its mark-up tags taken out.
+OMBRIX_EXPORT std::string text_without_markup(std::string_view text);
 
 }  // namespace keyentry

@@ -170,10 +170,7 @@ int16_t task_restart(PWS& pws) {
   }
   pws.exit_code = exit_code;
   pws.list_event = list_event;
-  if (has_flag(pws, no_restart)) {
-    error::msg_box(refusal_flags, "!Restart is not allowed.", help_row, help_column);
-    return 0;
-  }
+  if (!may_restart(pws)) return 0;
   pws.flag_word_0.set(restart_bits);
   return 0;
 }
@@ -201,6 +198,12 @@ std::string doubled_backslashes(std::string_view text) {
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
+
+bool may_restart(PWS& pws) {
+  if (!has_flag(pws, no_restart)) return true;
+  error::msg_box(refusal_flags, "!Restart is not allowed.", help_row, help_column);
+  return false;
+}
 
 std::string task_help_text() {
   std::string text;

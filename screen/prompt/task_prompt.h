@@ -8,6 +8,8 @@
 
 #include "common/export.h"
 
+struct PWS;
+
 namespace screen {
 
 // Opens the Task prompt at (`y`, `x`) with `width`, each 0 for the standard place at the foot of
@@ -25,6 +27,10 @@ OMBRIX_EXPORT int16_t jmpscreen(int y, int x, int width, int selector);
 // The Task prompt as a popup at full scale, after which the current screen ends; answers what
 // `popscreen` answers.
 OMBRIX_EXPORT int16_t do_task();
+
+// Whether the screen lets its user go on to another in its place, as GO and LOGIN and followed
+// links do. When it does not, "!Restart is not allowed." is shown and the answer is false.
+OMBRIX_EXPORT bool may_restart(PWS& pws);
 
 // Where "USE NAME" goes: the text of the box that tells of it, and the database file opened.
 struct use_target {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "common/find_pws.h"
+#include "common/shared_block.h"
 #include "get/frame.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
@@ -105,6 +106,10 @@ PWS* CreatePWS(PWS* parent) {
     copy_library_blocks(*parent, *pws);
   } else {
     initialise_libraries();
+    // The visited drill-down links of the task and the screens that share them.
+    if (void* const memory = pws->private_heap->allocate(sizeof(shared_block))) {
+      pws->lib_slots[lib_slot::shared_block] = new (memory) shared_block{};
+    }
   }
 
   const auto& styles = gbl().colour_tables;

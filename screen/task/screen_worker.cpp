@@ -146,7 +146,10 @@ bool take_over(PWS& w, slot_block& block) {
     w.report_running = 1;
   }
   if (parent) {
-    clear_flag(*parent, share_links);  // the shared hot-link memory is not kept yet
+    // A screen started to share the links its caller followed takes the caller's block.
+    if (clear_flag(*parent, share_links)) {
+      w.lib_slots[lib_slot::shared_block] = parent->lib_slots[lib_slot::shared_block];
+    }
     w.modal_child = parent->child_open != 0 ? 1 : 0;
   }
   w.popup_mode = 0;

@@ -188,7 +188,8 @@ TEST_F(Resize, HalfTheWidthRebuildsTheLayoutBufferAndZoom) {
 }
 
 TEST_F(Resize, APreviewOnItsSecondPageIsRefreshedAndToldBy481) {
-  shared_block shared{0, {1, 2, 3}};
+  shared_block shared{};
+  shared.preview_words = {1, 2, 3};
   task.lib_slots[lib_slot::shared_block] = &shared;
   screen_page(2);
   printout::take_preview_refreshes();

@@ -277,6 +277,24 @@ TEST_F(ScreenWorkers, AFaultInTheScreenEndsItAndTheWorkerStays) {
   EXPECT_EQ(gbl().idle_workers, 1);
 }
 
+TEST_F(ScreenWorkers, OnlyAScreenStartedToShareThemUsesItsCallersVisitedLinks) {
+  void* const callers = task.lib_slots[lib_slot::shared_block];
+  ASSERT_NE(callers, nullptr) << "a root has its own";
+  std::mutex seen_lock;
+  std::vector<void*> seen;
+  keyentry::set_input_source([&](PWS& asking) -> std::optional<keyentry::input_event> {
+    const std::scoped_lock guard(seen_lock);
+    seen.push_back(asking.lib_slots[lib_slot::shared_block]);
+    return std::nullopt;
+  });
+  screen::screen_spl(start_flag::by_name, 1, 0, "ONE");
+  screen(start_flag::by_name | start_flag::modal, 1, 0, "ONE");
+  const std::scoped_lock guard(seen_lock);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), callers);
+  EXPECT_EQ(seen.back(), nullptr);
+}
+
 TEST_F(ScreenWorkers, ScreenSplStartsAModalScreenThatSharesTheCallersLinks) {
   open_gate();
   screen::screen_spl(start_flag::by_name, 1, 0, "ONE");

@@ -55,13 +55,14 @@ TEST_F(WorkSpaces, ANewThreadGetsARootWithEveryLibraryBlock) {
   EXPECT_EQ(gbl().pws_list, root);
   EXPECT_EQ(root->pws_parent, nullptr);
   EXPECT_EQ(root->style_value[0], 0x123456u);
-  EXPECT_THAT(blocks_of(root), ElementsAre(0, 8, 13, 15, 16, 17, 32, 37, 48, 53));
+  // 56: the visited drill-down links, which only a root makes.
+  EXPECT_THAT(blocks_of(root), ElementsAre(0, 8, 13, 15, 16, 17, 32, 37, 48, 53, 56));
   for (const char* tag : {"GET", "PRINTERS", "RECORD"}) {
     EXPECT_EQ(error::registered_version(tag), "10.3(A)");
   }
   gbl().install_options2.set(0x80);
-  EXPECT_THAT(blocks_of(abandoned()), AllOf(SizeIs(11), Contains(58)));
-  EXPECT_THAT(blocks_of(abandoned(&task)), AllOf(SizeIs(11), Contains(58)));
+  EXPECT_THAT(blocks_of(abandoned()), AllOf(SizeIs(12), Contains(58), Contains(56)));
+  EXPECT_THAT(blocks_of(abandoned(&task)), AllOf(SizeIs(11), Contains(58), Not(Contains(56))));
   gbl().install_options2.clear(0x80);
 }
 
