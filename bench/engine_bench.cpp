@@ -3,8 +3,8 @@
 // Each round runs every store once, in turn (engine, cached, SQLite, engine, ...), each on a new
 // file and through all phases in order. The table gives the median of the rounds and their range,
 // the ratios of the medians to SQLite, and each store's peak memory above what it started with.
-// `--rounds=N` sets the number of rounds (5 unless told); the other arguments are google
-// benchmark's.
+// `--rounds=N` sets the number of rounds (5 unless told) and `--records=N` the number of records
+// (100,000 unless told, fewer for a quick look); the other arguments are google benchmark's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr size_t record_count = 100'000;
+size_t record_count = 100'000;
 constexpr size_t vocabulary = 5'000;
 constexpr size_t words_per_note = 3;
 constexpr int default_rounds = 5;
@@ -110,12 +110,14 @@ int64_t status_value(const char* name) {
 // Starts the peak anew at what the process holds now.
 void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-int take_rounds(int& argc, char** argv) {
+int take_own_arguments(int& argc, char** argv) {
   int rounds = default_rounds;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
       rounds = std::max(1, std::atoi(argv[i] + 9));
+    } else if (std::strncmp(argv[i], "--records=", 10) == 0) {
+      record_count = std::max(1000, std::atoi(argv[i] + 10));
     } else {
       argv[kept++] = argv[i];
     }
@@ -139,7 +141,7 @@ spread spread_of(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = take_rounds(argc, argv);
+  const int rounds = take_own_arguments(argc, argv);
   benchmark::Initialize(&argc, argv);
   int error = 0;
   const std::string directory = os::make_private_directory(os::temp_directory(), error);

@@ -2,10 +2,12 @@
 
 #include <linux/magic.h>
 #include <sys/mman.h>
+#include <fcntl.h>
 #include <sys/vfs.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 namespace os {
 namespace {
@@ -33,6 +35,14 @@ const uint8_t* map_shared(handle file, size_t length) {
 
 void unmap(const uint8_t* view, size_t length) {
   ::munmap(const_cast<uint8_t*>(view), length);
+}
+
+bool reserve_at_least(handle file, int64_t length) {
+  int result;
+  do {
+    result = ::fallocate(file, 0, 0, length);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
 }
 
 }  // namespace os

@@ -19,4 +19,10 @@ OMBRIX_EXPORT const uint8_t* map_shared(handle file, size_t length);
 
 OMBRIX_EXPORT void unmap(const uint8_t* view, size_t length);
 
+// Makes the file at least `length` bytes long, the space reserved, without touching a byte that it
+// holds and never shortening it, so other processes may write it meanwhile: a mapping of that
+// length can then be read throughout. False where the file system cannot reserve space; the file
+// is then as it was.
+OMBRIX_EXPORT bool reserve_at_least(handle file, int64_t length);
+
 }  // namespace os

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 #include "platform/os/clock.h"
 #include "platform/os/range_lock.h"
@@ -27,6 +28,16 @@ std::atomic<int> pins{0};
 thread_local int own_pins = 0;
 std::atomic<int> closers{0};  // threads waiting for the pins to go; no new operation starts then
 std::atomic<const PWS*> sole_writer_task{nullptr};
+
+// The keys of `dirty_keys`, to find one without searching the list. The cache writer empties the
+// list, so the set is made again whenever its size differs. Under `cache_lock`.
+std::unordered_set<uint32_t> listed_keys;
+
+bool is_listed(uint32_t key) {
+  const std::vector<uint32_t>& list = gbl().cache.dirty_keys;
+  if (listed_keys.size() != list.size()) listed_keys = {list.begin(), list.end()};
+  return listed_keys.contains(key);
+}
 
 size_t dirty_count() {
   const std::scoped_lock guard(gbl().cache.cache_lock);
@@ -137,8 +148,9 @@ void list_dirty_pages(std::span<const uint32_t> keys) {
   const std::scoped_lock batch_guard(batch_lock);
   std::unique_lock guard(cache.cache_lock);
   for (const uint32_t key : keys) {
-    if (std::ranges::find(cache.dirty_keys, key) != cache.dirty_keys.end()) continue;
+    if (is_listed(key)) continue;
     cache.dirty_keys.push_back(key);
+    listed_keys.insert(key);
     if (cache.dirty_keys.size() < cache_control::max_dirty_keys) continue;
     guard.unlock();
     flush_dirty_keys();

@@ -81,7 +81,7 @@ search_result read_index(int db, index_handle handle, index_key& key, Walk walk)
     key = asked;
 
     if (!counts && tries < unlocked_tries) {
-      if (tries > tries_without_pause) basecore::wait_ms(1);
+      if (tries > tries_without_pause) wait_for_others(1);
     } else if (writers_kept_out || !is_open(home) || !writers_kept_out.emplace(home, file)) {
       if (!cursor.failed()) return refuse(db, "Index is busy");
       cursor.report_fault();

@@ -50,7 +50,7 @@ bool reach(int db, file_view& view, int64_t end) {
   const os::handle file = slot(db).handle;
   if (file == os::no_handle) return false;  // closed meanwhile: nothing to be learnt of it
   if (view.kind == file_view::state::unknown) {
-    if (!mappings_wanted() || !os::is_on_local_disk(file)) {
+    if (!may_map(file)) {
       view.kind = file_view::state::unmapped;
       return false;
     }
@@ -93,6 +93,10 @@ bool mapped_read(int db, int64_t position, size_t size, void* buffer) {
 }
 
 void forget_mapping(int db) { unmap(views[db]); }
+
+bool may_map(os::handle file) { return mappings_wanted() && os::is_on_local_disk(file); }
+
+bool mappings_in_use() { return switched_on.load(std::memory_order_relaxed); }
 
 void use_mappings(bool on) { switched_on = on; }
 

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/os/file.h"
+
 namespace record {
 
 // False when the bytes are not to be had from a mapping; the caller reads the file then. The
@@ -19,5 +21,12 @@ bool mapped_read(int db, int64_t position, size_t size, void* buffer);
 // Gives up the slot's mapping, before its handle is closed or opened again. The caller holds
 // `io_lock`. The next read maps the file afresh.
 void forget_mapping(int db);
+
+// Whether a file of the engine's own, beside a database, may be read through a mapping: it lies on
+// this machine and mappings are not turned off.
+bool may_map(os::handle file);
+
+// Whether mappings are in use at this moment (tests turn them off for a while).
+bool mappings_in_use();
 
 }  // namespace record

@@ -82,7 +82,7 @@ lock_attempt key_lock::wait_for(const lock_request& request) {
   }
   lock_attempt result{attempt_outcome::contended};
   while (result.outcome == attempt_outcome::contended) {
-    basecore::wait_ms(retry_ms);
+    wait_for_others(retry_ms);
     if (!box.keep_waiting()) break;
     result = attempt(request, true);
   }

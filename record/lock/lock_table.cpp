@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/basecore/wait.h"
 #include "platform/os/clock.h"
 #include "platform/os/range_lock.h"
 #include "record/cache/batch.h"
@@ -27,12 +28,15 @@ lock_entry* find_entry(int db, int64_t key) {
   return nullptr;
 }
 
+int space_kept = 0;  // the scopes that keep the space key's range, under `rec_lock_serial`
+
 // Unlocks and removes the entries that nobody holds; with `defer` only a database lock, which
-// would keep out the station's own record locks.
-bool unlock_idle_entries(bool defer) {
+// would keep out the station's own record locks. With `keep`, a kept space range stays.
+bool unlock_idle_entries(bool defer, bool keep = true) {
   bool unlocked = true;
   std::erase_if(table().entries, [&](const lock_entry& entry) {
     if (!entry.holds.empty() || (defer && entry.key != lock_key::database)) return false;
+    if (keep && space_kept > 0 && entry.key == lock_key::space) return false;
     unlocked &=
         os::unlock_range(slot(entry.db).handle, lock_range_base + entry.key, length_of(entry.key));
     return true;
@@ -72,7 +76,7 @@ bool is_full() {
 lock_attempt try_hold(const lock_request& request) {
   const auto& [task, db, key, kind] = request;
   const std::scoped_lock guard(table().rec_lock_serial);
-  if (key == lock_key::database) unlock_idle_entries(false);
+  if (key == lock_key::database) unlock_idle_entries(false, false);
 
   lock_entry* entry = find_entry(db, key);
   if (kind != hold_kind::brief && !(entry && is_callers_entry(*entry))) {
@@ -125,6 +129,26 @@ release_outcome release_count(const PWS& task, int db, int64_t key) {
 void release_holds_of(const PWS& task) {
   const std::scoped_lock guard(table().rec_lock_serial);
   release_holds_if([&](const lock_hold& hold) { return hold.task == &task; });
+}
+
+space_range_kept::space_range_kept() {
+  const std::scoped_lock guard(table().rec_lock_serial);
+  ++space_kept;
+}
+
+space_range_kept::~space_range_kept() {
+  const std::scoped_lock guard(table().rec_lock_serial);
+  if (--space_kept == 0) unlock_idle_entries(unlocks_are_deferred());
+}
+
+void give_up_kept_ranges() {
+  const std::scoped_lock guard(table().rec_lock_serial);
+  unlock_idle_entries(unlocks_are_deferred(), false);
+}
+
+void wait_for_others(uint32_t ms) {
+  give_up_kept_ranges();
+  basecore::wait_ms(ms);
 }
 
 void release_pending_locks() {

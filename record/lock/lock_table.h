@@ -44,6 +44,25 @@ void forget_locks_of(int db);
 
 bool holds_key(const PWS& task, int db, int64_t key);
 
+// While one lives, the byte range of the space key stays locked when its last hold goes, so that
+// all the allocations of one write take it from the kernel once; the last one to end unlocks it.
+// A station that needs space meanwhile waits only as long as the write takes: whoever is about to
+// wait for another station gives the range up first (`give_up_kept_ranges`), so no two stations
+// can wait for each other through it.
+class space_range_kept {
+ public:
+  space_range_kept();
+  ~space_range_kept();
+  space_range_kept(const space_range_kept&) = delete;
+  space_range_kept& operator=(const space_range_kept&) = delete;
+};
+
+// Unlocks a kept range that no task holds. Called before every wait for another station.
+void give_up_kept_ranges();
+
+// Waits `ms` milliseconds for another station, after giving up the kept ranges.
+void wait_for_others(uint32_t ms);
+
 // A copy of the entries that callers of the engine hold, without the engine's own holds.
 std::vector<lock_entry> callers_locks();
 

@@ -3,6 +3,7 @@
 
 #include "platform/os/range_lock.h"
 #include "record/cache/batch.h"
+#include "record/lock/lock_table.h"
 #include "record/locks.h"
 
 namespace record {
@@ -44,7 +45,7 @@ bool LockWait(os::handle file, int64_t key, uint64_t length, bool exclusive) {
   os::lock_result result;
   while ((result = os::lock_range(file, ~key, length, exclusive)) ==
          os::lock_result::held_elsewhere) {
-    basecore::wait_ms(1);
+    wait_for_others(1);
   }
   defer_unlocks();
   return result == os::lock_result::taken;

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "platform/os/mapping.h"
 #include "platform/os/range_lock.h"
 #include "record/engine.h"
+#include "record/io/mapped_reads.h"
 #include "record/lock/key_lock.h"
 #include "record/records.h"
 #include "record/stop_points.h"
@@ -27,6 +30,7 @@ struct intent_log {
   int64_t slot = -1;  // the position of its own slot
   int depth = 0;      // of the writes under way, one inside the other
   std::array<intent, layout::most_nested> under_way{};
+  const uint8_t* view = nullptr;  // all the slots, mapped, where the file lies on this machine
 
   // Writes the intent at `depth` as it now is.
   bool store(int at_depth) const;
@@ -66,14 +70,39 @@ std::vector<uint8_t> read_slots(os::handle file) {
   return bytes;
 }
 
+// The slots as they stand: from the mapping, which costs no system call, or read into `copy`.
+std::span<const uint8_t> read_slots(const intent_log& log, std::vector<uint8_t>& copy) {
+  if (log.view && mappings_in_use()) return {log.view, static_cast<size_t>(file_bytes)};
+  copy = read_slots(log.file);
+  return copy;
+}
+
 // Calls `visit` with the position and the contents of every intent of the slot at `slot`.
 template <typename Visit>
-void for_each_intent(const std::vector<uint8_t>& bytes, int64_t slot, Visit visit) {
+void for_each_intent(std::span<const uint8_t> bytes, int64_t slot, Visit visit) {
   for (int depth = 0; depth < layout::most_nested; ++depth) {
     const int64_t position = slot + layout::first + depth * layout::bytes;
+    if (bytes[position + layout::kind.offset] == 0) continue;
     const intent found = decode(&bytes[position]);
     if (found.kind != intent_kind::none) visit(position, found);
   }
+}
+
+// Reads one intent again from the file. An intent seen through the mapping while its writer was
+// writing it may be a mixture of two; one that is to be mended must be whole.
+bool is_stored(const intent_log& log, int64_t position, const intent& seen) {
+  std::array<uint8_t, layout::bytes> bytes{};
+  if (os::read_at(log.file, position, bytes.data(), bytes.size()).count != bytes.size()) {
+    return false;
+  }
+  return bytes == encode(seen);
+}
+
+// Maps the file's slots, which it first lengthens to hold all of them, so that no read of the
+// mapping can fault. Without the mapping the slots are read from the file.
+const uint8_t* map_slots(os::handle file) {
+  if (!may_map(file) || !os::reserve_at_least(file, file_bytes)) return nullptr;
+  return os::map_shared(file, file_bytes);
 }
 
 bool names(const intent& value, int file) {
@@ -99,13 +128,15 @@ void mend_with_locks(int db, const intent& found) {
 // The slots of opens that have ended, and the own slot, which may hold what its last owner left.
 // A slot is read only once it is held: before, its owner may still have been at work.
 void mend_all_dead_writes(int db, const intent_log& log) {
-  const size_t slots = read_slots(log.file).size();
+  std::vector<uint8_t> copy;
+  const size_t slots = read_slots(log, copy).size();
   for (int64_t slot = 0; slot + layout::slot_bytes <= slots; slot += layout::slot_bytes) {
     const bool own = slot == log.slot;
     if (!own && os::lock_range(log.file, slot, layout::slot_bytes) != os::lock_result::taken) {
       continue;  // its owner lives
     }
-    const std::vector<uint8_t> bytes = read_slots(log.file);
+    const std::span<const uint8_t> bytes = read_slots(log, copy);
+    if (bytes.size() < slot + layout::slot_bytes) continue;
     for_each_intent(bytes, slot, [&](int64_t position, const intent& found) {
       mend_with_locks(db, found);
       write_intent(log.file, position, {});
@@ -134,6 +165,7 @@ void open_intents(int db) {
     return;
   }
   log = {file.release(), own, 0};
+  log.view = map_slots(log.file);
   mend_all_dead_writes(db, log);
 
   std::array<uint8_t, layout::slot_bytes> fresh{};
@@ -144,6 +176,7 @@ void open_intents(int db) {
 void close_intents(int db) {
   if (!is_slot(db)) return;
   intent_log& log = logs[db];
+  if (log.view) os::unmap(log.view, file_bytes);
   if (log.file != os::no_handle) os::close(log.file);
   log = {};
 }
@@ -151,11 +184,13 @@ void close_intents(int db) {
 void mend_dead_writes(int db, int file, int other_file) {
   const intent_log& log = logs[db];
   if (log.file == os::no_handle) return;
-  const std::vector<uint8_t> bytes = read_slots(log.file);
+  std::vector<uint8_t> copy;
+  const std::span<const uint8_t> bytes = read_slots(log, copy);
   for (int64_t slot = 0; slot + layout::slot_bytes <= bytes.size(); slot += layout::slot_bytes) {
     if (slot == log.slot) continue;
     for_each_intent(bytes, slot, [&](int64_t position, const intent& found) {
       if (!names(found, file) && !names(found, other_file)) return;
+      if (!is_stored(log, position, found)) return;
       // Its writer held this file's lock: it is dead. A second file of its write is taken without
       // waiting, as the locks the caller holds may not come before it; else this is left for later.
       std::optional<key_lock> extra;

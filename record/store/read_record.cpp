@@ -47,7 +47,7 @@ class record_reader {
           (result != outcome::missing || std::exchange(made, true) || !make_missing())) {
         return nullptr;
       }
-      basecore::wait_ms(1);
+      wait_for_others(1);
       refresh_cache();
     }
   }

@@ -73,6 +73,7 @@ class locked_record : public stored_record {
         return false;
       }
       if (!higher_file_.emplace(db, std::max(file, other))) return false;
+      space_kept_.emplace();
       mend_dead_writes(db, file, other);
       if (!look_up(task, db, ml_dma_of(buffer), *this)) return false;
       if (file_or(file) == file || file_or(file) == other) return true;
@@ -82,6 +83,7 @@ class locked_record : public stored_record {
  private:
   std::optional<key_lock> lower_file_;
   std::optional<write_lock> higher_file_;
+  std::optional<space_range_kept> space_kept_;  // for all the allocations of the write
 };
 
 // Stores the data, points the entry at it and updates the indexes, or takes all of that back.
@@ -123,6 +125,7 @@ upkeep add_record(PWS& task, int db, buf_block* buffer) {
   const int file = file_number_of(buffer);
   const write_lock lock(db, file);
   if (!lock) return upkeep::failed;
+  const space_range_kept space_kept;  // for all the allocations of the write
   mend_dead_writes(db, file, file);
   intent_scope intent(db, intent_kind::add, file, file, 0);
   const dma ml_dma = intent ? mlalc(db, buffer) : 0;
@@ -174,6 +177,12 @@ dma write(PWS& task, int db, buf_block* buffer) {
   return result;
 }
 
+// The buffer is freed as soon as it is written, so a new record gets no lock for it: nobody could
+// make use of it, and its range would cost two system calls.
+void skip_new_record_lock() {
+  if (PWS* const task = find_pws()) clear_flag(*task, lock_new_record);
+}
+
 }  // namespace
 
 dma rcwrt(int db, buf_block* buffer) {
@@ -191,9 +200,15 @@ dma rcwrt_fast(int db, buf_block* buffer) {
   return rcwrt(db, buffer);
 }
 
-dma rcwrtd(int db, buf_block* buffer) { return rcwrt(db, unique_buf(buffer).get()); }
+dma rcwrtd(int db, buf_block* buffer) {
+  skip_new_record_lock();
+  return rcwrt(db, unique_buf(buffer).get());
+}
 
-dma rcwrtd_fast(int db, buf_block* buffer) { return rcwrt_fast(db, unique_buf(buffer).get()); }
+dma rcwrtd_fast(int db, buf_block* buffer) {
+  skip_new_record_lock();
+  return rcwrt_fast(db, unique_buf(buffer).get());
+}
 
 bool rcdel(int db, buf_block* buffer) {
   PWS* const task = find_pws();

@@ -4,6 +4,7 @@
 
 #include "platform/keyentry/keyentry.h"
 #include "record/dictionary.h"
+#include "record/file_format.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_clock.h"
@@ -238,6 +239,42 @@ TEST_F(Locks, AWriteWaitsForTheDatabaseLockAndSaysWhoHasIt) {
                   "300c00  \xFE {{c=WHITE}}The database is locked for exclusive use by BOB \xFE "
                   "{{c=WHITE}}Year_end \xFE {{c=white}}Please Wait \xFE {{c=white}}",
                   "2800000 Can't write record"));
+}
+
+// A write keeps the space key from its first allocation to its end, but gives it up before it
+// waits for another station, which may need space meanwhile: here for the new record's lock, which
+// the other station holds until it has added a record of its own.
+TEST_F(Locks, AWriteGivesUpTheSpaceKeyBeforeItWaits) {
+  const dma next_entry = peek(file_header::high_water.offset);
+  ASSERT_EQ(bob.ask("lock", next_entry), "1");
+  test_clock clock;
+  bool waited = false, space_was_free = false;
+  std::string bobs_record;
+  clock.on_wait = [&] {
+    if (std::exchange(waited, true)) return;
+    space_was_free = !is_locked(lock_key::space);
+    if (space_was_free) bobs_record = bob.ask("add", 7, "bobs");
+    bob.ask("unlock", next_entry);
+  };
+  const unique_buf mine(rcalc(db, 5));
+  field::fld_put(mine.get(), 1, 1, "mine");
+  EXPECT_EQ(rcwrt(db, mine.get()), next_entry);
+  ASSERT_TRUE(space_was_free);
+  ASSERT_NE(bobs_record, "0");
+  EXPECT_EQ(bob.ask("get", std::stoll(bobs_record)), "bobs");
+  EXPECT_FALSE(is_locked(lock_key::space));
+}
+
+// `rcwrtd` frees the buffer at once: the record it adds is not locked for it, and another
+// station's lock on that number does not hold it up.
+TEST_F(Locks, AWriteThatFreesItsBufferTakesNoLockForANewRecord) {
+  const dma next_entry = peek(file_header::high_water.offset);
+  ASSERT_EQ(bob.ask("lock", next_entry), "1");
+  const test_clock clock;
+  EXPECT_EQ(add(5, {"mine"}), next_entry);
+  EXPECT_EQ(clock.elapsed_ms, 0u);
+  EXPECT_TRUE(is_locked(next_entry));
+  EXPECT_EQ(bob.ask("unlock", next_entry), "1");
 }
 
 TEST_F(Locks, AKilledStationLeavesNoLocks) {
