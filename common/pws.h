@@ -346,6 +346,8 @@ struct PWS {
   uint16_t click_copy_prompt, click_copy_line;
   uint16_t select_from;
   uint8_t in_input;  // set while the input step waits for the field engine
+  // A held click on a scroll-bar arrow: armed when it scrolled, waited for once in the next step.
+  uint8_t repeat_armed, repeat_waited;
 
   // Hot links: the drill-down link under the mouse and its underline.
   char link_kind[20];        // kind of the underlined link, upper case

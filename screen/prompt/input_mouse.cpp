@@ -1,16 +1,21 @@
 #include "screen/prompt/input_mouse.h"
 #include "screen/prompt/input_step.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "common/pws.h"
 #include "common/task_flags.h"
+#include "platform/field/field.h"
+#include "platform/string/compare.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/mouse_input.h"
 #include "screen/prompt/hit_test.h"
 #include "screen/prompt/list_hooks.h"
 #include "screen/prompt/mouse_events.h"
+#include "screen/prompt/mouse_hooks.h"
 #include "screen/prompt/occurrences.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_items.h"
@@ -33,6 +38,11 @@ constexpr task_flag click_in_rows{&PWS::flag_word_6, 0x20};
 constexpr task_flag no_click_again{&PWS::flag_word_3, 0x800000};
 constexpr task_flag hover_mode{&PWS::flag_word_2, 0x400000};
 constexpr task_flag no_in_input{&PWS::flag_word_2, 0x800000};
+constexpr task_flag keep_old_input{&PWS::flag_word_3, 0x10000000};
+// A held click on a scroll-bar arrow: the next step waits this long for the button to come up.
+constexpr int release_wait_rounds = 10;
+constexpr std::chrono::milliseconds release_wait_round{25};
+constexpr uint16_t first_arrow_exit = 41, last_arrow_exit = 48;
 
 bool is_picture_prompt(const prompt_item* item) {
   if (!item) return false;
@@ -78,6 +88,7 @@ bool cursor_valid(const PWS& pws) {
 
 // The hit test found a target for the click (`standard_mouse` answered 1 or 2).
 bool take_target(PWS& pws, input_cycles& cycles, int hit, uint16_t target, uint16_t line) {
+  pws.repeat_armed = 0;
   const bool free_or_picture =
       target >= first_free_area_target ||
       (target < first_button_target && is_picture_prompt(item_of(pws, target)));
@@ -87,8 +98,11 @@ bool take_target(PWS& pws, input_cycles& cycles, int hit, uint16_t target, uint1
     pws.mouse_event = keyentry::mouse_event::click;
     if (target >= first_free_area_target) target = 0;
     record_click(pws, target, line);
-    if (hit == mouse_result::repaint ||
-        (!has_flag(pws, hover_mode) && !has_flag(pws, goto_prompt))) {
+    if (hit == mouse_result::repaint) {
+      back_to_step(pws, cycles);
+      const uint16_t scrolled = pws.exit_code;
+      if (scrolled >= first_arrow_exit && scrolled <= last_arrow_exit) pws.repeat_armed = 1;
+    } else if (!has_flag(pws, hover_mode) && !has_flag(pws, goto_prompt)) {
       back_to_step(pws, cycles);
     }
     return true;
@@ -103,6 +117,36 @@ bool take_target(PWS& pws, input_cycles& cycles, int hit, uint16_t target, uint1
   }
   record_click(pws, target, line);
   return true;
+}
+
+// A click on a scroll-bar arrow that scrolled is repeated while the button stays down; the step
+// after it waits a little for the release and, when the button comes up, ends the click with a
+// release, so a short click scrolls once.
+void wait_for_release(PWS& pws) {
+  if (pws.scroll_repeat == 0 || pws.repeat_waited || !pws.repeat_armed) return;
+  pws.repeat_waited = 1;
+  for (int round = 0; round < release_wait_rounds; ++round) {
+    if (!mouse_left_down()) {
+      const uint16_t event = pws.mouse_event;
+      pws.mouse_event = keyentry::mouse_event::release;
+      uint16_t target = 0, line = 0;
+      standard_mouse(&target, &line);
+      pws.mouse_event = event;
+      return;
+    }
+    std::this_thread::sleep_for(release_wait_round);
+  }
+}
+
+// What the user typed before the click is kept as the value to go back to, unless the click is
+// one that the step itself turns into a list move.
+void keep_typed_text(PWS& pws, const input_cycles& cycles) {
+  using namespace click_exit_code;
+  if (has_flag(pws, keep_old_input)) return;
+  const uint16_t exit = pws.exit_code;
+  if (exit == lists || exit == list_line_down || exit == list_line_up || cycles.line == 0) return;
+  const std::string stored = field::fld_text(field::screen_data, cycles.prompt, cycles.line);
+  if (stored != pws.input_text) text::copy_text(pws.old_input, sizeof pws.old_input, pws.input_text);
 }
 
 }  // namespace
@@ -215,6 +259,7 @@ void run_input_cycles(PWS& pws, field_request& request, input_cycles& cycles) {
       uint16_t hover_target = pws.mouse_target, hover_line = 0;
       standard_mouse(&hover_target, &hover_line);
       pws.cycle_mark = mark;
+      wait_for_release(pws);
 
       request.target = pws.mouse_target;
       request.target_line = 0;
@@ -228,6 +273,8 @@ void run_input_cycles(PWS& pws, field_request& request, input_cycles& cycles) {
       target = request.target;
       line = request.target_line;
     }
+    keep_typed_text(pws, cycles);
+    if (pws.scroll_repeat == 0) pws.repeat_waited = 0;
     int hit = mouse_result::nothing;
     if (pws.exit_code != keep_target) {
       set_flag(pws, finding_click_target);

@@ -1,5 +1,6 @@
 #include "screen/prompt/input_mouse.h"
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "screen/prompt/display.h"
 #include "screen/prompt/hit_test.h"
 #include "screen/prompt/mouse_events.h"
+#include "screen/prompt/mouse_hooks.h"
 #include "screen/prompt/paint_flags.h"
 #include "screen/prompt/patch_text.h"
 #include "platform/gfx/gfx.h"
@@ -132,6 +134,32 @@ TEST_F(InputMouse, MovesAndAClickOnNothingLetTheEditGoOn) {
   EXPECT_EQ(task.mouse_x, nothing_x);
   EXPECT_EQ(task.mouse_y, nothing_y);
   EXPECT_EQ(is_hot_spot(nullptr), 0u) << "the click was on nothing";
+  EXPECT_STREQ(task.old_input, "Acme") << "what was typed before the click";
+}
+
+// A click on a scroll-bar arrow scrolled and armed the repeat: the next step waits for the button
+// and, once it is up, ends the click with one release; a button held throughout sends none.
+TEST_F(InputMouse, TheStepAfterAHeldArrowClickSendsOneRelease) {
+  for (const bool held_on : {false, true}) {
+    SCOPED_TRACE(held_on);
+    std::vector<uint16_t> events;
+    set_mouse_hooks({.hit_test =
+                         [&](uint16_t* zone) {
+                           events.push_back(task.mouse_event);
+                           if (zone) *zone = 0;
+                           return uint32_t{0};
+                         },
+                     .left_button_down = [&] { return held_on; }});
+    task.scroll_repeat = 1;
+    task.repeat_armed = 1;
+    task.repeat_waited = 0;
+    station = {{input_kind::key, keyentry::key_code::enter}};
+    EXPECT_EQ(display_prompt(work_at), 1);
+    set_mouse_hooks({});
+    EXPECT_EQ(std::count(events.begin(), events.end(), keyentry::mouse_event::release),
+              held_on ? 0 : 1);
+    EXPECT_EQ(task.repeat_waited, 1) << "waited for once";
+  }
 }
 
 TEST_F(InputMouse, APatchedLabelIsDrawnAgainWithItsText) {
