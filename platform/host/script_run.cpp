@@ -1,9 +1,12 @@
 #include "platform/host/script_run.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "common/find_pws.h"
 #include "common/prompt_item.h"
+#include "common/task_flags.h"
+#include "platform/keyentry/key_queue.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/field/field.h"
 #include "platform/host/company.h"
@@ -26,7 +29,19 @@ using keyentry::input_kind;
 
 using field::screen_data;
 
+constexpr uint32_t window_wait_ms = 200;  // a screen waiting for its user looks for its end as often
+
+std::atomic<bool> user_input{false};
+
+bool screen_ends(const PWS& task) {
+  return has_flag(task, screen_ending) || has_flag(task, close_screen) ||
+         gbl().run_state != run_state_running;
+}
+
 }  // namespace
+
+void set_window_input(bool on) { user_input = on; }
+bool window_input() { return user_input; }
 
 std::string hex(uint32_t value) {
   char text[16];
@@ -81,7 +96,7 @@ std::optional<input_event> script_run::next() {
   touch();
   while (pending_.empty()) {
     if (at_ == steps_.size()) {
-      if (!ended_) ran_out_ = true;
+      if (!ended_ && !window_input()) ran_out_ = true;
       return std::nullopt;
     }
     const script_step& step = steps_[at_];
@@ -114,6 +129,23 @@ std::optional<input_event> script_run::next() {
   input_event event = pending_.front();
   pending_.pop_front();
   return event;
+}
+
+std::optional<input_event> script_run::next_for(PWS& task) {
+  if (std::optional<input_event> scripted = next()) return scripted;
+  if (!window_input()) return std::nullopt;
+  for (;;) {
+    if (keyentry::wait_queued(task, window_wait_ms)) {
+      touch();
+      return keyentry::take_queued_input(task);
+    }
+    if (screen_ends(task)) return std::nullopt;
+  }
+}
+
+bool script_run::ended() {
+  const std::scoped_lock guard(mutex_);
+  return ended_;
 }
 
 // The window of the screen that asks for input, as it stands: the prompts repaint themselves as

@@ -1,10 +1,13 @@
 #include "platform/keyentry/key_queue.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "platform/basecore/wait.h"
+#include "platform/keyentry/get_key.h"
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/keyentry/task_block.h"
@@ -13,6 +16,18 @@ namespace keyentry {
 namespace {
 
 constexpr uint32_t poll_ms = 1;
+constexpr uint32_t queued_wait_ms = 20;  // the longest a waiter sleeps before it looks again
+
+// Wakes the tasks that wait for queued input.
+struct arrivals {
+  std::mutex lock;
+  std::condition_variable arrived;
+};
+
+arrivals& queue_arrivals() {
+  static auto* const instance = new arrivals;
+  return *instance;
+}
 
 // Queues `count` entries made by `entry(i)`, all or none.
 template <typename Entry>
@@ -25,6 +40,7 @@ bool queue_all(PWS& task, size_t count, Entry entry) {
     block->queue[(block->queue_head + block->queue_count) % queue_capacity] = entry(i);
     ++block->queue_count;
   }
+  queue_arrivals().arrived.notify_all();
   return true;
 }
 
@@ -78,6 +94,27 @@ bool wait_input_done(PWS& task) {
     basecore::wait_ms(poll_ms);
   }
   return true;
+}
+
+bool wait_queued(PWS& task, uint32_t ms) {
+  task_block* const block = block_of(task);
+  if (!block) return false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  arrivals& waiting = queue_arrivals();
+  for (;;) {
+    if (!queue_is_empty(*block)) return true;
+    if (screen_ends(task) || std::chrono::steady_clock::now() >= until) return false;
+    std::unique_lock guard(waiting.lock);
+    waiting.arrived.wait_for(guard, std::chrono::milliseconds(queued_wait_ms));
+  }
+}
+
+std::optional<input_event> take_queued_input(PWS& task) {
+  task_block* const block = block_of(task);
+  queued_key queued{};
+  if (!block || !take_queued(*block, queued)) return std::nullopt;
+  if (queued.typed) return input_event{input_kind::text, 0, 0, std::string(1, char(queued.code))};
+  return input_event{input_kind::key, queued.code};
 }
 
 int flush_keys() {

@@ -12,6 +12,7 @@
 #include "platform/field/field.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
+#include "platform/host/window_host.h"
 #include "platform/host/png_output.h"
 #include "platform/host/window_buffer.h"
 #include "platform/keyentry/get_key.h"
@@ -689,6 +690,7 @@ uint16_t scr_disply(uint32_t flags) {
   }
   clear_flag(*pws, full_paint_running);
   set_flag(*pws, display_returned);
+  host::present_window(*pws);
   return count;
 }
 
