@@ -319,6 +319,10 @@ struct PWS {
   // Buttons made at run time, by slot: handle 1000 + slot; null for a free slot.
   std::array<button_record*, max_buttons> buttons;
   uint32_t buttons_width;  // each new button adds its width
+
+  // The hit test and the mouse input: whether the last click that `get_key` took was the second
+  // of a double click (then `click_kind` is 3, and the mouse handling keeps it).
+  uint8_t double_click;
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

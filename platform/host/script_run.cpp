@@ -13,6 +13,7 @@
 #include "platform/host/png_output.h"
 #include "platform/host/screen_run.h"
 #include "platform/host/window_buffer.h"
+#include "platform/host/window_host.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
 #include "screen/prompt/display.h"
@@ -29,13 +30,22 @@ using keyentry::input_kind;
 
 using field::screen_data;
 
-constexpr uint32_t window_wait_ms = 200;  // a screen waiting for its user looks for its end as often
+constexpr uint32_t window_wait_ms = 50;  // a screen waiting for its user looks for its end as often
 
 std::atomic<bool> user_input{false};
 
 bool screen_ends(const PWS& task) {
   return has_flag(task, screen_ending) || has_flag(task, close_screen) ||
          gbl().run_state != run_state_running;
+}
+
+
+// The user's new size of the task's window, on the task's own thread.
+void take_window_size(PWS& task) {
+  const std::optional<extent> size = take_resize(task);
+  if (!size || !resize_window_buffer(task, *size)) return;
+  task.window_resized = 1;
+  screen::resize_repaint(0);
 }
 
 }  // namespace
@@ -135,6 +145,7 @@ std::optional<input_event> script_run::next_for(PWS& task) {
   if (std::optional<input_event> scripted = next()) return scripted;
   if (!window_input()) return std::nullopt;
   for (;;) {
+    take_window_size(task);
     if (keyentry::wait_queued(task, window_wait_ms)) {
       touch();
       return keyentry::take_queued_input(task);
@@ -172,6 +183,7 @@ void script_run::resize_step(const script_step& step) {
   screen::resize_repaint(0);
   line(text::join("resize ", step.number, " ", step.code, " font_zoom ", task->font_zoom));
 }
+
 
 // The host steps of a single-screen run: the one `screen` step of its screen, no other.
 std::optional<input_event> script_run::next_single(const script_step& step) {

@@ -17,6 +17,7 @@ std::atomic<window_host*> installed{nullptr};
 struct marks {
   std::mutex lock;
   std::unordered_map<const PWS*, rectangle> changed;
+  std::unordered_map<const PWS*, extent> resized;  // not yet taken by the task
 };
 
 marks& all_marks() {
@@ -40,6 +41,7 @@ void set_window_host(window_host* shown) {
   marks& all = all_marks();
   const std::scoped_lock guard(all.lock);
   all.changed.clear();
+  all.resized.clear();
 }
 
 window_host* current_window_host() { return installed.load(std::memory_order_acquire); }
@@ -80,6 +82,24 @@ void forget_marks(const PWS& task) {
   marks& all = all_marks();
   const std::scoped_lock guard(all.lock);
   all.changed.erase(&task);
+  all.resized.erase(&task);
+}
+
+void request_resize(const PWS& task, extent size) {
+  if (size.width == 0 || size.height == 0) return;
+  marks& all = all_marks();
+  const std::scoped_lock guard(all.lock);
+  all.resized[&task] = size;
+}
+
+std::optional<extent> take_resize(const PWS& task) {
+  marks& all = all_marks();
+  const std::scoped_lock guard(all.lock);
+  const auto found = all.resized.find(&task);
+  if (found == all.resized.end()) return std::nullopt;
+  const extent size = found->second;
+  all.resized.erase(found);
+  return size;
 }
 
 }  // namespace host

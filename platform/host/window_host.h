@@ -57,6 +57,11 @@ OMBRIX_EXPORT void mark_window(const PWS& task, const rectangle* area);
 // paint pass, a keystroke's redraw, command 212 and the wait for input present.
 OMBRIX_EXPORT void present_window(const PWS& task);
 
+// The user gave the task's window a new client size. The task takes it on its own thread when it
+// next waits for input (`take_resize`), and repaints itself for it as a script's `resize` does.
+OMBRIX_EXPORT void request_resize(const PWS& task, extent size);
+OMBRIX_EXPORT std::optional<extent> take_resize(const PWS& task);
+
 // The host's own step: a closed window or a freed task has nothing left to show.
 void forget_marks(const PWS& task);
 

@@ -12,6 +12,7 @@
 #include "platform/host/window_host.h"
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/key_queue.h"
+#include "platform/keyentry/mouse_input.h"
 #include "platform/keyentry/paint_text.h"
 #include "platform/keyentry/task_block.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr uint16_t empty_answers_to_close = 2;
 constexpr uint16_t empty_answers_to_stop = 3;
+constexpr uint16_t double_click_kind = 3;  // `click_kind` of a double click
 
 struct station_input {
   std::mutex mutex;
@@ -48,6 +50,17 @@ std::optional<input_event> next_input(PWS& task, task_block* block) {
     if (auto queued = take_queued_input(task)) return queued;
   }
   return from_station(task);
+}
+
+// Where the mouse event left the mouse, in the task's own words.
+void take_mouse(PWS& task, const input_event& input) {
+  task.mouse_x = input.x;
+  task.mouse_y = input.y;
+  if (input.number != mouse_event::click) return;
+  task.press_x = input.x;
+  task.press_y = input.y;
+  task.double_click = input.double_click ? 1 : 0;
+  if (input.double_click) task.click_kind = double_click_kind;
 }
 
 // The text under edit, with its caret: 1 is before the first byte.
@@ -89,6 +102,8 @@ std::optional<ending> apply(edit& editing, const input_event& input) {
       return {};
     case input_kind::caret: editing.place_caret(std::max<size_t>(input.number, 1)); return {};
     case input_kind::exit_code: return ending{input.code, input.number};
+    case input_kind::mouse: return ending{input.number, click_exit_of(input.number)};
+    case input_kind::queued: return {};
     case input_kind::key: break;
   }
   const uint16_t code = input.number;
@@ -151,12 +166,17 @@ uint16_t get_key(field_request& request) {
   redraw();
   std::optional<ending> end;
   bool had_input = false;
+  uint16_t mouse = 0;
   while (!end) {
     const std::optional<input_event> input = next_input(*task, block);
     if (!input) break;
     had_input = true;
+    if (input->kind == input_kind::mouse) {
+      take_mouse(*task, *input);
+      mouse = input->number;
+    }
     end = apply(editing, *input);
-    if (!end) redraw();
+    if (!end && input->kind != input_kind::queued) redraw();
   }
   if (block && had_input) block->empty_answers = 0;
   if (!end) end = no_input(*task, block);
@@ -168,7 +188,7 @@ uint16_t get_key(field_request& request) {
   if (&request == &task->input_block) {
     task->last_key = end->key;
     task->exit_code = end->exit;
-    task->mouse_event = 0;
+    task->mouse_event = mouse;
     task->typing_column = request.caret;
     if (editing.text != before) set_flag(*task, data_changed);
   }

@@ -19,6 +19,8 @@ enum class input_kind : uint8_t {
   clear,      // empties the text
   caret,      // `number` is the new typing column
   exit_code,  // ends the edit with exit code `number` and key code `code`
+  mouse,      // mouse event `number` at `x`, `y` (see mouse_input.h); `double_click` for a 501
+  queued,     // the source put entries into the task's queue: they come next
 };
 
 struct input_event {
@@ -26,6 +28,8 @@ struct input_event {
   uint16_t number = 0;
   uint16_t code = 0;
   std::string text = {};
+  int16_t x = 0, y = 0;
+  bool double_click = false;
 };
 
 // Where a station's input comes from once a task's queue is empty: the user, or a script. Called on
@@ -36,10 +40,14 @@ using input_source = std::function<std::optional<input_event>(PWS& task)>;
 OMBRIX_EXPORT void set_input_source(input_source source);
 
 // Edits the request's text with the calling task's queued keys, then with the station's input,
-// until a key that is not Backspace and does not type ends it (see `key_exit`). Sets the request's
-// `caret` (a caret of 0 stands for the end of the text), `key` and `exit`, and returns the exit
-// code. For the task's `input_block` it also sets `last_key`, `exit_code`, `typing_column`,
-// `mouse_event` = 0 and, when the text changed, `data_changed`.
+// until a key that is not Backspace and does not type ends it (see `key_exit`), or a mouse event
+// comes. Sets the request's `caret` (a caret of 0 stands for the end of the text), `key` and `exit`,
+// and returns the exit code. For the task's `input_block` it also sets `last_key`, `exit_code`,
+// `typing_column`, `mouse_event` (0 after a key) and, when the text changed, `data_changed`.
+//
+// A mouse event ends the edit with the exit of `click_exit_of` and the event as its key; it sets
+// the task's `mouse_x`, `mouse_y`, for a click (501) `press_x`, `press_y` too, and for a double
+// click `double_click` = 1 and `click_kind` = 3 (a single click sets `double_click` = 0).
 //
 // Without any input the answer is Esc, so that nothing waits for ever; the second such answer in a
 // row also sets `close_screen`, the third `stop_function_list` as well. A request that is the

@@ -10,6 +10,7 @@
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/keyentry.h"
+#include "platform/keyentry/mouse_input.h"
 #include "platform/keyentry/task_block.h"
 
 namespace keyentry {
@@ -65,14 +66,20 @@ bool take_queued(task_block& block, queued_key& taken) {
 }
 
 bool press_key(PWS& task, uint16_t code) {
-  return queue_all(task, 1, [&](size_t) { return queued_key{code, 0}; });
+  // A mouse event put back goes in again where the task last saw the mouse.
+  if (is_mouse_event(code)) {
+    return queue_all(task, 1, [&](size_t) {
+      return queued_key{code, entry_kind::mouse, 0, task.mouse_x, task.mouse_y};
+    });
+  }
+  return queue_all(task, 1, [&](size_t) { return queued_key{code, entry_kind::key, 0, 0, 0}; });
 }
 
 bool type_text(PWS& task, std::string_view text) {
   for (const char byte : text)
     if (!is_typable(static_cast<unsigned char>(byte))) return false;
   return queue_all(task, text.size(), [&](size_t i) {
-    return queued_key{static_cast<unsigned char>(text[i]), 1};
+    return queued_key{static_cast<unsigned char>(text[i]), entry_kind::typed, 0, 0, 0};
   });
 }
 
@@ -109,11 +116,33 @@ bool wait_queued(PWS& task, uint32_t ms) {
   }
 }
 
+bool drop_untaken_move(PWS& task) {
+  task_block* const block = block_of(task);
+  if (!block) return false;
+  const std::scoped_lock guard(block->queue_lock);
+  if (block->queue_count == 0) return false;
+  const queued_key& last =
+      block->queue[(block->queue_head + block->queue_count - 1) % queue_capacity];
+  if (last.kind != entry_kind::mouse ||
+      (last.code != mouse_event::move && last.code != mouse_event::drag)) {
+    return false;
+  }
+  --block->queue_count;
+  return true;
+}
+
 std::optional<input_event> take_queued_input(PWS& task) {
   task_block* const block = block_of(task);
   queued_key queued{};
   if (!block || !take_queued(*block, queued)) return std::nullopt;
-  if (queued.typed) return input_event{input_kind::text, 0, 0, std::string(1, char(queued.code))};
+  switch (queued.kind) {
+    case entry_kind::typed:
+      return input_event{input_kind::text, 0, 0, std::string(1, char(queued.code))};
+    case entry_kind::mouse:
+      return input_event{input_kind::mouse, queued.code, 0, {}, queued.x, queued.y,
+                         (queued.flags & entry_double_click) != 0};
+    case entry_kind::key: break;
+  }
   return input_event{input_kind::key, queued.code};
 }
 

@@ -15,7 +15,9 @@ namespace keyentry {
 struct input_event;
 
 // Both return false, and queue nothing, when the queue has no room for all of it. A typed text
-// takes only bytes that `is_typable`; it types them as they are, `*` included.
+// takes only bytes that `is_typable`; it types them as they are, `*` included. A mouse event's code
+// (see `is_mouse_event`) is queued as that event at the task's `mouse_x`, `mouse_y`: so a click
+// that the screen took is put back to act again.
 OMBRIX_EXPORT bool press_key(PWS& task, uint16_t code);
 OMBRIX_EXPORT bool type_text(PWS& task, std::string_view text);
 OMBRIX_EXPORT bool press_key(uint16_t code);  // into the calling task's queue
@@ -30,6 +32,10 @@ OMBRIX_EXPORT bool wait_input_done(PWS& task);
 OMBRIX_EXPORT bool wait_queued(PWS& task, uint32_t ms);
 // The first queued entry, taken out as the input it gives `get_key`; nothing when none waits.
 OMBRIX_EXPORT std::optional<input_event> take_queued_input(PWS& task);
+
+// A move of the mouse that the task has not taken yet is dropped from the end of its queue, so
+// that the move which follows it takes its place; true when one was.
+OMBRIX_EXPORT bool drop_untaken_move(PWS& task);
 
 // For the copy of a parent's block that a child task gets: empties its queue.
 OMBRIX_EXPORT void detach_from_parent(void* block);

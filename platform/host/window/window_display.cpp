@@ -18,6 +18,7 @@
 #include "platform/menu/menu.h"
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/key_queue.h"
+#include "platform/keyentry/mouse_input.h"
 
 namespace window {
 namespace {
@@ -247,10 +248,10 @@ void display::make_window(PWS& task, window_handle handle, extent size, const st
                           rectangle placed) {
   const int x = placed.right > placed.left ? placed.left : SDL_WINDOWPOS_UNDEFINED;
   const int y = placed.bottom > placed.top ? placed.top : SDL_WINDOWPOS_UNDEFINED;
-  const std::string shown_title = to_utf8(title.empty() ? task.screen_name : title);
+  const std::string shown_title = to_utf8(title);
   SDL_Window* const made =
       SDL_CreateWindow(shown_title.c_str(), x, y, static_cast<int>(size.width),
-                       static_cast<int>(size.height), SDL_WINDOW_SHOWN);
+                       static_cast<int>(size.height), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   SDL_Renderer* const renderer =
       made ? SDL_CreateRenderer(made, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   bool live = false;
@@ -271,7 +272,7 @@ void display::make_window(PWS& task, window_handle handle, extent size, const st
     }
   }
   if (!made || !renderer) {
-    std::fprintf(stderr, "ombrix: no window for %s: %s\n", task.screen_name, SDL_GetError());
+    std::fprintf(stderr, "ombrix: no window for %s: %s\n", shown_title.c_str(), SDL_GetError());
   }
   if (renderer) SDL_DestroyRenderer(renderer);
   if (made) SDL_DestroyWindow(made);
@@ -303,9 +304,10 @@ void display::window_made(PWS& task, window_handle window, extent size, std::str
     const std::scoped_lock guard(lock_);
     released_.erase(&task);
   }
-  post([this, &task, window, size, title = std::string(title), placed = task.window_rect] {
-    make_window(task, window, size, title, placed);
-  });
+  // What the UI thread needs of the task is taken here, on the task's own thread.
+  std::string shown_title(title.empty() ? std::string_view(task.screen_name) : title);
+  post([this, &task, window, size, shown_title = std::move(shown_title),
+        placed = task.window_rect] { make_window(task, window, size, shown_title, placed); });
 }
 
 void display::window_closed(window_handle window) {
@@ -557,6 +559,28 @@ void display::handle(const SDL_Event& event) {
       // Closing a window ends its screen as Esc does.
       to_task(event.window.windowID,
               [](PWS& task) { keyentry::press_key(task, keyentry::key_code::esc); });
+      return;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // The task rebuilds its screen for the new size on its own thread.
+      const extent size{static_cast<uint32_t>(std::max(event.window.data1, 1)),
+                        static_cast<uint32_t>(std::max(event.window.data2, 1))};
+      to_task(event.window.windowID, [size](PWS& task) {
+        rectangle client{};
+        if (host::GetClientRect(task.host_window.load(), &client) &&
+            client.right == static_cast<int32_t>(size.width) &&
+            client.bottom == static_cast<int32_t>(size.height)) {
+          return;
+        }
+        host::request_resize(task, size);
+      });
+      return;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+      const bool focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+      to_task(event.window.windowID,
+              [focused](PWS& task) { keyentry::input_focus_update(task, focused); });
       return;
     }
     case SDL_WINDOWEVENT_EXPOSED: {

@@ -1,5 +1,10 @@
 #include "platform/host/window/window_mouse.h"
 
+#include <algorithm>
+
+#include "platform/keyentry/key_queue.h"
+#include "platform/keyentry/mouse_input.h"
+
 namespace window {
 namespace {
 
@@ -35,6 +40,34 @@ std::optional<mouse_gesture> gesture_of(const SDL_Event& event) {
   }
 }
 
-mouse_feed task_mouse_feed() { return {}; }
+keyentry::gesture entry_gesture(const mouse_gesture& done) {
+  const auto clamp = [](int32_t v) {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
+  };
+  keyentry::gesture_kind kind = keyentry::gesture_kind::move;
+  switch (done.action) {
+    case mouse_action::move: kind = keyentry::gesture_kind::move; break;
+    case mouse_action::left_down: kind = keyentry::gesture_kind::left_down; break;
+    case mouse_action::left_up: kind = keyentry::gesture_kind::left_up; break;
+    case mouse_action::right_down: kind = keyentry::gesture_kind::right_down; break;
+    case mouse_action::right_up: kind = keyentry::gesture_kind::right_up; break;
+    case mouse_action::wheel: kind = keyentry::gesture_kind::wheel; break;
+  }
+  return {kind, clamp(done.x), clamp(done.y), done.ms, done.shift};
+}
+
+mouse_feed task_mouse_feed() {
+  return {
+      [](PWS& task, const mouse_gesture& done) {
+        // A move not yet taken gives way to the one that follows it.
+        if (done.action == mouse_action::move) keyentry::drop_untaken_move(task);
+        keyentry::queue_gesture(task, entry_gesture(done));
+      },
+      [](PWS& task, uint32_t now_ms) {
+        if (!keyentry::window_input(task).left_down) return;
+        keyentry::queue_gesture(task, {keyentry::gesture_kind::tick, 0, 0, now_ms, false});
+      },
+  };
+}
 
 }  // namespace window

@@ -34,7 +34,7 @@ struct mouse_feed {
   std::function<void(PWS& task, uint32_t now_ms)> tick;
 };
 
-// The feed into the task's own input queue.
+// The feed into the task's own input queue, through keyentry's gesture entry.
 mouse_feed task_mouse_feed();
 
 }  // namespace window

@@ -15,16 +15,20 @@
 #include "platform/host/window_buffer.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/key_queue.h"
+#include "platform/keyentry/mouse_input.h"
+#include "screen/task/work_space.h"
 #include "tests/support/fixtures.h"
 
 namespace keyentry {
 
 bool operator==(const input_event& a, const input_event& b) {
-  return a.kind == b.kind && a.number == b.number && a.code == b.code && a.text == b.text;
+  return a.kind == b.kind && a.number == b.number && a.code == b.code && a.text == b.text &&
+         a.x == b.x && a.y == b.y && a.double_click == b.double_click;
 }
 
 void PrintTo(const input_event& e, std::ostream* out) {
-  *out << "{" << static_cast<int>(e.kind) << " " << e.number << " \"" << e.text << "\"}";
+  *out << "{" << static_cast<int>(e.kind) << " " << e.number << " \"" << e.text << "\" " << e.x
+       << "," << e.y << (e.double_click ? " double" : "") << "}";
 }
 
 }  // namespace keyentry
@@ -137,6 +141,78 @@ TEST_F(OffscreenWindow, KeysAndTextGiveWhatTheScriptsStepsGive) {
     for (const SDL_Event& event : each.events) shown->handle(event);
     EXPECT_EQ(taken(), scripted(each.steps)) << each.steps;
   }
+}
+
+SDL_Event button(uint32_t window, bool down, uint8_t which, int32_t x, int32_t y, uint32_t ms,
+                 uint8_t clicks = 1) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button = {event.type, ms, window, 0, which, static_cast<uint8_t>(down ? SDL_PRESSED : SDL_RELEASED),
+                  clicks, 0, x, y};
+  return event;
+}
+
+SDL_Event motion(uint32_t window, int32_t x, int32_t y, uint32_t ms) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.timestamp = ms;
+  event.motion.windowID = window;
+  event.motion.x = x;
+  event.motion.y = y;
+  return event;
+}
+
+TEST_F(OffscreenWindow, MouseGesturesGiveWhatTheGestureEntryGivesTheScriptsSteps) {
+  if (!shown->ready()) GTEST_SKIP() << "SDL's offscreen video did not start: " << shown->failure();
+  using keyentry::gesture;
+  using kind = keyentry::gesture_kind;
+  struct pair {
+    std::string_view what;
+    std::vector<SDL_Event> events;
+    std::vector<gesture> gestures;  // as the steps of a script feed them
+  };
+  constexpr uint8_t left = SDL_BUTTON_LEFT, right = SDL_BUTTON_RIGHT;
+  const std::vector<pair> pairs = {
+      {"a click",
+       {button(id, true, left, 10, 20, 1000), button(id, false, left, 10, 20, 1050)},
+       {{kind::left_down, 10, 20, 1000}, {kind::left_up, 10, 20, 1050}}},
+      {"a press held past 250 ms",
+       {button(id, true, left, 30, 40, 3000), motion(id, 30, 40, 3300),
+        button(id, false, left, 30, 40, 3320)},
+       {{kind::left_down, 30, 40, 3000}, {kind::move, 30, 40, 3300}, {kind::left_up, 30, 40, 3320}}},
+      {"a drag",
+       {button(id, true, left, 50, 50, 5000), motion(id, 60, 50, 5010), motion(id, 70, 55, 5020),
+        button(id, false, left, 70, 55, 5030)},
+       {{kind::left_down, 50, 50, 5000},
+        {kind::move, 60, 50, 5010},
+        {kind::move, 70, 55, 5020},
+        {kind::left_up, 70, 55, 5030}}},
+      {"a double click",
+       {button(id, true, left, 80, 90, 7000), button(id, false, left, 80, 90, 7010),
+        button(id, true, left, 81, 90, 7100, 2), button(id, false, left, 81, 90, 7110)},
+       {{kind::left_down, 80, 90, 7000},
+        {kind::left_up, 80, 90, 7010},
+        {kind::left_down, 81, 90, 7100},
+        {kind::left_up, 81, 90, 7110}}},
+      {"a right click",
+       {button(id, true, right, 5, 6, 9000), button(id, false, right, 5, 6, 9010)},
+       {{kind::right_down, 5, 6, 9000}, {kind::right_up, 5, 6, 9010}}},
+      // Moves that the task has not taken yet: the last one stands for them all.
+      {"moves",
+       {motion(id, 1, 1, 11000), motion(id, 2, 2, 11010), motion(id, 3, 4, 11020)},
+       {{kind::move, 3, 4, 11020}}},
+  };
+  PWS* other = nullptr;
+  std::thread([&] { other = screen::CreatePWS(&task); }).join();
+  ASSERT_NE(other, nullptr);
+  for (const pair& each : pairs) {
+    for (const SDL_Event& event : each.events) shown->handle(event);
+    for (const gesture& done : each.gestures) keyentry::queue_gesture(*other, done);
+    std::vector<input_event> given;
+    while (auto next = keyentry::take_queued_input(*other)) given.push_back(*next);
+    EXPECT_EQ(taken(), given) << each.what;
+  }
+  std::thread([&] { screen::release_pws(other); }).join();
 }
 
 TEST_F(OffscreenWindow, CtrlQEndsTheRunAndClosingAWindowIsEsc) {
