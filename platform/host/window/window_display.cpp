@@ -196,7 +196,10 @@ bool display::texture_fits(shown_window& shown, int32_t width, int32_t height) {
       SDL_CreateTexture(shown.renderer, pixel_format, SDL_TEXTUREACCESS_STREAMING, width, height);
   shown.width = width;
   shown.height = height;
-  SDL_SetWindowSize(shown.window, width, height);
+  // The window is the size of its buffer, so that it shows the buffer's pixels exactly.
+  int now_width = 0, now_height = 0;
+  SDL_GetWindowSize(shown.window, &now_width, &now_height);
+  if (now_width != width || now_height != height) SDL_SetWindowSize(shown.window, width, height);
   return shown.texture != nullptr;
 }
 
@@ -266,6 +269,7 @@ void display::make_window(PWS& task, window_handle handle, extent size, const st
       shown.renderer = renderer;
       shown.pending = rectangle{0, 0, static_cast<int32_t>(size.width),
                                 static_cast<int32_t>(size.height)};
+      texture_fits(shown, static_cast<int32_t>(size.width), static_cast<int32_t>(size.height));
       // The task waits for this before it paints.
       set_flag(task, window_ready);
       return;

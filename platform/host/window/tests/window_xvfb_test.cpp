@@ -2,6 +2,7 @@
 // and the host's commands with shut-down while windows are open.
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -115,6 +116,30 @@ TEST_F(ProgramWindows, TheUserTypesIntoTheWindowThatShowsTheBackBuffer) {
   std::string output;
   EXPECT_EQ(program->finish(&output), 0) << output;
   EXPECT_NE(output.find("  2 NA 1 = Seed corn\n"), output.npos) << output;
+}
+
+TEST_F(ProgramWindows, AWindowGivenANewSizeIsPaintedForIt) {
+  if (!server.running()) GTEST_SKIP() << server.reason();
+  const std::string shot = path_of("resized.png");
+  auto program = start("screen KEYDEMO\n", {"--screen", "KEYDEMO"});
+  ASSERT_TRUE(eventually([] { return window_tests::window_shown("KEYDEMO"); }));
+  ASSERT_EQ(window_tests::xdotool({"search", "--name", "^KEYDEMO$", "windowsize", "640", "480"}),
+            0);
+  // The screen repaints itself at the new size, and the window shows all of it.
+  std::optional<window_tests::window_pixels> read;
+  EXPECT_TRUE(eventually([&] {
+    read = window_tests::read_window("KEYDEMO");
+    return read && read->width == 640 && read->height == 480 &&
+           std::ranges::count(read->pixels, 0xC0C0C0u) > 640 * 100;
+  })) << (read ? read->width : 0) << "x" << (read ? read->height : 0) << " grey "
+      << (read ? std::ranges::count(read->pixels, 0xC0C0C0u) : 0) << " first "
+      << (read && !read->pixels.empty() ? read->pixels[640 * 300 + 600] : 0);
+  focus("KEYDEMO");
+  EXPECT_EQ(window_tests::xdotool({"type", "--delay", "20", "Small"}), 0);
+  EXPECT_EQ(window_tests::xdotool({"key", "--delay", "50", "Return", "Escape", "Escape"}), 0);
+  std::string output;
+  EXPECT_EQ(program->finish(&output), 0) << output;
+  EXPECT_NE(output.find("  2 NA 1 = Small\n"), output.npos) << output;
 }
 
 TEST_F(ProgramWindows, CtrlQEndsTheMenuRunWhileAScreenWaits) {
