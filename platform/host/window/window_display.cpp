@@ -74,6 +74,9 @@ box_buttons buttons_for(const error::message& message) {
 
 display::display() : mouse_(task_mouse_feed()) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The software renderer draws into the window's own surface, which no GPU renderer stands
+  // behind: the window shows the buffer's pixels as they are.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     failure_ = SDL_GetError();

@@ -84,7 +84,7 @@ std::vector<key_entry> text_entries(std::string_view utf8) {
 }
 
 bool is_quit_key(const SDL_KeyboardEvent& key) {
-  return key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL);
+  return key.keysym.sym == SDLK_q && ((key.keysym.mod | SDL_GetModState()) & KMOD_CTRL);
 }
 
 std::string to_utf8(std::string_view text) {

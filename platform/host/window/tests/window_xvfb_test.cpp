@@ -145,7 +145,13 @@ TEST_F(ProgramWindows, AWindowGivenANewSizeIsPaintedForIt) {
 TEST_F(ProgramWindows, CtrlQEndsTheMenuRunWhileAScreenWaits) {
   if (!server.running()) GTEST_SKIP() << server.reason();
   auto program = start("screen KEYDEMO\n", {});
-  ASSERT_TRUE(eventually([] { return window_tests::window_shown("KEYDEMO"); }));
+  if (!eventually([] { return window_tests::window_shown("KEYDEMO"); })) {
+    std::string output;
+    program->finish(&output);
+    FAIL() << "no window KEYDEMO: " << output;
+  }
+  // The menu's window comes up beside it; the keys go to the screen's.
+  EXPECT_TRUE(eventually([] { return window_tests::window_shown("OMBRIX"); }));
   focus("KEYDEMO");
   const auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(window_tests::xdotool({"key", "ctrl+q"}), 0);
@@ -157,7 +163,11 @@ TEST_F(ProgramWindows, CtrlQEndsTheMenuRunWhileAScreenWaits) {
 
 TEST_F(ProgramWindows, ClosingTheWindowEndsItsScreenAsEscDoes) {
   if (!server.running()) GTEST_SKIP() << server.reason();
-  auto program = start("screen KEYDEMO\ntype \"Closed\"\n", {"--screen", "KEYDEMO"});
+  // The picture tells that the screen has taken the script's keys and waits for the user.
+  const std::string shot = path_of("waiting.png");
+  auto program = start(join("screen KEYDEMO\ntype \"Closed\"\npng \"", shot, "\"\n"),
+                       {"--screen", "KEYDEMO"});
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(shot); }));
   ASSERT_TRUE(eventually([] { return window_tests::window_shown("KEYDEMO"); }));
   // Twice: the first Esc leaves the prompt, the second the screen.
   EXPECT_TRUE(window_tests::close_window("KEYDEMO"));
