@@ -31,6 +31,11 @@ void log(const char* call, const PWS* pws, uint32_t value) {
 
 }  // namespace
 
+std::mutex& window_title_mutex() {
+  static std::mutex title;
+  return title;
+}
+
 int host_send_command(window_handle, PWS* sender, uint32_t message, uint32_t code,
                       const void* argument) {
   if (message != WM_COMMAND || !sender) return 0;
@@ -43,8 +48,12 @@ int host_send_command(window_handle, PWS* sender, uint32_t message, uint32_t cod
       open_window_buffer(*sender);
       // With a display, the window is ready once the display has made it.
       if (shown && made) {
-        shown->window_made(*sender, sender->host_window, host_client_size(*sender),
-                           gbl().window_title);
+        std::string title;
+        {
+          const std::scoped_lock guard(window_title_mutex());
+          title = gbl().window_title;
+        }
+        shown->window_made(*sender, sender->host_window, host_client_size(*sender), title);
       } else {
         set_flag(*sender, window_ready);
       }

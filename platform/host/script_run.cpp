@@ -34,9 +34,10 @@ constexpr uint32_t window_wait_ms = 50;  // a screen waiting for its user looks 
 
 std::atomic<bool> user_input{false};
 
+// The wait for the user ends with the screen, and with a run that is stopped or timed out.
 bool screen_ends(const PWS& task) {
   return has_flag(task, screen_ending) || has_flag(task, close_screen) ||
-         gbl().run_state != run_state_running;
+         gbl().run_state != run_state_running || gbl().stop_screens != 0;
 }
 
 

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <future>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/error/transcript.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/window/window_keys.h"
+#include "platform/host/window/x11_errors.h"
 #include "platform/host/thread_messages.h"
 #include "platform/host/window_buffer.h"
 #include "platform/menu/menu.h"
@@ -70,6 +72,34 @@ box_buttons buttons_for(const error::message& message) {
             "OK"}}};
 }
 
+constexpr int video_tries = 20;         // a display that is still starting gets two seconds
+constexpr uint32_t video_retry_ms = 100;
+
+// Whether SDL drew nowhere: a driver without a screen that nobody asked for.
+bool stands_in(const char* driver) {
+  const char* const asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0;
+}
+
+// Opens SDL's video on a real display. SDL falls back to a driver without a screen when the
+// display does not answer at once; that is no window for a person, so it is tried again for a
+// while and then refused.
+bool open_video(std::string& failure) {
+  for (int attempt = 0; attempt < video_tries; ++attempt) {
+    if (attempt > 0) SDL_Delay(video_retry_ms);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      failure = SDL_GetError();
+      continue;
+    }
+    if (!stands_in(SDL_GetCurrentVideoDriver())) return true;
+    failure = std::string("only SDL's ") + SDL_GetCurrentVideoDriver() + " driver started";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  return false;
+}
+
 }  // namespace
 
 display::display() : mouse_(task_mouse_feed()) {
@@ -78,10 +108,8 @@ display::display() : mouse_(task_mouse_feed()) {
   // behind: the window shows the buffer's pixels as they are.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    failure_ = SDL_GetError();
-    return;
-  }
+  if (!open_video(failure_)) return;
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) note_x_errors();
   wake_event_ = SDL_RegisterEvents(1);
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   ibeam_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);

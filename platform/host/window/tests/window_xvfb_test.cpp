@@ -27,7 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using window_tests::xvfb;
 
-constexpr auto patience = 15s;
+constexpr auto patience = 30s;  // a loaded machine, or a sanitizer, is slow
 constexpr auto focus_settles = 300ms;  // the window sees its focus before the keys come
 
 // Gives the window of this title the keyboard.
@@ -146,9 +146,11 @@ TEST_F(ProgramWindows, CtrlQEndsTheMenuRunWhileAScreenWaits) {
   if (!server.running()) GTEST_SKIP() << server.reason();
   auto program = start("screen KEYDEMO\n", {});
   if (!eventually([] { return window_tests::window_shown("KEYDEMO"); })) {
+    std::string titles;
+    for (const std::string& title : window_tests::window_titles()) titles += " \"" + title + "\"";
     std::string output;
     program->finish(&output);
-    FAIL() << "no window KEYDEMO: " << output;
+    FAIL() << "no window KEYDEMO among" << titles << ": " << output;
   }
   // The menu's window comes up beside it; the keys go to the screen's.
   EXPECT_TRUE(eventually([] { return window_tests::window_shown("OMBRIX"); }));

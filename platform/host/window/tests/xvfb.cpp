@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -20,7 +19,7 @@ extern char** environ;
 namespace window_tests {
 namespace {
 
-constexpr int first_display = 70, last_display = 130;
+constexpr int number_fd = 3;  // where Xvfb writes its display number
 constexpr auto start_time = std::chrono::seconds(10);
 
 std::string find_program(const std::string& name) {
@@ -31,7 +30,9 @@ std::string find_program(const std::string& name) {
   return {};
 }
 
-pid_t spawn(const std::vector<std::string>& arguments) {
+// Starts the program with its output and errors going nowhere; `number_pipe`, when given, becomes
+// its descriptor `number_fd`.
+pid_t spawn(const std::vector<std::string>& arguments, int number_pipe = -1) {
   std::vector<char*> argv;
   for (const std::string& each : arguments) argv.push_back(const_cast<char*>(each.c_str()));
   argv.push_back(nullptr);
@@ -39,6 +40,7 @@ pid_t spawn(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (number_pipe >= 0) posix_spawn_file_actions_adddup2(&actions, number_pipe, number_fd);
   pid_t pid = 0;
   const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -83,29 +85,36 @@ xvfb::xvfb() {
     had_display_ = true;
     before_ = display;
   }
-  for (int number = first_display + getpid() % 40; number <= last_display; ++number) {
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    if (std::filesystem::exists(socket) || std::filesystem::exists(lock)) continue;
-    name_ = ":" + std::to_string(number);
-    pid_ = spawn({program, name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    if (pid_ <= 0) break;
-    const auto until = std::chrono::steady_clock::now() + start_time;
+  // Xvfb picks a free display itself and writes its number into the pipe, so that tests that
+  // start at once never share one.
+  int numbers[2];
+  if (pipe2(numbers, O_CLOEXEC) != 0) {
+    reason_ = "no pipe for Xvfb";
+    return;
+  }
+  pid_ = spawn({program, "-displayfd", std::to_string(number_fd), "-screen", "0", "1024x768x24",
+                "-nolisten", "tcp"},
+               numbers[1]);
+  close(numbers[1]);
+  std::string number;
+  if (pid_ > 0) {
+    char digit = 0;
+    while (read(numbers[0], &digit, 1) == 1 && digit != '\n') number += digit;
+  }
+  close(numbers[0]);
+  if (pid_ > 0 && !number.empty()) {
+    name_ = ":" + number;
     setenv("DISPLAY", name_.c_str(), 1);
+    const auto until = std::chrono::steady_clock::now() + start_time;
     while (std::chrono::steady_clock::now() < until) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = 0;
-        break;
-      }
-      if (std::filesystem::exists(socket) && with_display([](Display*) {})) return;
+      if (with_display([](Display*) {})) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = 0;
-    }
+  }
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
   }
   reason_ = "Xvfb did not start";
   if (had_display_) setenv("DISPLAY", before_.c_str(), 1);
@@ -139,6 +148,29 @@ std::optional<window_pixels> read_window(const std::string& title) {
     read = std::move(out);
   });
   return read;
+}
+
+namespace {
+
+void collect_titles(Display* shown, Window under, std::vector<std::string>& titles) {
+  char* name = nullptr;
+  if (XFetchName(shown, under, &name) && name) {
+    titles.emplace_back(name);
+    XFree(name);
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(shown, under, &root, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) collect_titles(shown, children[i], titles);
+  if (children) XFree(children);
+}
+
+}  // namespace
+
+std::vector<std::string> window_titles() {
+  std::vector<std::string> titles;
+  with_display([&](Display* shown) { collect_titles(shown, DefaultRootWindow(shown), titles); });
+  return titles;
 }
 
 bool window_shown(const std::string& title) {

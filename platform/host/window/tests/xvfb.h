@@ -39,6 +39,8 @@ struct window_pixels {
 std::optional<window_pixels> read_window(const std::string& title);
 // Whether a window of this title is mapped.
 bool window_shown(const std::string& title);
+// The titles of the windows on the display (for a failure's message).
+std::vector<std::string> window_titles();
 // Asks the window of this title to close, as a window manager's close button does.
 bool close_window(const std::string& title);
 
