@@ -2,10 +2,13 @@
 // one-pixel frame, a raised 3-D edge, a label and a value text; ten of them papered; one stored
 // 200 x 150 JPEG through `display_bitmap`, scaled once. Beside the whole screen, each part alone,
 // and `std::fill` of a buffer of the same size, the limit any painting of every pixel meets.
+// Then the window host on SDL's offscreen driver: presenting a whole window and presenting one
+// keystroke's line, beside the plain copy of the whole buffer.
 // Run by hand: make bench.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -14,7 +17,11 @@
 #include "common/gbl.h"
 #include "common/pws.h"
 #include "platform/gfx/gfx.h"
+#include "platform/host/host.h"
 #include "platform/host/sample_screen.h"
+#include "platform/host/window/window_display.h"
+#include "platform/host/window_buffer.h"
+#include "platform/host/window_host.h"
 #include "platform/os/directory.h"
 #include "record/plain_files.h"
 #include "screen/graphics/picture_record.h"
@@ -109,6 +116,62 @@ void BM_FillLimit(benchmark::State& state) {
   }
 }
 
+// A task with an 800 x 600 window on the offscreen display.
+struct shown_window {
+  window::display display;
+  PWS& task = *find_pws();
+  rectangle whole{};
+
+  shown_window() {
+    if (!display.ready()) return;
+    host::set_window_host(&display);
+    host::host_send_command(gbl().host_windows[frame_window], &task, host::WM_COMMAND,
+                            host::show_window, &task);
+    display.pump();
+    host::GetClientRect(task.host_window, &whole);
+  }
+};
+
+shown_window& offscreen() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  static shown_window shown;
+  return shown;
+}
+
+void present(benchmark::State& state, const rectangle* area) {
+  shown_window& shown = offscreen();
+  if (!shown.display.ready()) {
+    state.SkipWithError("SDL's offscreen video did not start");
+    return;
+  }
+  for (auto _ : state) {
+    host::mark_window(shown.task, area);
+    host::present_window(shown.task);
+    shown.display.pump();
+  }
+  state.counters["presents/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
+void BM_PresentWindow(benchmark::State& state) { present(state, nullptr); }
+
+// One keystroke's redraw: a value line of 300 x 20 pixels.
+void BM_PresentKeystroke(benchmark::State& state) {
+  constexpr rectangle line{100, 200, 400, 220};
+  present(state, &line);
+}
+
+void BM_CopyWindowBuffer(benchmark::State& state) {
+  shown_window& shown = offscreen();
+  const size_t pixels = static_cast<size_t>(shown.whole.right) * shown.whole.bottom;
+  std::vector<uint32_t> from(pixels, 0xC0C0C0), to(pixels);
+  for (auto _ : state) {
+    std::copy(from.begin(), from.end(), to.begin());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_Screen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Fills)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frames)->Unit(benchmark::kMicrosecond);
@@ -116,6 +179,9 @@ BENCHMARK(BM_Text)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pictures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wallpaper)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillLimit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyWindowBuffer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

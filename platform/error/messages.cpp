@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <memory>
 #include <optional>
 
 #include "common/find_pws.h"
@@ -21,12 +22,24 @@ struct message_state {
   std::vector<message> transcript;
   std::vector<scripted_answer> script;
   std::function<void(const message&)> observer;
+  std::shared_ptr<const asker> user;
   std::map<std::string, std::string, std::less<>> versions;
 };
 
 message_state& state() {
   static auto* const instance = new message_state;
   return *instance;
+}
+
+// What the station's user answers; nothing without one.
+std::optional<std::string> ask_user(const message& asked) {
+  std::shared_ptr<const asker> user;
+  {
+    const std::scoped_lock guard(state().mutex);
+    user = state().user;
+  }
+  if (!user || !*user) return std::nullopt;
+  return (*user)(asked);
 }
 
 void show(const message& shown) {
@@ -53,6 +66,7 @@ constexpr uint32_t password_entry = msg_flags::detail;
 // `otherwise` is what a question without an answer gets.
 std::optional<std::string> ask(message question, std::string_view otherwise) {
   auto answer = take_answer(question.text);
+  if (!answer) answer = ask_user(question);
   question.unexpected = !answer;
   const bool secret = question.kind == message_kind::input && (question.flags & password_entry);
   question.answer = secret ? "***" : answer.value_or(std::string(otherwise));
@@ -65,11 +79,15 @@ std::optional<std::string> ask(message question, std::string_view otherwise) {
 void msg_init() { make_library_block(lib_slot::error); }
 
 void msg_show(uint32_t flags, std::string_view text) {
-  show({message_kind::show, flags, std::string(text)});
+  const message shown{message_kind::show, flags, std::string(text)};
+  show(shown);
+  ask_user(shown);
 }
 
 void msg_box(uint32_t flags, std::string_view text, int row, int column) {
-  show({message_kind::box, flags, std::string(text), row, column});
+  const message shown{message_kind::box, flags, std::string(text), row, column};
+  show(shown);
+  ask_user(shown);
 }
 
 void msg_note(std::string_view text, int row, int column) {
@@ -130,6 +148,12 @@ std::vector<message> take_transcript() {
 void observe_messages(std::function<void(const message&)> observer) {
   const std::scoped_lock guard(state().mutex);
   state().observer = std::move(observer);
+}
+
+void set_asker(asker user) {
+  auto shared = std::make_shared<const asker>(std::move(user));
+  const std::scoped_lock guard(state().mutex);
+  state().user = std::move(shared);
 }
 
 void script_answer(std::string question, std::string answer) {

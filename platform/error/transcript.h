@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ OMBRIX_EXPORT std::vector<message> take_transcript();
 
 // The observer sees each message as it is shown, on the thread that shows it.
 OMBRIX_EXPORT void observe_messages(std::function<void(const message&)> observer);
+
+// The user of an interactive station: sees each message, question and text entry that the script
+// did not answer, on the thread that shows it, which waits for the answer ("Y" or "N", or the text
+// entered; the answer to a message is not used). Nothing answers as the script's absence does.
+using asker = std::function<std::optional<std::string>(const message&)>;
+OMBRIX_EXPORT void set_asker(asker user);
 
 // Answers, once, the next question whose text contains `question`. "Y" is yes.
 OMBRIX_EXPORT void script_answer(std::string question, std::string answer);

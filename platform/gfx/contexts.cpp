@@ -81,6 +81,16 @@ bool with_page_pixels(dc_handle dc, page_work work, void* user) {
   return true;
 }
 
+bool with_bitmap_pixels(gdi_handle bitmap, page_work work, void* user) {
+  const auto object = find_object(bitmap);
+  const auto* buffer = object ? std::get_if<bitmap_object>(&object->value) : nullptr;
+  if (!buffer || !*buffer || (*buffer)->bits != 32 || !work) return false;
+  surface& pixels = **buffer;
+  const std::scoped_lock drawing(pixels.pixels);
+  work(user, pixels.top, pixels.width, pixels.height, pixels.stride);
+  return true;
+}
+
 int GetDeviceCaps(dc_handle dc, int index) {
   const auto target = find_context(dc);
   if (!target || caps_zeroed(dc, index)) return 0;

@@ -220,6 +220,9 @@ OMBRIX_EXPORT int GetDeviceCaps(dc_handle dc, int index);
 // else draws on the page. False for any other context.
 using page_work = void (*)(void* user, uint8_t* top, int32_t width, int32_t height, int32_t stride);
 OMBRIX_EXPORT bool with_page_pixels(dc_handle dc, page_work work, void* user);
+// The same for a 32-bit compatible bitmap (a window's buffer): `work` runs while nothing draws
+// into it, so that another thread may copy its pixels out. False for any other object.
+OMBRIX_EXPORT bool with_bitmap_pixels(gdi_handle bitmap, page_work work, void* user);
 
 // Objects. `SelectObject` answers the object it replaced (a region: the region type), none when
 // it fails; `DeleteObject` fails while the object is selected into any context.

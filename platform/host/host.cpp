@@ -6,6 +6,7 @@
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "platform/host/window_buffer.h"
+#include "platform/host/window_host.h"
 
 namespace host {
 namespace {
@@ -30,34 +31,61 @@ void log(const char* call, const PWS* pws, uint32_t value) {
 
 }  // namespace
 
+std::mutex& window_title_mutex() {
+  static std::mutex title;
+  return title;
+}
+
 int host_send_command(window_handle, PWS* sender, uint32_t message, uint32_t code,
                       const void* argument) {
   if (message != WM_COMMAND || !sender) return 0;
   log("command", sender, code);
+  window_host* const shown = current_window_host();
   switch (code) {
-    case show_window:
-      if (sender->host_window == window_handle::none) {
-        sender->host_window = window_handle{++last_handle};
-      }
+    case show_window: {
+      const bool made = sender->host_window == window_handle::none;
+      if (made) sender->host_window = window_handle{++last_handle};
       open_window_buffer(*sender);
-      set_flag(*sender, window_ready);
+      // With a display, the window is ready once the display has made it.
+      if (shown && made) {
+        std::string title;
+        {
+          const std::scoped_lock guard(window_title_mutex());
+          title = gbl().window_title;
+        }
+        shown->window_made(*sender, sender->host_window, host_client_size(*sender), title);
+      } else {
+        set_flag(*sender, window_ready);
+      }
       return 1;
-    case close_window: {
-      const std::scoped_lock guard(log_mutex);
-      closed_log.push_back(sender->host_window);
     }
+    case close_window: {
+      const window_handle window = sender->host_window;
+      {
+        const std::scoped_lock guard(log_mutex);
+        closed_log.push_back(window);
+      }
       close_window_buffer(*sender);
+      forget_marks(*sender);
       sender->host_window = window_handle::none;
+      if (shown && window != window_handle::none) shown->window_closed(window);
+      return 1;
+    }
+    case activate_window:
+      if (shown) shown->window_activated(sender->host_window);
       return 1;
     case show_cursor: {
       // The windows show the cursor asked for; the log keeps its handle.
       const cursor_handle cursor = cursor_of_argument(argument);
       gbl().shown_cursor = cursor;
       log("cursor", sender, static_cast<uint32_t>(cursor));
+      if (shown) shown->cursor_shown(sender->host_window, static_cast<uint32_t>(cursor));
       return 1;
     }
-    case activate_window:
-    case force_display: return 1;
+    case force_display:
+      mark_window(*sender, nullptr);
+      present_window(*sender);
+      return 1;
     default: return 0;
   }
 }
@@ -106,7 +134,10 @@ void host_prepare_dc(dc_handle dc) { log("prepare_dc", nullptr, static_cast<uint
 
 void host_release_pws(PWS* pws, int later) {
   log("release_pws", pws, later);
-  if (pws) close_window_buffer(*pws);
+  if (!pws) return;
+  if (window_host* const shown = current_window_host()) shown->task_released(*pws);
+  close_window_buffer(*pws);
+  forget_marks(*pws);
 }
 
 void advance_stamp(int64_t seconds) { gbl().now_stamp += seconds; }

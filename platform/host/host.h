@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ OMBRIX_EXPORT int host_send_command(window_handle window, PWS* sender, uint32_t 
                                     uint32_t code, const void* argument);
 OMBRIX_EXPORT int host_post_command(window_handle window, PWS* sender, uint32_t message,
                                     uint32_t code, const void* argument);
+
+// Taken around every use of `GBL` `window_title`: the tasks of several threads may make their
+// windows at once.
+OMBRIX_EXPORT std::mutex& window_title_mutex();
 
 // Takes (1) or releases (0) the bracket around handing a screen to a worker.
 OMBRIX_EXPORT void host_task_lock(int take);

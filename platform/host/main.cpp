@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "platform/host/sample_screen.h"
 #include "platform/host/swatch_sheet.h"
 #include "platform/host/screen_run.h"
+#include "platform/host/script_run.h"
 #include "platform/host/station.h"
+#include "platform/host/window/window_run.h"
 #include "platform/os/directory.h"
 #include "record/database_files.h"
 #include "screen/prompt/function_lists.h"
@@ -32,6 +35,7 @@
 namespace {
 
 constexpr int ran = 0, failed = 1, cannot_run = 2;
+constexpr int64_t window_timeout_seconds = 86'400;  // a person at the window may pause
 
 constexpr char usage[] =
     "usage: ombrix [--check]\n"
@@ -44,7 +48,7 @@ constexpr char usage[] =
     "       ombrix --sample card OUT.png\n"
     "              [--timeout S]\n"
     "       ombrix [--module N=NAME]... --company DIR [--menu NAME] [--script FILE]\n"
-    "              [--timeout S]\n"
+    "              [--timeout S] [--window|--headless]\n"
     "       ombrix [--company DIR] --printers\n"
     "       ombrix [--company DIR] --print-test SPEC FILE\n"
     "--check      the self-check, and the modules with their handlers\n"
@@ -55,7 +59,10 @@ constexpr char usage[] =
     "--menu       runs the company's main menu (ACCOUNTINGMENU) on this thread, the menu\n"
     "             thread, and the script's screens on the workers of the pool\n"
     "--script     the key script (docs/keys.md); without one the screen gets Esc\n"
-    "--timeout    ends a run in which nothing happened for S seconds (30)\n"
+    "--timeout    ends a run in which nothing happened for S seconds (30; a day in a window)\n"
+    "--window     shows the screens in windows, also with a script (the default with a\n"
+    "             display and no script)\n"
+    "--headless   runs without windows (the default with a script or without a display)\n"
     "--png-dir    writes each screen's first full paint there as NAME.png\n"
     "--printers   lists this station's printers (with the company's profiles)\n"
     "--print-test prints a text file on the printer that SPEC names, \"DESCRIPTION, DEVICE\"\n";
@@ -67,7 +74,9 @@ int run_script(std::string_view company, std::string_view screen, std::string_vi
   const host::key_script steps =
       script.empty() ? host::key_script{} : host::load_key_script(std::string(script));
   const int64_t seconds =
-      timeout.empty() ? host::default_timeout_seconds : basecore::text_to_int64(timeout);
+      timeout.empty() ? (host::window_input() ? window_timeout_seconds
+                                              : host::default_timeout_seconds)
+                      : basecore::text_to_int64(timeout);
   if (seconds <= 0 || seconds > 86'400) {
     std::fprintf(stderr, "ombrix: --timeout takes seconds from 1 to 86400\n");
     return cannot_run;
@@ -216,15 +225,18 @@ int main(int argc, char** argv) {
     return write_sample(argc, argv);
   }
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const host::station station;
   std::string_view call_entry, task_name, company, screen, menu, script, timeout, sample,
       sample_path;
   std::string_view print_spec, print_file;
-  bool list_printers = false;
+  bool list_printers = false, windowed = false, headless = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view option = args[i];
     const bool has_value = i + 1 < args.size();
     if (option == "--check") continue;
+    if (option == "--window" || option == "--headless") {
+      (option == "--window" ? windowed : headless) = true;
+      continue;
+    }
     if (option == "--printers") {
       list_printers = true;
       continue;
@@ -276,6 +288,28 @@ int main(int argc, char** argv) {
       return cannot_run;
     }
   }
+  if (windowed && headless) {
+    std::fputs(usage, stderr);
+    return cannot_run;
+  }
+  // A run of screens shows them in windows when asked to, or on a display without a script.
+  const bool runs_screens = !company.empty() && sample.empty() && call_entry.empty() &&
+                            !list_printers && print_file.empty() && task_name.empty();
+  if (runs_screens && !(!screen.empty() && !menu.empty()) &&
+      (windowed || (!headless && script.empty() && window::display_present()))) {
+    std::string failure;
+    const std::optional<int> status = window::run_windowed(
+        [&] {
+          const host::station station;
+          return run_script(company, screen, menu, script, timeout);
+        },
+        failure);
+    if (status) return *status;
+    std::fprintf(stderr, "ombrix: %s\n", failure.c_str());
+    // Asked for a window it cannot have, the run fails; else it runs headless as before.
+    if (windowed) return cannot_run;
+  }
+  const host::station station;
   if (sample == "screen") return write_screen(company, sample_path);
   if (!sample.empty()) return write_swatches(company, sample_path);
   if (!call_entry.empty()) return call(call_entry);

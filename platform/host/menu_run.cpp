@@ -14,6 +14,7 @@
 #include "platform/host/script_run.h"
 #include "platform/host/thread_messages.h"
 #include "platform/host/window_buffer.h"
+#include "platform/host/window_host.h"
 #include "platform/menu/menu.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
@@ -76,11 +77,19 @@ void drive(script_run& run, uint32_t menu_thread, const std::atomic<bool>& menu_
   wait_until([&] { return global.run_flags.has(menu_running) || menu_returned; });
   if (!global.run_flags.has(menu_running)) return;
   global.run_flags.set(menu_ready);
+  if (window_host* const shown = current_window_host()) {
+    shown->menu_started(menu_thread, menu::menu_entries());
+  }
   for (;;) {
     wait_until(screen::workers_idle);
     if (ending()) return;
     if (restart) break;
     const std::optional<script_step> step = run.next_host_step();
+    if (!step && window_input() && !run.ended()) {
+      // The user goes on working until the program is closed.
+      wait_until([] { return false; });
+      return;
+    }
     if (!step) break;
     if (step->word == step_word::wait) continue;
     std::atomic<bool> done{false};
@@ -117,7 +126,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
   screen_book book;
   error::observe_messages([&](const error::message& message) { run.shown(message); });
   dbselect::observe_lists([&](const dbselect::shown_list& list) { run.listed(list); });
-  keyentry::set_input_source([&](PWS&) { return run.next(); });
+  keyentry::set_input_source([&](PWS& task) { return run.next_for(task); });
   std::atomic<bool> restart{false};
   observe_screens({
       [&](PWS& task, int slot) {

@@ -40,7 +40,7 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
   script_run run(script, screen);
   error::observe_messages([&](const error::message& message) { run.shown(message); });
   dbselect::observe_lists([&](const dbselect::shown_list& list) { run.listed(list); });
-  keyentry::set_input_source([&](PWS&) { return run.next(); });
+  keyentry::set_input_source([&](PWS& task) { return run.next_for(task); });
 
   std::atomic<bool> done{false}, timed_out{false};
   std::thread watchdog([&] {

@@ -1,16 +1,20 @@
 #include "platform/host/script_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <variant>
 
 #include "common/find_pws.h"
 #include "common/prompt_item.h"
+#include "common/task_flags.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/field/field.h"
 #include "platform/host/company.h"
 #include "platform/host/png_output.h"
 #include "platform/host/screen_run.h"
 #include "platform/host/window_buffer.h"
+#include "platform/host/window_host.h"
+#include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/mouse_input.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
@@ -73,7 +77,29 @@ std::variant<point, std::string> point_of_label(const PWS& task, const script_st
 constexpr std::string_view mouse_words[] = {"click", "press",   "move",    "drag",
                                             "release", "rclick", "dblclick"};
 
+constexpr uint32_t window_wait_ms = 50;  // a screen waiting for its user looks for its end as often
+
+std::atomic<bool> user_input{false};
+
+// The wait for the user ends with the screen, and with a run that is stopped or timed out.
+bool screen_ends(const PWS& task) {
+  return has_flag(task, screen_ending) || has_flag(task, close_screen) ||
+         gbl().run_state != run_state_running || gbl().stop_screens != 0;
+}
+
+
+// The user's new size of the task's window, on the task's own thread.
+void take_window_size(PWS& task) {
+  const std::optional<extent> size = take_resize(task);
+  if (!size || !resize_window_buffer(task, *size)) return;
+  task.window_resized = 1;
+  screen::resize_repaint(0);
+}
+
 }  // namespace
+
+void set_window_input(bool on) { user_input = on; }
+bool window_input() { return user_input; }
 
 std::string hex(uint32_t value) {
   char text[16];
@@ -128,7 +154,7 @@ std::optional<input_event> script_run::next() {
   touch();
   while (pending_.empty()) {
     if (at_ == steps_.size()) {
-      if (!ended_) ran_out_ = true;
+      if (!ended_ && !window_input()) ran_out_ = true;
       return std::nullopt;
     }
     const script_step& step = steps_[at_];
@@ -165,6 +191,24 @@ std::optional<input_event> script_run::next() {
   input_event event = pending_.front();
   pending_.pop_front();
   return event;
+}
+
+std::optional<input_event> script_run::next_for(PWS& task) {
+  if (std::optional<input_event> scripted = next()) return scripted;
+  if (!window_input()) return std::nullopt;
+  for (;;) {
+    take_window_size(task);
+    if (keyentry::wait_queued(task, window_wait_ms)) {
+      touch();
+      return keyentry::take_queued_input(task);
+    }
+    if (screen_ends(task)) return std::nullopt;
+  }
+}
+
+bool script_run::ended() {
+  const std::scoped_lock guard(mutex_);
+  return ended_;
 }
 
 // The window of the screen that asks for input, as it stands: the prompts repaint themselves as

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/export.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/error/transcript.h"
 #include "platform/host/key_script.h"
@@ -21,7 +22,7 @@ struct PWS;
 
 namespace host {
 
-class script_run {
+class OMBRIX_EXPORT script_run {
  public:
   // `screen` is the one screen that a single-screen run may start; empty for a main-menu run, in
   // which the host steps (`is_host_step`) are taken with `next_host_step` and the key steps after
@@ -30,6 +31,11 @@ class script_run {
 
   // The next input for the screen asking; nothing when the script has none for it now.
   std::optional<keyentry::input_event> next();
+  // The same, and once the script has none for it, what the user does in the task's window,
+  // when the station has one (`set_window_input`); nothing when the screen or the run ends first.
+  std::optional<keyentry::input_event> next_for(PWS& task);
+  // Whether the script ended with an `end` step.
+  bool ended();
 
   // Main-menu run: the next host step, once the screens of the one before have ended; the key
   // steps that they left are reported (out of step). Nothing when the script is done.
@@ -77,6 +83,12 @@ class script_run {
   std::atomic<uint32_t> last_activity_{0};
   uint32_t mouse_ms_ = 0;  // the clock of the mouse steps' gestures
 };
+
+// A station with a display: the screens take the user's input in their windows once the script
+// has none for them, a script that runs out is no failure, and a main-menu run without an `end`
+// step goes on until shut-down.
+OMBRIX_EXPORT void set_window_input(bool on);
+OMBRIX_EXPORT bool window_input();
 
 // The `end` block of a screen that ran on the calling thread: its values, cursor and hidden
 // prompts.

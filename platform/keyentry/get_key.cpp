@@ -9,7 +9,9 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "platform/host/window_host.h"
 #include "platform/keyentry/key_codes.h"
+#include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/mouse_input.h"
 #include "platform/keyentry/paint_text.h"
 #include "platform/keyentry/task_block.h"
@@ -33,6 +35,8 @@ station_input& station() {
 }
 
 std::optional<input_event> from_station(PWS& task) {
+  // What the task painted is shown before it waits for the user.
+  host::present_window(task);
   std::shared_ptr<const input_source> source;
   {
     const std::scoped_lock guard(station().mutex);
@@ -43,17 +47,8 @@ std::optional<input_event> from_station(PWS& task) {
 }
 
 std::optional<input_event> next_input(PWS& task, task_block* block) {
-  queued_key queued{};
-  if (block && take_queued(*block, queued)) {
-    switch (queued.kind) {
-      case entry_kind::typed:
-        return input_event{input_kind::text, 0, 0, std::string(1, char(queued.code))};
-      case entry_kind::mouse:
-        return input_event{input_kind::mouse, queued.code, 0, {}, queued.x, queued.y,
-                           (queued.flags & entry_double_click) != 0};
-      case entry_kind::key: break;
-    }
-    return input_event{input_kind::key, queued.code};
+  if (block) {
+    if (auto queued = take_queued_input(task)) return queued;
   }
   return from_station(task);
 }
@@ -172,6 +167,7 @@ uint16_t get_key(field_request& request) {
     line.text = text.data();
     line.capacity = text.size() + 1;
     paint_line(*task, line, editing.caret);
+    host::present_window(*task);
   };
   redraw();
   std::optional<ending> end;

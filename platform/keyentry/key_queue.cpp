@@ -1,10 +1,13 @@
 #include "platform/keyentry/key_queue.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "platform/basecore/wait.h"
+#include "platform/keyentry/get_key.h"
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/keyentry/mouse_input.h"
@@ -14,6 +17,18 @@ namespace keyentry {
 namespace {
 
 constexpr uint32_t poll_ms = 1;
+constexpr uint32_t queued_wait_ms = 20;  // the longest a waiter sleeps before it looks again
+
+// Wakes the tasks that wait for queued input.
+struct arrivals {
+  std::mutex lock;
+  std::condition_variable arrived;
+};
+
+arrivals& queue_arrivals() {
+  static auto* const instance = new arrivals;
+  return *instance;
+}
 
 // Queues `count` entries made by `entry(i)`, all or none.
 template <typename Entry>
@@ -26,6 +41,7 @@ bool queue_all(PWS& task, size_t count, Entry entry) {
     block->queue[(block->queue_head + block->queue_count) % queue_capacity] = entry(i);
     ++block->queue_count;
   }
+  queue_arrivals().arrived.notify_all();
   return true;
 }
 
@@ -85,6 +101,49 @@ bool wait_input_done(PWS& task) {
     basecore::wait_ms(poll_ms);
   }
   return true;
+}
+
+bool wait_queued(PWS& task, uint32_t ms) {
+  task_block* const block = block_of(task);
+  if (!block) return false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  arrivals& waiting = queue_arrivals();
+  for (;;) {
+    if (!queue_is_empty(*block)) return true;
+    if (screen_ends(task) || std::chrono::steady_clock::now() >= until) return false;
+    std::unique_lock guard(waiting.lock);
+    waiting.arrived.wait_for(guard, std::chrono::milliseconds(queued_wait_ms));
+  }
+}
+
+bool drop_untaken_move(PWS& task) {
+  task_block* const block = block_of(task);
+  if (!block) return false;
+  const std::scoped_lock guard(block->queue_lock);
+  if (block->queue_count == 0) return false;
+  const queued_key& last =
+      block->queue[(block->queue_head + block->queue_count - 1) % queue_capacity];
+  if (last.kind != entry_kind::mouse ||
+      (last.code != mouse_event::move && last.code != mouse_event::drag)) {
+    return false;
+  }
+  --block->queue_count;
+  return true;
+}
+
+std::optional<input_event> take_queued_input(PWS& task) {
+  task_block* const block = block_of(task);
+  queued_key queued{};
+  if (!block || !take_queued(*block, queued)) return std::nullopt;
+  switch (queued.kind) {
+    case entry_kind::typed:
+      return input_event{input_kind::text, 0, 0, std::string(1, char(queued.code))};
+    case entry_kind::mouse:
+      return input_event{input_kind::mouse, queued.code, 0, {}, queued.x, queued.y,
+                         (queued.flags & entry_double_click) != 0};
+    case entry_kind::key: break;
+  }
+  return input_event{input_kind::key, queued.code};
 }
 
 int flush_keys() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "common/export.h"
@@ -10,6 +11,8 @@
 struct PWS;
 
 namespace keyentry {
+
+struct input_event;
 
 // Both return false, and queue nothing, when the queue has no room for all of it. A typed text
 // takes only bytes that `is_typable`; it types them as they are, `*` included. A mouse event's code
@@ -23,6 +26,16 @@ OMBRIX_EXPORT bool type_text(std::string_view text);
 // Waits, in 1 ms steps, until the task has taken every queued key, its screen ends
 // (`screen_ending` or `close_screen`) or `run_state` is not 0. Returns whether the queue is empty.
 OMBRIX_EXPORT bool wait_input_done(PWS& task);
+
+// For a station whose user types into the task's window: waits up to `ms` until the task has a
+// queued entry, its screen ends or `run_state` is not 0; true when an entry waits.
+OMBRIX_EXPORT bool wait_queued(PWS& task, uint32_t ms);
+// The first queued entry, taken out as the input it gives `get_key`; nothing when none waits.
+OMBRIX_EXPORT std::optional<input_event> take_queued_input(PWS& task);
+
+// A move of the mouse that the task has not taken yet is dropped from the end of its queue, so
+// that the move which follows it takes its place; true when one was.
+OMBRIX_EXPORT bool drop_untaken_move(PWS& task);
 
 // For the copy of a parent's block that a child task gets: empties its queue.
 OMBRIX_EXPORT void detach_from_parent(void* block);

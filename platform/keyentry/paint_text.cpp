@@ -10,6 +10,7 @@
 #include "common/find_pws.h"
 #include "common/prompt_item.h"
 #include "platform/gfx/gfx.h"
+#include "platform/host/window_host.h"
 #include "platform/keyentry/typing_rules.h"
 #include "screen/graphics/colour_text.h"
 #include "screen/graphics/font_names.h"
@@ -249,6 +250,11 @@ void paint_line(PWS& task, const field_request& request, size_t caret) {
     if (dc == task.back_dc && task.draw_dc != task.window_dc) continue;
     const painter drawing{task, request, dc, cell, text_colour, patch_colour, style, caret};
     drawing.draw(shown, label, right, label ? 0 : request.fill_char);
+  }
+  if (task.draw_dc == task.window_dc) {
+    const rectangle painted{cell.x, cell.y, int32_t{cell.x} + cell.width,
+                            int32_t{cell.y} + cell.height};
+    host::mark_window(task, &painted);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "common/task_flags.h"
 #include "platform/basecore/trace.h"
 #include "platform/host/host.h"
+#include "platform/host/window_host.h"
 #include "platform/field/field.h"
 #include "platform/gfx/gfx.h"
 #include "platform/keyentry/keyentry.h"
@@ -37,6 +38,9 @@ std::unordered_map<const PWS*, std::vector<display_call>> logs;
 
 void log_display(const PWS& pws, std::string call, uint32_t flags, const rectangle* area) {
   if (has_flag(pws, painting_held)) return;
+  // Every display call paints into the window; what it painted is shown when the pass ends or
+  // the task waits for input.
+  host::mark_window(pws, nullptr);
   const std::scoped_lock guard(log_mutex);
   logs[&pws].push_back(
       {std::move(call), flags, pws.cur_prompt, pws.cur_line, area ? *area : pws.paint_rect});
@@ -267,6 +271,7 @@ void redisplay() {
   }
   pws->cur_prompt = prompt;
   pws->cur_line = line;
+  host::present_window(*pws);
 }
 
 int display_prompt(uint32_t flags) {

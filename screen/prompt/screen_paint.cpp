@@ -12,6 +12,7 @@
 #include "platform/field/field.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
+#include "platform/host/window_host.h"
 #include "platform/host/png_output.h"
 #include "platform/host/window_buffer.h"
 #include "platform/keyentry/get_key.h"
@@ -64,7 +65,6 @@ constexpr uint16_t scale_as_parent = 0x2;  // of the header's flag word
 
 std::mutex hook_mutex;
 paint_hook hook;
-std::mutex title_mutex;  // around `GBL::window_title`
 
 void call_hook(PWS& pws, int prompt, int round) {
   paint_hook copy;
@@ -145,7 +145,7 @@ bool attach_window(PWS& pws, paint_lock& lock) {
   if (global.run_state == run_state_shutdown) return false;
   {
     // Tasks of several threads may make their windows at once.
-    const std::scoped_lock guard(title_mutex);
+    const std::scoped_lock guard(host::window_title_mutex());
     if (const buf_block* const menu = global.menu_record.load()) {
       const std::string title = window_title_for(menu, get_screen_name(0));
       if (!title.empty()) {
@@ -722,6 +722,7 @@ uint16_t scr_disply(uint32_t flags) {
   }
   clear_flag(*pws, full_paint_running);
   set_flag(*pws, display_returned);
+  host::present_window(*pws);
   return count;
 }
 
