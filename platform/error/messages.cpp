@@ -61,14 +61,12 @@ std::optional<std::string> take_answer(const std::string& question) {
   return answer;
 }
 
-constexpr uint32_t password_entry = msg_flags::detail;
-
 // `otherwise` is what a question without an answer gets.
 std::optional<std::string> ask(message question, std::string_view otherwise) {
   auto answer = take_answer(question.text);
   if (!answer) answer = ask_user(question);
   question.unexpected = !answer;
-  const bool secret = question.kind == message_kind::input && (question.flags & password_entry);
+  const bool secret = question.kind == message_kind::input && (question.flags & msg_flags::password_entry);
   question.answer = secret ? "***" : answer.value_or(std::string(otherwise));
   show(question);
   return answer;

@@ -12,6 +12,7 @@
 // Flag words of messages.
 namespace msg_flags {
 inline constexpr uint32_t detail = 0x2;
+inline constexpr uint32_t password_entry = detail;  // of a text entry: the answer is a secret
 inline constexpr uint32_t internal = 0x4;
 inline constexpr uint32_t warning = 0x44;
 inline constexpr uint32_t question = 0x400;

@@ -11,6 +11,7 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "platform/error/messages.h"
 #include "platform/error/transcript.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/window/window_keys.h"
@@ -182,6 +183,10 @@ void display::pump() {
     woken_ = false;
   }
   run_posted();
+  // Text entries still open at shut-down answer nothing; their tasks have stopped waiting.
+  if ((stopping_ || shutting_down()) && !entries_.empty()) {
+    while (!entries_.empty()) end_entry(entries_.begin()->first, std::nullopt);
+  }
   present_pending();
   if (mouse_.tick) {
     const uint32_t now = SDL_GetTicks();
@@ -388,17 +393,21 @@ void display::task_released(const PWS& task) {
 }
 
 std::optional<std::string> display::ask(const error::message& message) {
-  if (message.kind == error::message_kind::note || message.kind == error::message_kind::input ||
-      stopping_ || shutting_down()) {
+  if (message.kind == error::message_kind::note || stopping_ || shutting_down()) {
     return std::nullopt;
   }
-  auto answered = std::make_shared<std::promise<std::optional<std::string>>>();
+  auto answered = std::make_shared<answer_promise>();
   std::future<std::optional<std::string>> answer = answered->get_future();
   PWS* const task = find_pws();
   const window_handle parent = task ? task->host_window.load() : window_handle::none;
   post([this, message, answered, parent] {
     if (shutting_down()) {
       answered->set_value(std::nullopt);
+      return;
+    }
+    // A text entry keeps the loop going while the user types; a message box has its own.
+    if (message.kind == error::message_kind::input) {
+      open_entry(message, answered, parent);
       return;
     }
     const std::string text = to_utf8(message.text);
@@ -423,6 +432,112 @@ std::optional<std::string> display::ask(const error::message& message) {
     if (stopping_ || shutting_down()) return std::nullopt;
   }
   return answer.get();
+}
+
+void display::open_entry(const error::message& message, std::shared_ptr<answer_promise> answered,
+                         window_handle parent) {
+  auto entry = std::make_unique<entry_window>(message.text,
+                                              (message.flags & msg_flags::password_entry) != 0);
+  const extent size = entry->size();
+  SDL_Window* const made = SDL_CreateWindow("OMBRIX", SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
+                                            static_cast<int>(size.height), SDL_WINDOW_SHOWN);
+  SDL_Renderer* const renderer =
+      made ? SDL_CreateRenderer(made, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  if (!made || !renderer) {
+    // No window to type in: the task gets what it gets without a user.
+    std::fprintf(stderr, "ombrix: no window for a text entry: %s\n", SDL_GetError());
+    if (made) SDL_DestroyWindow(made);
+    answered->set_value(std::nullopt);
+    return;
+  }
+  // Over the asking task's window, where the window manager allows it.
+  if (SDL_Window* const over = sdl_window(parent)) SDL_SetWindowModalFor(made, over);
+  SDL_RaiseWindow(made);
+  const window_handle handle{first_entry_handle - entries_made_++ % entry_handles};
+  {
+    const std::scoped_lock guard(lock_);
+    shown_window& shown = windows_[handle];
+    shown.handle = handle;
+    shown.task = nullptr;
+    shown.window = made;
+    shown.renderer = renderer;
+    shown.cursor = host::ibeam_cursor;
+    shown.own_bitmap = entry->bitmap();
+    shown.pending =
+        rectangle{0, 0, static_cast<int32_t>(size.width), static_cast<int32_t>(size.height)};
+  }
+  entries_[handle] = {std::move(entry), std::move(answered)};
+  newest_entry_ = handle;
+}
+
+void display::end_entry(window_handle handle, std::optional<std::string> answer) {
+  const auto found = entries_.find(handle);
+  if (found == entries_.end()) return;
+  found->second.answered->set_value(std::move(answer));
+  drop_window(handle);
+  entries_.erase(found);
+}
+
+std::optional<window_handle> display::entry_of(uint32_t sdl_window_id) {
+  if (entries_.empty()) return std::nullopt;
+  SDL_Window* const window = SDL_GetWindowFromID(sdl_window_id);
+  if (!window) return std::nullopt;
+  for (const auto& [handle, asked] : entries_)
+    if (sdl_window(handle) == window) return handle;
+  return std::nullopt;
+}
+
+uint32_t display::open_entry_id() {
+  if (!entries_.contains(newest_entry_)) return 0;
+  SDL_Window* const window = sdl_window(newest_entry_);
+  return window ? SDL_GetWindowID(window) : 0;
+}
+
+bool display::entry_event(const SDL_Event& event) {
+  std::optional<window_handle> handle;
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (is_quit_key(event.key)) return false;
+      handle = entry_of(event.key.windowID);
+      break;
+    case SDL_TEXTINPUT: handle = entry_of(event.text.windowID); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return entry_of(event.button.windowID).has_value();
+    case SDL_MOUSEMOTION: return entry_of(event.motion.windowID).has_value();
+    case SDL_MOUSEWHEEL: return entry_of(event.wheel.windowID).has_value();
+    case SDL_WINDOWEVENT:
+      // Closing the entry is Esc; the rest (exposure, focus) is any window's.
+      if (event.window.event != SDL_WINDOWEVENT_CLOSE) return false;
+      handle = entry_of(event.window.windowID);
+      if (handle) end_entry(*handle, std::nullopt);
+      return handle.has_value();
+    default: return false;
+  }
+  if (!handle) return false;
+  entry_window& entry = *entries_.at(*handle).entry;
+  if (event.type == SDL_TEXTINPUT) {
+    std::string typed;
+    // The look-up key's star is a plain character here.
+    for (const key_entry& each : text_entries(event.text.text))
+      if (each.typed || each.code == keyentry::key_code::star) typed += static_cast<char>(each.code);
+    entry.type(typed);
+  } else {
+    for (const key_entry& each : key_entries(event.key)) {
+      switch (entry.key(each.code)) {
+        case entry_window::outcome::answered: end_entry(*handle, entry.text()); return true;
+        case entry_window::outcome::cancelled: end_entry(*handle, std::nullopt); return true;
+        case entry_window::outcome::editing: break;
+      }
+    }
+  }
+  {
+    const std::scoped_lock guard(lock_);
+    const extent size = entry.size();
+    windows_[*handle].pending =
+        rectangle{0, 0, static_cast<int32_t>(size.width), static_cast<int32_t>(size.height)};
+  }
+  return true;
 }
 
 SDL_Window* display::sdl_window(window_handle window) {
@@ -545,7 +660,7 @@ bool display::menu_event(const SDL_Event& event) {
 
 void display::handle(const SDL_Event& event) {
   if (event.type == wake_event_) return;
-  if (menu_event(event)) return;
+  if (entry_event(event) || menu_event(event)) return;
   switch (event.type) {
     case SDL_QUIT: quit_by_user(); return;
     case SDL_KEYDOWN: {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "platform/host/window/entry_window.h"
 #include "platform/host/window/menu_window.h"
 #include "platform/host/window/window_mouse.h"
 #include "platform/host/window_host.h"
@@ -74,8 +76,13 @@ class display : public host::window_host {
 
   // The main menu's window; none until the menu runs.
   static constexpr window_handle menu_handle{0xFFFFFF00};
+  // The windows of text entries, from this one down.
+  static constexpr uint32_t first_entry_handle = 0xFFFFFEFF;
+  static constexpr uint32_t entry_handles = 0x100;
   // The entries chosen in the menu window so far (for tests).
   std::vector<std::string> chosen_entries();
+  // The SDL window id of the text entry opened last, while it is open; 0 otherwise (UI thread).
+  uint32_t open_entry_id();
 
  private:
   struct shown_window {
@@ -108,6 +115,15 @@ class display : public host::window_host {
   // A key or click in the menu window; true when the event was the menu's.
   bool menu_event(const SDL_Event& event);
   void run_entry(const std::string& entry);
+  // A text entry of `error` for the asking task, in a window of its own.
+  using answer_promise = std::promise<std::optional<std::string>>;
+  void open_entry(const error::message& message, std::shared_ptr<answer_promise> answered,
+                  window_handle parent);
+  // A key, text or close of an entry's window; true when the event was an entry's.
+  bool entry_event(const SDL_Event& event);
+  void end_entry(window_handle handle, std::optional<std::string> answer);
+  // The entry of an SDL window; none when it is no entry's.
+  std::optional<window_handle> entry_of(uint32_t sdl_window_id);
 
   bool ready_ = false;
   std::string failure_;
@@ -117,6 +133,13 @@ class display : public host::window_host {
   mouse_feed mouse_;
   std::unique_ptr<menu_window> menu_;  // the UI thread's alone
   uint32_t menu_thread_ = 0;
+  struct asked_entry {
+    std::unique_ptr<entry_window> entry;
+    std::shared_ptr<answer_promise> answered;
+  };
+  std::map<window_handle, asked_entry> entries_;  // the UI thread's alone
+  uint32_t entries_made_ = 0;
+  window_handle newest_entry_{};
 
   // Guards what follows; never held while SDL waits.
   std::mutex lock_;

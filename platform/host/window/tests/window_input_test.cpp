@@ -2,10 +2,14 @@
 // and what the window shows.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "common/task_flags.h"
+#include "platform/error/messages.h"
+#include "platform/error/transcript.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
 #include "platform/host/key_script.h"
@@ -298,6 +302,157 @@ TEST_F(OffscreenWindow, ClosingTheWindowDropsItAndTheTaskNoLongerGetsInput) {
   EXPECT_EQ(shown->sdl_window(window), nullptr);
   shown->handle(text("x"));
   EXPECT_TRUE(taken().empty());
+}
+
+// A text entry of `error`, asked on a task's own thread while the test is the UI thread: the
+// entry's window comes up, takes the synthetic events, and the task gets the answer.
+struct TextEntry : OffscreenWindow {
+  TextEntry() {
+    if (shown->ready())
+      error::set_asker([this](const error::message& message) { return shown->ask(message); });
+    error::take_transcript();
+  }
+  ~TextEntry() override { error::set_asker({}); }
+
+  static texts shown_texts() { return ::shown(); }
+
+  // Asks on a thread of its own; the answer comes once the entry is answered.
+  std::future<std::string> ask(uint32_t flags, std::string question, std::string allowed) {
+    return std::async(std::launch::async, [=] {
+      PWS* const own = find_pws();
+      std::string answer = error::msg_input(flags, question, 0, 0, allowed);
+      screen::release_pws(own);
+      return answer;
+    });
+  }
+  // The UI loop runs until the entry's window is there: its SDL id.
+  uint32_t entry_opened() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+      shown->pump();
+      if (const uint32_t entry = shown->open_entry_id()) return entry;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return 0;
+  }
+  // The UI loop runs until the task has its answer.
+  std::string answered(std::future<std::string>& answer) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answer.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < until) {
+      shown->pump();
+    }
+    return answer.get();
+  }
+};
+
+SDL_Event to_window(SDL_Event event, uint32_t window) {
+  if (event.type == SDL_TEXTINPUT) event.text.windowID = window;
+  if (event.type == SDL_KEYDOWN) event.key.windowID = window;
+  return event;
+}
+
+TEST_F(TextEntry, TheUserTypesTheAnswerAndEnterGivesItEscTheDefault) {
+  if (!shown->ready()) GTEST_SKIP() << "SDL's offscreen video did not start: " << shown->failure();
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  struct entry_case {
+    std::string_view what;
+    uint32_t flags;
+    std::string allowed;
+    std::vector<SDL_Event> events;
+    std::string answer, shown_answer;
+    bool unexpected;
+  };
+  const std::vector<entry_case> cases = {
+      {"text and Enter", 0, "", {text("Lot "), text("L2401"), key(SDLK_RETURN)}, "Lot L2401",
+       "Lot L2401", false},
+      {"Backspace takes back", 0, "",
+       {text("L24x"), key(SDLK_BACKSPACE), text("01*"), key(SDLK_KP_ENTER)}, "L2401*", "L2401*",
+       false},
+      {"the allowed characters only", 0, "0123456789", {text("12ab3"), key(SDLK_RETURN)}, "123",
+       "12ab3", false},
+      {"a password is not kept", msg_flags::password_entry, "",
+       {text("s3cret"), key(SDLK_RETURN)}, "s3cret", "***", false},
+      {"Esc: the first allowed, as without a user", 0, "YN", {text("N"), key(SDLK_ESCAPE)}, "Y",
+       "Y", true},
+      {"closing the window is Esc", 0, "", {text("gone"), close}, "", "", true},
+  };
+  for (const entry_case& each : cases) {
+    SCOPED_TRACE(each.what);
+    std::future<std::string> answer = ask(each.flags, "Lot number of the seed?", each.allowed);
+    const uint32_t entry = entry_opened();
+    ASSERT_NE(entry, 0u);
+    for (SDL_Event event : each.events) {
+      if (event.type == SDL_WINDOWEVENT) event.window.windowID = entry;
+      shown->handle(to_window(event, entry));
+    }
+    EXPECT_EQ(answered(answer), each.answer);
+    shown->pump();
+    EXPECT_EQ(shown->open_entry_id(), 0u) << "the entry's window is gone";
+    EXPECT_EQ(SDL_GetWindowFromID(entry), nullptr);
+    const std::vector<error::message> transcript = error::take_transcript();
+    ASSERT_EQ(transcript.size(), 1u);
+    EXPECT_EQ(transcript[0].kind, error::message_kind::input);
+    EXPECT_EQ(transcript[0].text, "Lot number of the seed?");
+    EXPECT_EQ(transcript[0].answer, each.shown_answer);
+    EXPECT_EQ(transcript[0].unexpected, each.unexpected);
+  }
+  EXPECT_TRUE(taken().empty()) << "the task's own window got none of the entry's keys";
+}
+
+TEST_F(TextEntry, ShowsTheQuestionAndTheTypedTextAndTheTaskWindowKeepsItsKeys) {
+  if (!shown->ready()) GTEST_SKIP() << "SDL's offscreen video did not start: " << shown->failure();
+  std::future<std::string> answer = ask(0, "Lot number?\xFEOf the seed", "");
+  const uint32_t entry = entry_opened();
+  ASSERT_NE(entry, 0u);
+  SDL_Window* const window = SDL_GetWindowFromID(entry);
+  ASSERT_NE(window, nullptr);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const std::vector<uint32_t> empty = rendered(window, width, height);
+  ASSERT_FALSE(empty.empty());
+  // The question's two lines are ink on the grey; the box below them is white.
+  const auto dark = [&](const std::vector<uint32_t>& pixels, int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < width; ++x) count += pixels[static_cast<size_t>(y) * width + x] == 0;
+    return count;
+  };
+  EXPECT_GT(dark(empty, 8, 28), 20) << "the first line";
+  EXPECT_GT(dark(empty, 28, 46), 20) << "the second line";
+  const int box_middle = height - 22;
+  EXPECT_EQ(empty[static_cast<size_t>(box_middle) * width + width / 2], 0xFFFFFFu);
+  // What is typed shows in the box; a key for the task's window goes to the task.
+  shown->handle(to_window(text("L2401"), entry));
+  shown->handle(text("x"));
+  shown->pump();
+  const std::vector<uint32_t> typed = rendered(window, width, height);
+  EXPECT_GT(dark(typed, height - 34, height - 10), dark(empty, height - 34, height - 10) + 20);
+  EXPECT_EQ(taken(), scripted("type x"));
+  shown->handle(to_window(key(SDLK_RETURN), entry));
+  EXPECT_EQ(answered(answer), "L2401");
+  EXPECT_THAT(shown_texts(), testing::ElementsAre("0 Lot number?\xFEOf the seed"));
+}
+
+TEST_F(TextEntry, ShutDownEndsTheWaitOfTheAskingTask) {
+  if (!shown->ready()) GTEST_SKIP() << "SDL's offscreen video did not start: " << shown->failure();
+  std::future<std::string> answer = ask(0, "Lot number?", "AB");
+  const uint32_t entry = entry_opened();
+  ASSERT_NE(entry, 0u);
+  shown->handle(to_window(text("B"), entry));
+  gbl().run_state = run_state_shutdown;
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(answer.get(), "A") << "what a task without a user gets";
+  const std::vector<error::message> transcript = error::take_transcript();
+  ASSERT_EQ(transcript.size(), 1u);
+  EXPECT_EQ(transcript[0].answer, "A");
+  EXPECT_TRUE(transcript[0].unexpected);
+  shown->pump();
+  EXPECT_EQ(shown->open_entry_id(), 0u);
+  EXPECT_EQ(SDL_GetWindowFromID(entry), nullptr);
+  gbl().run_state = run_state_running;
 }
 
 }  // namespace
