@@ -1,3 +1,4 @@
+#include "common/shared_block.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/keyentry/task_block.h"
 #include "screen/prompt/area_geometry.h"
@@ -329,6 +330,27 @@ TEST_F(Mouse, DraggingOverAListMovesItsBarAndTheSelectionEnd) {
   EXPECT_THAT(calls, Contains(StartsWith("hi_lo_bar on 8")));
   EXPECT_EQ(task.cur_prompt, customer) << "only for the repaint";
   EXPECT_EQ(task.pressed_prompt, item_column);
+}
+
+// While the flag is set, the prompt that the shared block names paints its bar itself: the bar's
+// place moves, nothing is painted for it.
+TEST_F(Mouse, TheBarOfThePromptTheSharedBlockNamesIsLeftToIt) {
+  shared_block shared{};
+  shared.link_prompt = item_column;
+  void*& slot = task.lib_slots[lib_slot::shared_block];
+  void* const before = std::exchange(slot, &shared);
+  task.flag_word_3.set(0x20000000);
+  task.cur_prompt = customer;
+  task.pressed_prompt = item_column;
+  task.button_held = 1;
+  task.bar_group = task.bar_line = 0;
+  displayed();
+  send(drag_moved, {item_column, 3, hit_zone::value_band}, 300, 190);
+  EXPECT_EQ(task.bar_group, item_column);
+  EXPECT_EQ(task.bar_line, 3);
+  EXPECT_THAT(displayed(), Not(Contains(StartsWith("hi_lo_bar on"))));
+  task.flag_word_3.clear(0x20000000);
+  slot = before;
 }
 
 }  // namespace
