@@ -192,16 +192,17 @@ TEST_F(Ombrix, AScriptClicksThroughTheMouseScreen) {
   const program_result run =
       ombrix({"--company", directory, "--screen", "CLICKDEMO", "--script", script});
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_THAT(run.output, HasSubstr("click IT 1 at 200 112\n"));
+  EXPECT_THAT(run.output, HasSubstr("click IT 3 at 200 150\n"));
   EXPECT_THAT(run.output, HasSubstr("list Delivery\n  1: TRUCK;By truck\n  2: PICKUP;Customer "
                                     "pickup\n  3: RAIL;By rail\n  picked 2\n"));
-  // The events, in order: the row clicked (33); the arrow held (42: one line down) and let go
-  // (36); the thumb dragged (40) past the page (46) and let go at line 6; the drop-down arrow
-  // (52), its row chosen and entered (1), the click's release (33); the button (36).
+  // The events, each with the cursor as the screen list saw it: the row clicked (33); the arrow
+  // held (42), which moves the block bar's line, and let go (36) at line 4; the thumb pressed and
+  // dragged (40) and let go at line 6; the drop-down arrow (52), its row chosen and entered as
+  // with Enter (1), the click's release (33); the button (36).
   EXPECT_THAT(run.output,
-              HasSubstr("  8 EX 1 = 33 IT 1\n  8 EX 2 = 42 IT 1\n  8 EX 3 = 36 IT 2\n"
-                        "  8 EX 4 = 40 IT 2\n  8 EX 5 = 40 IT 2\n  8 EX 6 = 46 IT 2\n"
-                        "  8 EX 7 = 46 IT 6\n  8 EX 8 = 36 IT 6\n  8 EX 9 = 52 DL 1\n"
+              HasSubstr("  8 EX 1 = 33 IT 3\n  8 EX 2 = 42 IT 3\n  8 EX 3 = 36 IT 4\n"
+                        "  8 EX 4 = 40 IT 4\n  8 EX 5 = 40 IT 4\n  8 EX 6 = 40 IT 4\n"
+                        "  8 EX 7 = 40 IT 5\n  8 EX 8 = 36 IT 6\n  8 EX 9 = 52 DL 1\n"
                         "  8 EX 10 = 1 DL 1\n  8 EX 11 = 33 DL 1\n  8 EX 12 = 36 button 1000\n"));
   EXPECT_THAT(run.output, AllOf(HasSubstr("  6 DL 1 = PICKUP\n"), HasSubstr("  7 ST 1 = Posted\n")));
 
@@ -214,12 +215,12 @@ TEST_F(Ombrix, AScriptClicksThroughTheMouseScreen) {
     const char* what;
   };
   const seen shown[] = {
-      {"click1.png", 121, 200, 104, 120, hot_text, 10, "line 1 of the items current"},
-      {"click1.png", 121, 200, 123, 139, plain_text, 10, "line 2 plain"},
-      {"click2.png", 121, 200, 123, 139, hot_text, 10, "one line down: line 2 current"},
-      {"click2.png", 121, 200, 104, 120, plain_text, 10, "line 1 plain"},
+      {"click1.png", 121, 200, 142, 158, hot_text, 10, "line 3 of the items current"},
+      {"click1.png", 121, 200, 104, 120, plain_text, 10, "line 1 plain"},
+      {"click2.png", 121, 200, 161, 177, hot_text, 10, "one line down: line 4 current"},
+      {"click2.png", 121, 200, 142, 158, plain_text, 10, "line 3 plain"},
       {"click3.png", 121, 200, 161, 177, hot_text, 5, "the drag: line 6 current in row 4"},
-      {"click3.png", 121, 200, 104, 120, plain_text, 10, "and the rows from line 3"},
+      {"click3.png", 121, 200, 104, 120, plain_text, 10, "the rows from line 3"},
       {"click4.png", 121, 250, 201, 219, hot_text, 10, "the row chosen, in Delivery"},
       {"click5.png", 301, 419, 251, 269, plain_text, 10, "Posted, after the button"},
   };
@@ -229,10 +230,14 @@ TEST_F(Ombrix, AScriptClicksThroughTheMouseScreen) {
     ASSERT_NE(png.bitmap, gdi_handle::none);
     EXPECT_GE(ink_in(png, each.left, each.right, each.top, each.bottom, each.colour), each.least);
   }
+  const png_pixels first(path_of("click1.png")), dragged(path_of("click3.png"));
+  // Across the bar at y 150: the track's hatch before the drag, the thumb's solid face after it.
+  const COLORREF thumb = dragged.at(372, 140);
+  EXPECT_LE(ink_in(first, 366, 378, 150, 151, thumb), 7) << "the track below the thumb";
+  EXPECT_EQ(ink_in(dragged, 366, 378, 150, 151, thumb), 12) << "the thumb there after the drag";
+  EXPECT_EQ(ink_in(dragged, 121, 200, 104, 158, hot_text), 0) << "no other line hot";
   const png_pixels before(path_of("click4.png"));
   EXPECT_EQ(ink_in(before, 301, 419, 251, 269, plain_text), 0) << "no status before the button";
-  const png_pixels lines(path_of("click3.png"));
-  EXPECT_EQ(ink_in(lines, 121, 200, 104, 120, hot_text), 0);
 }
 
 TEST_F(Ombrix, AScriptTypesIntoThePaintedScreen) {

@@ -135,7 +135,6 @@ mouse_next scroll_bar_step(mouse_call& call) {
     }
     return mouse_next::go_on;
   }
-  const uint16_t over = call.target;
   if (pws.drag_scrollbar && pws.button_held) call.target = pws.drag_scrollbar;
   if (!pws.button_held || !(is_scroll_bar(pws, call.target) || pws.drag_scrollbar)) {
     return mouse_next::go_on;
@@ -143,9 +142,9 @@ mouse_next scroll_bar_step(mouse_call& call) {
   if (call.is(hover_poll)) return mouse_next::end;
   const prompt_item* const bar = prompt_target(pws, call.target);
   if (!bar) return mouse_next::go_on;
-  const uint16_t zone = pws.drag_scrollbar && over != pws.drag_scrollbar
-                            ? drag_zone(pws, *bar)
-                            : bar_zone(pws, call, *bar);
+  // A thumb drag goes on over its own bar as over any other target: the hit test still sees the
+  // thumb where it stood before this move, and the mouse beside it is no click on the track.
+  const uint16_t zone = pws.drag_scrollbar ? drag_zone(pws, *bar) : bar_zone(pws, call, *bar);
   mouse_scrollbar(call.target, zone);
   if (!pws.scroll_stop && pws.exit_code >= first_repaint_exit &&
       pws.exit_code <= last_repaint_exit && pws.scroll_repeat == 0) {
