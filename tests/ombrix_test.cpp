@@ -193,17 +193,21 @@ TEST_F(Ombrix, AScriptClicksThroughTheMouseScreen) {
       ombrix({"--company", directory, "--screen", "CLICKDEMO", "--script", script});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("click IT 3 at 200 150\n"));
-  EXPECT_THAT(run.output, HasSubstr("list Delivery\n  1: TRUCK;By truck\n  2: PICKUP;Customer "
-                                    "pickup\n  3: RAIL;By rail\n  picked 2\n"));
+  const std::string list = "list Delivery\n  1: TRUCK;By truck\n  2: PICKUP;Customer pickup\n"
+                           "  3: RAIL;By rail\n";
+  EXPECT_THAT(run.output, HasSubstr("click 262 210\n" + list + "  picked none\nclick 262 210\n" +
+                                    list + "  picked 2\n"));
   // The events, each with the cursor as the screen list saw it: the row clicked (33); the arrow
   // held (42), which moves the block bar's line, and let go (36) at line 4; the thumb pressed and
-  // dragged (40) and let go at line 6; the drop-down arrow (52), its row chosen and entered as
-  // with Enter (1), the click's release (33); the button (36).
+  // dragged (40) and let go at line 6; the drop-down arrow (52) with its list closed, the arrow
+  // again (52), its row chosen and entered as with Enter (1), the click's release (33); the
+  // button (36).
   EXPECT_THAT(run.output,
               HasSubstr("  8 EX 1 = 33 IT 3\n  8 EX 2 = 42 IT 3\n  8 EX 3 = 36 IT 4\n"
                         "  8 EX 4 = 40 IT 4\n  8 EX 5 = 40 IT 4\n  8 EX 6 = 40 IT 4\n"
                         "  8 EX 7 = 40 IT 5\n  8 EX 8 = 36 IT 6\n  8 EX 9 = 52 DL 1\n"
-                        "  8 EX 10 = 1 DL 1\n  8 EX 11 = 33 DL 1\n  8 EX 12 = 36 button 1000\n"));
+                        "  8 EX 10 = 52 DL 1\n  8 EX 11 = 1 DL 1\n  8 EX 12 = 33 DL 1\n"
+                        "  8 EX 13 = 36 button 1000\n"));
   EXPECT_THAT(run.output, AllOf(HasSubstr("  6 DL 1 = PICKUP\n"), HasSubstr("  7 ST 1 = Posted\n")));
 
   constexpr COLORREF plain_text = gfx::RGB(0, 0, 192), hot_text = gfx::RGB(192, 0, 0);
@@ -271,11 +275,7 @@ TEST_F(Ombrix, AScriptTypesIntoThePaintedScreen) {
   const png_pixels png(picture);
   ASSERT_NE(png.bitmap, gdi_handle::none);
   const auto ink = [&](int left, int right, int top, int bottom, COLORREF colour) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) count += png.at(x, y) == colour;
-    }
-    return count;
+    return ink_in(png, left, right, top, bottom, colour);
   };
   constexpr COLORREF plain_text = gfx::RGB(0, 0, 192), hot_text = gfx::RGB(192, 0, 0);
   EXPECT_EQ(png.at(400, 45), gfx::RGB(255, 255, 255)) << "Customer, left, is plain";
@@ -288,11 +288,7 @@ TEST_F(Ombrix, AScriptTypesIntoThePaintedScreen) {
   const png_pixels enlarged(enlarged_picture);
   ASSERT_NE(enlarged.bitmap, gdi_handle::none);
   const auto enlarged_ink = [&](int left, int right, int top, int bottom, COLORREF colour) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) count += enlarged.at(x, y) == colour;
-    }
-    return count;
+    return ink_in(enlarged, left, right, top, bottom, colour);
   };
   EXPECT_GT(enlarged_ink(381, 779, 243, 265, hot_text), 150)
       << "the remark typed in its enlarged area, over the list, hot";

@@ -3,7 +3,9 @@
 // name of the type its text names, `demo_account`, which looks up an account with the flags its
 // text gives, `demo_item`, which looks up an item entry, `demo_post`, which posts one to
 // inventory, `demo_page`, which shows the page its argument names, `demo_prepay`, which tells of a
-// customer's prepayments, and `demo_forms`, which fills a prompt's list of forms.
+// customer's prepayments, `demo_forms`, which fills a prompt's list of forms, and for the mouse
+// screen `demo_button`, which makes its button, and `demo_log`, which logs the events its list
+// runs for.
 //
 // A maintenance screen has the prompts "ID" and "NM". At its start, while a help or linked screen
 // runs (`lookup_code` 4), it shows the opener's `handover_record`; at its end it files a new name,
