@@ -8,6 +8,7 @@
 #include "screen/prompt/mouse_events.h"
 #include "screen/prompt/mouse_hooks.h"
 #include "screen/prompt/mouse_targets.h"
+#include "screen/prompt/paint_flags.h"
 #include "screen/prompt/prompt_api.h"
 
 namespace screen {
@@ -18,7 +19,6 @@ using namespace mouse_event_code;
 constexpr uint16_t exit_arrow_pressed = 52;
 constexpr uint16_t exit_list_closed = 6, exit_list_closed_held = 33;
 constexpr uint32_t list_kept = 0x800;  // `flag_word_3`: clicks on buttons reach the list
-constexpr uint32_t arrow_drawn_pressed = 0x800000;  // `flag_word_3`
 constexpr uint32_t requeueing = 0x8;                // `flag_word_11`, around the re-queued click
 constexpr uint32_t repaint_bar = 0x12000;           // `prompt`
 constexpr int32_t snap_back_distance = 30;
@@ -27,7 +27,7 @@ constexpr uint16_t first_repaint_exit = 41, last_repaint_exit = 44;
 
 void repaint_open_arrow(PWS& pws) {
   const uint16_t row = shown_row(pws, pws.lbx_prompt, pws.lbx_line);
-  if (pws.flag_word_3.has(arrow_drawn_pressed) &&
+  if (has_flag(pws, arrow_drawn_pressed) &&
       (!mouse_left_down() || !touching_lbx_button(pws.lbx_prompt, row))) {
     paint_lbx_button(0, pws.lbx_prompt, row);
   }

@@ -21,6 +21,7 @@
 #include "screen/prompt/list_items.h"
 #include "screen/prompt/navigation.h"
 #include "screen/prompt/page_switch.h"
+#include "screen/prompt/paint_flags.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_record.h"
@@ -48,7 +49,6 @@ constexpr uint16_t release_event = 504;
 constexpr uint32_t input_display = 0x5B;
 constexpr uint32_t input_display_group = 0x405B;
 constexpr uint32_t not_current_display = 3;
-constexpr task_flag arrow_pressed{&PWS::flag_word_3, 0x800000};  // the arrow is drawn pressed
 
 enum class step { go_on, next, end, leave };
 
@@ -289,7 +289,7 @@ step open_pressed_list(PWS& pws) {
   pws.cur_prompt = pws.lbx_prompt;
   pws.cur_line = pws.lbx_line ? pws.lbx_line : 1;
   dbselect::list_show();
-  clear_flag(pws, arrow_pressed);
+  clear_flag(pws, arrow_drawn_pressed);
   prompt(prompt_flag::whole, pws.cur_prompt);
   if (pws.exit_code != exit_next) {
     pws.exit_code = exit_list_arrow;
