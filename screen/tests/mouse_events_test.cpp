@@ -148,6 +148,19 @@ TEST_F(Mouse, AThumbDragSnapsBackBeyondThirtyPixels) {
   }
 }
 
+// The hit test sees the thumb where it stood before the move: the mouse on the track beside it
+// drags on, it does not page.
+TEST_F(Mouse, AThumbDragGoesOnOverItsOwnTrack) {
+  for (const int16_t y : {int16_t{250}, int16_t{150}}) {
+    SCOPED_TRACE(y);
+    scrolled.clear();
+    task.drag_scrollbar = bar;
+    task.button_held = 1;
+    EXPECT_EQ(send(drag_moved, {bar, 1, hit_zone::label_inside}, 545, y), mouse_result::repaint);
+    EXPECT_THAT(scrolled, ElementsAre(std::pair<uint16_t, uint16_t>{bar, 0}));
+  }
+}
+
 TEST_F(Mouse, APressOnAVerticalBarPicksItsZone) {
   // Arrows of 16 at both ends of the track (146 to 306), the thumb moved to y 200.
   item(bar).value_area.y = 200;
@@ -283,6 +296,16 @@ TEST_F(Mouse, AReleaseEndsAThumbDragOnItsBar) {
   EXPECT_EQ(target, bar);
   EXPECT_EQ(task.drag_scrollbar, 0);
   EXPECT_EQ(task.cur_prompt, customer) << "the cursor stays";
+}
+
+// The end of a held click on an arrow or the track: the bar is no prompt for the cursor, which
+// the prompt loop would otherwise try to stop at for ever.
+TEST_F(Mouse, AReleaseOverABarKeepsTheCursor) {
+  task.pressed_prompt = bar;
+  EXPECT_EQ(send(release, {bar, 1, hit_zone::label_inside}, 545, 300), mouse_result::repaint);
+  EXPECT_EQ(target, bar);
+  EXPECT_EQ(task.cur_prompt, customer);
+  EXPECT_EQ(task.cur_line, 1);
 }
 
 TEST_F(Mouse, AClickOnNothingInAPopupEscapesIt) {
