@@ -163,6 +163,87 @@ extent png_size(const std::string& path) {
 // A script types into three prompts and a line of the list, moving on with Enter; its picture,
 // taken while the user types at the list's second column, shows the typed values and the current
 // line hot across the columns.
+// Counts the pixels of one colour in a rectangle of a picture.
+int ink_in(const png_pixels& png, int left, int right, int top, int bottom, COLORREF colour) {
+  int count = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) count += png.at(x, y) == colour;
+  }
+  return count;
+}
+
+// tests/screens/clickdemo.script clicks a list row, holds the scroll bar's down arrow, drags its
+// thumb, opens the drop-down list and picks a row, and clicks the button that the screen made; the
+// screen list logs each event it ran for in the prompt EX, and the pictures show each action.
+TEST_F(Ombrix, AScriptClicksThroughTheMouseScreen) {
+  ASSERT_EQ(run_program({"mkcompany", "--demo", directory}).status, 0);
+  ASSERT_EQ(run_program({"mkcompany", "--screens", directory,
+                         std::string(SOURCE_DIR) + "/tests/screens"})
+                .status,
+            0);
+  std::ifstream source(std::string(SOURCE_DIR) + "/tests/screens/clickdemo.script");
+  std::string script_text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+  for (size_t at = 0; (at = script_text.find("png click", at)) != std::string::npos;) {
+    script_text.insert(at + 4, directory + "/");
+    at += 4 + directory.size();
+  }
+  const std::string script = path_of("clicks.script");
+  std::ofstream(script) << script_text;
+  const program_result run =
+      ombrix({"--company", directory, "--screen", "CLICKDEMO", "--script", script});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("click IT 3 at 200 150\n"));
+  const std::string list = "list Delivery\n  1: TRUCK;By truck\n  2: PICKUP;Customer pickup\n"
+                           "  3: RAIL;By rail\n";
+  EXPECT_THAT(run.output, HasSubstr("click 262 210\n" + list + "  picked none\nclick 262 210\n" +
+                                    list + "  picked 2\n"));
+  // The events, each with the cursor as the screen list saw it: the row clicked (33); the arrow
+  // held (42), which moves the block bar's line, and let go (36) at line 4; the thumb pressed and
+  // dragged (40) and let go at line 6; the drop-down arrow (52) with its list closed, the arrow
+  // again (52), its row chosen and entered as with Enter (1), the click's release (33); the
+  // button (36).
+  EXPECT_THAT(run.output,
+              HasSubstr("  8 EX 1 = 33 IT 3\n  8 EX 2 = 42 IT 3\n  8 EX 3 = 36 IT 4\n"
+                        "  8 EX 4 = 40 IT 4\n  8 EX 5 = 40 IT 4\n  8 EX 6 = 40 IT 4\n"
+                        "  8 EX 7 = 40 IT 5\n  8 EX 8 = 36 IT 6\n  8 EX 9 = 52 DL 1\n"
+                        "  8 EX 10 = 52 DL 1\n  8 EX 11 = 1 DL 1\n  8 EX 12 = 33 DL 1\n"
+                        "  8 EX 13 = 36 button 1000\n"));
+  EXPECT_THAT(run.output, AllOf(HasSubstr("  6 DL 1 = PICKUP\n"), HasSubstr("  7 ST 1 = Posted\n")));
+
+  constexpr COLORREF plain_text = gfx::RGB(0, 0, 192), hot_text = gfx::RGB(192, 0, 0);
+  struct seen {
+    const char* picture;
+    int left, right, top, bottom;
+    COLORREF colour;
+    int least;
+    const char* what;
+  };
+  const seen shown[] = {
+      {"click1.png", 121, 200, 142, 158, hot_text, 10, "line 3 of the items current"},
+      {"click1.png", 121, 200, 104, 120, plain_text, 10, "line 1 plain"},
+      {"click2.png", 121, 200, 161, 177, hot_text, 10, "one line down: line 4 current"},
+      {"click2.png", 121, 200, 142, 158, plain_text, 10, "line 3 plain"},
+      {"click3.png", 121, 200, 161, 177, hot_text, 5, "the drag: line 6 current in row 4"},
+      {"click3.png", 121, 200, 104, 120, plain_text, 10, "the rows from line 3"},
+      {"click4.png", 121, 250, 201, 219, hot_text, 10, "the row chosen, in Delivery"},
+      {"click5.png", 301, 419, 251, 269, plain_text, 10, "Posted, after the button"},
+  };
+  for (const seen& each : shown) {
+    SCOPED_TRACE(join(each.picture, ": ", each.what));
+    const png_pixels png(path_of(each.picture));
+    ASSERT_NE(png.bitmap, gdi_handle::none);
+    EXPECT_GE(ink_in(png, each.left, each.right, each.top, each.bottom, each.colour), each.least);
+  }
+  const png_pixels first(path_of("click1.png")), dragged(path_of("click3.png"));
+  // Across the bar at y 150: the track's hatch before the drag, the thumb's solid face after it.
+  const COLORREF thumb = dragged.at(372, 140);
+  EXPECT_LE(ink_in(first, 366, 378, 150, 151, thumb), 7) << "the track below the thumb";
+  EXPECT_EQ(ink_in(dragged, 366, 378, 150, 151, thumb), 12) << "the thumb there after the drag";
+  EXPECT_EQ(ink_in(dragged, 121, 200, 104, 158, hot_text), 0) << "no other line hot";
+  const png_pixels before(path_of("click4.png"));
+  EXPECT_EQ(ink_in(before, 301, 419, 251, 269, plain_text), 0) << "no status before the button";
+}
+
 TEST_F(Ombrix, AScriptTypesIntoThePaintedScreen) {
   ASSERT_EQ(run_program({"mkcompany", "--demo", directory}).status, 0);
   ASSERT_EQ(run_program({"mkcompany", "--screens", directory,
@@ -194,11 +275,7 @@ TEST_F(Ombrix, AScriptTypesIntoThePaintedScreen) {
   const png_pixels png(picture);
   ASSERT_NE(png.bitmap, gdi_handle::none);
   const auto ink = [&](int left, int right, int top, int bottom, COLORREF colour) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) count += png.at(x, y) == colour;
-    }
-    return count;
+    return ink_in(png, left, right, top, bottom, colour);
   };
   constexpr COLORREF plain_text = gfx::RGB(0, 0, 192), hot_text = gfx::RGB(192, 0, 0);
   EXPECT_EQ(png.at(400, 45), gfx::RGB(255, 255, 255)) << "Customer, left, is plain";
@@ -211,11 +288,7 @@ TEST_F(Ombrix, AScriptTypesIntoThePaintedScreen) {
   const png_pixels enlarged(enlarged_picture);
   ASSERT_NE(enlarged.bitmap, gdi_handle::none);
   const auto enlarged_ink = [&](int left, int right, int top, int bottom, COLORREF colour) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) count += enlarged.at(x, y) == colour;
-    }
-    return count;
+    return ink_in(enlarged, left, right, top, bottom, colour);
   };
   EXPECT_GT(enlarged_ink(381, 779, 243, 265, hot_text), 150)
       << "the remark typed in its enlarged area, over the list, hot";

@@ -3,7 +3,9 @@
 // name of the type its text names, `demo_account`, which looks up an account with the flags its
 // text gives, `demo_item`, which looks up an item entry, `demo_post`, which posts one to
 // inventory, `demo_page`, which shows the page its argument names, `demo_prepay`, which tells of a
-// customer's prepayments, and `demo_forms`, which fills a prompt's list of forms.
+// customer's prepayments, `demo_forms`, which fills a prompt's list of forms, and for the mouse
+// screen `demo_button`, which makes its button, and `demo_log`, which logs the events its list
+// runs for.
 //
 // A maintenance screen has the prompts "ID" and "NM". At its start, while a help or linked screen
 // runs (`lookup_code` 4), it shows the opener's `handover_record`; at its end it files a new name,
@@ -38,7 +40,9 @@
 #include "record/indexes.h"
 #include "record/records.h"
 #include "screen/prompt/page_switch.h"
+#include "screen/prompt/buttons.h"
 #include "screen/prompt/prompt_api.h"
+#include "screen/prompt/screen_record.h"
 
 namespace sitescreens {
 namespace {
@@ -280,6 +284,42 @@ void demo_forms() {
   get::FillStyleBox(text::text_trim(task->entry_arg), static_cast<uint16_t>(task->cur_prompt));
 }
 
+// The button of the mouse demonstration, made at its screen's start.
+constexpr uint16_t post_button_x = 120, post_button_y = 246, post_button_width = 100,
+                   post_button_height = 28;
+uint16_t post_button = 0;
+
+void demo_button() {
+  screen::button_spec spec{};
+  spec.x = post_button_x;
+  spec.y = post_button_y;
+  spec.width = post_button_width;
+  spec.height = post_button_height;
+  spec.state = 1;
+  spec.captions[0] = "Post";
+  post_button = screen::button(spec);
+}
+
+// Logs the event that the screen's list runs for in the next line of the prompt "EX": the exit
+// code, then the button or the prompt's code and line. A click on the demonstration's button
+// puts "Posted" into the prompt "ST" and shows it.
+void demo_log() {
+  PWS* const task = find_pws();
+  const uint16_t log = screen::pmtlbl("EX");
+  if (!task || !log) return;
+  const bool on_button = post_button != 0 && task->prev_prompt == post_button;
+  const std::string code =
+      field::fld_text(task->screen_record, screen::screen_field::label_code, task->cur_prompt);
+  const std::string entry =
+      on_button ? text::join(task->list_event, " button ", post_button)
+                : text::join(task->list_event, " ", code, " ", task->cur_line);
+  field::fld_put(0, log, field::fld_count(0, log) + 1, entry);
+  if (const uint16_t status = screen::pmtlbl("ST"); on_button && status) {
+    field::fld_put(0, status, 1, "Posted");
+    screen::prompt(screen::prompt_flag::whole, status);
+  }
+}
+
 const module_handler entries[] = {
     {1, "file_name", file_any},          {2, "file_ar", file_customer},
     {3, "file_ap", file_vendor},         {4, "file_emp", file_employee},
@@ -290,6 +330,7 @@ const module_handler entries[] = {
     {13, "demo_page", demo_page},
     {14, "file_job", file_job},          {15, "file_cr", file_cr},
     {16, "demo_prepay", demo_prepay},    {17, "demo_forms", demo_forms},
+    {18, "demo_button", demo_button},    {19, "demo_log", demo_log},
 };
 
 }  // namespace

@@ -18,7 +18,6 @@ constexpr uint16_t auto_list_box_id = 330;
 
 constexpr uint16_t least_arrow_margin = 10;
 constexpr uint16_t right_arrow_inset = 3;
-constexpr uint32_t arrow_pressed = 0x800000;    // of `flag_word_3`
 constexpr uint32_t auto_list_mark = 0x4000000;  // of `flag_word_3`: the loop's mark
 constexpr uint32_t list_ended_again = 0x1;      // of `flag_word_2`
 constexpr uint16_t exit_list_again = 53;
@@ -83,7 +82,7 @@ void paint_lbx_button(int pressed, uint16_t prompt, uint16_t row) {
                   "", prompt, row);
     clear_flag(*pws, painting_arrow);
   }
-  pws->flag_word_3.assign(arrow_pressed, pressed != 0);
+  assign_flag(*pws, arrow_drawn_pressed, pressed != 0);
 }
 
 void auto_list_box() {

@@ -8,6 +8,7 @@
 #include "screen/prompt/mouse_events.h"
 #include "screen/prompt/mouse_hooks.h"
 #include "screen/prompt/mouse_targets.h"
+#include "screen/prompt/paint_flags.h"
 #include "screen/prompt/prompt_api.h"
 
 namespace screen {
@@ -18,7 +19,6 @@ using namespace mouse_event_code;
 constexpr uint16_t exit_arrow_pressed = 52;
 constexpr uint16_t exit_list_closed = 6, exit_list_closed_held = 33;
 constexpr uint32_t list_kept = 0x800;  // `flag_word_3`: clicks on buttons reach the list
-constexpr uint32_t arrow_drawn_pressed = 0x800000;  // `flag_word_3`
 constexpr uint32_t requeueing = 0x8;                // `flag_word_11`, around the re-queued click
 constexpr uint32_t repaint_bar = 0x12000;           // `prompt`
 constexpr int32_t snap_back_distance = 30;
@@ -27,7 +27,7 @@ constexpr uint16_t first_repaint_exit = 41, last_repaint_exit = 44;
 
 void repaint_open_arrow(PWS& pws) {
   const uint16_t row = shown_row(pws, pws.lbx_prompt, pws.lbx_line);
-  if (pws.flag_word_3.has(arrow_drawn_pressed) &&
+  if (has_flag(pws, arrow_drawn_pressed) &&
       (!mouse_left_down() || !touching_lbx_button(pws.lbx_prompt, row))) {
     paint_lbx_button(0, pws.lbx_prompt, row);
   }
@@ -135,7 +135,6 @@ mouse_next scroll_bar_step(mouse_call& call) {
     }
     return mouse_next::go_on;
   }
-  const uint16_t over = call.target;
   if (pws.drag_scrollbar && pws.button_held) call.target = pws.drag_scrollbar;
   if (!pws.button_held || !(is_scroll_bar(pws, call.target) || pws.drag_scrollbar)) {
     return mouse_next::go_on;
@@ -143,9 +142,9 @@ mouse_next scroll_bar_step(mouse_call& call) {
   if (call.is(hover_poll)) return mouse_next::end;
   const prompt_item* const bar = prompt_target(pws, call.target);
   if (!bar) return mouse_next::go_on;
-  const uint16_t zone = pws.drag_scrollbar && over != pws.drag_scrollbar
-                            ? drag_zone(pws, *bar)
-                            : bar_zone(pws, call, *bar);
+  // A thumb drag goes on over its own bar as over any other target: the hit test still sees the
+  // thumb where it stood before this move, and the mouse beside it is no click on the track.
+  const uint16_t zone = pws.drag_scrollbar ? drag_zone(pws, *bar) : bar_zone(pws, call, *bar);
   mouse_scrollbar(call.target, zone);
   if (!pws.scroll_stop && pws.exit_code >= first_repaint_exit &&
       pws.exit_code <= last_repaint_exit && pws.scroll_repeat == 0) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/shared_block.h"
 #include "platform/field/field.h"
 #include "platform/keyentry/keyentry.h"
 #include "screen/prompt/display.h"
@@ -25,6 +26,7 @@ constexpr uint32_t own_look = 0x40000000;  // label's second style value, low ha
 constexpr uint32_t press_mode = 0xC000, other_group_mode = 1;
 constexpr uint32_t press_line_moved = 0x100, press_elsewhere = 0x80;  // `flag_word_2`
 constexpr uint32_t moving_bar = 0x800;                                // `flag_word_2`
+constexpr uint32_t bar_left_to_owner = 0x20000000;                    // `flag_word_3`
 constexpr uint32_t hover_mode = 0x400000;                             // `flag_word_2`
 constexpr uint32_t bar_call = 0x8;                                    // `flag_word_7`
 constexpr uint32_t press_shown = 0x4;                                 // `flag_word_3`
@@ -82,7 +84,11 @@ void move_bar(mouse_call& call, uint32_t mode) {
   const uint16_t line = static_cast<uint16_t>(call.line);
   pws.bar_group = group_of(pws, call.target);
   pws.bar_line = line;
-  if (!unmoved(call)) {
+  // The prompt that the shared block names paints its own bar while the flag says so.
+  const auto* const shared = static_cast<const shared_block*>(pws.lib_slots[lib_slot::shared_block]);
+  const bool left_to_owner = pws.flag_word_3.has(bar_left_to_owner) && shared &&
+                             shared->link_prompt == call.target;
+  if (!left_to_owner && !unmoved(call)) {
     pws.hover_x = pws.mouse_x;
     pws.press_line = pws.cur_line = line;
     if (call.drag_move && call.line_changed) {

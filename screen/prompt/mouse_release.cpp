@@ -50,6 +50,9 @@ mouse_next mouse_release(mouse_call& call) {
   } else if (is_scroll_bar(pws, call.target)) {
     prompt(repaint_bar, call.target);
     settle_thumb(call, call.target);
+    // As at the end of a drag, the cursor stays where it is: a scroll bar is no prompt to stop
+    // at, and the prompt loop would pass over it for ever.
+    call.scroll_mark = true;
   } else if (is_scroll_bar(pws, pws.prev_prompt)) {
     prompt(repaint_bar, pws.prev_prompt);
     settle_thumb(call, pws.prev_prompt);

@@ -13,6 +13,7 @@ inline constexpr task_flag button_mode{&PWS::flag_word_2, 0x800000};
 inline constexpr task_flag keep_pass_flag{&PWS::flag_word_6, 0x20000000};
 inline constexpr task_flag big_prompt_stays{&PWS::flag_word_3, 0x80000};
 inline constexpr task_flag thumb_repaint{&PWS::flag_word_3, 0x100000};   // cleared by full paints
+inline constexpr task_flag arrow_drawn_pressed{&PWS::flag_word_3, 0x800000};  // a drop-down arrow
 inline constexpr task_flag painting_arrow{&PWS::flag_word_3, 0x1000000};
 inline constexpr task_flag no_hot_frames{&PWS::flag_word_3, 0x2000000};
 inline constexpr task_flag device_font_prompts{&PWS::flag_word_3, 0x20000000};

@@ -6,6 +6,7 @@
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "platform/basecore/trace.h"
+#include "platform/dbselect/choice_list.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
@@ -20,6 +21,8 @@
 #include "screen/prompt/list_items.h"
 #include "screen/prompt/navigation.h"
 #include "screen/prompt/page_switch.h"
+#include "screen/prompt/paint_flags.h"
+#include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_record.h"
 #include "screen/prompt/task_prompt.h"
@@ -38,6 +41,7 @@ constexpr uint16_t exit_escape = 6;
 constexpr uint16_t exit_command = 14;
 constexpr uint16_t exit_next_page = 23;
 constexpr uint16_t exit_previous_page = 24;
+constexpr uint16_t exit_list_arrow = 52;
 constexpr uint16_t exit_prompt_again = 53;
 constexpr uint16_t event_screen_start = 55;
 constexpr uint16_t key_task = 327;
@@ -276,6 +280,26 @@ step run_lists(PWS& pws) {
   return step::go_on;
 }
 
+// A press on a drop-down arrow (exit 52) opens the list of the prompt whose arrow it was, once the
+// lists have had the event. A row chosen is the prompt's value, entered as with Enter: the lists
+// run again for event 1 and the cursor moves on. A list closed without a choice leaves the cursor
+// at the prompt, and its exit code is not taken for an Esc that would end the screen.
+step open_pressed_list(PWS& pws) {
+  if (pws.exit_code != exit_list_arrow || pws.lbx_prompt == 0) return step::go_on;
+  pws.cur_prompt = pws.lbx_prompt;
+  pws.cur_line = pws.lbx_line ? pws.lbx_line : 1;
+  dbselect::list_show();
+  clear_flag(pws, arrow_drawn_pressed);
+  prompt(prompt_flag::whole, pws.cur_prompt);
+  if (pws.exit_code != exit_next) {
+    pws.exit_code = exit_list_arrow;
+    return step::go_on;
+  }
+  set_flag(pws, data_changed);
+  text::copy_text(pws.input_text, sizeof pws.input_text, value_at(pws));
+  return run_lists(pws);
+}
+
 // Step 14: what the loop does itself.
 step act(PWS& pws) {
   clear_flag(pws, directory_ended);
@@ -377,6 +401,7 @@ step step_at_prompt(PWS& pws) {
   pws.link_group_hit = 0x4000;
 
   if (const step s = run_lists(pws); s != step::go_on) return s;
+  if (const step s = open_pressed_list(pws); s != step::go_on) return s;
   if (const step s = act(pws); s != step::go_on) return s;
   redisplay();
   return step::next;

@@ -6,6 +6,7 @@
 #include "screen/prompt/menu_choice.h"
 #include "screen/prompt/prompt_accessors.h"
 #include "screen/prompt/prompt_api.h"
+#include "screen/prompt/scroll_bars.h"
 #include "screen/prompt/tool_tip.h"
 
 namespace screen {
@@ -24,6 +25,8 @@ const module_handler entries[] = {
     {3, "stayfield", stayfield_handler},
     {4, "_did_it_change", did_it_change_handler},
     {5, "popscreen", popscreen_handler},
+    {6, "connect_scrollbar", connect_scrollbar},
+    {7, "vert_scrollbar_block", vert_scrollbar_block},
 };
 constexpr module_handler_table table{std::size(entries), entries};
 

@@ -1,3 +1,4 @@
+#include "common/shared_block.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/keyentry/task_block.h"
 #include "screen/prompt/area_geometry.h"
@@ -147,6 +148,19 @@ TEST_F(Mouse, AThumbDragSnapsBackBeyondThirtyPixels) {
   }
 }
 
+// The hit test sees the thumb where it stood before the move: the mouse on the track beside it
+// drags on, it does not page.
+TEST_F(Mouse, AThumbDragGoesOnOverItsOwnTrack) {
+  for (const int16_t y : {int16_t{250}, int16_t{150}}) {
+    SCOPED_TRACE(y);
+    scrolled.clear();
+    task.drag_scrollbar = bar;
+    task.button_held = 1;
+    EXPECT_EQ(send(drag_moved, {bar, 1, hit_zone::label_inside}, 545, y), mouse_result::repaint);
+    EXPECT_THAT(scrolled, ElementsAre(std::pair<uint16_t, uint16_t>{bar, 0}));
+  }
+}
+
 TEST_F(Mouse, APressOnAVerticalBarPicksItsZone) {
   // Arrows of 16 at both ends of the track (146 to 306), the thumb moved to y 200.
   item(bar).value_area.y = 200;
@@ -284,6 +298,16 @@ TEST_F(Mouse, AReleaseEndsAThumbDragOnItsBar) {
   EXPECT_EQ(task.cur_prompt, customer) << "the cursor stays";
 }
 
+// The end of a held click on an arrow or the track: the bar is no prompt for the cursor, which
+// the prompt loop would otherwise try to stop at for ever.
+TEST_F(Mouse, AReleaseOverABarKeepsTheCursor) {
+  task.pressed_prompt = bar;
+  EXPECT_EQ(send(release, {bar, 1, hit_zone::label_inside}, 545, 300), mouse_result::repaint);
+  EXPECT_EQ(target, bar);
+  EXPECT_EQ(task.cur_prompt, customer);
+  EXPECT_EQ(task.cur_line, 1);
+}
+
 TEST_F(Mouse, AClickOnNothingInAPopupEscapesIt) {
   for (const auto& [owner, depth, escape] : {std::tuple{0, 1, 1}, {3, 1, 0}, {0, 0, 0}}) {
     task.popup_mode = 1;
@@ -329,6 +353,27 @@ TEST_F(Mouse, DraggingOverAListMovesItsBarAndTheSelectionEnd) {
   EXPECT_THAT(calls, Contains(StartsWith("hi_lo_bar on 8")));
   EXPECT_EQ(task.cur_prompt, customer) << "only for the repaint";
   EXPECT_EQ(task.pressed_prompt, item_column);
+}
+
+// While the flag is set, the prompt that the shared block names paints its bar itself: the bar's
+// place moves, nothing is painted for it.
+TEST_F(Mouse, TheBarOfThePromptTheSharedBlockNamesIsLeftToIt) {
+  shared_block shared{};
+  shared.link_prompt = item_column;
+  void*& slot = task.lib_slots[lib_slot::shared_block];
+  void* const before = std::exchange(slot, &shared);
+  task.flag_word_3.set(0x20000000);
+  task.cur_prompt = customer;
+  task.pressed_prompt = item_column;
+  task.button_held = 1;
+  task.bar_group = task.bar_line = 0;
+  displayed();
+  send(drag_moved, {item_column, 3, hit_zone::value_band}, 300, 190);
+  EXPECT_EQ(task.bar_group, item_column);
+  EXPECT_EQ(task.bar_line, 3);
+  EXPECT_THAT(displayed(), Not(Contains(StartsWith("hi_lo_bar on"))));
+  task.flag_word_3.clear(0x20000000);
+  slot = before;
 }
 
 }  // namespace
