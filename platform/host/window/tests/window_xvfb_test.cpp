@@ -68,12 +68,36 @@ std::vector<uint32_t> png_pixels(const std::string& path, int32_t& width, int32_
   return pixels;
 }
 
-// The demo company, and `ombrix --window` on it under Xvfb.
+// Clicks the left button at this point of the window of this title, as a user does: the pointer
+// moves there first, and the next click comes later than a double click's time.
+// A press `held` for a while before the release, as the script's press and release are.
+void click(const std::string& title, int x, int y,
+           std::chrono::milliseconds held = std::chrono::milliseconds(0)) {
+  constexpr auto apart = 700ms;
+  EXPECT_EQ(window_tests::xdotool({"search", "--name", "^" + title + "$", "mousemove", "--sync",
+                                   "--window", "%1", std::to_string(x), std::to_string(y)}),
+            0);
+  std::this_thread::sleep_for(100ms);
+  if (held.count() == 0) {
+    EXPECT_EQ(window_tests::xdotool({"click", "1"}), 0);
+  } else {
+    EXPECT_EQ(window_tests::xdotool({"mousedown", "1"}), 0);
+    std::this_thread::sleep_for(held);
+    EXPECT_EQ(window_tests::xdotool({"mouseup", "1"}), 0);
+  }
+  std::this_thread::sleep_for(apart);
+}
+
+// The demo company with the test screens, and `ombrix --window` on it under Xvfb.
 struct ProgramWindows : task_test {
   ProgramWindows() {
     if (!server.running()) return;
     company = path_of("company");
     EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
+    EXPECT_EQ(
+        run_program({"mkcompany", "--screens", company, std::string(SOURCE_DIR) + "/tests/screens"})
+            .status,
+        0);
   }
 
   std::unique_ptr<child_process> start(std::string_view script, std::vector<std::string> more) {
@@ -116,6 +140,49 @@ TEST_F(ProgramWindows, TheUserTypesIntoTheWindowThatShowsTheBackBuffer) {
   std::string output;
   EXPECT_EQ(program->finish(&output), 0) << output;
   EXPECT_NE(output.find("  2 NA 1 = Seed corn\n"), output.npos) << output;
+}
+
+// The user clicks a row of the list, presses the scroll bar's down arrow and clicks the button
+// that the screen made; the screen list logs each event with the cursor as it saw it (prompt EX), and the
+// button's handler stores Posted.
+TEST_F(ProgramWindows, TheUserClicksARowTheScrollArrowAndAButton) {
+  if (!server.running()) GTEST_SKIP() << server.reason();
+  const std::string shot = path_of("clicks.png");
+  auto program = start(join("screen CLICKDEMO\npng \"", shot, "\"\n"), {"--screen", "CLICKDEMO"});
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(shot); }));
+  ASSERT_TRUE(eventually([] { return window_tests::window_shown("CLICKDEMO"); }));
+  focus("CLICKDEMO");
+  click("CLICKDEMO", 200, 150);  // line 3 of the items
+  click("CLICKDEMO", 372, 174, 400ms);  // the bar's down arrow, held: one line down
+  click("CLICKDEMO", 170, 260);  // the Post button
+  EXPECT_EQ(window_tests::xdotool({"key", "--delay", "50", "Escape", "Escape"}), 0);
+  std::string output;
+  EXPECT_EQ(program->finish(&output), 0) << output;
+  // The row clicked (33); the arrow held (42), which moves the line, and let go (36) at line 4;
+  // the pointer moved onto the button (27, the move out of the list's input, as a script's
+  // `move` gives), its press (33) and its release on the button (36).
+  EXPECT_NE(output.find("  8 EX 1 = 33 IT 3\n  8 EX 2 = 42 IT 3\n  8 EX 3 = 36 IT 4\n"
+                        "  8 EX 4 = 27 IT 4\n  8 EX 5 = 33 IT 4\n  8 EX 6 = 36 button 1000\n"),
+            output.npos)
+      << output;
+  EXPECT_NE(output.find("  7 ST 1 = Posted\n"), output.npos) << output;
+}
+
+// A row of the paint screen's list clicked: the cursor is there, and what is typed goes to it.
+TEST_F(ProgramWindows, AClickedRowTakesWhatIsTyped) {
+  if (!server.running()) GTEST_SKIP() << server.reason();
+  const std::string shot = path_of("paint.png");
+  auto program = start(join("screen PAINTDEMO\npng \"", shot, "\"\n"), {"--screen", "PAINTDEMO"});
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(shot); }));
+  ASSERT_TRUE(eventually([] { return window_tests::window_shown("PAINTDEMO"); }));
+  focus("PAINTDEMO");
+  click("PAINTDEMO", 200, 196);  // line 3 of the items
+  EXPECT_EQ(window_tests::xdotool({"type", "--delay", "20", "OATS"}), 0);
+  EXPECT_EQ(window_tests::xdotool({"key", "--delay", "50", "Return", "Escape", "Escape"}), 0);
+  std::string output;
+  EXPECT_EQ(program->finish(&output), 0) << output;
+  EXPECT_NE(output.find("  5 IT 3 = LIMEOATS\n"), output.npos) << output;
+  EXPECT_NE(output.find("  5 IT 1 = SEED-CORN\n"), output.npos) << output;
 }
 
 TEST_F(ProgramWindows, AWindowGivenANewSizeIsPaintedForIt) {
