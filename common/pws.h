@@ -285,6 +285,9 @@ struct PWS {
   uint16_t thumb_prompt, thumb_x, thumb_y;
   uint8_t scroll_stop;
   int16_t thumb_moved, scroll_repeat;
+  // A press on a scroll bar's arrow or track that the button did not stay down on: the bar and
+  // the zone it pressed, acted on once when the release comes on the same bar.
+  uint16_t click_bar, click_bar_zone;
   uint32_t active_thumb_pos, active_thumb_range;
   // Resizing the window.
   int16_t repaint_busy;                 // while `resize_repaint` runs

@@ -201,13 +201,14 @@ TEST_F(Ombrix, AScriptClicksThroughTheMouseScreen) {
   // held (42), which moves the block bar's line, and let go (36) at line 4; the thumb pressed and
   // dragged (40) and let go at line 6; the drop-down arrow (52) with its list closed, the arrow
   // again (52), its row chosen and entered as with Enter (1), the click's release (33); the
-  // button (36).
+  // button (36); the down arrow clicked quickly (42), one step as a held press makes, after
+  // which the Esc (6) finds the cursor in the list.
   EXPECT_THAT(run.output,
               HasSubstr("  8 EX 1 = 33 IT 3\n  8 EX 2 = 42 IT 3\n  8 EX 3 = 36 IT 4\n"
                         "  8 EX 4 = 40 IT 4\n  8 EX 5 = 40 IT 4\n  8 EX 6 = 40 IT 4\n"
                         "  8 EX 7 = 40 IT 5\n  8 EX 8 = 36 IT 6\n  8 EX 9 = 52 DL 1\n"
                         "  8 EX 10 = 52 DL 1\n  8 EX 11 = 1 DL 1\n  8 EX 12 = 33 DL 1\n"
-                        "  8 EX 13 = 36 button 1000\n"));
+                        "  8 EX 13 = 36 button 1000\n  8 EX 14 = 42 DL 1\n  8 EX 15 = 6 IT 1\n"));
   EXPECT_THAT(run.output, AllOf(HasSubstr("  6 DL 1 = PICKUP\n"), HasSubstr("  7 ST 1 = Posted\n")));
 
   constexpr COLORREF plain_text = gfx::RGB(0, 0, 192), hot_text = gfx::RGB(192, 0, 0);

@@ -50,6 +50,7 @@ mouse_next release_handling(mouse_call& call);       // 504, and 507 over nothin
 mouse_next drop_down_step(mouse_call& call);         // arrows and the open list
 mouse_next selection_scroll_step(mouse_call& call);  // auto-scroll while selecting lines
 mouse_next scroll_bar_step(mouse_call& call);
+mouse_next scroll_bar_action(mouse_call& call, uint16_t zone);  // `do_scrollbar` for the target
 mouse_next hot_picture_step(mouse_call& call);  // and the links
 void free_area_step(mouse_call& call);
 mouse_next frame_step(mouse_call& call);

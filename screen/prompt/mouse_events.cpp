@@ -29,6 +29,9 @@ void press_reset(PWS& pws) {
 // Runs the steps for the event.
 void run(mouse_call& call) {
   PWS& pws = call.pws;
+  // Every press forgets a quick click on a scroll bar that got no release: the press either
+  // notes a new one or holds the button, which scrolls by itself.
+  if (call.pressing()) pws.click_bar = pws.click_bar_zone = 0;
   switch (call.event) {
     case right_press:
       mouse_hit(call);

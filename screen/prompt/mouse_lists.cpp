@@ -62,6 +62,20 @@ uint16_t drag_zone(const PWS& pws, const prompt_item& bar) {
   return away ? snap_back_zone : 0;
 }
 
+// A press on an arrow or the track while the button is not (yet) held scrolls nothing now; the
+// bar and its zone are kept so that a quick click, released on the same bar, steps once. The
+// thumb is left out: without a held button there is no drag to begin.
+void note_quick_click(const mouse_call& call) {
+  PWS& pws = call.pws;
+  if (!call.is(press) || pws.button_held || pws.drag_scrollbar) return;
+  const prompt_item* const bar = prompt_target(pws, call.target);
+  if (!bar || !is_scroll_bar(pws, call.target)) return;
+  const uint16_t zone = bar_zone(pws, call, *bar);
+  if (zone == 0) return;
+  pws.click_bar = call.target;
+  pws.click_bar_zone = zone;
+}
+
 }  // namespace
 
 mouse_next drop_down_step(mouse_call& call) {
@@ -137,6 +151,7 @@ mouse_next scroll_bar_step(mouse_call& call) {
   }
   if (pws.drag_scrollbar && pws.button_held) call.target = pws.drag_scrollbar;
   if (!pws.button_held || !(is_scroll_bar(pws, call.target) || pws.drag_scrollbar)) {
+    note_quick_click(call);
     return mouse_next::go_on;
   }
   if (call.is(hover_poll)) return mouse_next::end;
@@ -145,6 +160,13 @@ mouse_next scroll_bar_step(mouse_call& call) {
   // A thumb drag goes on over its own bar as over any other target: the hit test still sees the
   // thumb where it stood before this move, and the mouse beside it is no click on the track.
   const uint16_t zone = pws.drag_scrollbar ? drag_zone(pws, *bar) : bar_zone(pws, call, *bar);
+  return scroll_bar_action(call, zone);
+}
+
+mouse_next scroll_bar_action(mouse_call& call, uint16_t zone) {
+  PWS& pws = call.pws;
+  const prompt_item* const bar = prompt_target(pws, call.target);
+  if (!bar) return mouse_next::go_on;
   mouse_scrollbar(call.target, zone);
   if (!pws.scroll_stop && pws.exit_code >= first_repaint_exit &&
       pws.exit_code <= last_repaint_exit && pws.scroll_repeat == 0) {

@@ -1,5 +1,7 @@
 // The release of the left button: the end of a thumb drag, the default button of button mode, and
 // where the cursor goes.
+#include <utility>
+
 #include "common/task_flags.h"
 #include "screen/prompt/buttons.h"
 #include "screen/prompt/display.h"
@@ -42,6 +44,13 @@ mouse_next to_cursor(mouse_call& call);
 mouse_next mouse_release(mouse_call& call) {
   PWS& pws = call.pws;
   mouse_hit(call);
+  // A quick click on a scroll bar's arrow or track (no held button, so nothing scrolled at the
+  // press) steps once when it is let go on the same bar, as a held press on that zone would.
+  const uint16_t clicked = std::exchange(pws.click_bar, uint16_t{0});
+  const uint16_t clicked_zone = std::exchange(pws.click_bar_zone, uint16_t{0});
+  if (clicked && clicked == call.target && !pws.drag_scrollbar && !pws.button_held) {
+    return scroll_bar_action(call, clicked_zone);
+  }
   if (pws.drag_scrollbar) {
     call.target = pws.drag_scrollbar;
     settle_thumb(call, call.target);

@@ -3,6 +3,7 @@
 #include "platform/keyentry/task_block.h"
 #include "screen/prompt/area_geometry.h"
 #include "screen/prompt/paint_flags.h"
+#include "screen/prompt/scroll_bars.h"
 #include "screen/tests/mouse_fixture.h"
 
 namespace {
@@ -374,6 +375,82 @@ TEST_F(Mouse, TheBarOfThePromptTheSharedBlockNamesIsLeftToIt) {
   EXPECT_THAT(displayed(), Not(Contains(StartsWith("hi_lo_bar on"))));
   task.flag_word_3.clear(0x20000000);
   slot = before;
+}
+
+}  // namespace
+
+namespace {
+
+// A quick click (press and release, the button never reported held) on an arrow or the track
+// steps once on the release; a held press has already scrolled and its release adds nothing.
+TEST_F(Mouse, AQuickClickOnABarStepsOnceOnTheRelease) {
+  // The real scroll-bar action, so that the exit code is the one the prompt loop gets.
+  screen::set_mouse_hooks({
+      [this](uint16_t* zone) {
+        if (zone) *zone = under.zone;
+        return uint32_t{under.target} | uint32_t{static_cast<uint16_t>(under.line)} << 16;
+      },
+      [this](uint16_t prompt, uint16_t zone) {
+        scrolled.emplace_back(prompt, zone);
+        do_scrollbar(prompt, zone);
+      },
+      [this] { return left_down; },
+  });
+  item(bar).value_area.y = 200;  // the thumb; the track runs from 146 to 306, arrows of 16
+  const hit on_track{bar, 1, hit_zone::label_inside}, on_thumb{bar, 1, hit_zone::value_inside};
+  const hit on_terms{terms, 1, hit_zone::value_inside};
+  struct step {
+    uint16_t event;
+    hit h;
+    int16_t y;
+  };
+  struct click_case {
+    const char* name;
+    std::vector<step> steps;
+    int result;  // of the last step
+    std::vector<uint16_t> zones;
+    uint16_t exit_code;
+  };
+  const click_case cases[] = {
+      {"down arrow", {{press, on_track, 300}, {release, on_track, 300}}, mouse_result::repaint,
+       {8}, 42},
+      {"up arrow", {{press, on_track, 150}, {release, on_track, 150}}, mouse_result::repaint,
+       {7}, 41},
+      {"track below the thumb", {{press, on_track, 250}, {release, on_track, 250}},
+       mouse_result::repaint, {6}, 46},
+      {"released on the bar's other arrow", {{press, on_track, 300}, {release, on_track, 150}},
+       mouse_result::repaint, {8}, 42},
+      {"held", {{press, on_track, 300}, {held, on_track, 300}, {release, on_track, 300}},
+       mouse_result::repaint, {8}, 0},
+      {"released elsewhere", {{press, on_track, 300}, {release, on_terms, 300}},
+       mouse_result::move_cursor, {}, 0},
+      {"pressed elsewhere", {{press, on_terms, 300}, {release, on_track, 300}},
+       mouse_result::repaint, {}, 0},
+      {"the thumb", {{press, on_thumb, 210}, {release, on_thumb, 210}}, mouse_result::repaint, {},
+       0},
+  };
+  for (const click_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scrolled.clear();
+    task.cur_prompt = customer;
+    task.cur_line = 1;
+    task.button_held = 0;
+    task.drag_scrollbar = 0;
+    task.scroll_stop = 0;
+    int result = mouse_result::nothing;
+    for (const step& s : c.steps) {
+      if (s.event == held) task.button_held = 1;
+      if (s.event == release) task.exit_code = 0;  // what the release itself issues
+      result = send(s.event, s.h, 545, s.y);
+      if (s.event == press) EXPECT_TRUE(scrolled.empty()) << "nothing scrolls at the press";
+    }
+    EXPECT_EQ(result, c.result);
+    std::vector<std::pair<uint16_t, uint16_t>> expected;
+    for (uint16_t zone : c.zones) expected.emplace_back(bar, zone);
+    EXPECT_EQ(scrolled, expected);
+    EXPECT_EQ(task.exit_code, c.exit_code);
+    EXPECT_EQ(task.click_bar, 0) << "the release forgets the press";
+  }
 }
 
 }  // namespace
