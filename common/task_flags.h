@@ -67,6 +67,8 @@ inline constexpr task_flag display_returned{&PWS::flag_word_10, 0x40000};
 inline constexpr task_flag stop_function_list{&PWS::flag_word_2, 0x4000};
 inline constexpr task_flag window_ready{&PWS::flag_word_2, 0x40000};
 inline constexpr task_flag quiet_search{&PWS::flag_word_2, 0x4000000};
+// Rows light up under the mouse, and links follow it (set while the current prompt asks for it).
+inline constexpr task_flag hover_mode{&PWS::flag_word_2, 0x400000};
 inline constexpr task_flag popup_handover{&PWS::flag_word_2, 0x8000000};
 inline constexpr task_flag quiet_labels{&PWS::flag_word_5, 0x40000000};
 inline constexpr task_flag in_thread_screen{&PWS::flag_word_7, 0x200000};

@@ -70,7 +70,6 @@ constexpr uint32_t bar_on_current_line = 0x1A00;
 constexpr uint16_t hover_move_event = 525, release_event = 504, held_event = 507;
 constexpr uint64_t no_bar_group = 0x40000000;  // of a group's first prompt: its lists carry no bar
 constexpr task_flag mouse_over_prompt{&PWS::flag_word_3, 0x400000};  // show it enlarged
-constexpr task_flag hover_mode{&PWS::flag_word_2, 0x400000};
 
 bool member_painted(const PWS& pws, uint16_t k, uint16_t group) {
   const prompt_item* const item = item_of(pws, k);

@@ -39,7 +39,6 @@ constexpr uint16_t event_press = 501;
 
 constexpr task_flag links_off{&PWS::flag_word_8, 0x400000};  // no scan and no erase
 constexpr task_flag underline_drawn{&PWS::flag_word_2, 0x2000000};
-constexpr task_flag hover_mode{&PWS::flag_word_2, 0x400000};  // rows light up under the mouse
 constexpr task_flag underline_shown{&PWS::flag_word_1, 0x4000000};
 constexpr task_flag erase_unclipped{&PWS::flag_word_8, 0x10000};
 constexpr task_flag keep_cursor{&PWS::flag_word_5, 0x1000};

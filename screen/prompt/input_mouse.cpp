@@ -16,6 +16,7 @@
 #include "screen/prompt/list_hooks.h"
 #include "screen/prompt/mouse_events.h"
 #include "screen/prompt/mouse_hooks.h"
+#include "screen/prompt/mouse_targets.h"
 #include "screen/prompt/occurrences.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_items.h"
@@ -29,14 +30,12 @@ using namespace click_exit_code;
 constexpr uint16_t no_line = 0xFFFF;
 constexpr uint32_t redisplay_prompt = 8;            // `prompt` flags
 constexpr uint32_t click_entry_bits = 0x82002000;   // a when code that runs on a click
-constexpr uint64_t pressed_style = 0x80000001;      // attribute bits 31 and 0
 constexpr uint64_t popup_click_bits = 0xC000;       // a prompt that takes popup clicks itself
 constexpr uint64_t no_text_click = 0x800;           // a click inside does not start over
 constexpr task_flag finding_click_target{&PWS::flag_word_3, 0x80000};
 constexpr task_flag running_hover_entries{&PWS::flag_word_6, 0x8000000};
 constexpr task_flag click_in_rows{&PWS::flag_word_6, 0x20};
 constexpr task_flag no_click_again{&PWS::flag_word_3, 0x800000};
-constexpr task_flag hover_mode{&PWS::flag_word_2, 0x400000};
 constexpr task_flag no_in_input{&PWS::flag_word_2, 0x800000};
 constexpr task_flag keep_old_input{&PWS::flag_word_3, 0x10000000};
 // A held click on a scroll-bar arrow: the next step waits this long for the button to come up.
@@ -49,11 +48,6 @@ bool is_picture_prompt(const prompt_item* item) {
   for (const picture_record* picture : item->picture_handles)
     if (picture) return true;
   return false;
-}
-
-uint16_t group_of_prompt(const PWS& pws, uint16_t prompt) {
-  const prompt_item* const item = item_of(pws, prompt);
-  return item && item->link_leader ? item->link_leader : prompt;
 }
 
 // Whether one of the prompt's when codes (field 28, items between 0xFE or 0xFF bytes) runs on a
@@ -192,7 +186,7 @@ bool take_click(PWS& pws, input_cycles& cycles, int hit, uint16_t target, uint16
     const prompt_item* const hit_item = target ? item_of(pws, target) : nullptr;
     if ((exit == held || exit == release) && target && pws.anchor_prompt == 0 && !pws.popup_mode &&
         !is_picture_prompt(hit_item) &&
-        !(hit_item && (hit_item->attribute_word & pressed_style) == pressed_style)) {
+        !is_pressed_style(pws, target)) {
       pws.anchor_prompt = target;
       pws.anchor_line = line;
       pws.anchor_extend = 0;
@@ -201,7 +195,7 @@ bool take_click(PWS& pws, input_cycles& cycles, int hit, uint16_t target, uint16
     if (target) {
       if ((exit == list_line_down || exit == list_line_up) && hit_item && hit_item->rows > 1) {
         if (target != pws.cur_prompt &&
-            group_of_prompt(pws, target) != group_of_prompt(pws, pws.cur_prompt)) {
+            !same_group(pws, target, pws.cur_prompt)) {
           pws.select_from = pws.select_to = 0;
           prompt(redisplay_prompt, pws.cur_prompt);
         }

@@ -28,7 +28,6 @@ constexpr uint32_t sync_keys_marked = 0x20000000;  // `flag_word_1`, around `inp
 constexpr uint32_t sync_asked = 0x2000000;         // `flag_word_6`
 constexpr uint32_t sync_running = 0x80000;         // `flag_word_4`
 constexpr uint32_t free_area_quiet = 0x20000;      // `flag_word_5`
-constexpr uint32_t no_press_repaint = 0x200000;    // `flag_word_5`
 constexpr uint32_t zone_3_pending = 0x10000000;    // `flag_word_6`
 constexpr uint32_t frame_flag_current = 0x8, frame_flag_rows = 0x2000;
 constexpr uint32_t bar_row_frame = 0x48, group_press_frame = 0x2008;
@@ -187,7 +186,7 @@ void release_pressed_look(mouse_call& call) {
     if (group != 0 && group == pws.link_group) {
       hot_spot_onoff(item->rows >= 2 ? group_press_frame : 0, &item->value_area, &pws.style_value,
                      shown, -1, 0);
-    } else if (!pws.flag_word_5.has(no_press_repaint) &&
+    } else if (!has_flag(pws, no_press_repaint) &&
                (!pws.popup_mode || !is_rows_type(pws, shown) || rows_target)) {
       display_prompt(plain_repaint);
     }

@@ -27,10 +27,8 @@ constexpr uint32_t press_mode = 0xC000, other_group_mode = 1;
 constexpr uint32_t press_line_moved = 0x100, press_elsewhere = 0x80;  // `flag_word_2`
 constexpr uint32_t moving_bar = 0x800;                                // `flag_word_2`
 constexpr uint32_t bar_left_to_owner = 0x20000000;                    // `flag_word_3`
-constexpr uint32_t hover_mode = 0x400000;                             // `flag_word_2`
 constexpr uint32_t bar_call = 0x8;                                    // `flag_word_7`
 constexpr uint32_t press_shown = 0x4;                                 // `flag_word_3`
-constexpr uint32_t no_press_repaint = 0x200000;                       // `flag_word_5`
 constexpr uint32_t value_no_line = 0x8000000, value_line_kept = 0x80000000;
 constexpr int32_t selection_slack = 3;
 constexpr uint32_t bar_row_flags = 8;
@@ -107,7 +105,7 @@ void repaint_grouped(mouse_call& call, uint32_t mode, uint16_t current) {
   PWS& pws = call.pws;
   const auto line = static_cast<uint16_t>(call.line);
   if (line != pws.bar_line) {
-    if (pws.bar_group && !pws.flag_word_2.has(hover_mode)) return;
+    if (pws.bar_group && !has_flag(pws, hover_mode)) return;
     move_bar(call, other_group_mode);
     pws.link_group_hit = 0;
   } else if (pws.bar_group == 0) {
@@ -129,7 +127,7 @@ void repaint_grouped(mouse_call& call, uint32_t mode, uint16_t current) {
 
 void repaint_single(mouse_call& call, uint32_t mode, const prompt_item& item) {
   PWS& pws = call.pws;
-  if (pws.flag_word_5.has(no_press_repaint) || has_flag(pws, button_mode) || unmoved(call)) return;
+  if (has_flag(pws, no_press_repaint) || has_flag(pws, button_mode) || unmoved(call)) return;
   const auto line = static_cast<uint16_t>(call.line);
   pws.pressed_prompt = call.target;
   pws.hover_x = pws.mouse_x;

@@ -10,6 +10,7 @@ inline constexpr task_flag pass_running = lists_running;                  // a p
 inline constexpr task_flag picture_in_area{&PWS::flag_word_2, 0x2000};   // around the text
 inline constexpr task_flag painting_label{&PWS::flag_word_2, 0x100000};
 inline constexpr task_flag button_mode{&PWS::flag_word_2, 0x800000};
+inline constexpr task_flag no_press_repaint{&PWS::flag_word_5, 0x200000};  // the mouse repaints no press
 inline constexpr task_flag keep_pass_flag{&PWS::flag_word_6, 0x20000000};
 inline constexpr task_flag big_prompt_stays{&PWS::flag_word_3, 0x80000};
 inline constexpr task_flag thumb_repaint{&PWS::flag_word_3, 0x100000};   // cleared by full paints
