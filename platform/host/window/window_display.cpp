@@ -438,35 +438,18 @@ void display::open_entry(const error::message& message, std::shared_ptr<answer_p
                          window_handle parent) {
   auto entry = std::make_unique<entry_window>(message.text,
                                               (message.flags & msg_flags::password_entry) != 0);
-  const extent size = entry->size();
-  SDL_Window* const made = SDL_CreateWindow("OMBRIX", SDL_WINDOWPOS_CENTERED,
-                                            SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
-                                            static_cast<int>(size.height), SDL_WINDOW_SHOWN);
-  SDL_Renderer* const renderer =
-      made ? SDL_CreateRenderer(made, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  if (!made || !renderer) {
+  const window_handle handle{first_entry_handle - entries_made_++ % entry_handles};
+  SDL_Window* const made = open_own_window(handle, entry->bitmap(), entry->size(),
+                                           SDL_WINDOWPOS_CENTERED, host::ibeam_cursor,
+                                           "a text entry");
+  if (!made) {
     // No window to type in: the task gets what it gets without a user.
-    std::fprintf(stderr, "ombrix: no window for a text entry: %s\n", SDL_GetError());
-    if (made) SDL_DestroyWindow(made);
     answered->set_value(std::nullopt);
     return;
   }
   // Over the asking task's window, where the window manager allows it.
   if (SDL_Window* const over = sdl_window(parent)) SDL_SetWindowModalFor(made, over);
   SDL_RaiseWindow(made);
-  const window_handle handle{first_entry_handle - entries_made_++ % entry_handles};
-  {
-    const std::scoped_lock guard(lock_);
-    shown_window& shown = windows_[handle];
-    shown.handle = handle;
-    shown.task = nullptr;
-    shown.window = made;
-    shown.renderer = renderer;
-    shown.cursor = host::ibeam_cursor;
-    shown.own_bitmap = entry->bitmap();
-    shown.pending =
-        rectangle{0, 0, static_cast<int32_t>(size.width), static_cast<int32_t>(size.height)};
-  }
   entries_[handle] = {std::move(entry), std::move(answered)};
   newest_entry_ = handle;
 }
@@ -580,25 +563,32 @@ void display::show_menu(uint32_t menu_thread, std::vector<std::string> entries) 
   if (menu_) return;
   menu_ = std::make_unique<menu_window>(std::move(entries));
   menu_thread_ = menu_thread;
-  const extent size = menu_->size();
+  open_own_window(menu_handle, menu_->bitmap(), menu_->size(), SDL_WINDOWPOS_UNDEFINED,
+                  host::arrow_cursor, "the menu");
+}
+
+SDL_Window* display::open_own_window(window_handle handle, gdi_handle bitmap, extent size,
+                                     int position, uint32_t cursor, const char* what) {
   SDL_Window* const made =
-      SDL_CreateWindow("OMBRIX", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                       static_cast<int>(size.width), static_cast<int>(size.height), SDL_WINDOW_SHOWN);
+      SDL_CreateWindow("OMBRIX", position, position, static_cast<int>(size.width),
+                       static_cast<int>(size.height), SDL_WINDOW_SHOWN);
   SDL_Renderer* const renderer =
       made ? SDL_CreateRenderer(made, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (!made || !renderer) {
-    std::fprintf(stderr, "ombrix: no window for the menu: %s\n", SDL_GetError());
+    std::fprintf(stderr, "ombrix: no window for %s: %s\n", what, SDL_GetError());
     if (made) SDL_DestroyWindow(made);
-    return;
+    return nullptr;
   }
   const std::scoped_lock guard(lock_);
-  shown_window& shown = windows_[menu_handle];
-  shown.handle = menu_handle;
+  shown_window& shown = windows_[handle];
+  shown.handle = handle;
   shown.task = nullptr;
   shown.window = made;
   shown.renderer = renderer;
-  shown.own_bitmap = menu_->bitmap();
+  shown.cursor = cursor;
+  shown.own_bitmap = bitmap;
   shown.pending = rectangle{0, 0, static_cast<int32_t>(size.width), static_cast<int32_t>(size.height)};
+  return made;
 }
 
 std::vector<std::string> display::chosen_entries() {

@@ -112,6 +112,10 @@ class display : public host::window_host {
   void to_task(uint32_t sdl_window_id, const std::function<void(PWS&)>& give);
   bool is_menu_window(uint32_t sdl_window_id);
   void show_menu(uint32_t menu_thread, std::vector<std::string> entries);
+  // A window that shows a buffer the display paints itself (the menu, a text entry), registered
+  // as `handle`; null, with the reason on stderr, when SDL gives none.
+  SDL_Window* open_own_window(window_handle handle, gdi_handle bitmap, extent size, int position,
+                              uint32_t cursor, const char* what);
   // A key or click in the menu window; true when the event was the menu's.
   bool menu_event(const SDL_Event& event);
   void run_entry(const std::string& entry);
