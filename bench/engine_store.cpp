@@ -6,7 +6,7 @@
 #include "common/gbl.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/field/field.h"
-#include "platform/host/cache_writer.h"
+#include "record/cache_writer.h"
 #include "record/database_files.h"
 #include "record/indexes.h"
 #include "record/records.h"
@@ -74,7 +74,7 @@ class engine_store final : public name_store {
     return field::fld_text_end(buffer.get(), 2, 1) && field::fld_num(buffer.get(), 1, 1) != 0;
   }
 
-  std::optional<host::cache_writer> cache_;
+  std::optional<record::cache_writer> cache_;
   int db_ = 0;
   int file_ = 0;
   index_handle by_name_ = nullptr;

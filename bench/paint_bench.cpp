@@ -18,8 +18,9 @@
 #include "common/pws.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
-#include "platform/host/sample_screen.h"
-#include "platform/host/window/window_display.h"
+#include "host/sample_screen.h"
+#include "tools/mkcompany/photograph.h"
+#include "host/window/window_display.h"
 #include "platform/host/window_buffer.h"
 #include "platform/host/window_host.h"
 #include "platform/os/directory.h"
@@ -76,7 +77,7 @@ struct bench_screen {
     screen::write_stored_picture(
         db, {.name = "PHOTO",
              .kind = screen::picture_compressed,
-             .data = host::harvest_photograph(host::sample_picture_width,
+             .data = mkcompany::harvest_photograph(host::sample_picture_width,
                                               host::sample_picture_height)});
     int error = 0;
     paper_the_labels(os::make_private_directory(os::temp_directory(), error));

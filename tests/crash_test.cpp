@@ -7,7 +7,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/host/cache_writer.h"
+#include "record/cache_writer.h"
 #include "record/multi_list.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
@@ -211,7 +211,7 @@ struct KilledAtRandom : Crash, testing::WithParamInterface<bool> {
 // and what is left at the end by the next station that opens the file.
 TEST_P(KilledAtRandom, NoCompletedWriteIsLostAndNoFaultIsLeft) {
   const std::string journal = GetParam() ? path_of("journal") : "";
-  std::optional<host::cache_writer> cache;
+  std::optional<record::cache_writer> cache;
   if (GetParam()) {
     cache.emplace(journal);
     reopen();

@@ -2,7 +2,7 @@
 #include "get/frame.h"
 #include "get/invmod.h"
 #include "platform/basecore/int64.h"
-#include "platform/host/cache_writer.h"
+#include "record/cache_writer.h"
 #include "platform/keyentry/keyentry.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
@@ -98,7 +98,7 @@ TEST_P(InventoryStations, EveryPostingIsWholeOrAbsent) {
   const dma kit_b = item("KITB", composed, {part_b, shared});
 
   const std::string journal = GetParam() ? path_of("journal") : "";
-  std::optional<host::cache_writer> cache;
+  std::optional<record::cache_writer> cache;
   if (GetParam()) cache.emplace(journal);
   reopen();
   get::ini_G_get();

@@ -1,5 +1,5 @@
 // The look-ups of the demo company's "LOOKUPS" screen, run headless from key scripts.
-#include "platform/host/screen_run.h"
+#include "host/screen_run.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 

@@ -58,7 +58,7 @@ TEST_F(Ombrix, ResolvesAndRunsATaskNameInACompany) {
 }  // namespace
 
 #include "platform/gfx/gfx.h"
-#include "platform/host/swatch_sheet.h"
+#include "host/swatch_sheet.h"
 
 namespace {
 

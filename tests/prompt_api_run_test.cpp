@@ -1,6 +1,6 @@
 // A screen whose handlers change it through the prompt API, run headless as `ombrix --screen`
 // runs it.
-#include "platform/host/screen_run.h"
+#include "host/screen_run.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_module.h"

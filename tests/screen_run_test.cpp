@@ -1,5 +1,5 @@
 // Screens run headless from key scripts, as `ombrix --screen` runs them.
-#include "platform/host/screen_run.h"
+#include "host/screen_run.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_module.h"

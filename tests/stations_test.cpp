@@ -4,7 +4,7 @@
 #include <set>
 #include <atomic>
 
-#include "platform/host/cache_writer.h"
+#include "record/cache_writer.h"
 #include "platform/field/field.h"
 #include "record/database_files.h"
 #include "record/indexes.h"
@@ -28,7 +28,7 @@ TEST_P(Stations, LoseNoRecordNoKeyAndNoUpdate) {
   const dma counter = add(7, {"counter"});
 
   const std::string journal = GetParam() ? path_of("journal") : "";
-  std::optional<host::cache_writer> cache;
+  std::optional<record::cache_writer> cache;
   if (GetParam()) cache.emplace(journal);
   reopen();
   std::atomic<int> working = 3;
@@ -63,7 +63,7 @@ TEST_F(SoleWriter, NeverMeetsAnotherStationsWriteHalfDone) {
   constexpr int theirs = 4000;  // enough for their turn to be ended several times
   define_names({"ID;0;1,8,20"});
   const dma counter = add(7, {"counter"});
-  const host::cache_writer cache(path_of("journal"));
+  const record::cache_writer cache(path_of("journal"));
   reopen();
   std::atomic<bool> working = true;
   const std::jthread driver([&] {

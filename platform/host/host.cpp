@@ -18,6 +18,7 @@ reentrant_spin_lock task_lock;
 std::atomic<uint32_t> last_handle{0};
 std::mutex observer_mutex;
 screen_observer observer;
+paint_observer paints;
 
 screen_observer current_observer() {
   const std::scoped_lock guard(observer_mutex);
@@ -107,6 +108,20 @@ void host_screen_starting(int worker_slot) {
 void observe_screens(screen_observer given) {
   const std::scoped_lock guard(observer_mutex);
   observer = std::move(given);
+}
+
+void observe_full_paints(paint_observer given) {
+  const std::scoped_lock guard(observer_mutex);
+  paints = std::move(given);
+}
+
+void host_screen_painted(PWS* task) {
+  paint_observer heard;
+  {
+    const std::scoped_lock guard(observer_mutex);
+    heard = paints;
+  }
+  if (task && heard) heard(*task);
 }
 
 void make_host_windows(extent area) {

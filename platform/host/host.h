@@ -57,6 +57,12 @@ struct screen_observer {
 };
 OMBRIX_EXPORT void observe_screens(screen_observer observer);
 
+// A full paint of the task has ended. The program that wants pictures of the screens (its
+// `--png-dir`) hears of it through `observe_full_paints`; headless and without one, nothing.
+using paint_observer = std::function<void(PWS& task)>;
+OMBRIX_EXPORT void observe_full_paints(paint_observer observer);
+OMBRIX_EXPORT void host_screen_painted(PWS* task);
+
 // Gives the host its windows 0 (the frame's client area of `area` at 0, 0), 1 (the frame, which
 // takes the host commands) and 8 (where a screen goes before the menu thread runs).
 OMBRIX_EXPORT void make_host_windows(extent area);

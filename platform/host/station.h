@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "common/export.h"
-#include "platform/host/cache_writer.h"
+
+#include "record/cache_writer.h"
 
 namespace host {
 
@@ -21,7 +22,7 @@ class OMBRIX_EXPORT station {
   bool ready() const { return !cache_ || cache_->running(); }
 
  private:
-  std::optional<cache_writer> cache_;
+  std::optional<record::cache_writer> cache_;
 };
 
 }  // namespace host

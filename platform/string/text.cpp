@@ -14,6 +14,24 @@ std::string text_upper(std::string_view text) {
   return result;
 }
 
+std::string hex_escape(unsigned char byte) {
+  constexpr std::string_view hex_digits = "0123456789ABCDEF";
+  return {'\\', 'x', hex_digits[byte >> 4], hex_digits[byte & 0xF]};
+}
+
+std::string shown_value(std::string_view value) {
+  std::string shown;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0xFE) {
+      shown += hex_escape(byte);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 std::string_view text_trim(std::string_view text) {
   text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
   return text.substr(0, text.find_last_not_of(' ') + 1);

@@ -14,6 +14,9 @@ namespace text {
 constexpr char to_upper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 OMBRIX_EXPORT std::string text_upper(std::string_view text);
+// A byte as \xHH; a value as a transcript line shows it, bytes below 0x20, 0xFE and 0xFF so.
+OMBRIX_EXPORT std::string hex_escape(unsigned char byte);
+OMBRIX_EXPORT std::string shown_value(std::string_view value);
 OMBRIX_EXPORT std::string_view text_trim(std::string_view text);  // blanks at both ends
 OMBRIX_EXPORT std::string text_replace(std::string_view text, std::string_view from,
                                        std::string_view to);

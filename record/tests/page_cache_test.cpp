@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/host/cache_writer.h"
+#include "record/cache_writer.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/os/range_lock.h"
 #include "record/locks.h"
@@ -34,7 +34,7 @@ struct PageCache : database_test {
 
   const dma address = add(5, {"first"});
   const std::string journal = path_of("journal");
-  host::cache_writer writer{journal, host::cache_writer::batches::ended_by_caller};
+  record::cache_writer writer{journal, record::cache_writer::batches::ended_by_caller};
 };
 
 TEST_F(PageCache, ChangedPagesGoToTheJournalWhenTheBatchEnds) {

@@ -13,7 +13,6 @@
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
 #include "platform/host/window_host.h"
-#include "platform/host/png_output.h"
 #include "platform/host/window_buffer.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/paint_text.h"

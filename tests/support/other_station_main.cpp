@@ -13,7 +13,7 @@
 #include "platform/error/messages.h"
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
-#include "platform/host/cache_writer.h"
+#include "record/cache_writer.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
 #include "record/database_files.h"
@@ -177,7 +177,7 @@ std::string obey(int db, std::istringstream words) {
 
 int main(int, char** argv) {
   gbl().station.user_name = "BOB";
-  std::optional<host::cache_writer> cache;
+  std::optional<record::cache_writer> cache;
   if (*argv[2]) cache.emplace(argv[2]);
   const int db = dbselect::open_database(argv[1]);
   std::cout << (db != 0 ? "ready" : "not open") << std::endl;

@@ -8,8 +8,8 @@
 #include "platform/dbselect/dbselect.h"
 #include "platform/field/field.h"
 #include "platform/funcnames/funcnames.h"
-#include "platform/host/company.h"
-#include "platform/host/key_script.h"
+#include "platform/string/text.h"
+#include "screen/task/company.h"
 #include "record/file_format.h"
 #include "screen/prompt/screen_record.h"
 #include "screen/task/screen_mods.h"
@@ -89,8 +89,8 @@ void print_changes(buf_block* stored, buf_block* loaded) {
                     field::fld_text(loaded, screen::screen_field::label_code, p).c_str());
         named = true;
       }
-      std::printf("  field %d: %s -> %s\n", f, host::shown_value(before).c_str(),
-                  host::shown_value(after).c_str());
+      std::printf("  field %d: %s -> %s\n", f, text::shown_value(before).c_str(),
+                  text::shown_value(after).c_str());
     }
   }
 }
@@ -99,7 +99,7 @@ void print_changes(buf_block* stored, buf_block* loaded) {
 
 bool show_loaded_screen(const std::string& path, std::string_view name,
                         std::optional<extent> client) {
-  if (!host::open_company(std::filesystem::path(path).parent_path())) {
+  if (!screen::open_company(std::filesystem::path(path).parent_path())) {
     std::fprintf(stderr, "%s holds no company.\n", path.c_str());
     return false;
   }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/gfx/gfx.h"
-#include "platform/host/sample_screen.h"
+#include "tools/mkcompany/photograph.h"
 #include "screen/graphics/picture_images.h"
 #include "screen/graphics/picture_record.h"
 #include "screen/graphics/stored_pictures.h"
@@ -61,7 +61,7 @@ void write_demo_pictures(int db) {
   require(screen::write_stored_picture(db, {.name = "LOGO", .number = 1, .data = logo(96, 48)}));
   require(screen::write_stored_picture(db, {.name = "LOGO", .number = 2, .data = logo(48, 24)}));
   const std::vector<uint8_t> photograph =
-      host::harvest_photograph(photograph_width, photograph_height);
+      harvest_photograph(photograph_width, photograph_height);
   require(!photograph.empty());
   require(screen::write_stored_picture(
       db, {.name = "HARVEST", .kind = screen::picture_compressed, .data = photograph}));

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/host/host.h"
-#include "platform/host/sample_card.h"
 #include "platform/host/window_buffer.h"
 #include "tests/support/fixtures.h"
 
@@ -109,26 +108,6 @@ TEST_F(WindowBuffer, ReleasingTheTaskDeletesItsBuffer) {
   EXPECT_EQ(window_bitmap(window), gdi_handle::none);
   EXPECT_FALSE(gfx::DeleteObject(bitmap)) << "already deleted";
   task.host_window = window_handle::none;
-}
-
-TEST(SampleCard, IsAPictureOfWhatTheLayerDraws) {
-  const std::string path =
-      std::string(testing::TempDir()) + "card" + std::to_string(getpid()) + ".png";
-  ASSERT_EQ(write_sample_card(path), "");
-  const gdi_handle card = gfx::read_png(path);
-  ASSERT_NE(card, gdi_handle::none);
-  const dc_handle dc = gfx::create_surface_dc(card);
-  EXPECT_EQ(gfx::GetDeviceCaps(dc, gfx::HORZRES), sample_card_width);
-  EXPECT_EQ(gfx::GetPixel(dc, 20, 30), gfx::RGB(220, 30, 30)) << "the first fill";
-  EXPECT_EQ(gfx::GetPixel(dc, 100, 132), gfx::RGB(0, 0x40, 0x80)) << "the gradient's top row";
-  // The checker's rows are stored bottom-up: its top row begins with white.
-  EXPECT_EQ(gfx::GetPixel(dc, 220, 28), white);
-  EXPECT_EQ(gfx::GetPixel(dc, 221, 28), gfx::RGB(0, 128, 128));
-  EXPECT_EQ(gfx::GetPixel(dc, 314, 30), gfx::RGB(255, 248, 220)) << "the hatch's background";
-  EXPECT_EQ(gfx::GetPixel(dc, 362, 62), white) << "the hole in the clip";
-  gfx::DeleteDC(dc);
-  gfx::DeleteObject(card);
-  std::remove(path.c_str());
 }
 
 }  // namespace

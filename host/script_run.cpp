@@ -1,0 +1,480 @@
+#include "host/script_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <variant>
+
+#include "common/find_pws.h"
+#include "common/prompt_item.h"
+#include "common/task_flags.h"
+#include "platform/dbselect/pick_list.h"
+#include "platform/field/field.h"
+#include "screen/task/company.h"
+#include "host/png_output.h"
+#include "host/screen_run.h"
+#include "platform/host/window_buffer.h"
+#include "platform/host/window_host.h"
+#include "platform/keyentry/key_queue.h"
+#include "platform/keyentry/mouse_input.h"
+#include "platform/os/clock.h"
+#include "platform/string/text.h"
+#include "screen/prompt/area_geometry.h"
+#include "screen/prompt/display.h"
+#include "screen/prompt/prompt_items.h"
+#include "screen/prompt/resize_repaint.h"
+#include "screen/prompt/screen_record.h"
+
+namespace host {
+namespace {
+
+
+using keyentry::input_event;
+using keyentry::input_kind;
+
+using field::screen_data;
+using keyentry::gesture;
+using keyentry::gesture_kind;
+
+// The mouse steps' clock: the gestures of one step follow each other closely, and the steps lie
+// far enough apart that two clicks of two steps are never one double click, and a press held
+// over a step is held (507) by the next.
+constexpr uint32_t gesture_gap_ms = 50;
+constexpr uint32_t step_gap_ms = 1000;
+
+struct point {
+  int x, y;
+};
+
+// Where `click LABEL [LINE]` clicks: the centre of the prompt's value area, or of the row that
+// shows the line; or else why not.
+std::variant<point, std::string> point_of_label(const PWS& task, const script_step& step) {
+  uint16_t prompt = 0;
+  const std::string wanted = text::text_upper(step.text);
+  for (uint16_t p = 1; p <= task.prompt_count && prompt == 0; ++p) {
+    if (text::text_upper(field::fld_text(task.screen_record, screen::screen_field::label_code,
+                                         p)) == wanted)
+      prompt = p;
+  }
+  const prompt_item* const item = prompt ? screen::item_of(task, prompt) : nullptr;
+  if (!item) return text::join("no prompt has the label ", step.text);
+  const display_area& area = item->value_area;
+  if (area.width == 0 || area.height == 0) return text::join(step.text, " has no value area");
+  if (step.number == 0) return point{area.x + area.width / 2, area.y + area.height / 2};
+  const prompt_item* const leader =
+      item->link_leader ? screen::item_of(task, item->link_leader) : nullptr;
+  const int top = std::max<int>(leader ? leader->top_line : item->top_line, 1);
+  const int rows = std::max<int>(item->rows, 1), row = step.number - top + 1;
+  if (row < 1 || row > rows) {
+    return text::join("line ", step.number, " of ", step.text, " is not shown (lines ", top,
+                      " to ", top + rows - 1, ")");
+  }
+  display_area box{};
+  screen::get_display_xywd(0, 0, &area, static_cast<uint16_t>(rows), static_cast<uint16_t>(row),
+                           &box);
+  return point{box.x + box.width / 2, box.y + box.height / 2};
+}
+
+constexpr std::string_view mouse_words[] = {"click", "press",   "move",    "drag",
+                                            "release", "rclick", "dblclick"};
+
+constexpr uint32_t window_wait_ms = 50;  // a screen waiting for its user looks for its end as often
+
+std::atomic<bool> user_input{false};
+
+// The wait for the user ends with the screen, and with a run that is stopped or timed out.
+bool screen_ends(const PWS& task) {
+  return has_flag(task, screen_ending) || has_flag(task, close_screen) ||
+         gbl().run_state != run_state_running || gbl().stop_screens != 0;
+}
+
+
+// The user's new size of the task's window, on the task's own thread.
+void take_window_size(PWS& task) {
+  const std::optional<extent> size = take_resize(task);
+  if (!size || !resize_window_buffer(task, *size)) return;
+  task.window_resized = 1;
+  screen::resize_repaint(0);
+}
+
+}  // namespace
+
+void set_window_input(bool on) { user_input = on; }
+bool window_input() { return user_input; }
+
+std::string hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%x", value);
+  return text;
+}
+
+std::optional<screen_run> refuse_run(const key_script& script,
+                                     const std::filesystem::path& company) {
+  if (!script.error.empty()) return screen_run{run_status::cannot_run, script.error + "\n", {}};
+  if (!screen::open_company(company)) {
+    return screen_run{
+        run_status::cannot_run, text::join(company.string(), " holds no company\n"), {}};
+  }
+  return std::nullopt;
+}
+
+script_run::script_run(const key_script& script, std::string_view screen)
+    : steps_(script.steps), file_(script.file), screen_(text::text_upper(screen)), menu_run_(screen.empty()) {
+  for (const script_step& step : steps_) {
+    if (step.word == step_word::answer) error::script_answer(step.text, step.answer);
+    if (step.word == step_word::expect) expects_.push_back(step);
+    if (step.word == step_word::pick) queue_pick(step);
+  }
+  touch();
+}
+
+// A `pick` step goes to the pick lists, which take the picks in order wherever they stand.
+void script_run::queue_pick(const script_step& step) {
+  switch (step.pick) {
+    case pick_kind::row: dbselect::script_pick({dbselect::pick_kind::row, step.number}); break;
+    case pick_kind::text: dbselect::script_pick({dbselect::pick_kind::text, 0, step.text}); break;
+    case pick_kind::none: dbselect::script_pick({dbselect::pick_kind::none}); break;
+    case pick_kind::close_after:
+      dbselect::script_pick({dbselect::pick_kind::close_after, step.number});
+      break;
+  }
+}
+
+// A pick list as it ends: its rows and the choice, and a failure when the script had no pick.
+void script_run::listed(const dbselect::shown_list& list) {
+  const std::scoped_lock guard(mutex_);
+  touch();
+  std::string printed = dbselect::printed_list(list);
+  if (!printed.empty() && printed.back() == '\n') printed.pop_back();
+  for (const std::string_view each : text::split(printed, '\n')) line(std::string(each));
+  if (list.unexpected) failure("a pick list had no pick in the script");
+}
+
+std::optional<input_event> script_run::next() {
+  const std::scoped_lock guard(mutex_);
+  touch();
+  while (pending_.empty()) {
+    if (at_ == steps_.size()) {
+      if (!ended_ && !window_input()) ran_out_ = true;
+      return std::nullopt;
+    }
+    const script_step& step = steps_[at_];
+    // A host step is for the host: the screen asking has had its keys.
+    if (menu_run_ && is_host_step(step.word)) return std::nullopt;
+    if (!menu_run_) {
+      if (auto stop = next_single(step)) return stop;
+      if (at_ == steps_.size()) return std::nullopt;
+    }
+    switch (step.word) {
+      case step_word::type: pending_.push_back({input_kind::text, 0, 0, step.text}); break;
+      case step_word::clear: pending_.push_back({input_kind::clear}); break;
+      case step_word::caret: pending_.push_back({input_kind::caret, step.number}); break;
+      case step_word::key:
+        for (const uint16_t code : step.keys) pending_.push_back({input_kind::key, code});
+        break;
+      case step_word::exitcode:
+        pending_.push_back({input_kind::exit_code, step.number, step.code});
+        break;
+      case step_word::end:
+        ended_ = true;
+        at_ = steps_.size();
+        return std::nullopt;
+      case step_word::png: write_png_step(step); break;
+      case step_word::mouse:
+        if (!mouse_step(step)) return std::nullopt;
+        pending_.push_back({input_kind::queued});
+        break;
+      case step_word::resize: resize_step(step); break;
+      default: break;
+    }
+    ++at_;
+  }
+  input_event event = pending_.front();
+  pending_.pop_front();
+  return event;
+}
+
+std::optional<input_event> script_run::next_for(PWS& task) {
+  if (std::optional<input_event> scripted = next()) return scripted;
+  if (!window_input()) return std::nullopt;
+  for (;;) {
+    take_window_size(task);
+    if (keyentry::wait_queued(task, window_wait_ms)) {
+      touch();
+      return keyentry::take_queued_input(task);
+    }
+    if (screen_ends(task)) return std::nullopt;
+  }
+}
+
+bool script_run::ended() {
+  const std::scoped_lock guard(mutex_);
+  return ended_;
+}
+
+// The window of the screen that asks for input, as it stands: the prompts repaint themselves as
+// they change, and the value being typed is drawn after every key.
+void script_run::write_png_step(const script_step& step) {
+  const PWS* const task = find_pws();
+  const std::string failed = task ? write_window_png(*task, step.text) : "no screen runs";
+  if (failed.empty()) {
+    line("png " + step.text);
+  } else {
+    failure(text::join("line ", step.line, ": png ", step.text, ": ", failed));
+  }
+}
+
+// The window of the screen that asks for input gets the new size, and the screen repaints itself
+// on its own thread, as a window message would have it do.
+void script_run::resize_step(const script_step& step) {
+  PWS* const task = find_pws();
+  if (!task || !resize_window_buffer(*task, {step.number, step.code})) {
+    failure(text::join("line ", step.line, ": resize: the screen has no window"));
+    return;
+  }
+  task->window_resized = 1;
+  screen::resize_repaint(0);
+  line(text::join("resize ", step.number, " ", step.code, " font_zoom ", task->font_zoom));
+}
+
+// A mouse step: its gestures go to the task asking for input, and the transcript names it. A label
+// that names no prompt, or a point outside the window, fails the run and ends the screen's steps.
+bool script_run::mouse_step(const script_step& step) {
+  PWS* const task = find_pws();
+  if (!task) {
+    fail_screen(step, "no screen runs");
+    return false;
+  }
+  const std::string_view word = mouse_words[static_cast<size_t>(step.mouse)];
+  point at{step.number, step.code};
+  std::string named;
+  if (!step.text.empty()) {
+    const auto found = point_of_label(*task, step);
+    if (const std::string* const reason = std::get_if<std::string>(&found)) {
+      fail_screen(step, text::join(word, ": ", *reason));
+      return false;
+    }
+    at = std::get<point>(found);
+    named = step.number ? text::join(" ", step.text, " ", step.number, " at") :
+                          text::join(" ", step.text, " at");
+  }
+  const extent window = host_client_size(*task);
+  if (at.x < 0 || at.y < 0 || uint32_t(at.x) >= window.width || uint32_t(at.y) >= window.height) {
+    fail_screen(step, text::join(word, ": ", at.x, " ", at.y, " lies outside the window (",
+                                 window.width, " x ", window.height, ")"));
+    return false;
+  }
+  const auto x = static_cast<int16_t>(at.x), y = static_cast<int16_t>(at.y);
+  uint32_t time = mouse_ms_;
+  const auto give = [&](gesture_kind kind, int16_t gx, int16_t gy) {
+    keyentry::queue_gesture(*task, gesture{kind, gx, gy, time});
+    time += gesture_gap_ms;
+  };
+  const keyentry::input_state now = keyentry::window_input(*task);
+  switch (step.mouse) {
+    case mouse_kind::click:
+      give(gesture_kind::left_down, x, y);
+      give(gesture_kind::left_up, x, y);
+      break;
+    case mouse_kind::dblclick:
+      for (int twice = 0; twice < 2; ++twice) {
+        give(gesture_kind::left_down, x, y);
+        give(gesture_kind::left_up, x, y);
+      }
+      break;
+    case mouse_kind::press:
+      give(gesture_kind::left_down, x, y);
+      time += keyentry::held_after_ms;
+      give(gesture_kind::tick, x, y);
+      break;
+    case mouse_kind::drag:
+      if (!now.left_down) give(gesture_kind::left_down, now.x, now.y);
+      give(gesture_kind::move, x, y);
+      break;
+    case mouse_kind::move: give(gesture_kind::move, x, y); break;
+    case mouse_kind::release:
+      if (now.x != x || now.y != y) give(gesture_kind::move, x, y);
+      give(gesture_kind::left_up, x, y);
+      break;
+    case mouse_kind::rclick:
+      give(gesture_kind::right_down, x, y);
+      give(gesture_kind::right_up, x, y);
+      break;
+  }
+  mouse_ms_ += step_gap_ms;
+  line(text::join(word, named, " ", x, " ", y));
+  return true;
+}
+
+// A failure of this screen's script: the run fails, and the screen gets no more steps.
+void script_run::fail_screen(const script_step& step, const std::string& reason) {
+  failure(text::join(file_, ":", step.line, ": ", reason));
+  if (!menu_run_) {
+    end_here();
+    return;
+  }
+  ++at_;
+  while (at_ < steps_.size() && !is_host_step(steps_[at_].word)) ++at_;
+  pending_.clear();
+}
+
+// The host steps of a single-screen run: the one `screen` step of its screen, no other.
+std::optional<input_event> script_run::next_single(const script_step& step) {
+  if (step.word == step_word::menu || step.word == step_word::wait ||
+      step.word == step_word::task) {
+    out_of_step(step.line, "this step needs the main menu (--menu)");
+    at_ = steps_.size();
+  } else if (step.word == step_word::screen) {
+    if (text::text_upper(step.text) != screen_ || started_) {
+      out_of_step(step.line, text::join("the script starts screen ", step.text, " while ", screen_,
+                                        " is running"));
+      at_ = steps_.size();
+    }
+    started_ = true;
+  }
+  return std::nullopt;
+}
+
+std::optional<script_step> script_run::next_host_step() {
+  const std::scoped_lock guard(mutex_);
+  touch();
+  bool left_over = !pending_.empty();
+  int left_at = left_over && at_ > 0 ? steps_[at_ - 1].line : 0;
+  pending_.clear();
+  while (at_ < steps_.size() && !is_host_step(steps_[at_].word)) {
+    const step_word word = steps_[at_].word;
+    if (word != step_word::answer && word != step_word::expect && word != step_word::pick &&
+        !left_over) {
+      left_over = true;
+      left_at = steps_[at_].line;
+    }
+    ++at_;
+  }
+  if (left_over) out_of_step(left_at, "the screens ended before this step");
+  if (at_ == steps_.size()) return std::nullopt;
+  const script_step step = steps_[at_++];
+  if (step.word == step_word::end) {
+    ended_ = true;
+    at_ = steps_.size();
+    return std::nullopt;
+  }
+  return step;
+}
+
+void script_run::shown(const error::message& message) {
+  const std::scoped_lock guard(mutex_);
+  touch();
+  const std::string flags = hex(message.flags), text = text::shown_value(message.text);
+  switch (message.kind) {
+    case error::message_kind::box:
+      line(text::join("box ", flags, " ", message.row, ",", message.column, " ", text));
+      break;
+    case error::message_kind::question:
+    case error::message_kind::input:
+      line(text::join("question ", flags, " ", text, " -> ", text::shown_value(message.answer)));
+      break;
+    default: line(text::join("message ", flags, " ", text)); break;
+  }
+  const bool awaited = next_expect_ < expects_.size() &&
+                       expects_[next_expect_].flags == message.flags &&
+                       message.text.starts_with(expects_[next_expect_].text);
+  if (awaited) {
+    ++next_expect_;
+  } else if (message.unexpected) {
+    failure(text::join("question ", flags, " \"", text, "\" has no answer in the script"));
+  } else if (message.kind != error::message_kind::question &&
+             message.kind != error::message_kind::input) {
+    failure(text::join("message ", flags, " \"", text, "\" was not expected"));
+  }
+}
+
+void script_run::finish(bool screen_ran) {
+  const std::scoped_lock guard(mutex_);
+  if (ran_out_) {
+    out_of_step(steps_.empty() ? 0 : steps_.back().line,
+                "the script ran out while the screen waited for input");
+  }
+  for (size_t i = at_; i < steps_.size() && !ended_ && screen_ran; ++i) {
+    if (steps_[i].word != step_word::answer && steps_[i].word != step_word::expect &&
+        steps_[i].word != step_word::pick) {
+      out_of_step(steps_[i].line, "the screen ended before this step");
+      break;
+    }
+  }
+  for (size_t i = next_expect_; i < expects_.size(); ++i) {
+    failure(text::join("line ", expects_[i].line, ": expected message ", hex(expects_[i].flags),
+                       " \"", text::shown_value(expects_[i].text), "\" never came"));
+  }
+  for (const std::string& question : error::untaken_answers()) {
+    failure(text::join("the answer to \"", text::shown_value(question), "\" was never asked for"));
+  }
+}
+
+void script_run::timed_out(int seconds) {
+  const std::scoped_lock guard(mutex_);
+  out_of_step(0, text::join("nothing happened for ", seconds, " seconds"));
+}
+
+void script_run::line(std::string text) {
+  output_ += text;
+  output_ += '\n';
+}
+
+void script_run::end_here() {
+  ended_ = true;
+  at_ = steps_.size();
+  pending_.clear();
+}
+
+void script_run::failure(const std::string& what) {
+  line("FAILED: " + what);
+  ++failures_;
+}
+
+void script_run::out_of_step(int at, const std::string& what) {
+  failure(at > 0 ? text::join("line ", at, ": ", what) : what);
+  out_of_step_ = true;
+}
+
+uint32_t script_run::idle_ms() const {
+  return static_cast<uint32_t>(os::ms_since(last_activity_.load()));
+}
+
+void script_run::touch() { last_activity_ = os::ticks_ms(); }
+
+int script_run::status() const {
+  if (out_of_step_) return run_status::out_of_step;
+  return failures_ != 0 ? run_status::failed : run_status::ran;
+}
+
+// The values of the screen that ran, its cursor and its hidden prompts.
+void report_end(script_run& run, const PWS& pws) {
+  const int record_prompts =
+      std::min(std::max(field::fld_count(pws.screen_record, screen::screen_field::label_text),
+                        field::fld_count(pws.screen_record, screen::screen_field::mask)),
+               screen::max_record_prompts);
+  const std::scoped_lock guard(run.mutex());
+  run.line(text::join("end ", pws.screen_name));
+  for (int p = 1; p <= record_prompts; ++p) {
+    const std::string code =
+        field::fld_text(pws.screen_record, screen::screen_field::label_code, p);
+    for (int line = 1, count = field::fld_count(screen_data, p); line <= count; ++line) {
+      const std::string value = field::fld_text(screen_data, p, line);
+      if (!value.empty()) {
+        run.line(text::join("  ", p, " ", code.empty() ? "-" : code, " ", line, " = ",
+                            text::shown_value(value)));
+      }
+    }
+  }
+  run.line(text::join("  cursor ", pws.cur_prompt, " ", pws.cur_line));
+  std::string hidden;
+  for (int p = 1; p <= record_prompts; ++p) {
+    const prompt_item* const item = screen::item_of(pws, p);
+    if (item && ((item->attribute_word & attribute::hidden) != 0 ||
+                 item->page_state == page_state_hidden)) {
+      hidden += text::join(" ", p);
+    }
+  }
+  if (!hidden.empty()) run.line("  hidden" + hidden);
+}
+
+}  // namespace host

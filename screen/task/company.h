@@ -1,0 +1,20 @@
+// Opening a company for a run of a program: its system library and its database.
+#pragma once
+
+#include <filesystem>
+
+#include "common/export.h"
+
+
+namespace screen {
+
+// Opens CORVANTA.LIB of the directory, when it has one, and COMPANY.DB, which becomes the current
+// database; the directory becomes the data directory; the colours are started and the wallpapers
+// opened. False when there is no company there.
+OMBRIX_EXPORT bool open_company(const std::filesystem::path& directory);
+
+// Starts the colour scheme of the calling task: the default one, or the stored palette that
+// OMBRIX_PALETTE names. `open_company` does it once the company is open.
+OMBRIX_EXPORT void start_colours();
+
+}  // namespace screen
