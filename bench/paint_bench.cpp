@@ -16,17 +16,17 @@
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "common/pws.h"
+#include "host/sample_screen.h"
+#include "host/window/window_display.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
-#include "host/sample_screen.h"
-#include "tools/mkcompany/photograph.h"
-#include "host/window/window_display.h"
 #include "platform/host/window_buffer.h"
 #include "platform/host/window_host.h"
 #include "platform/os/directory.h"
 #include "record/plain_files.h"
 #include "screen/graphics/picture_record.h"
 #include "screen/graphics/stored_pictures.h"
+#include "tools/mkcompany/photograph.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/keyentry/key_queue.h"
 #include "record/records.h"
 #include "screen/graphics/colour_scheme.h"
-#include "screen/prompt/display.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/prompt_items.h"
 #include "tools/screen_text/screen_text.h"
 

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace host {
 
 enum class step_word : uint8_t {
@@ -75,6 +74,5 @@ key_script load_key_script(const std::string& path);
 
 // The code of a key name (any case) of the script; 0 when there is no such key.
 uint16_t key_named(std::string_view name);
-
 
 }  // namespace host

@@ -6,18 +6,18 @@
 #include <thread>
 
 #include "common/find_pws.h"
-#include "platform/dbselect/pick_list.h"
-#include "platform/basecore/wait.h"
-#include "platform/gfx/gfx.h"
-#include "screen/task/company.h"
-#include "platform/host/host.h"
 #include "host/script_run.h"
+#include "platform/basecore/wait.h"
+#include "platform/dbselect/pick_list.h"
+#include "platform/gfx/gfx.h"
+#include "platform/host/host.h"
 #include "platform/host/thread_messages.h"
 #include "platform/host/window_buffer.h"
 #include "platform/host/window_host.h"
 #include "platform/menu/menu.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
+#include "screen/task/company.h"
 #include "screen/task/screen_start.h"
 #include "screen/task/screen_worker.h"
 

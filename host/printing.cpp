@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "common/find_pws.h"
-#include "screen/task/company.h"
 #include "platform/printout/directory.h"
 #include "platform/printout/printout.h"
 #include "printers/listing.h"
 #include "printers/printer_state.h"
 #include "printers/selection.h"
+#include "screen/task/company.h"
 
 namespace host {
 namespace {

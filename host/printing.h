@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-
 namespace host {
 
 // Prints the list that the printer-directory service builds (for the company's profiles when a

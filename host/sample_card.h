@@ -5,7 +5,6 @@
 
 #include <string>
 
-
 namespace host {
 
 inline constexpr int sample_card_width = 640, sample_card_height = 480;

@@ -9,9 +9,9 @@
 #include "screen/graphics/drawing.h"
 #include "screen/graphics/font_names.h"
 #include "screen/graphics/font_selection.h"
+#include "screen/graphics/pens_brushes.h"
 #include "screen/graphics/picture_painting.h"
 #include "screen/graphics/pictures.h"
-#include "screen/graphics/pens_brushes.h"
 #include "screen/graphics/wallpaper.h"
 
 namespace host {

@@ -10,16 +10,16 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "host/script_run.h"
 #include "platform/basecore/object_table.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/field/field.h"
-#include "screen/task/company.h"
-#include "host/script_run.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_record.h"
+#include "screen/task/company.h"
 #include "screen/task/screen_start.h"
 
 namespace host {

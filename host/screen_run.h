@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/error/transcript.h"
 #include "host/key_script.h"
+#include "platform/error/transcript.h"
 
 namespace host {
 

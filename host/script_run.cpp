@@ -7,26 +7,25 @@
 #include "common/find_pws.h"
 #include "common/prompt_item.h"
 #include "common/task_flags.h"
-#include "platform/dbselect/pick_list.h"
-#include "platform/field/field.h"
-#include "screen/task/company.h"
 #include "host/png_output.h"
 #include "host/screen_run.h"
+#include "platform/dbselect/pick_list.h"
+#include "platform/field/field.h"
 #include "platform/host/window_buffer.h"
 #include "platform/host/window_host.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/mouse_input.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
-#include "screen/prompt/area_geometry.h"
-#include "screen/prompt/display.h"
+#include "screen/paint/area_geometry.h"
+#include "screen/paint/display.h"
+#include "screen/paint/resize_repaint.h"
 #include "screen/prompt/prompt_items.h"
-#include "screen/prompt/resize_repaint.h"
 #include "screen/prompt/screen_record.h"
+#include "screen/task/company.h"
 
 namespace host {
 namespace {
-
 
 using keyentry::input_event;
 using keyentry::input_kind;
@@ -86,7 +85,6 @@ bool screen_ends(const PWS& task) {
   return has_flag(task, screen_ending) || has_flag(task, close_screen) ||
          gbl().run_state != run_state_running || gbl().stop_screens != 0;
 }
-
 
 // The user's new size of the task's window, on the task's own thread.
 void take_window_size(PWS& task) {

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/key_script.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/error/transcript.h"
-#include "host/key_script.h"
 #include "platform/keyentry/get_key.h"
 
 struct PWS;

@@ -5,7 +5,6 @@
 
 #include <string>
 
-
 namespace host {
 
 inline constexpr int swatch_sheet_width = 560, swatch_sheet_height = 640;

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "common/find_pws.h"
 #include "common/gbl.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/cardgate/cardgate.h"
@@ -29,6 +30,19 @@ constexpr size_t port_size = 299, list_size = 99;
 constexpr int prefs_field = 2, prefs_occurrence = 45;
 constexpr char item_separator = '\xFF', field_separator = '\xFE', comma_mark = '\xFD';
 constexpr size_t register_id_size = 10;
+
+// The card library reads the card settings of the calling task's block from here.
+cardgate::card_settings task_card_settings() {
+  const PWS* pws = find_pws();
+  const printer_state* state = pws ? state_of(*pws) : nullptr;
+  if (!state) return {};
+  return {std::string_view(state->card_merchant_id,
+                           strnlen(state->card_merchant_id, sizeof state->card_merchant_id)),
+          std::string_view(state->card_user_id,
+                           strnlen(state->card_user_id, sizeof state->card_user_id))};
+}
+[[maybe_unused]] const bool card_settings_registered =
+    (cardgate::set_settings_source(task_card_settings), true);
 
 // A token's value: what follows it up to the first ',', at most `size` characters; none when
 // the token does not occur.

@@ -12,7 +12,7 @@
 #include "printers/printer_list.h"
 #include "printers/selection.h"
 #include "printers/setup_screen.h"
-#include "screen/prompt/display.h"
+#include "screen/paint/display.h"
 
 namespace printers {
 namespace {

@@ -39,8 +39,8 @@
 #include "platform/string/text.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "screen/mouse/buttons.h"
 #include "screen/prompt/page_switch.h"
-#include "screen/prompt/buttons.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
 

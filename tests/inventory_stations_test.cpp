@@ -2,8 +2,8 @@
 #include "get/frame.h"
 #include "get/invmod.h"
 #include "platform/basecore/int64.h"
-#include "record/cache_writer.h"
 #include "platform/keyentry/keyentry.h"
+#include "record/cache_writer.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 

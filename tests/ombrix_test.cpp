@@ -57,8 +57,8 @@ TEST_F(Ombrix, ResolvesAndRunsATaskNameInACompany) {
 
 }  // namespace
 
-#include "platform/gfx/gfx.h"
 #include "host/swatch_sheet.h"
+#include "platform/gfx/gfx.h"
 
 namespace {
 

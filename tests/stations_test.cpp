@@ -4,13 +4,13 @@
 #include <set>
 #include <atomic>
 
-#include "record/cache_writer.h"
 #include "platform/field/field.h"
+#include "record/cache_writer.h"
 #include "record/database_files.h"
 #include "record/indexes.h"
 #include "record/multi_list.h"
-#include "record/records.h"
 #include "record/page_cache.h"
+#include "record/records.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 

@@ -11,17 +11,17 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "host/window/window_keys.h"
+#include "host/window/x11_errors.h"
 #include "platform/error/messages.h"
 #include "platform/error/transcript.h"
 #include "platform/gfx/gfx.h"
-#include "host/window/window_keys.h"
-#include "host/window/x11_errors.h"
 #include "platform/host/thread_messages.h"
 #include "platform/host/window_buffer.h"
-#include "platform/menu/menu.h"
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/mouse_input.h"
+#include "platform/menu/menu.h"
 
 namespace window {
 namespace {

@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "common/gbl.h"
-#include "platform/error/transcript.h"
 #include "host/script_run.h"
 #include "host/window/window_display.h"
+#include "platform/error/transcript.h"
 
 namespace window {
 namespace {

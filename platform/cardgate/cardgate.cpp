@@ -1,19 +1,21 @@
 #include "platform/cardgate/cardgate.h"
 
-#include "common/find_pws.h"
-#include "printers/printer_state.h"
+#include <atomic>
 
 namespace cardgate {
 namespace {
 
 thread_local bool ready = false;
+std::atomic<settings_source> source{nullptr};
 
 }  // namespace
 
+void set_settings_source(settings_source given) { source.store(given); }
+
 void card_init() {
-  const PWS* pws = find_pws();
-  const printers::printer_state* state = pws ? printers::state_of(*pws) : nullptr;
-  ready = state && state->card_merchant_id[0] != 0 && state->card_user_id[0] != 0;
+  const settings_source settings = source.load();
+  const card_settings card = settings ? settings() : card_settings{};
+  ready = !card.merchant_id.empty() && !card.user_id.empty();
 }
 
 bool card_ready() { return ready; }

@@ -15,9 +15,9 @@
 #include "screen/graphics/colour_text.h"
 #include "screen/graphics/font_names.h"
 #include "screen/graphics/font_selection.h"
-#include "screen/graphics/pictures.h"
 #include "screen/graphics/picture_record.h"
-#include "screen/prompt/area_geometry.h"
+#include "screen/graphics/pictures.h"
+#include "screen/paint/area_geometry.h"
 
 namespace keyentry {
 namespace {

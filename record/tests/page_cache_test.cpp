@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "record/cache_writer.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/os/range_lock.h"
+#include "record/cache_writer.h"
 #include "record/locks.h"
 #include "tests/support/faults.h"
 #include "tests/support/fixtures.h"

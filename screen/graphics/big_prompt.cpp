@@ -9,7 +9,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/keyentry/keyentry.h"
 #include "screen/graphics/pens_brushes.h"
-#include "screen/prompt/display.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/occurrences.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"

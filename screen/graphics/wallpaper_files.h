@@ -4,7 +4,6 @@
 
 #include "common/export.h"
 
-
 namespace screen {
 
 // Opens each wallpaper file the environment names and sets its handle and data length (the file's

@@ -7,12 +7,12 @@
 #include "common/prompt_item.h"
 #include "common/task_flags.h"
 #include "platform/field/field.h"
-#include "screen/prompt/dc_hold.h"
-#include "screen/prompt/display.h"
-#include "screen/prompt/prompt_items.h"
-#include "screen/task/work_space.h"
+#include "screen/paint/dc_hold.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/list_items.h"
+#include "screen/prompt/prompt_items.h"
+#include "screen/task/work_space.h"
 
 namespace screen {
 

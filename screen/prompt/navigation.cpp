@@ -6,7 +6,7 @@
 
 #include "common/task_flags.h"
 #include "platform/field/field.h"
-#include "screen/prompt/display.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_accessors.h"
 #include "screen/prompt/prompt_items.h"

@@ -2,9 +2,9 @@
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "platform/basecore/trace.h"
+#include "screen/paint/dc_hold.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/attribute_bits.h"
-#include "screen/prompt/dc_hold.h"
-#include "screen/prompt/display.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_items.h"
 

@@ -4,7 +4,7 @@
 #include "platform/basecore/trace.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
-#include "screen/prompt/display.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_items.h"

@@ -3,11 +3,11 @@
 
 #include "common/module_handlers.h"
 #include "platform/basecore/dispatcher.h"
+#include "screen/mouse/scroll_bars.h"
+#include "screen/mouse/tool_tip.h"
 #include "screen/prompt/menu_choice.h"
 #include "screen/prompt/prompt_accessors.h"
 #include "screen/prompt/prompt_api.h"
-#include "screen/prompt/scroll_bars.h"
-#include "screen/prompt/tool_tip.h"
 
 namespace screen {
 namespace {

@@ -20,8 +20,8 @@
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/string/text.h"
-#include "screen/prompt/area_painter.h"
-#include "screen/prompt/display.h"
+#include "screen/paint/area_painter.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/prompt_api.h"
 

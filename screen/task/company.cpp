@@ -4,10 +4,10 @@
 
 #include "common/gbl.h"
 #include "platform/dbselect/dbselect.h"
-#include "screen/graphics/wallpaper_files.h"
 #include "platform/os/directory.h"
 #include "record/database_files.h"
 #include "screen/graphics/colour_scheme.h"
+#include "screen/graphics/wallpaper_files.h"
 
 namespace screen {
 

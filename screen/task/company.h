@@ -5,7 +5,6 @@
 
 #include "common/export.h"
 
-
 namespace screen {
 
 // Opens CORVANTA.LIB of the directory, when it has one, and COMPANY.DB, which becomes the current

@@ -1,6 +1,6 @@
 #include "common/task_flags.h"
 #include "platform/keyentry/keyentry.h"
-#include "screen/prompt/display.h"
+#include "screen/paint/display.h"
 #include "screen/tests/screen_fixture.h"
 #include "tests/support/test_module.h"
 

@@ -9,9 +9,9 @@
 #include "platform/error/transcript.h"
 #include "platform/gfx/gfx.h"
 #include "screen/graphics/colour_scheme.h"
-#include "screen/prompt/area_painter.h"
-#include "screen/prompt/buttons.h"
-#include "screen/prompt/display.h"
+#include "screen/mouse/buttons.h"
+#include "screen/paint/area_painter.h"
+#include "screen/paint/display.h"
 #include "screen/tests/screen_fixture.h"
 
 namespace {

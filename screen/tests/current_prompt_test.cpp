@@ -3,20 +3,20 @@
 #include <optional>
 #include <sstream>
 
+#include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "platform/field/field.h"
 #include "platform/gfx/gfx.h"
 #include "platform/keyentry/get_key.h"
-#include "platform/string/text.h"
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
+#include "platform/string/text.h"
 #include "screen/graphics/colour_scheme.h"
-#include "common/find_pws.h"
-#include "screen/prompt/display.h"
+#include "screen/paint/display.h"
+#include "screen/paint/paint_flags.h"
+#include "screen/paint/under_message.h"
 #include "screen/prompt/input_step.h"
-#include "screen/prompt/paint_flags.h"
-#include "screen/prompt/under_message.h"
 #include "screen/tests/screen_fixture.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include "platform/host/host.h"
 #include "screen/graphics/colour_scheme.h"
 #include "screen/graphics/overlay.h"
-#include "screen/prompt/area_geometry.h"
-#include "screen/prompt/area_painter.h"
-#include "screen/prompt/display.h"
-#include "screen/prompt/hot_spots.h"
-#include "screen/prompt/paint_flags.h"
-#include "screen/prompt/scroll_bars.h"
+#include "screen/mouse/hot_spots.h"
+#include "screen/mouse/scroll_bars.h"
+#include "screen/paint/area_geometry.h"
+#include "screen/paint/area_painter.h"
+#include "screen/paint/display.h"
+#include "screen/paint/paint_flags.h"
 #include "screen/tests/screen_fixture.h"
 
 namespace {

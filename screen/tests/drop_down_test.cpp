@@ -1,6 +1,6 @@
-#include "screen/prompt/drop_down.h"
+#include "screen/mouse/drop_down.h"
 #include "platform/dbselect/pick_list.h"
-#include "screen/prompt/area_geometry.h"
+#include "screen/paint/area_geometry.h"
 #include "screen/tests/mouse_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/prompt/hit_test.h"
+#include "screen/mouse/hit_test.h"
 
 #include <functional>
 

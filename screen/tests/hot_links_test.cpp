@@ -1,4 +1,4 @@
-#include "screen/prompt/hot_links.h"
+#include "screen/mouse/hot_links.h"
 
 #include "common/gbl.h"
 #include "common/shared_block.h"
@@ -7,9 +7,9 @@
 #include "platform/keyentry/paint_text.h"
 #include "record/database_files.h"
 #include "screen/graphics/colour_scheme.h"
-#include "screen/prompt/display.h"
-#include "screen/prompt/link_kinds.h"
-#include "screen/prompt/link_marks.h"
+#include "screen/mouse/link_kinds.h"
+#include "screen/mouse/link_marks.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/tests/screen_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "screen/prompt/input_mouse.h"
+#include "screen/mouse/input_mouse.h"
 
 #include <algorithm>
 #include <deque>
@@ -7,19 +7,19 @@
 
 #include "common/task_flags.h"
 #include "platform/field/field.h"
+#include "platform/gfx/gfx.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/keyentry/mouse_input.h"
 #include "screen/graphics/colour_scheme.h"
-#include "screen/prompt/display.h"
-#include "screen/prompt/hit_test.h"
-#include "screen/prompt/mouse_events.h"
-#include "screen/prompt/mouse_hooks.h"
-#include "screen/prompt/paint_flags.h"
-#include "screen/prompt/patch_text.h"
-#include "platform/gfx/gfx.h"
+#include "screen/mouse/hit_test.h"
+#include "screen/mouse/mouse_events.h"
+#include "screen/mouse/mouse_hooks.h"
+#include "screen/paint/display.h"
+#include "screen/paint/paint_flags.h"
+#include "screen/paint/patch_text.h"
 #include "screen/tests/screen_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "common/shared_block.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/keyentry/task_block.h"
-#include "screen/prompt/area_geometry.h"
-#include "screen/prompt/paint_flags.h"
-#include "screen/prompt/scroll_bars.h"
+#include "screen/mouse/scroll_bars.h"
+#include "screen/paint/area_geometry.h"
+#include "screen/paint/paint_flags.h"
 #include "screen/tests/mouse_fixture.h"
 
 namespace {

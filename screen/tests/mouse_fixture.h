@@ -10,12 +10,12 @@
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
 #include "screen/graphics/colour_scheme.h"
-#include "screen/prompt/area_painter.h"
-#include "screen/prompt/display.h"
-#include "screen/prompt/hit_test.h"
-#include "screen/prompt/mouse_events.h"
-#include "screen/prompt/mouse_hooks.h"
-#include "screen/prompt/paint_flags.h"
+#include "screen/mouse/hit_test.h"
+#include "screen/mouse/mouse_events.h"
+#include "screen/mouse/mouse_hooks.h"
+#include "screen/paint/area_painter.h"
+#include "screen/paint/display.h"
+#include "screen/paint/paint_flags.h"
 #include "screen/tests/screen_fixture.h"
 
 // Prompts of the paint screen.

@@ -5,7 +5,7 @@
 #include "common/gbl.h"
 #include "platform/basecore/object_table.h"
 #include "platform/dbselect/choice_list.h"
-#include "screen/prompt/mouse_frames.h"
+#include "screen/mouse/mouse_frames.h"
 #include "screen/task/work_space.h"
 #include "screen/tests/mouse_fixture.h"
 

@@ -1,8 +1,8 @@
 #include "platform/gfx/gfx.h"
 #include "platform/os/thread.h"
-#include "screen/prompt/display.h"
-#include "screen/task/work_space.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/page_switch.h"
+#include "screen/task/work_space.h"
 #include "screen/tests/screen_fixture.h"
 
 namespace {

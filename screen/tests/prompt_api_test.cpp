@@ -1,7 +1,7 @@
 #include "screen/prompt/prompt_api.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
-#include "screen/prompt/display.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_loop.h"
 #include "screen/tests/screen_fixture.h"

@@ -1,7 +1,7 @@
 #include "screen/prompt/prompt_loop.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/key_queue.h"
-#include "screen/prompt/display.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/list_hooks.h"
 #include "screen/prompt/prompt_accessors.h"

@@ -3,10 +3,10 @@
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
-#include "screen/prompt/display.h"
+#include "screen/mouse/tool_tip.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/menu_choice.h"
 #include "screen/prompt/prompt_accessors.h"
-#include "screen/prompt/tool_tip.h"
 #include "screen/tests/screen_fixture.h"
 
 namespace {

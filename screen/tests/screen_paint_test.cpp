@@ -8,9 +8,9 @@
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
 #include "screen/graphics/colour_scheme.h"
-#include "screen/prompt/display.h"
-#include "screen/prompt/paint_flags.h"
-#include "screen/prompt/screen_paint.h"
+#include "screen/paint/display.h"
+#include "screen/paint/paint_flags.h"
+#include "screen/paint/screen_paint.h"
 #include "screen/tests/screen_fixture.h"
 
 namespace {

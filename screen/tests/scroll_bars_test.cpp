@@ -5,9 +5,9 @@
 #include "platform/field/field.h"
 #include "platform/gfx/gfx.h"
 #include "screen/graphics/colour_scheme.h"
-#include "screen/prompt/display.h"
-#include "screen/prompt/mouse_hooks.h"
-#include "screen/prompt/scroll_bars.h"
+#include "screen/mouse/mouse_hooks.h"
+#include "screen/mouse/scroll_bars.h"
+#include "screen/paint/display.h"
 #include "screen/tests/screen_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/basecore/notices.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/key_queue.h"
-#include "screen/prompt/display.h"
+#include "screen/paint/display.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_loop.h"
 #include "screen/prompt/task_prompt.h"

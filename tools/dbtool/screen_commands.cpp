@@ -9,9 +9,9 @@
 #include "platform/field/field.h"
 #include "platform/funcnames/funcnames.h"
 #include "platform/string/text.h"
-#include "screen/task/company.h"
 #include "record/file_format.h"
 #include "screen/prompt/screen_record.h"
+#include "screen/task/company.h"
 #include "screen/task/screen_mods.h"
 #include "screen/task/screen_start.h"
 

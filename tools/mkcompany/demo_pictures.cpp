@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "platform/gfx/gfx.h"
-#include "tools/mkcompany/photograph.h"
 #include "screen/graphics/picture_images.h"
 #include "screen/graphics/picture_record.h"
 #include "screen/graphics/stored_pictures.h"
+#include "tools/mkcompany/photograph.h"
 #include "tools/mkcompany/record_editor.h"
 
 namespace mkcompany {

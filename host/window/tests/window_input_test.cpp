@@ -8,14 +8,14 @@
 #include <thread>
 
 #include "common/task_flags.h"
-#include "platform/error/messages.h"
-#include "platform/error/transcript.h"
-#include "platform/gfx/gfx.h"
-#include "platform/host/host.h"
 #include "host/key_script.h"
 #include "host/script_run.h"
 #include "host/window/window_display.h"
 #include "host/window/window_keys.h"
+#include "platform/error/messages.h"
+#include "platform/error/transcript.h"
+#include "platform/gfx/gfx.h"
+#include "platform/host/host.h"
 #include "platform/host/window_buffer.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/key_queue.h"

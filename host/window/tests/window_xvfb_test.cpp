@@ -11,11 +11,11 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "host/window/tests/xvfb.h"
+#include "host/window/window_display.h"
 #include "platform/basecore/wait.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
-#include "host/window/tests/xvfb.h"
-#include "host/window/window_display.h"
 #include "platform/host/window_buffer.h"
 #include "platform/host/window_host.h"
 #include "screen/task/work_space.h"
