@@ -1,0 +1,20 @@
+// A printer page as a PDF page: what was drawn on it played onto cairo, so that its text is text
+// in its own face, its fills and lines are paths and its pictures are images of their own size.
+#pragma once
+
+#include <cairo.h>
+
+#include "platform/gfx/page_drawing.h"
+#include "platform/spooler/printer_dc.h"
+
+namespace spooler {
+
+inline constexpr double points_per_inch = 72.0;
+
+// Plays the drawing where the page lies on its sheet, its dots mapped to points by the page's
+// resolution. Text in a face that cannot be used goes as the picture the page's pixels have of
+// it. False when cairo failed.
+OMBRIX_EXPORT bool play_page(cairo_t* cr, const gfx::page_drawing& drawing,
+                             const printer_page& page);
+
+}  // namespace spooler
