@@ -71,30 +71,30 @@ BOOL from_context(std::string_view call, dc_handle dc, dc_handle source, Draw dr
 }
 
 // Lays `picked`, the part `request.from()` of a source, as the request asks. A page keeps a copy
-// as the picture at its own size, placed and mirrored as asked; any other operation as the pixels
-// it leaves.
+// as the picture at its own size, placed and mirrored as asked, and paints from that copy when its
+// pixels are made; any other operation is kept as the pixels it leaves.
 void lay_blit(context& target, image32 picked, const stretch_request& request, uint32_t rop) {
   const rectangle part = request.from();
   const rectangle box = request.target();
   stretch_request local = request;
   local.source_x -= part.left, local.source_y -= part.top;
-  if (page_record* page = rop == SRCCOPY ? record_of(target) : nullptr) {
-    page_picture picture = picture_of(picked, false, box);
-    picture.flip_x = request.mirrored_across();
-    picture.flip_y = request.mirrored_down();
-    picture.smooth = target.stretch_mode == HALFTONE;
-    keep_item(*page, target.drawable(), std::move(picture));
-  }
-  auto paint = [picked = std::move(picked), local, box, rop](context& on) {
-    image32 landed = staged(picked, local, on.stretch_mode);
+  const auto paint = [local, box, rop](context& on, const image32& source) {
+    image32 landed = staged(source, local, on.stretch_mode);
     const auto brush = selected_pattern(on);
     raster_op(on, on.drawable(box), rop, brush ? &*brush : nullptr, &landed, {box.left, box.top});
   };
-  if (rop == SRCCOPY) {
-    paint_or_keep(target, std::move(paint));
-  } else {
-    paint_from_pixels(target, target.drawable(box), paint);
+  page_record* page = record_of(target);
+  if (!page) return paint(target, picked);
+  if (rop != SRCCOPY) {
+    return paint_from_pixels(target, target.drawable(box), [&](context& on) { paint(on, picked); });
   }
+  page_picture picture = picture_of(picked, false, box);
+  picture.flip_x = request.mirrored_across();
+  picture.flip_y = request.mirrored_down();
+  picture.smooth = target.stretch_mode == HALFTONE;
+  const std::shared_ptr<const page_image> kept = picture.image;
+  keep_item(*page, target.drawable(), std::move(picture));
+  paint_or_keep(target, [kept, paint](context& on) { paint(on, image32_of(*kept)); });
 }
 
 bool within(const rectangle& part, const surface& pixels) {
@@ -166,15 +166,20 @@ BOOL lay_over(std::string_view call, dc_handle dc, dc_handle source, const stret
     image32 picked = read_pixels(from.pixels(), part, alpha);
     for (uint32_t& pixel : picked.data) pixel = prepare(pixel, alpha);
     const rectangle box = request.target();
-    if (page_record* page = record_of(target)) {
-      page_picture picture = picture_of(picked, true, box);
-      picture.opacity = constant_alpha;
-      keep_item(*page, target.drawable(), std::move(picture));
-    }
-    paint_or_keep(target, [picked = std::move(picked), local, box, constant_alpha](context& on) {
-      image32 landed = staged(picked, local, COLORONCOLOR);
+    const auto paint = [local, box, constant_alpha](context& on, const image32& source) {
+      image32 landed = staged(source, local, COLORONCOLOR);
       blend_image(on, on.drawable(box), landed, {box.left, box.top}, constant_alpha);
-    });
+    };
+    page_record* page = record_of(target);
+    if (!page) {
+      paint(target, picked);
+      return 1;
+    }
+    page_picture picture = picture_of(picked, true, box);
+    picture.opacity = constant_alpha;
+    const std::shared_ptr<const page_image> kept = picture.image;
+    keep_item(*page, target.drawable(), std::move(picture));
+    paint_or_keep(target, [kept, paint](context& on) { paint(on, image32_of(*kept)); });
     return 1;
   });
 }

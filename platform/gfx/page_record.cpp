@@ -108,6 +108,14 @@ void lay_colour(context& dc, const rectangle& box, uint32_t pixel) {
   paint_or_keep(dc, [box, pixel](context& on) { fill_region(on, on.drawable(box), pixel); });
 }
 
+image32 image32_of(const page_image& image) {
+  image32 out;
+  out.width = image.width;
+  out.height = image.height;
+  out.data = image.pixels;
+  return out;
+}
+
 std::optional<page_drawing> drawing_of_page(dc_handle dc) {
   return with_page(dc, std::optional<page_drawing>(), [](surface& pixels, page_record& page) {
     return std::optional(page_drawing{pixels.width, pixels.height, page.items});

@@ -43,6 +43,7 @@ page_fill fill_of(std::vector<rectangle> boxes, uint32_t argb);
 inline constexpr uint32_t opaque_pixel = 0xFF000000;
 // The image (premultiplied when `alpha`) laid on `to`, unscaled when `to` has its size.
 page_picture picture_of(const image32& image, bool alpha, const rectangle& to);
+image32 image32_of(const page_image& image);
 
 // Runs `paint` on the context (whose lock and buffer lock the caller holds) when it has pixels; on
 // a page whose pixels are not made, keeps it with a copy of the context's state instead. `paint`
@@ -58,7 +59,7 @@ void paint_or_keep(context& dc, Paint&& paint) {
   paint(dc);
 }
 
-// Fill the box (within the clip) with the brush's pixels, or with one colour (0x00RRGGBB): kept on
+// Fills the box (within the clip) with the brush's pixels, or with one colour (0x00RRGGBB): kept on
 // a page, painted when there are pixels. The caller holds the context's and the buffer's locks.
 void lay_pattern(context& dc, const rectangle& box, const pattern& brush);
 void lay_colour(context& dc, const rectangle& box, uint32_t pixel);

@@ -152,8 +152,8 @@ page_text text_run(const std::shared_ptr<font_object>& font, const context& targ
     run.glyphs.push_back({character.index, double(origin.x), double(origin.y)});
     const size_t before = run.utf8.size();
     // Control characters have no meaning as text.
-    append_utf8(run.utf8, character.code < 0x20 || character.code == 0x7F ? replacement_character
-                                                                          : character.code);
+    const bool control = character.code < 0x20 || (character.code >= 0x7F && character.code < 0xA0);
+    append_utf8(run.utf8, control ? replacement_character : character.code);
     run.cluster_bytes.push_back(static_cast<int>(run.utf8.size() - before));
     pen += one.advance + run.extra;
   });

@@ -21,6 +21,7 @@ struct document {
   std::string title;
   cairo_surface_t* pdf = nullptr;
   bool in_page = false;
+  picture_names pictures;
 };
 
 struct document_table {
@@ -83,7 +84,7 @@ int EndPage(dc_handle dc) {
   if (found == table.running.end()) return 0;
   cairo_surface_t* pdf = found->second.pdf;
   cairo_t* cr = cairo_create(pdf);
-  const bool played = play_page(cr, *drawing, *page);
+  const bool played = play_page(cr, *drawing, *page, &found->second.pictures);
   cairo_show_page(cr);
   const bool good = played && cairo_status(cr) == CAIRO_STATUS_SUCCESS &&
                     cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;

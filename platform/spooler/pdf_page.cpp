@@ -1,5 +1,6 @@
 #include "platform/spooler/pdf_page.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -31,9 +32,41 @@ void set_colour(cairo_t* cr, uint32_t argb) {
                         (argb & 0xFF) / channel, (argb >> 24 & 0xFF) / channel);
 }
 
-// The pixels as cairo's image, named by what they hold, so that a picture drawn on many pages is
-// written into the file once.
-surface_ptr image_of(const gfx::page_image& image) {
+uint64_t hash_of(const gfx::page_image& image) {
+  uint64_t hash = fnv_basis;
+  const auto mix = [&hash](const void* bytes, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+      hash = (hash ^ static_cast<const uint8_t*>(bytes)[i]) * fnv_prime;
+  };
+  mix(&image.width, sizeof image.width);
+  mix(&image.height, sizeof image.height);
+  mix(&image.alpha, sizeof image.alpha);
+  mix(image.pixels.data(), image.pixels.size() * sizeof(uint32_t));
+  return hash;
+}
+
+bool same(const gfx::page_image& a, const gfx::page_image& b) {
+  return a.width == b.width && a.height == b.height && a.alpha == b.alpha && a.pixels == b.pixels;
+}
+
+// The name of the picture in the document: the same for the same pixels, another for other
+// pixels, even of the same hash.
+std::string name_of(const std::shared_ptr<const gfx::page_image>& image, picture_names& names) {
+  const uint64_t hash = hash_of(*image);
+  auto& alike = names.seen[hash];
+  size_t index = 0;
+  while (index < alike.size() && !same(*alike[index], *image)) ++index;
+  if (index == alike.size()) alike.push_back(image);
+  std::string name(sizeof hash + sizeof index, '\0');
+  std::memcpy(name.data(), &hash, sizeof hash);
+  std::memcpy(name.data() + sizeof hash, &index, sizeof index);
+  return name;
+}
+
+// The pixels as cairo's image; with `names`, named by what they hold, so that a picture drawn on
+// many pages is written into the file once.
+surface_ptr image_of(const std::shared_ptr<const gfx::page_image>& picture, picture_names* names) {
+  const gfx::page_image& image = *picture;
   surface_ptr made(cairo_image_surface_create(
       image.alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, image.width, image.height));
   if (cairo_surface_status(made.get()) != CAIRO_STATUS_SUCCESS) return made;
@@ -41,30 +74,28 @@ surface_ptr image_of(const gfx::page_image& image) {
   uint8_t* rows = cairo_image_surface_get_data(made.get());
   const int stride = cairo_image_surface_get_stride(made.get());
   const size_t row_bytes = static_cast<size_t>(image.width) * sizeof(uint32_t);
-  uint64_t name = fnv_basis;
-  const auto mix = [&name](const void* bytes, size_t length) {
-    for (size_t i = 0; i < length; ++i) {
-      name = (name ^ static_cast<const uint8_t*>(bytes)[i]) * fnv_prime;
-    }
-  };
-  mix(&image.width, sizeof image.width);
-  mix(&image.height, sizeof image.height);
-  mix(&image.alpha, sizeof image.alpha);
   for (int32_t y = 0; y < image.height; ++y) {
-    const uint32_t* row = image.pixels.data() + static_cast<size_t>(y) * image.width;
-    std::memcpy(rows + static_cast<size_t>(y) * stride, row, row_bytes);
-    mix(row, row_bytes);
+    std::memcpy(rows + static_cast<size_t>(y) * stride,
+                image.pixels.data() + static_cast<size_t>(y) * image.width, row_bytes);
   }
   cairo_surface_mark_dirty(made.get());
-  auto* id = new uint64_t(name);
+  if (!names) return made;
+  auto* name = new std::string(name_of(picture, *names));
   if (cairo_surface_set_mime_data(
-          made.get(), CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id),
-          sizeof *id, [](void* data) { delete static_cast<uint64_t*>(data); },
-          id) != CAIRO_STATUS_SUCCESS) {
-    delete id;
+          made.get(), CAIRO_MIME_TYPE_UNIQUE_ID,
+          reinterpret_cast<const unsigned char*>(name->data()), name->size(),
+          [](void* data) { delete static_cast<std::string*>(data); },
+          name) != CAIRO_STATUS_SUCCESS) {
+    delete name;
   }
   return made;
 }
+
+// What the items are played onto.
+struct player {
+  cairo_t* cr;
+  picture_names* names;
+};
 
 void add_boxes(cairo_t* cr, const std::vector<rectangle>& boxes) {
   for (const rectangle& box : boxes) {
@@ -72,7 +103,8 @@ void add_boxes(cairo_t* cr, const std::vector<rectangle>& boxes) {
   }
 }
 
-void play(cairo_t* cr, const gfx::page_fill& fill) {
+void play(const player& on, const gfx::page_fill& fill) {
+  cairo_t* cr = on.cr;
   const gfx::page_paint& paint = fill.paint;
   pattern_ptr source;
   surface_ptr tile;
@@ -80,7 +112,7 @@ void play(cairo_t* cr, const gfx::page_fill& fill) {
     case gfx::page_paint::kind::colour: set_colour(cr, paint.argb); break;
     case gfx::page_paint::kind::tile:
       if (!paint.tile) return;
-      tile = image_of(*paint.tile);
+      tile = image_of(paint.tile, on.names);
       source.reset(cairo_pattern_create_for_surface(tile.get()));
       cairo_pattern_set_extend(source.get(), CAIRO_EXTEND_REPEAT);
       cairo_pattern_set_filter(source.get(), CAIRO_FILTER_NEAREST);
@@ -100,7 +132,8 @@ void play(cairo_t* cr, const gfx::page_fill& fill) {
   cairo_fill(cr);
 }
 
-void play(cairo_t* cr, const gfx::page_stroke& stroke) {
+void play(const player& on, const gfx::page_stroke& stroke) {
+  cairo_t* cr = on.cr;
   if (stroke.points.empty()) return;
   cairo_move_to(cr, stroke.points.front().x, stroke.points.front().y);
   for (size_t i = 1; i < stroke.points.size(); ++i) {
@@ -114,13 +147,14 @@ void play(cairo_t* cr, const gfx::page_stroke& stroke) {
   cairo_stroke(cr);
 }
 
-void play(cairo_t* cr, const gfx::page_picture& picture) {
+void play(const player& on, const gfx::page_picture& picture) {
+  cairo_t* cr = on.cr;
   if (!picture.image || picture.image->width <= 0 || picture.image->height <= 0) return;
   const gfx::page_image& image = *picture.image;
   const int32_t width = picture.to.right - picture.to.left;
   const int32_t height = picture.to.bottom - picture.to.top;
   if (width <= 0 || height <= 0) return;
-  const surface_ptr pixels = image_of(image);
+  const surface_ptr pixels = image_of(picture.image, on.names);
   cairo_save(cr);
   cairo_translate(cr, picture.to.left, picture.to.top);
   cairo_rectangle(cr, 0, 0, width, height);
@@ -184,7 +218,8 @@ cairo_matrix_t font_matrix(const gfx::page_text& run) {
   return both;
 }
 
-void play(cairo_t* cr, const gfx::page_text& run) {
+void play(const player& on, const gfx::page_text& run) {
+  cairo_t* cr = on.cr;
   cairo_font_face_t* face = pdf_face(run.face_file, run.face_index, run.synthetic_bold);
   const cairo_matrix_t matrix = font_matrix(run);
   std::unique_ptr<cairo_scaled_font_t, scaled_font_unref> font;
@@ -205,12 +240,21 @@ void play(cairo_t* cr, const gfx::page_text& run) {
   std::vector<cairo_glyph_t> glyphs;
   std::vector<cairo_text_cluster_t> clusters;
   glyphs.reserve(run.glyphs.size());
+  size_t bytes = 0;
   for (size_t i = 0; i < run.glyphs.size(); ++i) {
     glyphs.push_back({run.glyphs[i].index, run.glyphs[i].x, run.glyphs[i].y});
-    clusters.push_back({i < run.cluster_bytes.size() ? run.cluster_bytes[i] : 0, 1});
+    const int length = i < run.cluster_bytes.size() ? run.cluster_bytes[i] : 0;
+    clusters.push_back({length, 1});
+    bytes += static_cast<size_t>(std::max(0, length));
   }
   cairo_set_scaled_font(cr, font.get());
   set_colour(cr, 0xFF000000 | run.colour);
+  // Each glyph says which characters it shows, so that the text can be read back; a run whose
+  // characters do not match its glyphs is written as glyphs alone rather than failing the page.
+  if (bytes != run.utf8.size() || run.cluster_bytes.size() != run.glyphs.size()) {
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    return;
+  }
   cairo_show_text_glyphs(cr, run.utf8.data(), static_cast<int>(run.utf8.size()), glyphs.data(),
                          static_cast<int>(glyphs.size()), clusters.data(),
                          static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
@@ -223,7 +267,9 @@ bool whole_page(const std::vector<rectangle>& clip, const gfx::page_drawing& dra
 
 }  // namespace
 
-bool play_page(cairo_t* cr, const gfx::page_drawing& drawing, const printer_page& page) {
+bool play_page(cairo_t* cr, const gfx::page_drawing& drawing, const printer_page& page,
+               picture_names* names) {
+  const player on{cr, names};
   cairo_save(cr);
   const double scale = points_per_inch / page.resolution;
   cairo_scale(cr, scale, scale);
@@ -244,7 +290,7 @@ bool play_page(cairo_t* cr, const gfx::page_drawing& drawing, const printer_page
         cairo_clip(cr);
       }
     }
-    std::visit([cr](const auto& what) { play(cr, what); }, item.what);
+    std::visit([&on](const auto& what) { play(on, what); }, item.what);
   }
   if (clipped) cairo_restore(cr);
   cairo_restore(cr);

@@ -244,6 +244,36 @@ TEST_F(PdfPages, APageWithNothingDrawnIsBlank) {
               Each(testing::ResultOf([](uint32_t p) { return p & 0xFFFFFF; }, 0xFFFFFFu)));
 }
 
+TEST_F(PdfPages, APictureOnEveryPageIsWrittenOnce) {
+  const std::string file = path_of("logo.pdf");
+  ASSERT_GT(start(file), 0);
+  const auto picture = [&](COLORREF colour, int32_t x) {
+    const dc_handle memory = gfx::CreateCompatibleDC(dc);
+    const gdi_handle bitmap = gfx::CreateCompatibleBitmap(memory, 16, 8);
+    const gdi_handle old = gfx::SelectObject(memory, bitmap);
+    const gdi_handle brush = gfx::CreateSolidBrush(colour);
+    const rectangle all{0, 0, 16, 8};
+    gfx::FillRect(memory, &all, brush);
+    gfx::BitBlt(dc, x, 10, 16, 8, memory, 0, 0, gfx::SRCCOPY);
+    gfx::DeleteObject(brush);
+    gfx::SelectObject(memory, old);
+    gfx::DeleteObject(bitmap);
+    gfx::DeleteDC(memory);
+  };
+  for (int page = 0; page < 3; ++page) {
+    ASSERT_TRUE(spooler::StartPage(dc));
+    picture(gfx::RGB(0, 90, 0), 10);
+    if (page == 2) picture(gfx::RGB(90, 0, 0), 40);
+    ASSERT_TRUE(spooler::EndPage(dc));
+  }
+  ASSERT_TRUE(spooler::EndDoc(dc));
+  const auto images = pdf_images(file);
+  ASSERT_THAT(images, SizeIs(4));
+  EXPECT_EQ(images[1].object, images[0].object);
+  EXPECT_EQ(images[2].object, images[0].object);
+  EXPECT_NE(images[3].object, images[0].object) << "another picture";
+}
+
 TEST_F(PdfPages, EndPageOfAFailedDocumentAnswersZero) {
   // A file that takes no bytes: the page's picture cannot be written.
   ASSERT_GT(start("/dev/full"), 0);

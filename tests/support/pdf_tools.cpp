@@ -88,8 +88,10 @@ std::vector<pdf_image> pdf_images(const std::string& pdf) {
   const auto lines = lines_of(read.output);
   for (size_t i = 2; i < lines.size(); ++i) {
     const auto words = words_of(lines[i]);
-    if (words.size() < 5) continue;
-    images.push_back({std::stoi(words[0]), words[2], std::stoi(words[3]), std::stoi(words[4])});
+    constexpr size_t object_column = 10;
+    if (words.size() <= object_column) continue;
+    images.push_back({std::stoi(words[0]), words[2], std::stoi(words[3]), std::stoi(words[4]),
+                      std::stoi(words[object_column])});
   }
   return images;
 }

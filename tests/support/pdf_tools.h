@@ -21,6 +21,7 @@ struct pdf_image {
   int page;
   std::string type;  // "image", "smask", ...
   int width, height;
+  int object;  // the number of its object in the file: the same for a picture written once
 };
 std::vector<pdf_image> pdf_images(const std::string& pdf);
 // Writes the images as PNG files named `prefix`-000.png and on (pdfimages -png); false on failure.
