@@ -14,11 +14,14 @@ namespace {
 using namespace record;
 using std::chrono::steady_clock;
 
-// Under the address sanitizer, its shadow memory and its quarantine would count as the tool's.
-#if defined(__SANITIZE_ADDRESS__)
+// Under a sanitizer the tool is several times slower, and the address sanitizer's shadow memory
+// and quarantine would count as its own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool memory_is_measured = false;
+constexpr double slower = 5;
 #else
 constexpr bool memory_is_measured = true;
+constexpr double slower = 1;
 #endif
 
 constexpr long most_kilobytes = 64 << 10;
@@ -147,7 +150,7 @@ TEST_F(Verify, ADictionaryWhoseDescriptorsHoldRandomBytes) {
             "Dictionary index 2 has a damaged descriptor\n"
             "Faults found: 2\n" +
                 path + " is damaged.\n");
-  EXPECT_LT(damaged.seconds, 1.0);
+  EXPECT_LT(damaged.seconds, 1.0 * slower);
   // The engine takes only the roots from there, and finds its files as before.
   EXPECT_THAT(run_program({"dbtool", "info", path}).output,
               testing::ContainsRegex(join(names, "  NAME +3 +2 ")));
@@ -172,7 +175,7 @@ TEST_F(Verify, DamageThatOnceKeptItWaitingIsNamedAtOnce) {
   EXPECT_THAT(damaged.output,
               StartsWith(join("Dictionary index 2 has its root at ", far,
                               ", past the high-water mark ", peek(8), "\nFaults found: 1\n")));
-  EXPECT_LT(damaged.seconds, 2.0);
+  EXPECT_LT(damaged.seconds, 1.0 * slower);
 }
 
 }  // namespace
