@@ -2,7 +2,7 @@
 PRESET ?= default
 BIN := build/$(PRESET)/bin
 
-.PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print configure
+.PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -54,6 +54,10 @@ bench-screens: configure
 bench-print: configure
 	cmake --build --preset $(PRESET) --target print_bench
 	$(BIN)/print_bench
+
+bench-verify: configure
+	cmake --build --preset $(PRESET) --target verify_bench dbtool
+	$(BIN)/verify_bench company 100000
 
 bench-lookups: PACKAGES := libbenchmark-dev
 bench-lookups: configure
