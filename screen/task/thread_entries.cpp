@@ -14,6 +14,8 @@ constexpr uint16_t put_pws_id = 649;
 
 reentrant_spin_lock pws_list_lock;
 
+reentrant_spin_lock& pws_links_lock() { return pws_list_lock; }
+
 bool ensure_room_for_thread() {
   thread_local bool reported = false;
   const bool room = gbl().threads.position_of(os::thread_id()) < thread_table::size - 1;

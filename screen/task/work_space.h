@@ -4,6 +4,7 @@
 #include "common/export.h"
 
 struct PWS;
+class reentrant_spin_lock;
 
 namespace screen {
 
@@ -17,6 +18,10 @@ extern "C" OMBRIX_EXPORT void PutPWS(PWS* pws);
 // One pass over all work spaces. A thread that frees one is left without a work space of its own,
 // and calls `PutPWS` if it wants its old one back.
 extern "C" OMBRIX_EXPORT void CleanupPWS();
+
+// Held while work spaces are made, linked, unlinked and freed: while a thread holds it, the chain
+// of `pws_parent` from a live work space leads through live work spaces only.
+OMBRIX_EXPORT reentrant_spin_lock& pws_links_lock();
 
 // Count a user of a work space in and out. `use_pws` is refused once the clean-up has claimed it.
 OMBRIX_EXPORT bool use_pws(PWS* pws);
