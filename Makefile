@@ -23,6 +23,10 @@ demo: configure
 	  --script tools/demo/posting.script
 	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORY CORN-101
 	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORYAUX L2401
+	OMBRIX_USER=CLERK $(BIN)/ombrix --company build/$(PRESET)/demo-posting \
+	  --script tools/demo/posting_beside.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORY CORN-101
+	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORYAUX L2401
 	OMBRIX_USER=SUPERVISOR $(BIN)/ombrix --company demo --script tools/demo/printers.script
 	$(BIN)/dbtool printers demo/COMPANY.DB
 	$(BIN)/ombrix --company demo --print-test "Office, PDF" tools/demo/printers.script \

@@ -105,6 +105,45 @@ TEST_F(MenuRuns, ScreensOneAfterTheOtherShareTheirWorker) {
                                   EndsWith("run: 2 screens, 1 workers, 0 failures\n")));
 }
 
+// `screen` steps with only key steps between start their screens side by side: the next starts
+// once the one before has started, and each takes the key steps after its own `screen` step.
+TEST_F(MenuRuns, ScreensWithoutAWaitBetweenRunSideBySide) {
+  const program_result shown = run(
+      "screen CONTACT\ntype \"Ann\"\nkey Esc\nscreen CONTACT\ntype \"Bob\"\nkey Esc\nwait\nend\n");
+  EXPECT_EQ(shown.status, 0) << shown.output;
+  EXPECT_THAT(shown.output, AllOf(HasSubstr("end CONTACT\n  2 NM 1 = Ann\n"),
+                                  HasSubstr("end CONTACT\n  2 NM 1 = Bob\n"),
+                                  HasSubstr("run: 2 screens, "), EndsWith(" 0 failures\n")));
+
+  // The second ends while the first still runs; the run then waits for the first.
+  const program_result waited =
+      run("screen WAITER\nkey Enter\nscreen CONTACT\ntype \"Bob\"\nkey Esc\nwait\nend\n",
+          {"--timeout", "1"});
+  EXPECT_EQ(waited.status, 3) << waited.output;
+  EXPECT_THAT(waited.output, AllOf(StartsWith("start ACCOUNTINGMENU worker - parent -\n"
+                                              "start WAITER worker 0 parent ACCOUNTINGMENU\n"
+                                              "start CONTACT worker 1 parent ACCOUNTINGMENU\n"
+                                              "end CONTACT\n"
+                                              "  2 NM 1 = Bob\n"),
+                                   HasSubstr("open WAITER\n")));
+}
+
+// The demo's run of two posting screens side by side: each screen's messages are its own, and the
+// lot has both receipts.
+TEST_F(MenuRuns, TwoPostingScreensSideBySideReceiveIntoOneLot) {
+  setenv("OMBRIX_USER", "CLERK", 1);
+  const program_result shown = run_program(
+      {"ombrix", "--company", company, "--script", SOURCE_DIR "/tools/demo/posting_beside.script"});
+  unsetenv("OMBRIX_USER");
+  EXPECT_EQ(shown.status, 0) << shown.output;
+  EXPECT_THAT(shown.output,
+              AllOf(HasSubstr("message 0 Cost used 195.0000, result "),
+                    HasSubstr("message 0 Cost used 200.0000, result "), EndsWith(" failures\n")));
+  const program_result lot =
+      run_program({"dbtool", "show", company + "/COMPANY.DB", "INVENTORYAUX", "L2401"});
+  EXPECT_THAT(lot.output, HasSubstr(", 1300000 (32 bits)"));  // 120 + 4 + 6
+}
+
 TEST_F(MenuRuns, ExitStatuses) {
   struct case_ {
     const char* what;
@@ -145,6 +184,11 @@ TEST_F(MenuRuns, ExitStatuses) {
        {},
        3,
        "FAILED: line 2: the script ran out while the screen waited for input\n"},
+      {"a screen beside another that ends before its steps",
+       "screen CONTACT\nkey Esc\ntype \"late\"\nscreen KEYDEMO\nkey Esc\nwait\nend\n",
+       {},
+       3,
+       "FAILED: line 3: the screen ended before this step\n"},
       {"a handler waiting past the time-out",
        "screen WAITER\nkey Enter\nend\n",
        {"--timeout", "1"},

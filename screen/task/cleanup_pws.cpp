@@ -195,7 +195,7 @@ int walk(bool& freed_any) {
 void CleanupPWS() {
   const basecore::trace_scope trace(cleanup_id);
   GBL& global = gbl();
-  const std::scoped_lock guard(pws_list_lock);
+  const std::scoped_lock guard(gbl().pws_list_lock);
   if (global.now_stamp - global.last_cleanup <= min_pass_interval) return;
 
   bool freed_any = false;

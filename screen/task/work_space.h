@@ -4,6 +4,7 @@
 #include "common/export.h"
 
 struct PWS;
+class reentrant_spin_lock;
 
 namespace screen {
 
