@@ -235,6 +235,14 @@ TEST_F(Ombrix, AScriptClicksThroughTheMouseScreen) {
     ASSERT_NE(png.bitmap, gdi_handle::none);
     EXPECT_GE(ink_in(png, each.left, each.right, each.top, each.bottom, each.colour), each.least);
   }
+  // The click into the list takes the cursor from Customer: its current prompt's frame goes with
+  // it, and the box keeps its plain edge lines.
+  for (const char* picture : {"click1.png", "click2.png", "click3.png"}) {
+    SCOPED_TRACE(picture);
+    const png_pixels png(path_of(picture));
+    EXPECT_EQ(ink_in(png, 120, 420, 40, 60, gfx::RGB(0, 255, 0)), 0) << "no frame on Customer";
+    EXPECT_EQ(png.at(120, 45), gfx::RGB(128, 128, 128)) << "its left edge line";
+  }
   const png_pixels first(path_of("click1.png")), dragged(path_of("click3.png"));
   // Across the bar at y 150: the track's hatch before the drag, the thumb's solid face after it.
   const COLORREF thumb = dragged.at(372, 140);

@@ -14,6 +14,7 @@
 #include "platform/string/compare.h"
 #include "screen/mouse/hit_test.h"
 #include "screen/mouse/mouse_events.h"
+#include "screen/mouse/mouse_frames.h"
 #include "screen/mouse/mouse_hooks.h"
 #include "screen/mouse/mouse_targets.h"
 #include "screen/prompt/list_hooks.h"
@@ -281,9 +282,15 @@ void run_input_cycles(PWS& pws, field_request& request, input_cycles& cycles) {
 
 void end_input_cycles(PWS& pws, const input_cycles& cycles) {
   pws.in_input = 0;
-  if (cycles.list_target == 0) return;
-  pws.cur_prompt = cycles.list_target;
-  pws.cur_line = cycles.list_line;
+  if (cycles.list_target != 0) {
+    pws.cur_prompt = cycles.list_target;
+    pws.cur_line = cycles.list_line;
+  }
+  // A click that takes the cursor elsewhere leaves the prompt of the step without the frames the
+  // mouse drew around it as the current prompt, as a key that moves on does.
+  if (pws.cur_prompt != cycles.prompt && !same_group(pws, pws.cur_prompt, cycles.prompt)) {
+    take_mouse_frames(cycles.prompt);
+  }
 }
 
 }  // namespace screen

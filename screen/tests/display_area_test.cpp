@@ -167,6 +167,18 @@ TEST_F(Areas, DropDownButtonsByWidthAtScale100) {
   }
 }
 
+// Delivery's value box has its four edge lines; its drop-down button, in the right band, lies
+// over the top and bottom lines and keeps them.
+TEST_F(Areas, TheDropDownButtonKeepsTheBoxsBorder) {
+  const display_area& v = item(12).value_area;
+  const COLORREF edge = task.style_value[style_field::line_3];
+  const auto border = [&](int y) { return pixels(rectangle{v.x, y, v.x + v.width, y + 1}); };
+  const std::vector<COLORREF> line(v.width, edge);
+  EXPECT_EQ(border(v.y), line) << "the top line, plain";
+  EXPECT_EQ(border(v.y + v.height - 1), line) << "the bottom line, plain";
+  EXPECT_TRUE(window_is_back_buffer(v));
+}
+
 TEST_F(Areas, AVanishedAreaGoesToVanishPromptUnpainted) {
   display_area area = item(2).label_area;
   area.style_values = {0x8000001, 0};
