@@ -44,11 +44,11 @@ TEST_F(MenuRuns, TheDemoScriptOpensContactFromTheSitesMenuEntry) {
             "start ACCOUNTINGMENU worker - parent -\n"
             "start CONTACT worker 0 parent ACCOUNTINGMENU\n"
             "end CONTACT\n"
-            "  2 NM 1 = Green Valley Farm Supply\n"
-            "  3 PH 1 = 555-0142\n"
-            "  5 NO 1 = Deliver before planting\n"
-            "  cursor 5 1\n"
-            "  hidden 4\n"
+            "  3 NM 1 = Green Valley Farm Supply\n"
+            "  4 PH 1 = 555-0142\n"
+            "  6 NO 1 = Deliver before planting\n"
+            "  cursor 6 1\n"
+            "  hidden 2 5\n"
             "message 30 ?Can't find screen NOSUCH\n"
             "box 100c00 10,25 {{s24,v3}}{TASK:}\\xFE[line]\\xFEThe {Task} allows you to execute "
             "any screen,\\xFEreport or function in [CORVANTA]. To execute a\\xFEscreen, type the "
@@ -59,10 +59,10 @@ TEST_F(MenuRuns, TheDemoScriptOpensContactFromTheSitesMenuEntry) {
             "of the name, and press {*}.\n"
             "start CONTACT worker 0 parent ACCOUNTINGMENU\n"
             "end CONTACT\n"
-            "  2 NM 1 = Hillside Growers\n"
-            "  3 PH 1 = 555-0199\n"
-            "  cursor 3 1\n"
-            "  hidden 4\n"
+            "  3 NM 1 = Hillside Growers\n"
+            "  4 PH 1 = 555-0199\n"
+            "  cursor 4 1\n"
+            "  hidden 2 5\n"
             "start TOOLS worker 0 parent ACCOUNTINGMENU\n"
             "end TOOLS\n"
             "  cursor 6 1\n"
@@ -99,7 +99,7 @@ TEST_F(MenuRuns, ScreensOneAfterTheOtherShareTheirWorker) {
       run("screen CONTACT\ntype \"Ann\"\nkey Esc\nwait\nscreen KEYDEMO\nkey Esc\nend\n");
   EXPECT_EQ(shown.status, 0) << shown.output;
   EXPECT_THAT(shown.output, AllOf(HasSubstr("start CONTACT worker 0 parent ACCOUNTINGMENU\n"),
-                                  HasSubstr("  2 NM 1 = Ann\n"),
+                                  HasSubstr("  3 NM 1 = Ann\n"),
                                   HasSubstr("start KEYDEMO worker 0 parent ACCOUNTINGMENU\n"),
                                   HasSubstr("end KEYDEMO\n"),
                                   EndsWith("run: 2 screens, 1 workers, 0 failures\n")));

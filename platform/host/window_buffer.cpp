@@ -72,6 +72,12 @@ extent host_client_size(window_handle window) {
     window_table& all = table();
     const std::scoped_lock guard(all.lock);
     if (const auto found = all.windows.find(window); found != all.windows.end()) {
+      // A window that has its buffer is as large as the buffer, which follows its size changes.
+      gfx::BITMAP shape{};
+      if (gfx::GetObjectA(found->second.bitmap, sizeof shape, &shape) && shape.bmWidth > 0 &&
+          shape.bmHeight > 0) {
+        return {static_cast<uint32_t>(shape.bmWidth), static_cast<uint32_t>(shape.bmHeight)};
+      }
       task = found->second.task;
     }
   }
