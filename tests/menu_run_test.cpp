@@ -1,6 +1,8 @@
 // The main menu run from key scripts, as `ombrix --company DIR --script FILE` runs it.
 #include <filesystem>
 
+#include "host/key_script.h"
+#include "host/menu_run.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_module.h"
@@ -75,6 +77,25 @@ TEST_F(MenuRuns, TheDemoScriptOpensContactFromTheSitesMenuEntry) {
             "  cursor 3 1\n"
             "  hidden 4 5\n"
             "run: 4 screens, 1 workers, 0 failures\n");
+}
+
+// The work spaces of screens that have ended are freed while the run goes on: the host keeps
+// the stamp by which the clean-up makes its passes current. After 300 screens one after another
+// only a few are left, and the warning of too many never comes.
+TEST_F(MenuRuns, ScreensOneAfterAnotherLeaveFewWorkSpaces) {
+  constexpr int screens = 300;
+  std::string script;
+  for (int n = 0; n < screens; ++n) script += "screen KEYDEMO\nkey Esc\n";
+  script += "end\n";
+  const host::screen_run run = host::run_menu(company, host::default_menu,
+                                              host::parse_key_script("many.script", script), 60);
+  EXPECT_EQ(run.status, host::run_status::ran) << run.output;
+  EXPECT_THAT(run.output, HasSubstr(join("run: ", screens, " screens, 1 workers, 0 failures\n")));
+  EXPECT_THAT(run.output, Not(HasSubstr("More than 100 active PWS structs")));
+  int live = 0;
+  for (const PWS* pws = gbl().pws_list; pws; pws = pws->pws_next) ++live;
+  EXPECT_LT(live, 50);
+  EXPECT_GT(gbl().last_cleanup, 0);
 }
 
 TEST_F(MenuRuns, GoAtTheTaskPromptEndsTheRunWithARestartRequest) {
