@@ -248,9 +248,11 @@ void paint_line(PWS& task, const field_request& request, size_t caret) {
   const bool hot = (request.draw_flags & hot_area) != 0;
   const uint32_t style = request.area->style_words[hot ? 1 : 0];
   const bool right = !label && typing_rule_for(request.mask, 0).right_aligned;
-  for (const dc_handle dc : {task.draw_dc, task.back_dc}) {
+  // Into `draw_dc`, and into the back buffer too when that is the window: a paint into the back
+  // buffer alone (or a memory context) draws once.
+  const bool mirrored = task.draw_dc == task.window_dc && task.back_dc != dc_handle::none;
+  for (const dc_handle dc : {task.draw_dc, mirrored ? task.back_dc : dc_handle::none}) {
     if (dc == dc_handle::none) continue;
-    if (dc == task.back_dc && task.draw_dc != task.window_dc) continue;
     const painter drawing{task, request, dc, cell, text_colour, patch_colour, style, caret};
     drawing.draw(shown, label, right, label ? 0 : request.fill_char);
   }
