@@ -17,6 +17,7 @@
 #include "screen/mouse/mouse_frames.h"
 #include "screen/mouse/mouse_hooks.h"
 #include "screen/mouse/mouse_targets.h"
+#include "screen/mouse/tool_tip.h"
 #include "screen/prompt/list_hooks.h"
 #include "screen/prompt/occurrences.h"
 #include "screen/prompt/prompt_api.h"
@@ -256,6 +257,15 @@ void run_input_cycles(PWS& pws, field_request& request, input_cycles& cycles) {
       pws.cycle_mark = mark;
       wait_for_release(pws);
 
+      if (clear_flag(pws, tip_pending)) {
+        // The mouse left the tip that showed for another line: the tip is raised there, as that
+        // prompt's entries run for the hover.
+        pws.exit_code = tip_follows_exit;
+        pws.mouse_event = keyentry::mouse_event::right_click;
+        if (take_click(pws, cycles, mouse_result::nothing, pws.mouse_prompt, pws.mouse_line))
+          return;
+        continue;
+      }
       request.target = pws.mouse_target;
       request.target_line = 0;
       ask_input_engine(request);
