@@ -72,12 +72,6 @@ extent host_client_size(window_handle window) {
     window_table& all = table();
     const std::scoped_lock guard(all.lock);
     if (const auto found = all.windows.find(window); found != all.windows.end()) {
-      // A window that has its buffer is as large as the buffer, which follows its size changes.
-      gfx::BITMAP shape{};
-      if (gfx::GetObjectA(found->second.bitmap, sizeof shape, &shape) && shape.bmWidth > 0 &&
-          shape.bmHeight > 0) {
-        return {static_cast<uint32_t>(shape.bmWidth), static_cast<uint32_t>(shape.bmHeight)};
-      }
       task = found->second.task;
     }
   }
@@ -137,6 +131,11 @@ bool resize_window_buffer(PWS& task, extent size) {
   for (const dc_handle dc : contexts) gfx::set_surface_bitmap(dc, bitmap);
   gfx::DeleteObject(std::exchange(buffer.bitmap, bitmap));
   all.resized = size;
+  // A window that its screen's start placed keeps its place and takes the new size.
+  if (has_area(task.window_rect)) {
+    task.window_rect.right = task.window_rect.left + static_cast<int32_t>(size.width);
+    task.window_rect.bottom = task.window_rect.top + static_cast<int32_t>(size.height);
+  }
   return true;
 }
 
