@@ -7,6 +7,7 @@
 
 #include "common/find_pws.h"
 #include "host/script_run.h"
+#include "host/stamp_clock.h"
 #include "platform/basecore/wait.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/gfx/gfx.h"
@@ -134,6 +135,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
                     const key_script& script, int timeout_seconds) {
   if (std::optional<screen_run> refused = refuse_run(script, company)) return *refused;
   screen_run result;
+  const stamp_clock clock;
   set_up_host();
   script_run run(script, "");
   screen_book book;

@@ -10,8 +10,9 @@
 // A maintenance screen has the prompts "ID" and "NM". At its start, while a help or linked screen
 // runs (`lookup_code` 4), it shows the opener's `handover_record`; at its end it files a new name,
 // with the role record, link and bit of its role, and leaves the name's address in the opener's
-// `handover_record`. A help screen (`lookup_code` 4) files nothing at its end: it hands the record
-// whose number "ID" holds back to the opener, 0 for none. "JOB" and "CR" are help screens only.
+// `handover_record`. A help screen (`lookup_code` 4) files nothing at its end: F10 chooses, and it
+// hands the record whose number "ID" holds back to the opener; left with Esc it hands back none.
+// "JOB" and "CR" are help screens only.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -48,6 +49,7 @@ namespace sitescreens {
 namespace {
 
 constexpr int64_t showing_linked = 4;
+constexpr uint16_t escape_exit = 6;  // the exit code of Esc, which ends a screen
 constexpr size_t sort_text_size = 12;
 constexpr int sort_field = 3;
 
@@ -77,8 +79,13 @@ std::string prompt_text(std::string_view code) {
 bool help_running() { return gbl().lookup_code == showing_linked; }
 
 // A help screen's end: the record whose number the "ID" prompt holds goes back to the opener, 0
-// when there is none. Nothing is filed.
+// when there is none, or when the user left the screen with Esc, choosing nothing. Nothing is
+// filed.
 void hand_back(PWS& pws, file_kind kind) {
+  if (pws.exit_code == escape_exit) {
+    opener_of(pws).handover_record = 0;
+    return;
+  }
   const std::string id = text::text_upper(text::text_trim(prompt_text("ID")));
   const int db = dbselect::current_database();
   const index_handle index = gbl().file_tables[db].of(kind).index(1);
@@ -320,17 +327,33 @@ void demo_log() {
   }
 }
 
+// F10 on a help screen chooses the record it shows: the screen ends, and its end hands that
+// record back. Anywhere else the key does nothing here.
+void choose_record() {
+  if (help_running()) screen::popscreen();
+}
+
 const module_handler entries[] = {
-    {1, "file_name", file_any},          {2, "file_ar", file_customer},
-    {3, "file_ap", file_vendor},         {4, "file_emp", file_employee},
-    {5, "load_handover", load_handover}, {6, "demo_name", demo_name},
-    {7, "file_gl", file_gl},             {8, "demo_account", demo_account},
-    {9, "file_item", file_item},         {10, "file_aux", file_aux},
-    {11, "demo_item", demo_item},        {12, "demo_post", demo_post},
+    {1, "file_name", file_any},
+    {2, "file_ar", file_customer},
+    {3, "file_ap", file_vendor},
+    {4, "file_emp", file_employee},
+    {5, "load_handover", load_handover},
+    {6, "demo_name", demo_name},
+    {7, "file_gl", file_gl},
+    {8, "demo_account", demo_account},
+    {9, "file_item", file_item},
+    {10, "file_aux", file_aux},
+    {11, "demo_item", demo_item},
+    {12, "demo_post", demo_post},
     {13, "demo_page", demo_page},
-    {14, "file_job", file_job},          {15, "file_cr", file_cr},
-    {16, "demo_prepay", demo_prepay},    {17, "demo_forms", demo_forms},
-    {18, "demo_button", demo_button},    {19, "demo_log", demo_log},
+    {14, "file_job", file_job},
+    {15, "file_cr", file_cr},
+    {16, "demo_prepay", demo_prepay},
+    {17, "demo_forms", demo_forms},
+    {18, "demo_button", demo_button},
+    {19, "demo_log", demo_log},
+    {20, "choose_record", choose_record},
 };
 
 }  // namespace
