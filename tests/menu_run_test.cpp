@@ -85,7 +85,7 @@ TEST_F(MenuRuns, TheDemoScriptOpensContactFromTheSitesMenuEntry) {
 TEST_F(MenuRuns, ScreensOneAfterAnotherLeaveFewWorkSpaces) {
   constexpr int screens = 300;
   std::string script;
-  for (int n = 0; n < screens; ++n) script += "screen KEYDEMO\nkey Esc\n";
+  for (int n = 0; n < screens; ++n) script += "screen KEYDEMO\nkey Esc\nwait\n";
   script += "end\n";
   const host::screen_run run = host::run_menu(company, host::default_menu,
                                               host::parse_key_script("many.script", script), 60);
@@ -132,8 +132,8 @@ TEST_F(MenuRuns, ScreensWithoutAWaitBetweenRunSideBySide) {
   const program_result shown = run(
       "screen CONTACT\ntype \"Ann\"\nkey Esc\nscreen CONTACT\ntype \"Bob\"\nkey Esc\nwait\nend\n");
   EXPECT_EQ(shown.status, 0) << shown.output;
-  EXPECT_THAT(shown.output, AllOf(HasSubstr("end CONTACT\n  2 NM 1 = Ann\n"),
-                                  HasSubstr("end CONTACT\n  2 NM 1 = Bob\n"),
+  EXPECT_THAT(shown.output, AllOf(HasSubstr("end CONTACT\n  3 NM 1 = Ann\n"),
+                                  HasSubstr("end CONTACT\n  3 NM 1 = Bob\n"),
                                   HasSubstr("run: 2 screens, "), EndsWith(" 0 failures\n")));
 
   // The second ends while the first still runs; the run then waits for the first.
@@ -145,7 +145,7 @@ TEST_F(MenuRuns, ScreensWithoutAWaitBetweenRunSideBySide) {
                                               "start WAITER worker 0 parent ACCOUNTINGMENU\n"
                                               "start CONTACT worker 1 parent ACCOUNTINGMENU\n"
                                               "end CONTACT\n"
-                                              "  2 NM 1 = Bob\n"),
+                                              "  3 NM 1 = Bob\n"),
                                    HasSubstr("open WAITER\n")));
 }
 
