@@ -51,6 +51,8 @@ class script_run {
   // The run ends here, as at an `end` step: the steps left are not taken.
   void end_here();
   void failure(const std::string& what);
+  // A failure told from wherever, whoever holds `mutex`: the run ends with it, listed by `finish`.
+  void failure_later(const std::string& what);
   void out_of_step(int at, const std::string& what);
 
   uint32_t idle_ms() const;
@@ -67,6 +69,8 @@ class script_run {
   void fail_screen(const script_step& step, const std::string& reason);
   void write_png_step(const script_step& step);
   void resize_step(const script_step& step);
+  // Whether the run is being stopped: a time-out, or the end of the program.
+  static bool run_stopped();
 
   std::vector<script_step> steps_;
   std::string file_;
@@ -74,9 +78,14 @@ class script_run {
   bool menu_run_;
   std::vector<script_step> expects_;
   std::mutex mutex_;
+  std::mutex later_mutex_;
+  std::vector<std::string> later_failures_;
   std::deque<keyentry::input_event> pending_;
   size_t at_ = 0, next_expect_ = 0;
+  size_t key_at_ = 0;        // the next key of the `key` step at `at_`; 0 at a step's start
+  int stopped_in_keys_ = 0;  // the line of the `key` step that a stop cut short
   bool started_ = false, ended_ = false, ran_out_ = false, out_of_step_ = false;
+  bool timed_out_ = false;
   int failures_ = 0;
   std::string output_;
   std::atomic<uint32_t> last_activity_{0};

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-child_process::child_process(std::vector<std::string> arguments) {
+child_process::child_process(std::vector<std::string> arguments, bool as_given) {
   int to_child[2], from_child[2];
   EXPECT_EQ(pipe2(to_child, O_CLOEXEC) | pipe2(from_child, O_CLOEXEC), 0);
   posix_spawn_file_actions_t actions;
@@ -16,7 +16,7 @@ child_process::child_process(std::vector<std::string> arguments) {
   posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, from_child[1], STDERR_FILENO);
 
-  arguments[0].insert(0, PROGRAM_DIR "/");
+  if (!as_given) arguments[0].insert(0, PROGRAM_DIR "/");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -59,6 +59,21 @@ void child_process::kill() {
 program_result run_program(std::vector<std::string> arguments) {
   program_result result;
   result.status = child_process(std::move(arguments)).finish(&result.output);
+  return result;
+}
+
+program_result run_program_as_reader(std::vector<std::string> arguments) {
+  if (geteuid() != 0) return run_program(std::move(arguments));
+  constexpr char nobody[] = "65534";
+  std::vector<std::string> dropped = {"/usr/bin/setpriv",
+                                      text::join("--reuid=", nobody),
+                                      text::join("--regid=", nobody),
+                                      "--clear-groups",
+                                      "--",
+                                      PROGRAM_DIR "/" + arguments[0]};
+  dropped.insert(dropped.end(), arguments.begin() + 1, arguments.end());
+  program_result result;
+  result.status = child_process(std::move(dropped), true).finish(&result.output);
   return result;
 }
 

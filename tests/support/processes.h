@@ -12,7 +12,8 @@
 // One of the project's programs, with pipes to its input and from its output and errors.
 class child_process {
  public:
-  explicit child_process(std::vector<std::string> arguments);
+  // The first argument names a program of the project's, unless `as_given` is set.
+  explicit child_process(std::vector<std::string> arguments, bool as_given = false);
   ~child_process() { finish(); }
 
   void send(const std::string& line);
@@ -34,6 +35,10 @@ struct program_result {
 };
 
 program_result run_program(std::vector<std::string> arguments);
+
+// The same as a user who may not write what the test's own user made: the test's user when it is
+// not root (make the files read-only first), else "nobody" (make them readable to all first).
+program_result run_program_as_reader(std::vector<std::string> arguments);
 
 // A second station on a database; other_station_main.cpp lists its commands. Its user is "BOB".
 class other_station : public child_process {
