@@ -51,9 +51,9 @@ std::vector<example> examples_of(const std::string& readme) {
 // A line of the block against a line printed: `...` inside it matches any text.
 bool line_matches(const std::string& shown, const std::string& printed) {
   std::string pattern;
-  for (const std::string_view piece : text::split(shown, '.')) {
+  for (const std::string_view between : text::split(shown, '.')) {
     if (!pattern.empty()) pattern += "\\.";
-    for (const char c : piece) {
+    for (const char c : between) {
       if (std::string_view("\\^$|()[]{}*+?").find(c) != std::string_view::npos) pattern += '\\';
       pattern += c;
     }
