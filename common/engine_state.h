@@ -23,6 +23,7 @@ struct database_slot {
   std::atomic<dma> high_water_seen{0};
   uint16_t open_mark = 0;         // the slot number while open
   bool writable = false;          // neither a library nor opened read-only
+  int write_refused = 0;          // the errno that refused the file for writing; 0: none did
   std::atomic<bool> lost{false};  // the file or our locks on it are gone: nothing more is written
   std::array<index_handle, 2> dictionary_indexes{};
 

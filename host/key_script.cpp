@@ -1,11 +1,11 @@
 #include "host/key_script.h"
 
 #include <charconv>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "host/named_file.h"
 #include "host/script_line.h"
+#include "platform/host/window_buffer.h"
 #include "platform/keyentry/key_codes.h"
 #include "platform/string/text.h"
 
@@ -60,8 +60,10 @@ struct bad_line {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// A number of 1 to 65535; `what` names it in the reason.
-uint16_t number_in(const script_word& word, std::string_view what) {
+// A number of 1 to `largest` (65535 unless given); `what` names it in the reason, and `limit`
+// the largest when it is not the largest code.
+uint16_t number_in(const script_word& word, std::string_view what, uint32_t largest = largest_code,
+                   std::string_view limit = "") {
   const std::string_view digits = word.text;
   const size_t start = digits.starts_with('-') ? 1 : 0;
   if (word.quoted || digits.size() == start ||
@@ -70,9 +72,16 @@ uint16_t number_in(const script_word& word, std::string_view what) {
   uint32_t value = 0;
   const auto [end, fault] =
       std::from_chars(digits.data() + start, digits.data() + digits.size(), value);
-  if (start || fault != std::errc() || value == 0 || value > largest_code)
-    throw bad_line{std::string(what) + " " + std::string(digits) + " is outside 1 to 65535"};
+  if (start || fault != std::errc() || value == 0 || value > largest) {
+    throw bad_line{text::join(what, " ", digits, " is outside 1 to ", largest,
+                              limit.empty() ? "" : ", ", limit)};
+  }
   return static_cast<uint16_t>(value);
+}
+
+// A side of a window: no larger than the largest window, whose buffers the station can hold.
+uint16_t side_in(const script_word& word, std::string_view what) {
+  return number_in(word, what, host::largest_window_side, "the largest window side");
 }
 
 uint16_t key_in(const script_word& word) {
@@ -177,8 +186,8 @@ script_step step_of(const step_form& form, const std::vector<script_word>& argum
       break;
     case step_word::resize:
       needs(2, 2);
-      step.number = number_in(arguments[0], "width");
-      step.code = number_in(arguments[1], "height");
+      step.number = side_in(arguments[0], "width");
+      step.code = side_in(arguments[1], "height");
       break;
     case step_word::png:
       needs(1, 1);
@@ -272,11 +281,10 @@ key_script parse_key_script(std::string_view file, std::string_view content) {
 }
 
 key_script load_key_script(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  if (file) content << file.rdbuf();
-  if (!file || file.bad()) return {{}, path + ": cannot be read"};
-  return parse_key_script(path, content.str());
+  std::string reason;
+  const std::optional<std::string> content = read_named_file(path, reason);
+  if (!content) return {{}, reason};
+  return parse_key_script(path, *content);
 }
 
 }  // namespace host

@@ -1,5 +1,7 @@
 // The host program: the self-check, single handlers and task names through the dispatcher, one
 // screen run headless from a key script, and a sample picture of the graphics layer.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,9 +25,11 @@
 #include "platform/basecore/notices.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
+#include "platform/error/transcript.h"
 #include "platform/funcnames/funcnames.h"
 #include "platform/host/station.h"
 #include "platform/os/directory.h"
+#include "platform/string/text.h"
 #include "record/database_files.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/nested_screen.h"
@@ -118,7 +122,7 @@ int write_sample(int argc, char** argv) {
 // The colours of the screen elements, of the company's palette when OMBRIX_PALETTE names one.
 int write_swatches(std::string_view company, std::string_view path) {
   if (!company.empty() && !screen::open_company(company)) {
-    std::fprintf(stderr, "ombrix: %s holds no company\n", std::string(company).c_str());
+    std::fprintf(stderr, "ombrix: %s\n", screen::no_company_reason(company).c_str());
     return cannot_run;
   }
   if (company.empty()) screen::start_colours();
@@ -129,8 +133,12 @@ int write_swatches(std::string_view company, std::string_view path) {
 
 // The sample screen with the company's stored picture and the wallpapers the environment names.
 int write_screen(std::string_view company, std::string_view path) {
-  if (company.empty() || !screen::open_company(company)) {
-    std::fprintf(stderr, "ombrix: %s holds no company\n", std::string(company).c_str());
+  if (company.empty()) {
+    std::fputs("ombrix: --sample screen needs --company DIR\n", stderr);
+    return cannot_run;
+  }
+  if (!screen::open_company(company)) {
+    std::fprintf(stderr, "ombrix: %s\n", screen::no_company_reason(company).c_str());
     return cannot_run;
   }
   const std::string problem = host::write_sample_screen(std::string(path));
@@ -158,7 +166,18 @@ bool self_check(const host::station& station) {
   return sound;
 }
 
-// Runs one entry as a function list would, printing what the dispatcher was asked.
+// Whether a message of the handler says that it could not do its work: any message but a note
+// or a notice.
+bool tells_of_failure(const std::vector<error::message>& shown) {
+  return std::ranges::any_of(shown, [](const error::message& message) {
+    return (message.kind == error::message_kind::show ||
+            message.kind == error::message_kind::box) &&
+           (message.flags & msg_flags::notice) == 0;
+  });
+}
+
+// Runs one entry as a function list would, printing what the dispatcher was asked. The status is
+// 0 when the handler ran and told of no failure, 1 when it did or the dispatcher found none.
 int run_entry(std::string_view module, std::string_view function, std::string_view argument,
               std::string_view text) {
   PWS* const pws = find_pws();
@@ -177,33 +196,82 @@ int run_entry(std::string_view module, std::string_view function, std::string_vi
   pws->exit_code = 0;
   int16_t out = 0;
   screen::start_nested_screens(false);
+  error::take_transcript();  // what came before the call is not the handler's
   screen::pmtfunc(std::string(module).c_str(), std::string(function).c_str(),
                   std::string(argument).c_str(), std::string(text).c_str(), "", 0, &out);
   basecore::observe_notices({});
+  const bool handler_failed = tells_of_failure(error::take_transcript());
   for (const screen::nested_screen_call& nested : screen::take_nested_screen_calls()) {
     std::printf("screen %d flags %u\n", nested.number, nested.flags);
     status = "0";
   }
   std::printf("status %s\n", status.c_str());
-  return status == "0" ? ran : failed;
+  return status == "0" && !handler_failed ? ran : failed;
+}
+
+constexpr char call_usage[] = "usage: ombrix --call M:F[,ARG[,TEXT]]";
+constexpr int16_t largest_item = INT16_MAX;
+constexpr int16_t least_item = INT16_MIN;
+constexpr size_t longest_entry_text = sizeof(PWS::entry_arg) - 1;
+
+// A number item of an entry from `least` to `largest`; nothing for any other text.
+std::optional<int64_t> item_in(std::string_view item, int64_t least, int64_t largest) {
+  int64_t value = 0;
+  const auto [end, fault] = std::from_chars(item.data(), item.data() + item.size(), value);
+  if (item.empty() || fault != std::errc() || end != item.data() + item.size() || value < least ||
+      value > largest) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// What is wrong with the entry M:F[,ARG[,TEXT]], or "" when it may be called: each number must
+// fit the field that the dispatcher gives it, and the text the entry's text argument.
+std::string entry_fault(std::string_view module, std::string_view function,
+                        std::string_view argument, std::string_view entry_text) {
+  if (!item_in(module, 0, largest_item)) {
+    return text::join("the module \"", module, "\" is not a number from 0 to ", largest_item);
+  }
+  const std::optional<int64_t> number = item_in(function, least_item, largest_item);
+  if (!number || *number == 0) {
+    return text::join("the function \"", function, "\" is not a number from ", least_item, " to ",
+                      largest_item, " other than 0");
+  }
+  if (!argument.empty() && !item_in(argument, least_item, largest_item)) {
+    return text::join("the argument \"", argument, "\" is not a number from ", least_item, " to ",
+                      largest_item);
+  }
+  if (entry_text.size() > longest_entry_text) {
+    return text::join("the text has ", entry_text.size(), " characters, more than ",
+                      longest_entry_text);
+  }
+  return "";
 }
 
 int call(std::string_view entry) {
   const size_t colon = entry.find(':');
-  if (colon == entry.npos) return cannot_run;
+  if (colon == entry.npos) {
+    std::fprintf(stderr, "%s: \"%s\" has no colon between M and F\n", call_usage,
+                 shown(entry).c_str());
+    return cannot_run;
+  }
   std::string_view rest = entry.substr(colon + 1);
   const auto next = [&rest] {
     const std::string_view item = rest.substr(0, rest.find(','));
     rest.remove_prefix(std::min(item.size() + 1, rest.size()));
     return item;
   };
-  const std::string_view function = next(), argument = next();
-  return run_entry(entry.substr(0, colon), function, argument.empty() ? "0" : argument, rest);
+  const std::string_view module = entry.substr(0, colon), function = next(), argument = next();
+  if (const std::string fault = entry_fault(module, function, argument, rest); !fault.empty()) {
+    std::fprintf(stderr, "%s: %s\n", call_usage, shown(fault).c_str());
+    return cannot_run;
+  }
+  return run_entry(module, function, argument.empty() ? "0" : argument, rest);
 }
 
 int task(const std::filesystem::path& company, std::string_view name) {
   if (!screen::open_company(company)) {
-    std::fprintf(stderr, "ombrix: %s holds no company\n", company.c_str());
+    std::fprintf(stderr, "ombrix: %s\n", screen::no_company_reason(company).c_str());
     return cannot_run;
   }
   int16_t module = 0, function = 0, argument = 0;
@@ -225,8 +293,8 @@ int main(int argc, char** argv) {
     return write_sample(argc, argv);
   }
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  std::string_view call_entry, task_name, company, screen, menu, script, timeout, sample,
-      sample_path;
+  std::string_view company, screen, menu, script, timeout, sample, sample_path;
+  std::optional<std::string_view> call_entry, task_name;
   std::string_view print_spec, print_file;
   bool list_printers = false, windowed = false, headless = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -292,15 +360,26 @@ int main(int argc, char** argv) {
     std::fputs(usage, stderr);
     return cannot_run;
   }
+  if (call_entry && call_entry->empty()) {
+    std::fprintf(stderr, "%s: the entry is empty\n", call_usage);
+    return cannot_run;
+  }
+  if (task_name && (company.empty() || task_name->empty())) {
+    std::fputs(company.empty() ? "usage: ombrix --company DIR --task TEXT: --task needs --company\n"
+                               : "usage: ombrix --company DIR --task TEXT: the text is empty\n",
+               stderr);
+    return cannot_run;
+  }
   // A run of screens shows them in windows when asked to, or on a display without a script.
-  const bool runs_screens = !company.empty() && sample.empty() && call_entry.empty() &&
-                            !list_printers && print_file.empty() && task_name.empty();
+  const bool runs_screens = !company.empty() && sample.empty() && !call_entry && !list_printers &&
+                            print_file.empty() && !task_name;
   if (runs_screens && !(!screen.empty() && !menu.empty()) &&
       (windowed || (!headless && script.empty() && window::display_present()))) {
     std::string failure;
     const std::optional<int> status = window::run_windowed(
         [&] {
           const host::station station;
+          if (!station.refusal().empty()) return cannot_run;
           return run_script(company, screen, menu, script, timeout);
         },
         failure);
@@ -310,12 +389,13 @@ int main(int argc, char** argv) {
     if (windowed) return cannot_run;
   }
   const host::station station;
+  if (!station.refusal().empty()) return cannot_run;
   if (sample == "screen") return write_screen(company, sample_path);
   if (!sample.empty()) return write_swatches(company, sample_path);
-  if (!call_entry.empty()) return call(call_entry);
+  if (call_entry) return call(*call_entry);
   if (list_printers) return host::list_printers(company);
   if (!print_file.empty()) return host::print_test(company, print_spec, print_file);
-  if (!task_name.empty()) return company.empty() ? cannot_run : task(company, task_name);
+  if (task_name) return task(company, *task_name);
   if (!screen.empty() && !menu.empty()) {
     std::fputs(usage, stderr);
     return cannot_run;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/find_pws.h"
+#include "host/png_output.h"
 #include "host/script_run.h"
 #include "host/stamp_clock.h"
 #include "platform/basecore/wait.h"
@@ -142,6 +143,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
   error::observe_messages([&](const error::message& message) { run.shown(message); });
   dbselect::observe_lists([&](const dbselect::shown_list& list) { run.listed(list); });
   keyentry::set_input_source([&](PWS& task) { return run.next_for(task); });
+  observe_png_failures([&](const std::string& what) { run.failure_later(what); });
   std::atomic<bool> restart{false};
   observe_screens({
       [&](PWS& task, int slot) {
@@ -204,6 +206,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
   watchdog.join();
   observe_screens({});
   keyentry::set_input_source({});
+  observe_png_failures({});
   error::observe_messages({});
   dbselect::observe_lists({});
   dbselect::clear_picks();

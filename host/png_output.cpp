@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "common/pws.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
 #include "platform/host/window_buffer.h"
+#include "platform/string/text.h"
 
 namespace host {
 namespace {
@@ -16,6 +18,8 @@ struct first_paints {
   std::mutex lock;
   std::string directory;
   std::set<std::string> written;  // the screens written already
+  std::function<void(const std::string&)> failure_told;
+  bool failed = false;  // a failure was told already
 };
 
 first_paints& paints() {
@@ -55,7 +59,17 @@ void write_first_paint(PWS& task) {
     if (!state.written.insert(name).second) return;
     path = (std::filesystem::path(state.directory) / (name + ".png")).string();
   }
-  write_window_png(task, path);
+  const std::string failed = write_window_png(task, path);
+  if (failed.empty()) return;
+  std::function<void(const std::string&)> told;
+  std::string directory;
+  {
+    const std::scoped_lock guard(state.lock);
+    if (std::exchange(state.failed, true)) return;
+    told = state.failure_told;
+    directory = state.directory;
+  }
+  if (told) told(text::join("--png-dir ", directory, ": ", path, " cannot be written: ", failed));
 }
 
 }  // namespace
@@ -66,8 +80,15 @@ void set_png_directory(const std::string& directory) {
     const std::scoped_lock guard(state.lock);
     state.directory = directory;
     state.written.clear();
+    state.failed = false;
   }
   observe_full_paints(directory.empty() ? paint_observer{} : paint_observer{write_first_paint});
+}
+
+void observe_png_failures(std::function<void(const std::string&)> told) {
+  first_paints& state = paints();
+  const std::scoped_lock guard(state.lock);
+  state.failure_told = std::move(told);
 }
 
 }  // namespace host

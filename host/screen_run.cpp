@@ -10,6 +10,7 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "host/png_output.h"
 #include "host/script_run.h"
 #include "host/stamp_clock.h"
 #include "platform/basecore/object_table.h"
@@ -43,6 +44,7 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
   error::observe_messages([&](const error::message& message) { run.shown(message); });
   dbselect::observe_lists([&](const dbselect::shown_list& list) { run.listed(list); });
   keyentry::set_input_source([&](PWS& task) { return run.next_for(task); });
+  observe_png_failures([&](const std::string& what) { run.failure_later(what); });
 
   std::atomic<bool> done{false}, timed_out{false};
   std::thread watchdog([&] {
@@ -72,6 +74,7 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
   done = true;
   watchdog.join();
   keyentry::set_input_source({});
+  observe_png_failures({});
   error::observe_messages({});
   dbselect::observe_lists({});
   dbselect::clear_picks();

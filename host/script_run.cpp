@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <variant>
 
 #include "common/find_pws.h"
@@ -90,7 +91,7 @@ bool screen_ends(const PWS& task) {
 // The user's new size of the task's window, on the task's own thread.
 void take_window_size(PWS& task) {
   const std::optional<extent> size = take_resize(task);
-  if (!size || !resize_window_buffer(task, *size)) return;
+  if (!size || !resize_window_buffer(task, bounded_window_size(*size))) return;
   task.window_resized = 1;
   screen::resize_repaint(0);
 }
@@ -110,8 +111,7 @@ std::optional<screen_run> refuse_run(const key_script& script,
                                      const std::filesystem::path& company) {
   if (!script.error.empty()) return screen_run{run_status::cannot_run, script.error + "\n", {}};
   if (!screen::open_company(company)) {
-    return screen_run{
-        run_status::cannot_run, text::join(company.string(), " holds no company\n"), {}};
+    return screen_run{run_status::cannot_run, screen::no_company_reason(company) + "\n", {}};
   }
   return std::nullopt;
 }
@@ -150,9 +150,17 @@ void script_run::listed(const dbselect::shown_list& list) {
 
 std::optional<input_event> script_run::next() {
   const std::scoped_lock guard(mutex_);
-  touch();
+  // A stopped run (a time-out, the end of the program) gives no more input, also between two
+  // keys of one step.
+  if (run_stopped()) {
+    if (key_at_ > 0) stopped_in_keys_ = steps_[at_].line;
+    pending_.clear();
+    key_at_ = 0;
+    return std::nullopt;
+  }
   while (pending_.empty()) {
     if (at_ == steps_.size()) {
+      touch();
       if (!ended_ && !window_input()) ran_out_ = true;
       return std::nullopt;
     }
@@ -168,35 +176,42 @@ std::optional<input_event> script_run::next() {
       at_ = steps_.size();
       return std::nullopt;
     }
-    if (!queue_inputs(step, pending_)) return std::nullopt;
-    ++at_;
+    // Taking a step is what happens in a run; the keys of one step are one step, however many.
+    if (key_at_ == 0) touch();
+    const step_given given = queue_inputs(step, pending_, key_at_);
+    if (given == step_given::failed) return std::nullopt;
+    if (given == step_given::whole) ++at_;
   }
   input_event event = pending_.front();
   pending_.pop_front();
   return event;
 }
 
-// False when the step failed, and gave nothing.
-bool script_run::queue_inputs(const script_step& step, std::deque<input_event>& pending) {
+// What one step gives. A key step gives one key a call, so that a stop between two of its keys is
+// seen: `key_at` counts the keys given, and is back at 0 when the step is whole.
+script_run::step_given script_run::queue_inputs(const script_step& step,
+                                                std::deque<input_event>& pending, size_t& key_at) {
   switch (step.word) {
     case step_word::type: pending.push_back({input_kind::text, 0, 0, step.text}); break;
     case step_word::clear: pending.push_back({input_kind::clear}); break;
     case step_word::caret: pending.push_back({input_kind::caret, step.number}); break;
     case step_word::key:
-      for (const uint16_t code : step.keys) pending.push_back({input_kind::key, code});
+      if (key_at < step.keys.size()) pending.push_back({input_kind::key, step.keys[key_at]});
+      if (++key_at < step.keys.size()) return step_given::partly;
+      key_at = 0;
       break;
     case step_word::exitcode:
       pending.push_back({input_kind::exit_code, step.number, step.code});
       break;
     case step_word::png: write_png_step(step); break;
     case step_word::mouse:
-      if (!mouse_step(step)) return false;
+      if (!mouse_step(step)) return step_given::failed;
       pending.push_back({input_kind::queued});
       break;
     case step_word::resize: resize_step(step); break;
     default: break;
   }
-  return true;
+  return step_given::whole;
 }
 
 // A screen started beside others takes only its own steps, and nothing once they are done.
@@ -215,10 +230,10 @@ std::optional<input_event> script_run::next_in(lane& own) {
   while (own.pending.empty()) {
     if (own.at == own.steps.size()) return std::nullopt;
     current_lane_ = &own;
-    const bool given = queue_inputs(own.steps[own.at], own.pending);
+    const step_given given = queue_inputs(own.steps[own.at], own.pending, own.key_at);
     current_lane_ = nullptr;
-    if (!given) return std::nullopt;
-    ++own.at;
+    if (given == step_given::failed) return std::nullopt;
+    if (given == step_given::whole) ++own.at;
   }
   input_event event = own.pending.front();
   own.pending.pop_front();
@@ -324,7 +339,11 @@ void script_run::write_png_step(const script_step& step) {
 void script_run::resize_step(const script_step& step) {
   PWS* const task = find_pws();
   if (!task || !resize_window_buffer(*task, {step.number, step.code})) {
-    failure(text::join("line ", step.line, ": resize: the screen has no window"));
+    const bool has_window = task && has_window_buffer(*task);
+    failure(text::join("line ", step.line, ": resize: ",
+                       has_window ? text::join("a buffer of ", step.number, " x ", step.code,
+                                               " pixels cannot be had")
+                                  : "the screen has no window"));
     return;
   }
   task->window_resized = 1;
@@ -415,6 +434,7 @@ void script_run::fail_screen(const script_step& step, const std::string& reason)
   }
   ++at_;
   while (at_ < steps_.size() && !is_host_step(steps_[at_].word)) ++at_;
+  key_at_ = 0;
   pending_.clear();
 }
 
@@ -438,8 +458,12 @@ std::optional<input_event> script_run::next_single(const script_step& step) {
 std::optional<script_step> script_run::next_host_step() {
   const std::scoped_lock guard(mutex_);
   touch();
-  bool left_over = !pending_.empty();
-  int left_at = left_over && at_ > 0 ? steps_[at_ - 1].line : 0;
+  // Keys of a step still to give are left over as well, at that step's line.
+  const bool in_keys = key_at_ > 0;
+  bool left_over = !pending_.empty() || in_keys;
+  int left_at = in_keys ? steps_[at_].line : (left_over && at_ > 0 ? steps_[at_ - 1].line : 0);
+  if (in_keys) ++at_;
+  key_at_ = 0;
   pending_.clear();
   while (at_ < steps_.size() && !is_host_step(steps_[at_].word)) {
     const step_word word = steps_[at_].word;
@@ -493,13 +517,24 @@ void script_run::shown(const error::message& message) {
   }
 }
 
+void script_run::failure_later(const std::string& what) {
+  const std::scoped_lock guard(later_mutex_);
+  later_failures_.push_back(what);
+}
+
 void script_run::finish(bool screen_ran) {
   const std::scoped_lock guard(mutex_);
+  {
+    const std::scoped_lock later(later_mutex_);
+    for (const std::string& what : std::exchange(later_failures_, {})) failure(what);
+  }
   if (ran_out_) {
     out_of_step(steps_.empty() ? 0 : steps_.back().line,
                 "the script ran out while the screen waited for input");
   }
-  for (size_t i = at_; i < steps_.size() && !ended_ && screen_ran; ++i) {
+  // A step whose keys the screen took in part has been taken: its other keys go unused.
+  const size_t untaken = at_ + (key_at_ > 0 ? 1 : 0);
+  for (size_t i = untaken; i < steps_.size() && !ended_ && !timed_out_ && screen_ran; ++i) {
     if (steps_[i].word != step_word::answer && steps_[i].word != step_word::expect &&
         steps_[i].word != step_word::pick) {
       out_of_step(steps_[i].line, "the screen ended before this step");
@@ -533,7 +568,19 @@ void script_run::finish(bool screen_ran) {
 
 void script_run::timed_out(int seconds) {
   const std::scoped_lock guard(mutex_);
-  out_of_step(0, text::join("nothing happened for ", seconds, " seconds"));
+  // The steps not taken are not told one by one: the time-out says why.
+  timed_out_ = true;
+  const int in_keys = stopped_in_keys_ > 0 ? stopped_in_keys_ : key_at_ > 0 ? steps_[at_].line : 0;
+  if (in_keys > 0) {
+    out_of_step(in_keys, text::join("its keys were still being taken after ", seconds, " seconds"));
+  } else {
+    out_of_step(0, text::join("nothing happened for ", seconds, " seconds"));
+  }
+}
+
+bool script_run::run_stopped() {
+  const GBL& global = gbl();
+  return global.stop_screens != 0 || global.run_state != run_state_running;
 }
 
 void script_run::line(std::string text) {
@@ -544,6 +591,7 @@ void script_run::line(std::string text) {
 void script_run::end_here() {
   ended_ = true;
   at_ = steps_.size();
+  key_at_ = 0;
   pending_.clear();
 }
 

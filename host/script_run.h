@@ -64,6 +64,8 @@ class script_run {
   // The run ends here, as at an `end` step: the steps left are not taken.
   void end_here();
   void failure(const std::string& what);
+  // A failure told from wherever, whoever holds `mutex`: the run ends with it, listed by `finish`.
+  void failure_later(const std::string& what);
   void out_of_step(int at, const std::string& what);
 
   uint32_t idle_ms() const;
@@ -78,7 +80,9 @@ class script_run {
   std::optional<keyentry::input_event> next_single(const script_step& step);
   bool mouse_step(const script_step& step);
   void fail_screen(const script_step& step, const std::string& reason);
-  bool queue_inputs(const script_step& step, std::deque<keyentry::input_event>& pending);
+  enum class step_given { failed, partly, whole };
+  step_given queue_inputs(const script_step& step, std::deque<keyentry::input_event>& pending,
+                          size_t& key_at);
 
   // The steps of a screen started beside others, and the task that takes them.
   struct lane {
@@ -86,6 +90,7 @@ class script_run {
     const PWS* task = nullptr;    // the screen, once it has started
     std::vector<script_step> steps, expects;
     size_t at = 0, next_expect = 0;
+    size_t key_at = 0;  // the next key of the `key` step at `at`
     std::deque<keyentry::input_event> pending;
   };
   std::optional<keyentry::input_event> next_of(PWS& task);
@@ -93,6 +98,8 @@ class script_run {
   lane* lane_of(const PWS* task);  // of the task or of one of its callers
   void write_png_step(const script_step& step);
   void resize_step(const script_step& step);
+  // Whether the run is being stopped: a time-out, or the end of the program.
+  static bool run_stopped();
 
   std::vector<script_step> steps_;
   std::string file_;
@@ -100,9 +107,14 @@ class script_run {
   bool menu_run_;
   std::vector<script_step> expects_;
   std::mutex mutex_;
+  std::mutex later_mutex_;
+  std::vector<std::string> later_failures_;
   std::deque<keyentry::input_event> pending_;
   size_t at_ = 0, next_expect_ = 0;
+  size_t key_at_ = 0;        // the next key of the `key` step at `at_`; 0 at a step's start
+  int stopped_in_keys_ = 0;  // the line of the `key` step that a stop cut short
   bool started_ = false, ended_ = false, ran_out_ = false, out_of_step_ = false;
+  bool timed_out_ = false;
   int failures_ = 0;
   std::string output_;
   std::atomic<uint32_t> last_activity_{0};

@@ -28,6 +28,10 @@ OMBRIX_EXPORT bool obxdad(int db);
 
 OMBRIX_EXPORT os::handle get_hdl_number(int db);
 
+// The errno with which the system refused to open the database for writing (it was opened to be
+// read instead); 0 when it is writable, a library, or was opened read-only as asked.
+OMBRIX_EXPORT int write_refusal(int db);
+
 // Grows the file by `bytes`, or by less when the drive is short of room. Returns its length, 0 on
 // failure.
 OMBRIX_EXPORT int64_t obxexpand(int db, int64_t bytes);

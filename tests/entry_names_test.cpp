@@ -160,9 +160,11 @@ TEST_F(MadeLibrary, TheTaskPromptFindsTheGlobalFunctionsAndTheScreens) {
             funcnames::run_function);
   record::obxclose(library);
 
+  // RUN without a name finds the global function, which then finds no report.
   const program_result run = ombrix_task("run");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.output, HasSubstr("task run is 0:1,1,\"\"\n"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.output, AllOf(HasSubstr("task run is 0:1,1,\"\"\n"),
+                                HasSubstr("?Can't find report : no report is named\n")));
   const program_result menu = ombrix_task("AccountingMenu");
   EXPECT_EQ(menu.status, 0);
   EXPECT_THAT(menu.output, HasSubstr("task AccountingMenu is 0:-1,1,\"\"\nscreen 1 flags 2\n"));

@@ -39,7 +39,7 @@ TEST_F(DemoPrinters, APrintTestMakesAPdf) {
       {"ombrix", "--company", directory, "--print-test", "Labels, PDF", path_of("lines.txt")});
   EXPECT_EQ(printed.status, 0);
   // Landscape, half an inch all round, 8 lines and 10 characters an inch.
-  EXPECT_THAT(printed.output, HasSubstr("page_lines 6000\npage_chars 10000\npages 1\n"));
+  EXPECT_THAT(printed.output, HasSubstr("page_lines 60.00\npage_chars 100.00\npages 1\n"));
   std::smatch job;
   ASSERT_TRUE(std::regex_search(printed.output, job, std::regex("job (\\S+\\.pdf)")));
   EXPECT_THAT(read_whole_file(job[1]), AllOf(StartsWith("%PDF-"), HasSubstr("792 612")));

@@ -138,7 +138,9 @@ TEST(KeyScript, ABadLineIsNamedWithItsReasonAndNothingRuns) {
       {"png", "usage: png PATH"},
       {"png a.png b.png", "usage: png PATH"},
       {"resize 800", "usage: resize WIDTH HEIGHT"},
-      {"resize 800 0", "height 0 is outside 1 to 65535"},
+      {"resize 800 0", "height 0 is outside 1 to 8192, the largest window side"},
+      {"resize 30000 30000", "width 30000 is outside 1 to 8192, the largest window side"},
+      {"resize 8192 8193", "height 8193 is outside 1 to 8192, the largest window side"},
       {"wait 3", "usage: wait"},
       {"key Enter Return", "unknown key \"Return\""},
       {"key \"Enter\"", "a key is a name or a code, not a text"},
@@ -195,7 +197,17 @@ TEST(KeyScript, LoadsAScriptFile) {
 
 TEST(KeyScript, AScriptThatCannotBeReadIsAnError) {
   EXPECT_EQ(load_key_script("/nonexistent/k.script").error,
-            "/nonexistent/k.script: cannot be read");
+            "/nonexistent/k.script cannot be read: No such file or directory");
+  const std::string folder = testing::TempDir();
+  EXPECT_EQ(load_key_script(folder).error, folder + " cannot be read: Is a directory");
+}
+
+TEST(KeyScript, TheLargestWindowIsTaken) {
+  const key_script parsed = parse_key_script("k.script", "resize 8192 8192\n");
+  EXPECT_EQ(parsed.error, "");
+  ASSERT_THAT(parsed.steps, SizeIs(1));
+  EXPECT_EQ(parsed.steps[0].number, 8192);
+  EXPECT_EQ(parsed.steps[0].code, 8192);
 }
 
 TEST(KeyScript, ValuesShowTheirControlBytesEscaped) {

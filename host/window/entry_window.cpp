@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "host/window/asked_painting.h"
 #include "platform/gfx/gfx.h"
 #include "platform/keyentry/key_codes.h"
 
 namespace window {
 namespace {
 
-constexpr int32_t margin = 10;
-constexpr int32_t line_height = 18;
+using namespace asked;
+
 constexpr int32_t box_height = 24;
 constexpr int32_t box_inset = 4;    // of the text inside the box
 constexpr int32_t least_width = 360;
@@ -18,50 +19,21 @@ constexpr int32_t caret_width = 2;
 constexpr size_t longest_text = 255;  // a message's answer is one line of a record
 constexpr char line_break = '\xFE';
 constexpr char password_shown = '*';
-constexpr COLORREF background = 0xC0C0C0;  // the screens' light grey
-constexpr COLORREF box_colour = 0xFFFFFF, edge_colour = 0x808080, ink = 0x000000;
-
-std::vector<std::string> split_lines(std::string_view question) {
-  std::vector<std::string> lines;
-  for (;;) {
-    const size_t end = question.find_first_of("\xFE\r\n");
-    lines.emplace_back(question.substr(0, end));
-    if (end == question.npos) break;
-    // A CR LF pair is one break.
-    const size_t next = question.substr(end, 2) == "\r\n" ? end + 2 : end + 1;
-    question.remove_prefix(next);
-  }
-  return lines;
-}
-
-void fill(dc_handle dc, const rectangle& area, COLORREF colour) {
-  const gdi_handle brush = gfx::CreateSolidBrush(colour);
-  gfx::FillRect(dc, &area, brush);
-  gfx::DeleteObject(brush);
-}
 
 }  // namespace
 
 entry_window::entry_window(std::string_view question, bool secret)
-    : lines_(split_lines(question)), secret_(secret) {
+    : lines_(asked::split_lines(question)), secret_(secret) {
   // The width of the longest line, measured in the font it is painted in.
   int32_t widest = least_width - 2 * margin;
-  const dc_handle measure = gfx::CreateCompatibleDC(dc_handle::none);
-  gfx::SelectObject(measure, gfx::GetStockObject(gfx::SYSTEM_FONT));
-  for (const std::string& line : lines_) {
-    gfx::SIZE extent_of{};
-    if (gfx::GetTextExtentPoint32A(measure, line.c_str(), static_cast<int>(line.size()),
-                                   &extent_of)) {
-      widest = std::max<int32_t>(widest, extent_of.cx);
-    }
-  }
-  gfx::DeleteDC(measure);
+  for (const std::string& line : lines_) widest = std::max(widest, asked::text_width(line));
   const int32_t width = std::min(most_width, widest + 2 * margin);
   const int32_t height =
       margin + static_cast<int32_t>(lines_.size()) * line_height + margin + box_height + margin;
   size_ = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
-  bitmap_ = gfx::CreateCompatibleBitmap(dc_handle::none, width, height);
-  dc_ = gfx::create_surface_dc(bitmap_);
+  const asked::canvas made = asked::make_canvas(size_);
+  bitmap_ = made.bitmap;
+  dc_ = made.dc;
   paint();
 }
 
@@ -70,7 +42,7 @@ entry_window::~entry_window() {
   gfx::DeleteObject(bitmap_);
 }
 
-void entry_window::type(std::string_view bytes) {
+entry_window::outcome entry_window::type(std::string_view bytes) {
   for (const char byte : bytes) {
     if (text_.size() >= longest_text) break;
     if (keyentry::is_typable(static_cast<unsigned char>(byte)) && byte != line_break) {
@@ -78,6 +50,7 @@ void entry_window::type(std::string_view bytes) {
     }
   }
   paint();
+  return outcome::waiting;
 }
 
 entry_window::outcome entry_window::key(uint16_t code) {
@@ -89,8 +62,8 @@ entry_window::outcome entry_window::key(uint16_t code) {
         text_.pop_back();
         paint();
       }
-      return outcome::editing;
-    default: return outcome::editing;
+      return outcome::waiting;
+    default: return outcome::waiting;
   }
 }
 
@@ -99,9 +72,6 @@ void entry_window::paint() {
   const auto width = static_cast<int32_t>(size_.width);
   const auto height = static_cast<int32_t>(size_.height);
   fill(dc_, {0, 0, width, height}, background);
-  gfx::SetBkMode(dc_, gfx::TRANSPARENT);
-  gfx::SelectObject(dc_, gfx::GetStockObject(gfx::SYSTEM_FONT));
-  gfx::SetTextColor(dc_, ink);
   int32_t top = margin;
   for (const std::string& line : lines_) {
     gfx::TextOutA(dc_, margin, top, line.c_str(), static_cast<int>(line.size()));

@@ -10,27 +10,28 @@
 #include <vector>
 
 #include "common/display_types.h"
+#include "host/window/asked_window.h"
 
 namespace window {
 
-class entry_window {
+class entry_window : public asked_window {
  public:
-  enum class outcome { editing, answered, cancelled };
-
   // `question` in the system's characters (0xFE breaks a line).
   entry_window(std::string_view question, bool secret);
-  ~entry_window();
+  ~entry_window() override;
   entry_window(const entry_window&) = delete;
   entry_window& operator=(const entry_window&) = delete;
 
-  gdi_handle bitmap() const { return bitmap_; }
-  extent size() const { return size_; }
+  gdi_handle bitmap() const override { return bitmap_; }
+  extent size() const override { return size_; }
   const std::string& text() const { return text_; }
+  std::string answer() const override { return text_; }
 
   // Bytes of the station's character set typed at the end of the text.
-  void type(std::string_view bytes);
+  outcome type(std::string_view bytes) override;
   // A key of the system: Enter answers, Esc cancels, Backspace takes back; others do nothing.
-  outcome key(uint16_t code);
+  outcome key(uint16_t code) override;
+  outcome click(int32_t, int32_t) override { return outcome::waiting; }
 
  private:
   void paint();

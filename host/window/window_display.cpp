@@ -11,6 +11,9 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "host/window/asked_painting.h"
+#include "host/window/box_window.h"
+#include "host/window/entry_window.h"
 #include "host/window/window_keys.h"
 #include "host/window/x11_errors.h"
 #include "platform/error/messages.h"
@@ -21,6 +24,7 @@
 #include "platform/keyentry/key_codes.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/mouse_input.h"
+#include "platform/keyentry/paint_text.h"
 #include "platform/menu/menu.h"
 
 namespace window {
@@ -41,6 +45,9 @@ rectangle united(const std::optional<rectangle>& a, const rectangle& b) {
 
 bool shutting_down() { return gbl().run_state == run_state_shutdown; }
 
+// A run that its time-out stops: a task that waits for its user's answer waits no longer.
+bool run_stopped() { return shutting_down() || gbl().stop_screens != 0; }
+
 // What the copy out of a buffer needs: the texture and the area.
 struct texture_copy {
   SDL_Texture* texture;
@@ -58,19 +65,15 @@ void copy_into_texture(void* user, uint8_t* top, int32_t width, int32_t height, 
   SDL_UpdateTexture(copy.texture, &copy.area, first, stride);
 }
 
-// The buttons of a message box: a question has Yes and No, a message OK.
-struct box_buttons {
-  std::vector<SDL_MessageBoxButtonData> buttons;
-};
-
-box_buttons buttons_for(const error::message& message) {
-  constexpr int yes = 1, no = 0;
-  if (message.kind == error::message_kind::question) {
-    return {{{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, yes, "Yes"},
-             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, no, "No"}}};
+// A message that no window can show is told on standard error instead, never dropped: its text
+// on one line, without mark-up.
+void tell_on_stderr(const error::message& message) {
+  std::string text;
+  for (const std::string& line : asked::split_lines(message.text)) {
+    if (!text.empty()) text += ' ';
+    text += keyentry::text_without_markup(line);
   }
-  return {{{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, yes,
-            "OK"}}};
+  std::fprintf(stderr, "ombrix: %s\n", text.c_str());
 }
 
 constexpr int video_tries = 20;         // a display that is still starting gets two seconds
@@ -183,9 +186,10 @@ void display::pump() {
     woken_ = false;
   }
   run_posted();
-  // Text entries still open at shut-down answer nothing; their tasks have stopped waiting.
-  if ((stopping_ || shutting_down()) && !entries_.empty()) {
-    while (!entries_.empty()) end_entry(entries_.begin()->first, std::nullopt);
+  // Asked windows still open at shut-down, or when the run stops, answer nothing; their tasks
+  // have stopped waiting.
+  if ((stopping_ || run_stopped()) && !asked_.empty()) {
+    while (!asked_.empty()) end_asked(asked_.begin()->first, std::nullopt);
   }
   present_pending();
   if (mouse_.tick) {
@@ -393,7 +397,9 @@ void display::task_released(const PWS& task) {
 }
 
 std::optional<std::string> display::ask(const error::message& message) {
-  if (message.kind == error::message_kind::note || stopping_ || shutting_down()) {
+  if (message.kind == error::message_kind::note) return std::nullopt;
+  if (stopping_ || shutting_down()) {
+    tell_on_stderr(message);
     return std::nullopt;
   }
   auto answered = std::make_shared<answer_promise>();
@@ -402,121 +408,131 @@ std::optional<std::string> display::ask(const error::message& message) {
   const window_handle parent = task ? task->host_window.load() : window_handle::none;
   post([this, message, answered, parent] {
     if (shutting_down()) {
+      tell_on_stderr(message);
       answered->set_value(std::nullopt);
       return;
     }
-    // A text entry keeps the loop going while the user types; a message box has its own.
-    if (message.kind == error::message_kind::input) {
-      open_entry(message, answered, parent);
-      return;
-    }
-    const std::string text = to_utf8(message.text);
-    box_buttons choices = buttons_for(message);
-    SDL_MessageBoxData box{};
-    box.flags = message.kind == error::message_kind::question ? SDL_MESSAGEBOX_INFORMATION
-                                                              : SDL_MESSAGEBOX_WARNING;
-    box.window = sdl_window(parent);
-    box.title = "OMBRIX";
-    box.message = text.c_str();
-    box.numbuttons = static_cast<int>(choices.buttons.size());
-    box.buttons = choices.buttons.data();
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-      answered->set_value(std::nullopt);
-      return;
-    }
-    answered->set_value(pressed == 1 ? "Y" : "N");
+    open_asked(message, answered, parent);
   });
-  // The task waits for the answer, but never past shut-down.
+  // The task waits for the answer, but never past shut-down or the run's time-out.
   while (answer.wait_for(std::chrono::milliseconds(answer_poll_ms)) != std::future_status::ready) {
-    if (stopping_ || shutting_down()) return std::nullopt;
+    if (stopping_ || run_stopped()) return std::nullopt;
   }
   return answer.get();
 }
 
-void display::open_entry(const error::message& message, std::shared_ptr<answer_promise> answered,
+void display::open_asked(const error::message& message, std::shared_ptr<answer_promise> answered,
                          window_handle parent) {
-  auto entry = std::make_unique<entry_window>(message.text,
-                                              (message.flags & msg_flags::password_entry) != 0);
-  const window_handle handle{first_entry_handle - entries_made_++ % entry_handles};
-  SDL_Window* const made = open_own_window(handle, entry->bitmap(), entry->size(),
-                                           SDL_WINDOWPOS_CENTERED, host::ibeam_cursor,
-                                           "a text entry");
+  std::unique_ptr<asked_window> asked;
+  const char* title = entry_title;
+  if (message.kind == error::message_kind::input) {
+    asked = std::make_unique<entry_window>(message.text,
+                                           (message.flags & msg_flags::password_entry) != 0);
+  } else {
+    const bool question = message.kind == error::message_kind::question;
+    asked = std::make_unique<box_window>(message.text, question);
+    title = question ? question_title : message_title;
+  }
+  const window_handle handle{first_asked_handle - asked_made_++ % asked_handles};
+  SDL_Window* const made =
+      asked->bitmap() == gdi_handle::none
+          ? nullptr
+          : open_own_window(handle, asked->bitmap(), asked->size(), SDL_WINDOWPOS_CENTERED,
+                            message.kind == error::message_kind::input ? host::ibeam_cursor
+                                                                       : host::arrow_cursor,
+                            "a message", title);
   if (!made) {
-    // No window to type in: the task gets what it gets without a user.
+    // No window to show it in: the message goes to standard error, and the task gets what it
+    // gets without a user.
+    tell_on_stderr(message);
     answered->set_value(std::nullopt);
     return;
   }
   // Over the asking task's window, where the window manager allows it.
   if (SDL_Window* const over = sdl_window(parent)) SDL_SetWindowModalFor(made, over);
   SDL_RaiseWindow(made);
-  entries_[handle] = {std::move(entry), std::move(answered)};
-  newest_entry_ = handle;
+  asked_[handle] = {std::move(asked), std::move(answered)};
+  newest_asked_ = handle;
 }
 
-void display::end_entry(window_handle handle, std::optional<std::string> answer) {
-  const auto found = entries_.find(handle);
-  if (found == entries_.end()) return;
+void display::end_asked(window_handle handle, std::optional<std::string> answer) {
+  const auto found = asked_.find(handle);
+  if (found == asked_.end()) return;
   found->second.answered->set_value(std::move(answer));
   drop_window(handle);
-  entries_.erase(found);
+  asked_.erase(found);
 }
 
-std::optional<window_handle> display::entry_of(uint32_t sdl_window_id) {
-  if (entries_.empty()) return std::nullopt;
+std::optional<window_handle> display::asked_of(uint32_t sdl_window_id) {
+  if (asked_.empty()) return std::nullopt;
   SDL_Window* const window = SDL_GetWindowFromID(sdl_window_id);
   if (!window) return std::nullopt;
-  for (const auto& [handle, asked] : entries_)
+  for (const auto& [handle, asked] : asked_)
     if (sdl_window(handle) == window) return handle;
   return std::nullopt;
 }
 
-uint32_t display::open_entry_id() {
-  if (!entries_.contains(newest_entry_)) return 0;
-  SDL_Window* const window = sdl_window(newest_entry_);
+uint32_t display::asked_window_id() {
+  if (!asked_.contains(newest_asked_)) return 0;
+  SDL_Window* const window = sdl_window(newest_asked_);
   return window ? SDL_GetWindowID(window) : 0;
 }
 
-bool display::entry_event(const SDL_Event& event) {
+const asked_window* display::newest_asked() {
+  const auto found = asked_.find(newest_asked_);
+  return found == asked_.end() ? nullptr : found->second.window.get();
+}
+
+bool display::asked_event(const SDL_Event& event) {
   std::optional<window_handle> handle;
   switch (event.type) {
     case SDL_KEYDOWN:
       if (is_quit_key(event.key)) return false;
-      handle = entry_of(event.key.windowID);
+      handle = asked_of(event.key.windowID);
       break;
-    case SDL_TEXTINPUT: handle = entry_of(event.text.windowID); break;
+    case SDL_TEXTINPUT: handle = asked_of(event.text.windowID); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return entry_of(event.button.windowID).has_value();
-    case SDL_MOUSEMOTION: return entry_of(event.motion.windowID).has_value();
-    case SDL_MOUSEWHEEL: return entry_of(event.wheel.windowID).has_value();
+      handle = asked_of(event.button.windowID);
+      if (!handle || event.button.button != SDL_BUTTON_LEFT) return handle.has_value();
+      break;
+    case SDL_MOUSEBUTTONUP: return asked_of(event.button.windowID).has_value();
+    case SDL_MOUSEMOTION: return asked_of(event.motion.windowID).has_value();
+    case SDL_MOUSEWHEEL: return asked_of(event.wheel.windowID).has_value();
     case SDL_WINDOWEVENT:
-      // Closing the entry is Esc; the rest (exposure, focus) is any window's.
+      // Closing the window is Esc; the rest (exposure, focus) is any window's.
       if (event.window.event != SDL_WINDOWEVENT_CLOSE) return false;
-      handle = entry_of(event.window.windowID);
-      if (handle) end_entry(*handle, std::nullopt);
-      return handle.has_value();
+      handle = asked_of(event.window.windowID);
+      break;
     default: return false;
   }
   if (!handle) return false;
-  entry_window& entry = *entries_.at(*handle).entry;
+  asked_window& asked = *asked_.at(*handle).window;
+  using outcome = asked_window::outcome;
+  outcome result = outcome::waiting;
   if (event.type == SDL_TEXTINPUT) {
     std::string typed;
     // The look-up key's star is a plain character here.
     for (const key_entry& each : text_entries(event.text.text))
       if (each.typed || each.code == keyentry::key_code::star) typed += static_cast<char>(each.code);
-    entry.type(typed);
+    result = asked.type(typed);
+  } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+    result = asked.click(event.button.x, event.button.y);
+  } else if (event.type == SDL_WINDOWEVENT) {
+    result = asked.key(keyentry::key_code::esc);
   } else {
     for (const key_entry& each : key_entries(event.key)) {
-      switch (entry.key(each.code)) {
-        case entry_window::outcome::answered: end_entry(*handle, entry.text()); return true;
-        case entry_window::outcome::cancelled: end_entry(*handle, std::nullopt); return true;
-        case entry_window::outcome::editing: break;
-      }
+      result = asked.key(each.code);
+      if (result != outcome::waiting) break;
     }
+  }
+  switch (result) {
+    case outcome::answered: end_asked(*handle, asked.answer()); return true;
+    case outcome::cancelled: end_asked(*handle, std::nullopt); return true;
+    case outcome::waiting: break;
   }
   {
     const std::scoped_lock guard(lock_);
-    const extent size = entry.size();
+    const extent size = asked.size();
     windows_[*handle].pending =
         rectangle{0, 0, static_cast<int32_t>(size.width), static_cast<int32_t>(size.height)};
   }
@@ -564,14 +580,14 @@ void display::show_menu(uint32_t menu_thread, std::vector<std::string> entries) 
   menu_ = std::make_unique<menu_window>(std::move(entries));
   menu_thread_ = menu_thread;
   open_own_window(menu_handle, menu_->bitmap(), menu_->size(), SDL_WINDOWPOS_UNDEFINED,
-                  host::arrow_cursor, "the menu");
+                  host::arrow_cursor, "the menu", entry_title);
 }
 
 SDL_Window* display::open_own_window(window_handle handle, gdi_handle bitmap, extent size,
-                                     int position, uint32_t cursor, const char* what) {
-  SDL_Window* const made =
-      SDL_CreateWindow("OMBRIX", position, position, static_cast<int>(size.width),
-                       static_cast<int>(size.height), SDL_WINDOW_SHOWN);
+                                     int position, uint32_t cursor, const char* what,
+                                     const char* title) {
+  SDL_Window* const made = SDL_CreateWindow(title, position, position, static_cast<int>(size.width),
+                                            static_cast<int>(size.height), SDL_WINDOW_SHOWN);
   SDL_Renderer* const renderer =
       made ? SDL_CreateRenderer(made, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (!made || !renderer) {
@@ -650,7 +666,7 @@ bool display::menu_event(const SDL_Event& event) {
 
 void display::handle(const SDL_Event& event) {
   if (event.type == wake_event_) return;
-  if (entry_event(event) || menu_event(event)) return;
+  if (asked_event(event) || menu_event(event)) return;
   switch (event.type) {
     case SDL_QUIT: quit_by_user(); return;
     case SDL_KEYDOWN: {

@@ -18,7 +18,7 @@
 #include <set>
 #include <string>
 
-#include "host/window/entry_window.h"
+#include "host/window/asked_window.h"
 #include "host/window/menu_window.h"
 #include "host/window/window_mouse.h"
 #include "platform/host/window_host.h"
@@ -76,13 +76,19 @@ class display : public host::window_host {
 
   // The main menu's window; none until the menu runs.
   static constexpr window_handle menu_handle{0xFFFFFF00};
-  // The windows of text entries, from this one down.
-  static constexpr uint32_t first_entry_handle = 0xFFFFFEFF;
-  static constexpr uint32_t entry_handles = 0x100;
+  // The windows that ask the user (text entries, message boxes), from this one down.
+  static constexpr uint32_t first_asked_handle = 0xFFFFFEFF;
+  static constexpr uint32_t asked_handles = 0x100;
+  // The titles of their windows.
+  static constexpr char entry_title[] = "OMBRIX", message_title[] = "OMBRIX message",
+                        question_title[] = "OMBRIX question";
   // The entries chosen in the menu window so far (for tests).
   std::vector<std::string> chosen_entries();
-  // The SDL window id of the text entry opened last, while it is open; 0 otherwise (UI thread).
-  uint32_t open_entry_id();
+  // The SDL window id of the text entry or box opened last, while it is open; 0 otherwise (UI
+  // thread).
+  uint32_t asked_window_id();
+  // That window, while it is open; null otherwise (UI thread).
+  const asked_window* newest_asked();
 
  private:
   struct shown_window {
@@ -112,22 +118,23 @@ class display : public host::window_host {
   void to_task(uint32_t sdl_window_id, const std::function<void(PWS&)>& give);
   bool is_menu_window(uint32_t sdl_window_id);
   void show_menu(uint32_t menu_thread, std::vector<std::string> entries);
-  // A window that shows a buffer the display paints itself (the menu, a text entry), registered
-  // as `handle`; null, with the reason on stderr, when SDL gives none.
+  // A window that shows a buffer the display paints itself (the menu, a text entry, a box),
+  // registered as `handle`; null, with the reason on stderr, when SDL gives none.
   SDL_Window* open_own_window(window_handle handle, gdi_handle bitmap, extent size, int position,
-                              uint32_t cursor, const char* what);
+                              uint32_t cursor, const char* what, const char* title);
   // A key or click in the menu window; true when the event was the menu's.
   bool menu_event(const SDL_Event& event);
   void run_entry(const std::string& entry);
-  // A text entry of `error` for the asking task, in a window of its own.
+  // A text entry, message or question of `error` for the asking task, in a window of its own. A
+  // window that cannot be had leaves the message on standard error.
   using answer_promise = std::promise<std::optional<std::string>>;
-  void open_entry(const error::message& message, std::shared_ptr<answer_promise> answered,
+  void open_asked(const error::message& message, std::shared_ptr<answer_promise> answered,
                   window_handle parent);
-  // A key, text or close of an entry's window; true when the event was an entry's.
-  bool entry_event(const SDL_Event& event);
-  void end_entry(window_handle handle, std::optional<std::string> answer);
-  // The entry of an SDL window; none when it is no entry's.
-  std::optional<window_handle> entry_of(uint32_t sdl_window_id);
+  // A key, text, click or close of an asked window; true when the event was one's.
+  bool asked_event(const SDL_Event& event);
+  void end_asked(window_handle handle, std::optional<std::string> answer);
+  // The asked window of an SDL window; none when it is no asked window's.
+  std::optional<window_handle> asked_of(uint32_t sdl_window_id);
 
   bool ready_ = false;
   std::string failure_;
@@ -138,12 +145,12 @@ class display : public host::window_host {
   std::unique_ptr<menu_window> menu_;  // the UI thread's alone
   uint32_t menu_thread_ = 0;
   struct asked_entry {
-    std::unique_ptr<entry_window> entry;
+    std::unique_ptr<asked_window> window;
     std::shared_ptr<answer_promise> answered;
   };
-  std::map<window_handle, asked_entry> entries_;  // the UI thread's alone
-  uint32_t entries_made_ = 0;
-  window_handle newest_entry_{};
+  std::map<window_handle, asked_entry> asked_;  // the UI thread's alone
+  uint32_t asked_made_ = 0;
+  window_handle newest_asked_{};
 
   // Guards what follows; never held while SDL waits.
   std::mutex lock_;

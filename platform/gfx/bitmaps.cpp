@@ -1,5 +1,6 @@
 // Pixel buffers: compatible bitmaps, DIB sections, and single pixels.
 #include <cstring>
+#include <new>
 
 #include "platform/gfx/page_record.h"
 #include "platform/obxini/obxini.h"
@@ -48,7 +49,9 @@ std::shared_ptr<surface> make_surface(int32_t width, int32_t height, int bits, b
   const int32_t row = padded_row(width, bits);
   made->stride = bottom_up ? -row : row;
   if (!with_memory) return made;
-  made->memory = std::make_unique<uint8_t[]>(static_cast<size_t>(row) * height);
+  // Memory that cannot be had makes no surface: the caller fails, the process goes on.
+  made->memory.reset(new (std::nothrow) uint8_t[static_cast<size_t>(row) * height]());
+  if (!made->memory) return nullptr;
   made->start = made->memory.get();
   made->top = bottom_up ? made->start + static_cast<size_t>(row) * (height - 1) : made->start;
   return made;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "common/export.h"
 
@@ -20,8 +21,12 @@ class OMBRIX_EXPORT station {
 
   // False when the station must not touch the shared files: it was to use the cache and cannot.
   bool ready() const { return !cache_ || cache_->running(); }
+  // Why a setting makes the program's work impossible (a design size larger than any window may
+  // be), as printed on standard error; empty when none does. The programs end with status 2.
+  const std::string& refusal() const { return refusal_; }
 
  private:
+  std::string refusal_;
   std::optional<record::cache_writer> cache_;
 };
 

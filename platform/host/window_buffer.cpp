@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/find_pws.h"
+#include "platform/error/messages.h"
+#include "platform/string/text.h"
 
 namespace host {
 namespace {
@@ -55,13 +57,17 @@ extent unplaced_size() {
     if (all.resized.width && all.resized.height) return all.resized;
   }
   const extent design = gbl().design_size;
-  return design.width && design.height ? design : default_client_size;
+  return design.width && design.height ? bounded_window_size(design) : default_client_size;
 }
 
 extent host_client_size(const PWS& task) {
   if (has_area(task.window_rect)) {
-    return {static_cast<uint32_t>(task.window_rect.right - task.window_rect.left),
-            static_cast<uint32_t>(task.window_rect.bottom - task.window_rect.top)};
+    const int64_t width = int64_t{task.window_rect.right} - task.window_rect.left;
+    const int64_t height = int64_t{task.window_rect.bottom} - task.window_rect.top;
+    const auto side = [](int64_t n) {
+      return static_cast<uint32_t>(std::min<int64_t>(n, largest_window_side));
+    };
+    return {side(width), side(height)};
   }
   return unplaced_size();
 }
@@ -118,6 +124,7 @@ gdi_handle grey_buffer(int32_t width, int32_t height) {
 }
 
 bool resize_window_buffer(PWS& task, extent size) {
+  if (!is_window_size(size)) return false;
   window_table& all = table();
   const std::scoped_lock guard(all.lock);
   window_buffer* const found = buffer_of(all, task);
@@ -139,18 +146,28 @@ bool resize_window_buffer(PWS& task, extent size) {
   return true;
 }
 
-void open_window_buffer(PWS& task) {
+bool has_window_buffer(const PWS& task) {
+  window_table& all = table();
+  const std::scoped_lock guard(all.lock);
+  return buffer_of(all, task) != nullptr;
+}
+
+bool open_window_buffer(PWS& task) {
   const window_handle window = task.host_window;
   const extent size = host_client_size(task);
   window_table& all = table();
-  const std::scoped_lock guard(all.lock);
-  if (all.windows.contains(window)) return;
+  std::unique_lock guard(all.lock);
+  if (all.windows.contains(window)) return true;
   const auto width = static_cast<int32_t>(size.width), height = static_cast<int32_t>(size.height);
   const gdi_handle bitmap = gfx::CreateCompatibleBitmap(dc_handle::none, width, height);
   const dc_handle dc = gfx::create_surface_dc(bitmap);
   if (dc == dc_handle::none) {
     gfx::DeleteObject(bitmap);
-    return;
+    guard.unlock();
+    error::msg_show(msg_flags::internal,
+                    text::join("The window of ", task.screen_name, " cannot have its buffer of ",
+                               size.width, " x ", size.height, " pixels"));
+    return false;
   }
   // A new window shows its background colour, the light grey of the screens' patches, until the
   // screen paints it.
@@ -162,6 +179,7 @@ void open_window_buffer(PWS& task) {
   const bool drew_on_window = task.draw_dc == dc_handle::none || task.draw_dc == task.window_dc;
   task.window_dc = dc;
   if (drew_on_window) task.draw_dc = dc;
+  return true;
 }
 
 void close_window_buffer(PWS& task) {

@@ -43,6 +43,12 @@ transfer transfer_all(size_t size, Transfer some) {
 open_result open(const std::string& path, const open_options& options) {
   const handle file = ::open(path.c_str(), open_flags(options), new_file_mode);
   if (file == no_handle) return {no_handle, errno};
+  // A directory opens for reading, but it is no file: it is refused as a write to it would be.
+  struct stat shape {};
+  if (::fstat(file, &shape) == 0 && S_ISDIR(shape.st_mode)) {
+    ::close(file);
+    return {no_handle, EISDIR};
+  }
 
   if (options.share != sharing::unchecked) {
     const int mode = options.share == sharing::exclusive ? LOCK_EX : LOCK_SH;

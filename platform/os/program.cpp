@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -23,6 +24,13 @@ bool is_plain_name(std::string_view name) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
            c == '_' || c == '-';
   });
+}
+
+// Waits for the child to end and takes its exit status.
+void reap(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace
@@ -50,14 +58,33 @@ std::vector<std::string> command_words(std::string_view line) {
 bool start_program(std::string_view command_line, std::string& reason, bool wait) {
   const std::vector<std::string> words = command_words(command_line);
   const char* const directory = std::getenv(program_directory_setting);
-  if (words.empty() || !is_plain_name(words.front()) || !directory || *directory == '\0') {
-    reason = "not a program of the installation";
+  if (words.empty()) {
+    reason = "no program is named";
     return false;
   }
-  const std::string path = std::string(directory) + "/" + words.front();
+  const std::string& name = words.front();
+  if (!is_plain_name(name)) {
+    reason = name + " is not a plain file name";
+    return false;
+  }
+  if (!directory || *directory == '\0') {
+    reason = std::string(program_directory_setting) + " is not set";
+    return false;
+  }
+  const std::string path = std::string(directory) + "/" + name;
   struct stat file {};
-  if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
-    reason = "not a program of the installation";
+  if (::stat(path.c_str(), &file) != 0) {
+    reason = errno == ENOENT ? "there is no " + name + " in " + directory + " (" +
+                                   program_directory_setting + ")"
+                             : path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(file.st_mode)) {
+    reason = path + " is not a file";
+    return false;
+  }
+  if (::access(path.c_str(), X_OK) != 0) {
+    reason = path + " is not executable";
     return false;
   }
   std::vector<char*> argv;
@@ -66,13 +93,15 @@ bool start_program(std::string_view command_line, std::string& reason, bool wait
   pid_t child = 0;
   const int failed = posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
   if (failed != 0) {
-    reason = std::strerror(failed);
+    reason = path + " cannot be started: " + std::strerror(failed);
     return false;
   }
   if (wait) {
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    reap(child);
+  } else {
+    // A program that runs on its own is still reaped when it ends, so that a long session leaves
+    // no ended program behind.
+    std::thread(reap, child).detach();
   }
   return true;
 }

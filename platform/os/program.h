@@ -13,9 +13,11 @@ namespace os {
 OMBRIX_EXPORT std::vector<std::string> command_words(std::string_view line);
 
 // Starts the program that the first word names, with the other words as its arguments, and waits
-// for it to end only when `wait` is set. The name must be a plain file name (letters, digits, '.', '_' and '-') of a file
-// in the directory that `OMBRIX_PROGRAM_DIR` names. False, with the reason, when that is not so
-// or the start fails.
+// for it to end only when `wait` is set; one that is not waited for is reaped by a thread of its
+// own when it ends. The name must be a plain file name (letters, digits, '.', '_' and '-') of an
+// executable file in the directory that `OMBRIX_PROGRAM_DIR` names. False, with the reason, when
+// that is not so or the start fails: no name, not a plain name, the variable not set, no such file
+// in the directory, not a file, not executable, or the system's refusal.
 OMBRIX_EXPORT bool start_program(std::string_view command_line, std::string& reason,
                                  bool wait = false);
 

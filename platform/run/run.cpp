@@ -27,10 +27,13 @@ int run_report(std::string_view name) {
     return 1;
   }
   std::string reason;
-  if (!report.empty() && os::start_program(report, reason, wait)) return 1;
+  if (os::start_program(report, reason, wait)) return 1;
+  // No screen has the name, and no program of the installation could be started by it: why not.
   const auto words = os::command_words(report);
-  error::msg_show(report_message,
-                  text::join("?Can't find report ", words.empty() ? "" : words.front()));
+  error::msg_show(report_message, words.empty()
+                                      ? std::string("?Can't find report : no report is named")
+                                      : text::join("?Can't find report ", words.front(),
+                                                   ": no screen has that name, and ", reason));
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "record/cache_writer.h"
 
+#include <cstring>
 #include <mutex>
 
 #include "common/gbl.h"
@@ -34,7 +35,9 @@ os::handle open_journal(const std::string& path) {
   }
   if (present == os::lock_result::taken) return file.release();
   error::msg_show(msg_flags::internal,
-                  text::join("Can't use the cache journal ", path, "\rwith error ", opened.error));
+                  text::join("Can't use the cache journal ", path, "\rwith error ", opened.error,
+                             opened.error ? text::join(" (", std::strerror(opened.error), ")")
+                                          : std::string()));
   return os::no_handle;
 }
 

@@ -37,6 +37,7 @@ int64_t obxexpand(int db, int64_t bytes) {
   if (!is_slot(db)) return report(msg_flags::runtime_fault, "Invalid OMBRIX file handle");
   if (!is_open(db)) return report(msg_flags::io_fault, "Database file (", db, ") not open");
   const os::handle file = slot(db).handle;
+  if (!slot(db).writable && slot(db).write_refused != 0) return report_write_refused(db);
   if (!(slot(db).writable || (library_permit && os::is_writable(file)))) {
     return report(msg_flags::library_write_fault, "Attempt to expand system library!\nFile=", db,
                   ", ", dbselect::database_name(db));

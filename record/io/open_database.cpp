@@ -26,20 +26,24 @@ std::string full_path(std::string_view given) {
   return os::join_path(directory, os::file_part(path));
 }
 
-os::open_result open_with_fallback(const std::string& path, bool write) {
+// A file that may not be written is opened to be read; `write_refused` keeps why.
+os::open_result open_with_fallback(const std::string& path, bool write, int& write_refused) {
   const os::open_result opened = os::open(path, {.write = write});
-  return write && os::is_write_refused(opened.error) ? os::open(path, {}) : opened;
+  write_refused = 0;
+  if (!write || !os::is_write_refused(opened.error)) return opened;
+  write_refused = opened.error;
+  return os::open(path, {});
 }
 
 // Opens the file and leaves the path it was found under in `path`. Only a file that is missing is
 // looked for in the second directory: after any other failure that would be a different copy.
-os::open_result find_and_open(std::string& path, bool write) {
+os::open_result find_and_open(std::string& path, bool write, int& write_refused) {
   path = os::existing_spelling(path);
-  const os::open_result first = open_with_fallback(path, write);
+  const os::open_result first = open_with_fallback(path, write, write_refused);
   const std::string& second_directory = gbl().station.second_directory;
   if (!os::is_not_found(first.error) || second_directory.empty()) return first;
   path = os::existing_spelling(os::join_path(second_directory, os::file_part(path)));
-  return open_with_fallback(path, write);
+  return open_with_fallback(path, write, write_refused);
 }
 
 int free_slot_for(std::string_view asked_path) {
@@ -69,6 +73,16 @@ bool read_sound_header(int db, header_image& header) {
     return refuse("its high-water mark is damaged");
   }
   return true;
+}
+
+// A file never shrinks below its high-water mark: one that ends before it lost what lay there. It
+// is told at once, naming the file, since its reads past the end fail without a word.
+void report_if_cut_short(int db, const header_image& header) {
+  const dma mark = file_header::high_water.load(header.data());
+  const int64_t length = os::length(slot(db).handle);
+  if (length < 0 || length >= mark) return;
+  report(msg_flags::structure_fault, slot(db).path, " is damaged: it ends at ", length,
+         ", before its high-water mark ", mark);
 }
 
 bool load_dictionary_indexes(int db, const header_image& header) {
@@ -118,8 +132,10 @@ int obxopen(std::string_view given, access wanted) {
 
   const bool is_library = is_library_name(asked_path);
   std::string path = asked_path;
+  int write_refused = 0;
   const os::open_result opened = find_and_open(
-      path, wanted == access::read_write && (!is_library || global.station.maintenance));
+      path, wanted == access::read_write && (!is_library || global.station.maintenance),
+      write_refused);
   os::unique_handle file(opened.file);
   if (!file) {
     if (is_library && !is_system && !is_second) return 0;  // such libraries are optional
@@ -128,7 +144,7 @@ int obxopen(std::string_view given, access wanted) {
 
   const int db = free_slot_for(asked_path);
   if (db == 0) return report(msg_flags::internal, "Too many databases are open to open ", path);
-  fill_slot(db, file.release(), path);
+  fill_slot(db, file.release(), path, write_refused);
   if (!obxdad(db) || !agree_on_journal(db)) {
     empty_slot(db);
     return 0;
@@ -143,6 +159,7 @@ bool obxdad(int db) {
   header_image header;
   if (!task || !is_open(db) || !read_sound_header(db, header)) return false;
   slot(db).high_water_seen = file_header::high_water.load(header.data());
+  report_if_cut_short(db, header);
   if (!load_dictionary_indexes(db, header)) return false;
 
   if (file_header::open_stamp.load(header.data()) == 0 && os::is_writable(slot(db).handle)) {

@@ -65,6 +65,7 @@ bool may_write(int db, int64_t position, bool library_permit, bool header_permit
   if (!target.is_open() || target.lost) {
     return report(msg_flags::io_fault, "Database is not open.\nFile=", db, ", ", target.path);
   }
+  if (!target.writable && target.write_refused != 0) return report_write_refused(db);
   if (!target.writable && !library_permit) {
     return report(msg_flags::io_fault, "Attempt to write to .LIB file!\nFile=", db, ", ",
                   target.path);
@@ -104,6 +105,11 @@ bool write_bytes(int db, int64_t position, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
+failure report_write_refused(int db) {
+  return report(msg_flags::io_fault, slot(db).path,
+                " cannot be written: ", std::strerror(slot(db).write_refused));
+}
+
 bool take_library_permit(PWS& task) {
   return clear_flag(task, library_write_once) || has_flag(task, library_writes_allowed);
 }
@@ -122,7 +128,8 @@ bool reopen_file(int db) {
   guard.unlock();
   if (error == 0) return true;
 
-  report(msg_flags::internal, "reopen_file() failed for ", reopened.path, "\rwith error ", error,
+  report(msg_flags::internal, "reopen_file() failed for ", reopened.path, "\rwith error ",
+         error_with_words(error),
          reopened.lost ? "\r\rVexil can't continue. Press [Enter] to exit now." : "");
   if (reopened.lost) gbl().run_state = run_state_db_lost;
   return !reopened.lost;

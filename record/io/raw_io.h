@@ -20,6 +20,10 @@ bool reopen_file(int db);
 
 void report_read_fault(int db, std::string_view what, int64_t position, os::transfer result);
 
+// Refuses a write to a database that the system would not open for writing: "PATH cannot be
+// written: WHY", never the message of a library.
+failure report_write_refused(int db);
+
 // Writes into the header, with the permit that takes.
 bool write_header(int db, int64_t position, std::span<const uint8_t> bytes);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 
 #include "platform/field/field.h"
 #include "platform/index/index.h"
@@ -47,11 +48,15 @@ bool is_library_name(std::string_view path) {
   return text::text_upper(os::file_part(path)).find(".LIB") != std::string::npos;
 }
 
-std::string open_failure_text(std::string_view path, int error) {
-  return text::join("CreateFile() failed for ", path, "\rwith error ", error);
+std::string error_with_words(int error) {
+  return text::join(error, " (", std::strerror(error), ")");
 }
 
-void fill_slot(int db, os::handle file, const std::string& path) {
+std::string open_failure_text(std::string_view path, int error) {
+  return text::join("CreateFile() failed for ", path, "\rwith error ", error_with_words(error));
+}
+
+void fill_slot(int db, os::handle file, const std::string& path, int write_refused) {
   const std::string upper_path = text::text_upper(path);
   database_slot& filled = slot(db);
   filled.path = path;
@@ -60,6 +65,7 @@ void fill_slot(int db, os::handle file, const std::string& path) {
   filled.high_water_seen = 0;
   filled.open_mark = db;
   filled.writable = db <= temp_library_slot && !is_library_name(path) && os::is_writable(file);
+  filled.write_refused = filled.writable ? 0 : write_refused;
   filled.lost = false;
   note_new_opening(db);
   filled.handle = file;
@@ -102,6 +108,11 @@ bool obxclose(int db) {
     return report(msg_flags::runtime_fault, "Invalid OMBRIX file handle in OBXCLOSE");
   }
   return is_open(db) && empty_slot(db);
+}
+
+int write_refusal(int db) {
+  db = or_current(db);
+  return is_slot(db) && is_open(db) ? slot(db).write_refused : 0;
 }
 
 os::handle get_hdl_number(int db) {

@@ -304,7 +304,8 @@ TEST_F(TemporaryIndexes, FallBackOnTheSecondDirectory) {
   make_tmpidx_lib();
   EXPECT_THAT(shown(),
               ElementsAre(EndsWith(
-                  "TIX0.TIX\rwith error 13\rTemp index database (tixlib) could not be created")));
+                  "TIX0.TIX\rwith error 13 (Permission denied)\rTemp index database (tixlib) could "
+                  "not be created")));
   EXPECT_EQ(get_hdl_number(23), -1);
   gbl().station.second_directory = directory;
   make_tmpidx_lib();

@@ -2,6 +2,7 @@
 
 #include "record/locks.h"
 #include "record/plain_files.h"
+#include "record/space.h"
 #include "tests/support/faults.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
@@ -47,8 +48,8 @@ TEST_F(DatabaseFiles, ANewDatabaseHasTheHeaderOfTheFormat) {
   EXPECT_EQ(file.size(), 0x200000u);
 
   EXPECT_FALSE(create_database(path));
-  EXPECT_THAT(shown(),
-              ElementsAre(join("4 CreateFile() failed for ", path, "\rwith error ", EEXIST)));
+  EXPECT_THAT(shown(), ElementsAre(join("4 CreateFile() failed for ", path, "\rwith error ", EEXIST,
+                                        " (File exists)")));
 }
 
 TEST_F(DatabaseFiles, OnlyTheFirstOpenStampsTheFile) {
@@ -90,8 +91,8 @@ TEST_F(DatabaseFiles, NamesAreFoundInTheConfiguredDirectories) {
   EXPECT_THAT(shown(), IsEmpty());
   const fault_scope flaky([&](const system_call& call) { return call.path == first ? EIO : 0; });
   EXPECT_EQ(obxopen("Mixed.Db"), 0) << "the other copy was opened";
-  EXPECT_THAT(shown(),
-              ElementsAre(join("4 CreateFile() failed for ", first, "\rwith error ", EIO)));
+  EXPECT_THAT(shown(), ElementsAre(join("4 CreateFile() failed for ", first, "\rwith error ", EIO,
+                                        " (Input/output error)")));
 }
 
 TEST_F(DatabaseFiles, SlotsRunOutBeforeTheTemporaryLibrarys) {
@@ -133,12 +134,51 @@ TEST_F(DatabaseFiles, LibrariesAreWrittenOnlyInMaintenanceAndWithAPermit) {
   EXPECT_TRUE(gbl().slots[obxopen(make("my.library/plain.db"))].writable);
 }
 
+// A database that the system will not open for writing is opened to be read; a write to it is
+// refused at once with the system's reason, never taken for a library's or for damage.
 TEST_F(DatabaseFiles, AFileOpenedReadOnlyRefusesWritesAtOnce) {
   obxclose(db);
-  const auto read_only = failing(system_call::open_to_write, EACCES);
-  ASSERT_EQ(obxopen(path), 1);
+  const std::string before = read_whole_file(path);
+  {
+    const auto read_only = failing(system_call::open_to_write, EACCES);
+    ASSERT_EQ(obxopen(path), 1);
+  }
+  EXPECT_EQ(write_refusal(1), EACCES);
   EXPECT_FALSE(obxout(1, 5000, 4, bytes));
-  EXPECT_THAT(shown(), ElementsAre("800004 Attempt to write to .LIB file!\nFile=1, " + path));
+  EXPECT_EQ(obxexpand(1, 200'000), 0);
+  EXPECT_THAT(shown(), ElementsAre("800004 " + path + " cannot be written: Permission denied",
+                                   "800004 " + path + " cannot be written: Permission denied"));
+  EXPECT_EQ(read_whole_file(path), before);
+  obxclose(1);
+  EXPECT_EQ(obxopen(path, access::read_only), 1);
+  EXPECT_EQ(write_refusal(1), 0) << "read-only as asked";
+}
+
+// A file that ends before its high-water mark has lost what lay there: its opening says so.
+TEST_F(DatabaseFiles, AFileCutShortIsToldAsDamagedWhenOpened) {
+  ASSERT_NE(dbalc(db, true, 2000), 0);  // the mark moves 2000 bytes past the header
+  obxclose(db);
+  const int64_t mark = peek(8);
+  ASSERT_EQ(mark, 4096 + 2000);
+  {
+    const os::unique_handle file(os::open(path, {.write = true}).file);
+    ASSERT_TRUE(os::set_length(file.get(), 5000));
+  }
+  EXPECT_NE(obxopen(path, access::read_only), 0);
+  EXPECT_THAT(shown(),
+              ElementsAre(join("2800000 ", path,
+                               " is damaged: it ends at 5000, before its high-water mark ", mark)));
+}
+
+TEST_F(DatabaseFiles, ADirectoryIsNoDatabase) {
+  const std::string folder = path_of("folder.db");
+  fs::create_directory(folder);
+  EXPECT_EQ(obxopen(folder, access::read_only), 0);
+  EXPECT_EQ(obxopen(folder), 0);
+  EXPECT_THAT(shown(), ElementsAre(join("4 CreateFile() failed for ", folder, "\rwith error ",
+                                        EISDIR, " (Is a directory)"),
+                                   join("4 CreateFile() failed for ", folder, "\rwith error ",
+                                        EISDIR, " (Is a directory)")));
 }
 
 TEST_F(DatabaseFiles, TransfersAreGuarded) {
@@ -223,10 +263,11 @@ TEST_F(DatabaseFiles, AFileThatIsGoneStopsTheRun) {
   EXPECT_EQ(std::string(bytes, 4), std::string(4, '\0'));
   EXPECT_EQ(gbl().run_state, 1);
   EXPECT_FALSE(obxout(db, 5000, 4, bytes));
-  EXPECT_THAT(shown(),
-              ElementsAre("4 reopen_file() failed for " + path +
-                              "\rwith error 2\r\rVexil can't continue. Press [Enter] to exit now.",
-                          StartsWith("800004 Read error"), HasSubstr("not open")));
+  EXPECT_THAT(shown(), ElementsAre("4 reopen_file() failed for " + path +
+                                       "\rwith error 2 (No such file or directory)\r\rVexil can't "
+                                       "continue. Press [Enter] to "
+                                       "exit now.",
+                                   StartsWith("800004 Read error"), HasSubstr("not open")));
 }
 
 TEST_F(DatabaseFiles, GrowthIsRoundedAndHalvedOnAFullDrive) {

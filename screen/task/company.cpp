@@ -4,18 +4,30 @@
 
 #include "common/gbl.h"
 #include "platform/dbselect/dbselect.h"
+#include "platform/error/messages.h"
 #include "platform/os/directory.h"
+#include "platform/string/text.h"
 #include "record/database_files.h"
 #include "screen/graphics/colour_scheme.h"
 #include "screen/graphics/wallpaper_files.h"
 
 namespace screen {
 
-bool open_company(const std::filesystem::path& directory) {
+namespace fs = std::filesystem;
+
+constexpr char library_name[] = "CORVANTA.LIB", company_name[] = "COMPANY.DB";
+
+bool open_company(const fs::path& directory) {
   gbl().station.data_directory = directory.string();
-  const std::filesystem::path library = os::existing_spelling(directory / "CORVANTA.LIB");
-  if (std::filesystem::exists(library)) record::obxopen(library.string());
-  const std::filesystem::path company = os::existing_spelling(directory / "COMPANY.DB");
+  const fs::path library = os::existing_spelling(directory / library_name);
+  std::error_code missing;
+  if (fs::exists(library, missing)) {
+    record::obxopen(library.string());
+  } else if (fs::is_directory(directory, missing)) {
+    error::msg_show(msg_flags::warning, text::join("The system library ", library.string(),
+                                                   " is missing: no screen can be found"));
+  }
+  const fs::path company = os::existing_spelling(directory / company_name);
   if (!std::filesystem::exists(company) || dbselect::open_database(company.string()) == 0) {
     return false;
   }
@@ -24,9 +36,32 @@ bool open_company(const std::filesystem::path& directory) {
   return true;
 }
 
+std::string no_company_reason(const fs::path& directory) {
+  const GBL& global = gbl();
+  if (global.system_library != 0 && global.install_options.has(use_share_directory)) {
+    return text::join(global.station.share_directory,
+                      ", the directory that OMBRIX_SHARE_DIR names, holds no company");
+  }
+  std::error_code error;
+  const fs::file_status status = fs::status(directory, error);
+  if (error) return text::join(directory.string(), ": ", error.message());
+  if (!fs::is_directory(status)) return text::join(directory.string(), " is not a directory");
+  const fs::path company = os::existing_spelling(directory / company_name);
+  if (!fs::exists(company, error)) {
+    return text::join(directory.string(), " holds no company: it has no ", company_name);
+  }
+  return text::join(directory.string(), " holds no company: ", company.string(),
+                    " cannot be opened");
+}
+
 void start_colours() {
-  const char* const palette = std::getenv("OMBRIX_PALETTE");
-  screen::set_system_colors(palette ? palette : "", 0);
+  const char* const given = std::getenv("OMBRIX_PALETTE");
+  const std::string palette = given ? given : "";
+  if (screen::set_system_colors(palette, 0) != 0 && !text::text_trim(palette).empty()) {
+    error::msg_show(msg_flags::warning,
+                    text::join("OMBRIX_PALETTE=", palette,
+                               " names no stored palette; the default colours are used"));
+  }
 }
 
 }  // namespace screen

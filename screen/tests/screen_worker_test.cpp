@@ -6,7 +6,10 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "platform/basecore/notices.h"
 #include "platform/basecore/wait.h"
@@ -394,7 +397,11 @@ TEST_F(ScreenWorkers, MenuEntriesStartScreensRunReportsAndRefuseOtherActions) {
   };
   const case_ cases[] = {
       {"first screen", true, 1, {}},
-      {"STATEMENTS", true, 0, {"30 ?Can't find report STATEMENTS"}},
+      {"STATEMENTS",
+       true,
+       0,
+       {"30 ?Can't find report STATEMENTS: no screen has that name, and OMBRIX_PROGRAM_DIR is not "
+        "set"}},
       {"Odd", true, 0, {"30 ?Unknown menu action PROGRAM ) X"}},
       {"Missing", true, 0, {}},  // silent: no system library is open to end the search
       {"Nowhere", false, 0, {}},
@@ -553,8 +560,22 @@ TEST_F(ScreenWorkers, LaunchStartsScreensAndHandsReportsOn) {
       {"ONE", 0, 0, 0, -1, -1, {}},
       {"ONE", 1, 1, 1, 1, 0, {}},
       {"ONE", 1, 0, 1, -1, 1, {}},
-      {"iat155", 1, 0, 0, 0, 1, {"30 ?Can't find report iat155"}},
-      {"iat155", 1, 1, 0, 0, 0, {"30 ?Can't find report iat155"}},
+      {"iat155",
+       1,
+       0,
+       0,
+       0,
+       1,
+       {"30 ?Can't find report iat155: no screen has that name, and OMBRIX_PROGRAM_DIR is not "
+        "set"}},
+      {"iat155",
+       1,
+       1,
+       0,
+       0,
+       0,
+       {"30 ?Can't find report iat155: no screen has that name, and OMBRIX_PROGRAM_DIR is not "
+        "set"}},
   };
   for (const case_& c : cases) {
     SCOPED_TRACE(join(c.name, " ", c.kind, " ", c.wait));
@@ -580,14 +601,70 @@ TEST_F(ScreenWorkers, AReportThatIsAProgramRunsWithoutAShellAndIsWaitedFor) {
   task.report_running = 0;
   EXPECT_EQ(run::run_report("tool.sh one \"two words\" ;id"), 1);
   EXPECT_EQ(read_whole_file(written), "one|two words|;id|") << "written before the call returned";
-  for (const char* refused : {"../tool.sh", "/bin/sh -c id", "tool.sh;id", ""}) {
+  // Each refusal says why no program was started.
+  write_whole_file(programs + "/plain.txt", "text\n");
+  std::filesystem::create_directories(programs + "/folder");
+  const std::pair<const char*, std::string> refusals[] = {
+      {"../tool.sh",
+       "../tool.sh: no screen has that name, and ../tool.sh is not a plain file name"},
+      {"/bin/sh -c id", "/bin/sh: no screen has that name, and /bin/sh is not a plain file name"},
+      {"tool.sh;id",
+       "tool.sh;id: no screen has that name, and tool.sh;id is not a plain file name"},
+      {"", ": no report is named"},
+      {"absent.sh", join("absent.sh: no screen has that name, and there is no absent.sh in ",
+                         programs, " (OMBRIX_PROGRAM_DIR)")},
+      {"plain.txt",
+       join("plain.txt: no screen has that name, and ", programs, "/plain.txt is not executable")},
+      {"folder", join("folder: no screen has that name, and ", programs, "/folder is not a file")},
+  };
+  for (const auto& [refused, why] : refusals) {
     EXPECT_EQ(run::run_report(refused), 0) << refused;
-    const auto words = os::command_words(refused);
-    EXPECT_THAT(shown(), ElementsAre(join("30 ?Can't find report ",
-                                          words.empty() ? "" : words.front())))
-        << refused;
+    EXPECT_THAT(shown(), ElementsAre("30 ?Can't find report " + why)) << refused;
   }
   unsetenv("OMBRIX_PROGRAM_DIR");
+  EXPECT_EQ(run::run_report("tool.sh"), 0);
+  EXPECT_THAT(shown(), ElementsAre("30 ?Can't find report tool.sh: no screen has that name, and "
+                                   "OMBRIX_PROGRAM_DIR is not set"));
+}
+
+// The children of this process that have ended and not been reaped.
+int zombie_children() {
+  int zombies = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string stat = read_whole_file(entry.path().string() + "/stat");
+    // pid (comm) state ppid ...: the name may hold blanks, so read after its last ')'.
+    const size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) continue;
+    std::istringstream fields(stat.substr(name_end + 1));
+    char state = 0;
+    int parent = 0;
+    fields >> state >> parent;
+    zombies += parent == getpid() && state == 'Z';
+  }
+  return zombies;
+}
+
+TEST_F(ScreenWorkers, AProgramThatRunsOnItsOwnIsReapedWhenItEnds) {
+  const std::string programs = path_of("programs");
+  std::filesystem::create_directories(programs);
+  const std::string tool = programs + "/quick.sh";
+  write_whole_file(tool, "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  setenv("OMBRIX_PROGRAM_DIR", programs.c_str(), 1);
+  const int before = zombie_children();
+  constexpr int started = 5;
+  for (int i = 0; i < started; ++i) {
+    task.report_running = 1;  // a report started from a running report is not waited for
+    EXPECT_EQ(run::run_report("quick.sh"), 1);
+  }
+  unsetenv("OMBRIX_PROGRAM_DIR");
+  // The programs end at once; none is left behind as a zombie.
+  bool reaped = false;
+  for (int waited = 0; waited < 1000 && !reaped; ++waited) {
+    reaped = zombie_children() <= before;
+    if (!reaped) os::sleep_ms(10);
+  }
+  EXPECT_TRUE(reaped) << zombie_children() - before << " ended programs are not reaped";
 }
 
 TEST_F(ScreenWorkers, ForceDisplayAsksTheHostForTheTasksWindow) {

@@ -232,7 +232,8 @@ TEST_F(TaskPrompt, RunHandsTheReportsNameOnAsTyped) {
   EXPECT_EQ(jmpscreen(0, 0, 0, 0), 1);
   basecore::observe_notices({});
   EXPECT_THAT(notices, ElementsAre("run_report(iat155)"));
-  EXPECT_THAT(::shown(), ElementsAre("30 ?Can't find report iat155"));
+  EXPECT_THAT(::shown(), ElementsAre("30 ?Can't find report iat155: no screen has that name, and "
+                                     "OMBRIX_PROGRAM_DIR is not set"));
 }
 
 TEST_F(TaskPrompt, OnlyOneTaskPromptIsOpenInTheProcess) {

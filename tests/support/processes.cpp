@@ -70,6 +70,21 @@ program_result run_installed(std::vector<std::string> arguments) {
   return result;
 }
 
+program_result run_program_as_reader(std::vector<std::string> arguments) {
+  if (geteuid() != 0) return run_program(std::move(arguments));
+  constexpr char nobody[] = "65534";
+  std::vector<std::string> dropped = {"/usr/bin/setpriv",
+                                      text::join("--reuid=", nobody),
+                                      text::join("--regid=", nobody),
+                                      "--clear-groups",
+                                      "--",
+                                      PROGRAM_DIR "/" + arguments[0]};
+  dropped.insert(dropped.end(), arguments.begin() + 1, arguments.end());
+  program_result result;
+  result.status = child_process(std::move(dropped), false).finish(&result.output);
+  return result;
+}
+
 other_station::other_station(const std::string& database, const std::string& journal)
     : child_process({"other_station", database, journal}) {
   EXPECT_EQ(receive(), "ready");

@@ -13,6 +13,7 @@
 // and from its output and errors.
 class child_process {
  public:
+  // The first argument names a program of the project's, unless `own` is false.
   explicit child_process(std::vector<std::string> arguments, bool own = true);
   ~child_process() { finish(); }
 
@@ -37,6 +38,10 @@ struct program_result {
 program_result run_program(std::vector<std::string> arguments);
 // A program of the machine's, found on the PATH (pdftotext, ...).
 program_result run_installed(std::vector<std::string> arguments);
+
+// The same as a user who may not write what the test's own user made: the test's user when it is
+// not root (make the files read-only first), else "nobody" (make them readable to all first).
+program_result run_program_as_reader(std::vector<std::string> arguments);
 
 // A second station on a database; other_station_main.cpp lists its commands. Its user is "BOB".
 class other_station : public child_process {

@@ -1,5 +1,6 @@
 // dbtool: makes a database file, or looks at one from outside.
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -14,14 +15,17 @@ struct command {
   std::string_view name;
   record::access access;
   bool (*run)(int db);
+  const char* failed;  // what a failure of `run` means, after the path
 };
 
+// A reader fails on a file that is not sound; a rebuild also fails when the file is in use, and
+// says so itself.
 constexpr command commands[] = {
-    {"info", record::access::read_only, dbtool::show_info},
-    {"verify", record::access::read_only, dbtool::verify},
-    {"reindex", record::access::read_write, dbtool::reindex},
-    {"screens", record::access::read_only, dbtool::list_screens},
-    {"printers", record::access::read_only, dbtool::list_printers},
+    {"info", record::access::read_only, dbtool::show_info, "is damaged."},
+    {"verify", record::access::read_only, dbtool::verify, "is damaged."},
+    {"reindex", record::access::read_write, dbtool::reindex, "was not reindexed."},
+    {"screens", record::access::read_only, dbtool::list_screens, "is damaged."},
+    {"printers", record::access::read_only, dbtool::list_printers, "is damaged."},
 };
 
 int usage() {
@@ -103,6 +107,7 @@ int main(int argc, char** argv) {
   if (argc < 3) return usage();
   const std::string_view verb = argv[1];
   const host::station station;
+  if (!station.refusal().empty()) return 2;
   if (!station.ready()) return 1;
   if (verb == "screen") return screen_command(argc, argv);
   if (verb == "show") {
@@ -115,11 +120,21 @@ int main(int argc, char** argv) {
 
   const std::string path = named_path(argv[2]);
   if (verb == "new") return record::create_database(path) ? 0 : 1;
-  for (const auto& [name, access, run] : commands) {
+  for (const auto& [name, access, run, failed] : commands) {
     if (name != verb) continue;
     const int db = record::obxopen(path, access);
-    if (db != 0 && run(db)) return 0;
-    std::fprintf(stderr, "%s %s\n", argv[2], db == 0 ? "could not be opened." : "is damaged.");
+    if (db == 0) {
+      std::fprintf(stderr, "%s could not be opened.\n", argv[2]);
+      return 1;
+    }
+    // A file that the system will not let this user write is told as such, before any write.
+    if (const int refused = record::write_refusal(db);
+        access == record::access::read_write && refused != 0) {
+      std::fprintf(stderr, "%s cannot be written: %s\n", argv[2], std::strerror(refused));
+      return 1;
+    }
+    if (run(db)) return 0;
+    std::fprintf(stderr, "%s %s\n", argv[2], failed);
     return 1;
   }
   return usage();

@@ -16,6 +16,7 @@
 #include "screen/task/screen_start.h"
 
 #include "record/records.h"
+#include "tools/dbtool/commands.h"
 #include "tools/dbtool/prompt_item_listing.h"
 #include "tools/screen_text/screen_library.h"
 #include "tools/screen_text/screen_text.h"
@@ -37,7 +38,8 @@ bool list_screens(int db) {
   for (const auto& [address, name, number, prompts] : screen_text::list_screens(db)) {
     std::printf("%6d  %-30s %8d\n", number, name.c_str(), prompts);
   }
-  return true;
+  // A read that failed on the way leaves the list short: the file is not sound.
+  return nothing_was_reported();
 }
 
 bool show_screen(int db, std::string_view name, std::optional<extent> client) {
@@ -99,8 +101,9 @@ void print_changes(buf_block* stored, buf_block* loaded) {
 
 bool show_loaded_screen(const std::string& path, std::string_view name,
                         std::optional<extent> client) {
-  if (!screen::open_company(std::filesystem::path(path).parent_path())) {
-    std::fprintf(stderr, "%s holds no company.\n", path.c_str());
+  const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+  if (!screen::open_company(directory)) {
+    std::fprintf(stderr, "%s\n", screen::no_company_reason(directory).c_str());
     return false;
   }
   PWS& task = *find_pws();

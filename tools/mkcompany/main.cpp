@@ -26,6 +26,7 @@ int usage() {
 int rewrite_screens(int argc, char** argv) {
   if (argc < 3 || argc > 4) return usage();
   const host::station station;
+  if (!station.refusal().empty()) return 2;
   if (!station.ready()) return 1;
   const std::filesystem::path directory = argv[2];
   try {
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   }
 
   const host::station station;
+  if (!station.refusal().empty()) return 2;
   if (!station.ready()) return 1;
   try {
     mkcompany::make_company(options);

@@ -6,6 +6,7 @@
 #include "platform/field/field.h"
 #include "platform/string/text.h"
 #include "record/records.h"
+#include "record/space.h"
 #include "tools/screen_text/bit_words.h"
 #include "tools/screen_text/function_lists.h"
 #include "tools/screen_text/screen_text.h"
@@ -23,6 +24,7 @@ struct field_write {
   int field;
   int occurrence;  // 0: the whole field
   std::string text;
+  int line = 0;  // of the file, for a record that grows too large with it
 };
 
 // A group line names its leader by code, which a later prompt may have.
@@ -85,7 +87,9 @@ class parser {
     return true;
   }
 
-  unique_buf make_record() const {
+  // The record, or null with the fault: a screen whose record the engine could not store (larger
+  // than a record may be) is refused at the line that makes it so.
+  unique_buf make_record() {
     unique_buf record(record::rctmp());
     bool made = record != nullptr;
     for (const auto& [value, number] :
@@ -97,9 +101,17 @@ class parser {
       made = made && field::fld_put_num(record.get(), value, fields::header_width, number);
     }
     made = made && field::fld_put(record.get(), fields::name, 1, name_);
-    for (const auto& [field, occurrence, text] : writes_) {
-      made = made && field::fld_put(record.get(), field, occurrence, text);
+    for (const field_write& write : writes_) {
+      const bool put = made && static_cast<int64_t>(write.text.size()) <= record::max_allocation &&
+                       field::fld_put(record.get(), write.field, write.occurrence, write.text);
+      if (made && (!put || size_of(record.get()) > record::max_allocation)) {
+        line_ = write.line;
+        fail(text::join("the screen's record would be larger than the ", record::max_allocation,
+                        " bytes that a record may hold"));
+        return nullptr;
+      }
     }
+    if (!made) fault_ = text::join(file_name_, ": the screen does not fit in a record");
     return made ? std::move(record) : nullptr;
   }
 
@@ -146,7 +158,7 @@ class parser {
     if (prompt_ != 0 && text.find(occurrence_separator) != std::string::npos) {
       return fail("a text of a prompt cannot hold \\xFF");
     }
-    writes_.push_back({field, prompt_, std::move(text)});
+    writes_.push_back({field, prompt_, std::move(text), line_});
     return true;
   }
 
@@ -263,7 +275,7 @@ class parser {
         join_entries(entries, of_prompt ? fields::list_item_separator : occurrence_separator);
     const int first = of_prompt ? fields::first_prompt_list : fields::first_list;
     for (size_t i = 0; i < texts.size(); ++i) {
-      writes_.push_back({first + static_cast<int>(i), prompt_, texts[i]});
+      writes_.push_back({first + static_cast<int>(i), prompt_, texts[i], line_});
     }
     return true;
   }
@@ -331,7 +343,7 @@ parsed_screen parse(std::string_view text, std::string_view file_name,
   }
   if (!reader.finish()) return {nullptr, reader.fault()};
   unique_buf record = reader.make_record();
-  if (!record) return {nullptr, text::join(file_name, ": the screen does not fit in a record")};
+  if (!record) return {nullptr, reader.fault()};
   return {std::move(record), ""};
 }
 

@@ -2,14 +2,17 @@
 // and what the window shows.
 #include <SDL.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "common/task_flags.h"
 #include "host/key_script.h"
 #include "host/script_run.h"
+#include "host/window/box_window.h"
 #include "host/window/window_display.h"
 #include "host/window/window_keys.h"
 #include "platform/error/messages.h"
@@ -330,7 +333,7 @@ struct TextEntry : OffscreenWindow {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < until) {
       shown->pump();
-      if (const uint32_t entry = shown->open_entry_id()) return entry;
+      if (const uint32_t entry = shown->asked_window_id()) return entry;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return 0;
@@ -390,7 +393,7 @@ TEST_F(TextEntry, TheUserTypesTheAnswerAndEnterGivesItEscTheDefault) {
     }
     EXPECT_EQ(answered(answer), each.answer);
     shown->pump();
-    EXPECT_EQ(shown->open_entry_id(), 0u) << "the entry's window is gone";
+    EXPECT_EQ(shown->asked_window_id(), 0u) << "the entry's window is gone";
     EXPECT_EQ(SDL_GetWindowFromID(entry), nullptr);
     const std::vector<error::message> transcript = error::take_transcript();
     ASSERT_EQ(transcript.size(), 1u);
@@ -450,9 +453,180 @@ TEST_F(TextEntry, ShutDownEndsTheWaitOfTheAskingTask) {
   EXPECT_EQ(transcript[0].answer, "A");
   EXPECT_TRUE(transcript[0].unexpected);
   shown->pump();
-  EXPECT_EQ(shown->open_entry_id(), 0u);
+  EXPECT_EQ(shown->asked_window_id(), 0u);
   EXPECT_EQ(SDL_GetWindowFromID(entry), nullptr);
   gbl().run_state = run_state_running;
+}
+
+// Messages and questions in a box of the display's own, drawn with the screens' fonts: the task
+// waits until the user answers in it.
+struct MessageBox : TextEntry {
+  // Asks a question on a thread of its own: whether the answer is yes.
+  std::future<bool> question(std::string text) {
+    return std::async(std::launch::async, [=] {
+      PWS* const own = find_pws();
+      const bool yes = error::msg_ask(msg_flags::question, text, 0, 0);
+      screen::release_pws(own);
+      return yes;
+    });
+  }
+  // Shows a message on a thread of its own; ready once the user has taken it.
+  std::future<void> message(std::string text) {
+    return std::async(std::launch::async, [=] {
+      PWS* const own = find_pws();
+      error::msg_show(0x30, text);
+      screen::release_pws(own);
+    });
+  }
+  template <typename T>
+  bool taken(std::future<T>& answer) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answer.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < until) {
+      shown->pump();
+    }
+    return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
+};
+
+TEST_F(MessageBox, AMessageShowsItsLinesAndOkTakesIt) {
+  if (!shown->ready()) GTEST_SKIP() << "SDL's offscreen video did not start: " << shown->failure();
+  std::future<void> taken_message = message("{{c=red}}?Can't find screen\xFEKEYDEMO2");
+  const uint32_t box = entry_opened();
+  ASSERT_NE(box, 0u);
+  const window::asked_window* const asked = shown->newest_asked();
+  ASSERT_NE(asked, nullptr);
+  const auto* const message_box = dynamic_cast<const window::box_window*>(asked);
+  ASSERT_NE(message_box, nullptr);
+  EXPECT_THAT(message_box->lines(), ElementsAre("?Can't find screen", "KEYDEMO2"))
+      << "the mark-up is taken out";
+  EXPECT_THAT(message_box->captions(), ElementsAre("OK"));
+  SDL_Window* const window = SDL_GetWindowFromID(box);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), window::display::message_title);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const std::vector<uint32_t> pixels = rendered(window, width, height);
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height);
+  const auto ink = [&](int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < width; ++x) count += pixels[static_cast<size_t>(y) * width + x] == 0;
+    return count;
+  };
+  EXPECT_GT(ink(8, 28), 20) << "the first line, drawn in the screens' font";
+  EXPECT_GT(ink(28, 46), 20) << "the second line";
+  const rectangle ok = message_box->button_area(0);
+  EXPECT_EQ(pixels[static_cast<size_t>(ok.top + 2) * width + ok.left + 2], 0xFFFFFFu)
+      << "the OK button";
+  shown->handle(to_window(text("x"), box));
+  shown->pump();
+  EXPECT_EQ(taken_message.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout)
+      << "typing takes no message";
+  shown->handle(to_window(key(SDLK_RETURN), box));
+  EXPECT_TRUE(taken(taken_message));
+  shown->pump();
+  EXPECT_EQ(shown->asked_window_id(), 0u);
+  EXPECT_THAT(shown_texts(), ElementsAre("30 {{c=red}}?Can't find screen\xFEKEYDEMO2"));
+  EXPECT_TRUE(OffscreenWindow::taken().empty()) << "the task's window got none of the box's keys";
+}
+
+TEST_F(MessageBox, AQuestionIsAnsweredByKeysLettersAndClicks) {
+  if (!shown->ready()) GTEST_SKIP() << "SDL's offscreen video did not start: " << shown->failure();
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  struct answer_case {
+    std::string_view what;
+    std::vector<SDL_Event> events;  // window ids filled in; a click gives its button
+    int click = -1;                 // the button clicked, when not -1
+    bool yes;
+  };
+  const std::vector<answer_case> cases = {
+      {"Enter presses Yes, which has the focus", {key(SDLK_RETURN)}, -1, true},
+      {"Tab moves the focus to No", {key(SDLK_TAB), key(SDLK_RETURN)}, -1, false},
+      {"the arrows move it back", {key(SDLK_RIGHT), key(SDLK_LEFT), key(SDLK_KP_ENTER)}, -1, true},
+      {"Esc is No", {key(SDLK_ESCAPE)}, -1, false},
+      {"Y is Yes", {text("y")}, -1, true},
+      {"N is No", {text("N")}, -1, false},
+      {"a click on No", {}, 1, false},
+      {"a click on Yes", {}, 0, true},
+      {"closing the window is No", {close}, -1, false},
+  };
+  for (const answer_case& each : cases) {
+    SCOPED_TRACE(each.what);
+    std::future<bool> answer = question("?Name not found - add it now");
+    const uint32_t box = entry_opened();
+    ASSERT_NE(box, 0u);
+    const auto* const asked = dynamic_cast<const window::box_window*>(shown->newest_asked());
+    ASSERT_NE(asked, nullptr);
+    EXPECT_THAT(asked->captions(), ElementsAre("Yes", "No"));
+    EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(box)), window::display::question_title);
+    for (SDL_Event event : each.events) {
+      if (event.type == SDL_WINDOWEVENT) event.window.windowID = box;
+      shown->handle(to_window(event, box));
+    }
+    if (each.click >= 0) {
+      const rectangle button = asked->button_area(static_cast<size_t>(each.click));
+      shown->handle(::button(box, true, SDL_BUTTON_LEFT, (button.left + button.right) / 2,
+                             (button.top + button.bottom) / 2, 0));
+    }
+    ASSERT_TRUE(taken(answer));
+    EXPECT_EQ(answer.get(), each.yes);
+    shown->pump();
+    EXPECT_EQ(SDL_GetWindowFromID(box), nullptr) << "the box is gone";
+    EXPECT_THAT(shown_texts(), ElementsAre("400 ?Name not found - add it now"));
+  }
+}
+
+// Standard error, read back: what a test's code writes there while it lives.
+class captured_errors {
+ public:
+  captured_errors() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    dup2(fileno(file_), STDERR_FILENO);
+  }
+  ~captured_errors() {
+    restore();
+    std::fclose(file_);
+  }
+  std::string text() {
+    restore();
+    std::string read;
+    std::rewind(file_);
+    for (int c; (c = std::fgetc(file_)) != EOF;) read += static_cast<char>(c);
+    return read;
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(std::exchange(saved_, -1));
+  }
+  std::FILE* file_;
+  int saved_;
+};
+
+TEST_F(MessageBox, ABoxThatCannotBeShownGoesToStandardError) {
+  if (!shown->ready()) GTEST_SKIP() << "SDL's offscreen video did not start: " << shown->failure();
+  captured_errors errors;
+  gfx::fail_next("CreateCompatibleBitmap", 1);
+  std::future<bool> answer = question(
+      "{{s=16}}Delete this printer\xFE"
+      "description");
+  ASSERT_TRUE(taken(answer));
+  EXPECT_FALSE(answer.get()) << "what a question without a user gets";
+  // At shut-down, a message has no window any more: it is told there too.
+  gbl().run_state = run_state_shutdown;
+  std::future<void> late = message("Can't write record");
+  ASSERT_TRUE(taken(late));
+  gbl().run_state = run_state_running;
+  gfx::clear_faults();
+  EXPECT_EQ(errors.text(), "ombrix: Delete this printer description\nombrix: Can't write record\n");
+  EXPECT_THAT(shown_texts(), ElementsAre("400 {{s=16}}Delete this printer\xFE"
+                                         "description",
+                                         "30 Can't write record"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "host/window/box_window.h"
 #include "host/window/tests/xvfb.h"
 #include "host/window/window_display.h"
 #include "platform/basecore/wait.h"
@@ -100,9 +101,14 @@ struct ProgramWindows : task_test {
         0);
   }
 
-  std::unique_ptr<child_process> start(std::string_view script, std::vector<std::string> more) {
-    const std::string file = path_of("window.script");
+  std::string write_script(std::string_view name, std::string_view script) const {
+    const std::string file = path_of(name);
     write_whole_file(file, std::string(script));
+    return file;
+  }
+
+  std::unique_ptr<child_process> start(std::string_view script, std::vector<std::string> more) {
+    const std::string file = write_script("window.script", script);
     std::vector<std::string> arguments = {"ombrix", "--company", company, "--window",
                                           "--script", file,      "--timeout", "30"};
     arguments.insert(arguments.end(), more.begin(), more.end());
@@ -245,6 +251,70 @@ TEST_F(ProgramWindows, ClosingTheWindowEndsItsScreenAsEscDoes) {
   std::string output;
   EXPECT_EQ(program->finish(&output), 0) << output;
   EXPECT_NE(output.find("  2 NA 1 = Closed\n"), output.npos) << output;
+}
+
+// The ink of a window read back: pixels that are neither the boxes' grey nor white.
+int ink_of(const window_tests::window_pixels& read) {
+  return static_cast<int>(std::ranges::count_if(
+      read.pixels, [](uint32_t pixel) { return pixel != 0xC0C0C0u && pixel != 0xFFFFFFu; }));
+}
+
+// A message of a windowed run comes up in a box of the program's own, drawn with the screens'
+// fonts (no font of the X server is needed), and waits there until the user takes it.
+TEST_F(ProgramWindows, AMessageComesUpInABoxAndEnterTakesIt) {
+  if (!server.running()) GTEST_SKIP() << server.reason();
+  auto program = start("", {"--screen", "NOSUCH"});
+  const std::string title = window::display::message_title;
+  ASSERT_TRUE(eventually([&] { return window_tests::window_shown(title); }));
+  std::optional<window_tests::window_pixels> read;
+  EXPECT_TRUE(eventually([&] {
+    read = window_tests::read_window(title);
+    return read && ink_of(*read) > 100;
+  })) << "the text and the OK button are drawn";
+  focus(title);
+  EXPECT_EQ(window_tests::xdotool({"key", "Return"}), 0);
+  std::string output;
+  EXPECT_EQ(program->finish(&output), 1) << output;
+  EXPECT_NE(output.find("message 30 ?Can't find screen NOSUCH\n"), output.npos) << output;
+  EXPECT_NE(output.find("FAILED: screen NOSUCH could not start"), output.npos) << output;
+}
+
+// A question of a handler that the script does not answer is asked in a box; the user's click on
+// Yes reaches the handler: the name look-up opens its customer screen, which files the name that
+// the script's keys give it.
+TEST_F(ProgramWindows, TheUsersAnswerToAQuestionReachesTheHandler) {
+  if (!server.running()) GTEST_SKIP() << server.reason();
+  auto program = start(
+      "screen LOOKUPS\ntype \"NEWCO\"\nkey Enter\n"
+      "type \"NEWCO\"\nkey Enter\ntype \"New Company Ltd\"\nkey Enter\nkey Esc\n",
+      {"--screen", "LOOKUPS"});
+  const std::string title = window::display::question_title;
+  ASSERT_TRUE(eventually([&] { return window_tests::window_shown(title); }));
+  std::optional<window_tests::window_pixels> read;
+  ASSERT_TRUE(eventually([&] {
+    read = window_tests::read_window(title);
+    return read && ink_of(*read) > 100;
+  }));
+  // Yes is the left of the two buttons at the foot of the box.
+  const window::box_window drawn("?Name not found - add it now", true);
+  ASSERT_EQ(read->width, static_cast<int32_t>(drawn.size().width));
+  const rectangle yes = drawn.button_area(0);
+  click(title, (yes.left + yes.right) / 2, (yes.top + yes.bottom) / 2);
+  ASSERT_TRUE(eventually([&] { return !window_tests::window_shown(title); }));
+  ASSERT_TRUE(eventually([] { return window_tests::window_shown("LOOKUPS"); }));
+  focus("LOOKUPS");
+  EXPECT_EQ(window_tests::xdotool({"key", "--delay", "100", "Escape", "Escape", "Escape"}), 0);
+  std::string output;
+  EXPECT_EQ(program->finish(&output), 0) << output;
+  EXPECT_NE(output.find("question 420 ?Name not found - add it now -> Y\n"), output.npos) << output;
+  // The customer screen filed the name: it is found directly now.
+  const program_result found =
+      run_program({"ombrix", "--company", company, "--headless", "--screen", "LOOKUPS", "--script",
+                   write_script("found.script",
+                                "screen LOOKUPS\n"
+                                "expect 0xc00 \"{{c=blue,a=0,s=16}}New Company Ltd\"\n"
+                                "type \"NEWCO\"\nkey Enter\nend\n")});
+  EXPECT_EQ(found.status, 0) << found.output;
 }
 
 // The display in this process under Xvfb, with tasks on threads of their own sending the host's

@@ -80,7 +80,8 @@ TEST_F(TaskNames, RunHandsTheTextToTheReportRunner) {
   gbl().pending_call.function = 0;
   EXPECT_THAT(notices, Contains("run_report(IAT155)"));
   EXPECT_THAT(notices, Contains("run_prompt_handler(0, 1, 1, \"IAT155\") = 0"));
-  EXPECT_THAT(shown(), ElementsAre("30 ?Can't find report IAT155"));
+  EXPECT_THAT(shown(), ElementsAre("30 ?Can't find report IAT155: no screen has that name, and "
+                                   "OMBRIX_PROGRAM_DIR is not set"));
 }
 
 }  // namespace

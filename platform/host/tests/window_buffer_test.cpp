@@ -60,6 +60,8 @@ TEST_F(WindowBuffer, TheSizeComesFromThePlacementTheResizeOrTheDesign) {
       {"resized", {}, {640, 480}, {1024, 768}, {640, 480}},
       {"designed", {}, {}, {1024, 768}, {1024, 768}},
       {"nothing given", {}, {}, {}, {800, 600}},
+      {"placed wider than the largest window", {0, 0, 20000, 300}, {}, {}, {8192, 300}},
+      {"designed wider than the largest window", {}, {}, {9000, 100}, {8192, 100}},
   };
   const extent kept = gbl().design_size;
   for (const size_case& c : cases) {
@@ -108,6 +110,36 @@ TEST_F(WindowBuffer, ReleasingTheTaskDeletesItsBuffer) {
   EXPECT_EQ(window_bitmap(window), gdi_handle::none);
   EXPECT_FALSE(gfx::DeleteObject(bitmap)) << "already deleted";
   task.host_window = window_handle::none;
+}
+
+// A window's buffer is bounded, and one that cannot be had is a message and no buffer: the
+// program goes on without it, never aborts.
+TEST_F(WindowBuffer, ABufferThatCannotBeHadIsAMessageAndNoWindow) {
+  EXPECT_TRUE(is_window_size({largest_window_side, largest_window_side}));
+  EXPECT_FALSE(is_window_size({largest_window_side + 1, 1}));
+  EXPECT_FALSE(is_window_size({1, 0}));
+  std::snprintf(task.screen_name, sizeof task.screen_name, "KEYDEMO");
+  gfx::fail_next("CreateCompatibleBitmap", 1);
+  open_window(task);
+  EXPECT_FALSE(has_window_buffer(task));
+  EXPECT_EQ(task.window_dc, dc_handle::none);
+  EXPECT_THAT(shown(),
+              ElementsAre("4 The window of KEYDEMO cannot have its buffer of 800 x 600 pixels"));
+  close_window(task);
+
+  open_window(task);
+  ASSERT_TRUE(has_window_buffer(task));
+  const gdi_handle before = window_bitmap(task.host_window);
+  EXPECT_FALSE(resize_window_buffer(task, {largest_window_side + 1, 600}));
+  gfx::fail_next("CreateCompatibleBitmap", 1);
+  EXPECT_FALSE(resize_window_buffer(task, {1024, 768}));
+  EXPECT_EQ(window_bitmap(task.host_window), before) << "the window keeps its buffer";
+  rectangle area{};
+  EXPECT_TRUE(GetClientRect(task.host_window, &area));
+  EXPECT_EQ(area.right, 800);
+  close_window(task);
+  gfx::clear_faults();
+  task.screen_name[0] = '\0';
 }
 
 }  // namespace
