@@ -156,8 +156,8 @@ int flush_keys() {
   return 0;
 }
 
-void detach_from_parent(void* block) {
-  start_block(block, static_cast<task_block*>(block)->presses_seen);
+void start_child_block(void* block, const void* parent) {
+  start_block(block, static_cast<const task_block*>(parent)->presses_seen);
 }
 
 }  // namespace keyentry

@@ -37,7 +37,9 @@ OMBRIX_EXPORT std::optional<input_event> take_queued_input(PWS& task);
 // that the move which follows it takes its place; true when one was.
 OMBRIX_EXPORT bool drop_untaken_move(PWS& task);
 
-// For the copy of a parent's block that a child task gets: empties its queue.
-OMBRIX_EXPORT void detach_from_parent(void* block);
+// Makes a child task's block in `block`: an empty queue and input state of its own, and the
+// parent's count of presses seen. Nothing else of the parent's block is read, since another
+// thread may be queueing into it meanwhile.
+OMBRIX_EXPORT void start_child_block(void* block, const void* parent);
 
 }  // namespace keyentry

@@ -164,7 +164,14 @@ TEST_F(IndexKeys, ManyOccurrencesAreKeyedInTimeThatGrowsWithTheirNumber) {
   fld_put(buffer.get(), 2, 0, many);
   const auto started = std::chrono::steady_clock::now();
   const auto keys = keys_of(buffer.get(), index.get());
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5))
+  // Under a sanitizer every byte costs many times more; a walk from the start each time would
+  // still take minutes there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  constexpr int slower = 10;
+#else
+  constexpr int slower = 1;
+#endif
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5 * slower))
       << "found from the start each time, they took 11 s";
   ASSERT_THAT(keys, testing::Optional(SizeIs(60'000)));
   EXPECT_EQ(text_in(keys->back()), "999");

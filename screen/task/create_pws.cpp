@@ -71,12 +71,17 @@ void copy_library_blocks(const PWS& parent, PWS& child) {
       initialise();
       continue;
     }
-    void* copy = std::memcpy(child.private_heap->allocate(block.size), original, block.size);
+    void* const copy = child.private_heap->allocate(block.size);
     child.lib_slots[block.position] = copy;
+    if (block.position == lib_slot::keyentry.position) {
+      // The parent's queue may be filled meanwhile (by the display's thread): it is not copied.
+      keyentry::start_child_block(copy, original);
+      continue;
+    }
+    std::memcpy(copy, original, block.size);
     if (block.position == lib_slot::printers.position) {
       printers::detach_from_parent(*static_cast<printers::printer_state*>(copy), &child);
     }
-    if (block.position == lib_slot::keyentry.position) keyentry::detach_from_parent(copy);
     if (block.position == lib_slot::get.position) get::detach_from_parent(copy);
   }
 }
