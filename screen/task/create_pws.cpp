@@ -11,6 +11,7 @@
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/seqfile/seqfile.h"
+#include "platform/journal/journal.h"
 #include "platform/task_blocks/task_blocks.h"
 #include "printers/printer_state.h"
 #include "record/library.h"
