@@ -59,4 +59,8 @@ void put_slot_link(const work_block& block, slot s, int64_t link, int line = 1);
 void put_account(const work_block& block, slot s, const account_value& value,
                  std::string_view text);
 
+// Redisplays a slot's prompt; nothing before the screen has a window, whose first paint shows
+// everything.
+void redisplay_slot(PWS& task, const work_block& block, slot s, uint32_t flags);
+
 }  // namespace invoicing

@@ -4,6 +4,7 @@
 #include "common/gbl.h"
 #include "invoicing/defaults_fields.h"
 #include "invoicing/invoice.h"
+#include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
 #include "platform/docnumber/docnumber.h"
 #include "platform/field/field.h"
@@ -28,9 +29,6 @@ void put_account_text(const work_block& block, slot s, const account_text& accou
   put_account(block, s, account.value, account.text);
 }
 
-void show(const work_block& block, slot s) {
-  if (has_prompt(block, s)) screen::prompt(screen::prompt_flag::not_current, prompt_of(block, s));
-}
 
 }  // namespace
 
@@ -45,7 +43,7 @@ void reset_invoice_screen(PWS& task, int db) {
   record::rcclr(0);
   task.doc_reset_word = 0;
 
-  block.doc_date = gbl().today_date;
+  block.doc_date = acctutil::today();
   put_slot(block, slot::title, block.title_text);
   const std::string date = text::date_to_digits8(block.doc_date);
   std::snprintf(block.doc_date_text, sizeof block.doc_date_text, "%s", date.c_str());
@@ -84,8 +82,8 @@ void reset_invoice_screen(PWS& task, int db) {
     put_slot(block, header_date, block.doc_date_text);
     put_slot(block, header_time, acctutil::now_time_text());
     put_slot(block, page, std::to_string(screen::screen_page(0)));
-    show(block, header_date);
-    show(block, header_time);
+    redisplay_slot(task, block, header_date, screen::prompt_flag::not_current);
+    redisplay_slot(task, block, header_time, screen::prompt_flag::not_current);
   }
 
   if (block.void_shown[0]) {
@@ -99,9 +97,7 @@ void reset_invoice_screen(PWS& task, int db) {
   }
 
   put_slot(block, status_line, task.status_text);
-  if (has_prompt(block, status_line)) {
-    screen::prompt(screen::prompt_flag::current, prompt_of(block, status_line));
-  }
+  redisplay_slot(task, block, status_line, screen::prompt_flag::current);
   put_slot(block, mode_label, "Add:");
 
   if (block.reset_count++ != 0) screen::load_defaults(0);

@@ -233,7 +233,7 @@ void ini() {
   document.loaded_address = 0;
   basecore::buf_free(document.temp_record);
   document.temp_record = record::rctmp();
-  const std::string today = text::date_to_digits8(gbl().today_date);
+  const std::string today = text::date_to_digits8(acctutil::today());
   std::snprintf(block->doc_date_text, sizeof block->doc_date_text, "%s", today.c_str());
   const std::string title = slot_text(*block, slot::title).substr(0, title_limit);
   std::snprintf(block->title_text, sizeof block->title_text, "%s", title.c_str());

@@ -7,6 +7,7 @@
 #include "invoicing/invoice.h"
 #include "platform/field/field.h"
 #include "platform/os/heap.h"
+#include "screen/prompt/prompt_api.h"
 
 namespace invoicing {
 
@@ -48,6 +49,11 @@ void put_account(const work_block& block, slot s, const account_value& value,
     field::fld_put_num(0, first + 1 + level, 1, value.levels[level]);
   }
   field::fld_put_num(0, first + 1 + account_levels, 1, value.job);
+}
+
+void redisplay_slot(PWS& task, const work_block& block, slot s, uint32_t flags) {
+  if (task.window_dc == dc_handle::none || !has_prompt(block, s)) return;
+  screen::prompt(flags, prompt_of(block, s));
 }
 
 }  // namespace invoicing

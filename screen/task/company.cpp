@@ -1,8 +1,10 @@
 #include "screen/task/company.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/gbl.h"
+#include "platform/acctutil/acctutil.h"
 #include "platform/string/text.h"
 #include "platform/userprefs/userprefs.h"
 #include "platform/dbselect/dbselect.h"
@@ -38,6 +40,14 @@ void read_option_words() {
   gbl().install_options2.store(hex_setting("INSTALL OPTIONS2"));
 }
 
+void read_station_text() {
+  GBL& global = gbl();
+  std::string station = acctutil::station_setting("STATION ID", sizeof global.station_text);
+  if (station.empty()) station = global.workstation_name;
+  std::snprintf(global.station_text, sizeof global.station_text, "%.*s",
+                static_cast<int>(sizeof global.station_text - 1), station.c_str());
+}
+
 bool open_company(const std::filesystem::path& directory) {
   gbl().station.data_directory = directory.string();
   const std::filesystem::path library = os::existing_spelling(directory / "CORVANTA.LIB");
@@ -47,6 +57,7 @@ bool open_company(const std::filesystem::path& directory) {
     return false;
   }
   read_option_words();
+  read_station_text();
   start_colours();
   open_wallpapers();
   return true;
