@@ -22,7 +22,7 @@ inline constexpr int number_index = 1;  // the number as typed, at most 20 chara
 inline constexpr size_t number_key_length = 20;
 // A marker byte, the purchase order's 20 characters and the transaction link.
 inline constexpr int po_index = 4;
-inline constexpr size_t po_key_length = 29;
+inline constexpr size_t po_key_length = 30;
 inline constexpr size_t po_key_text = 1;  // where the purchase order begins in the key
 inline constexpr size_t po_text_length = 20;
 inline constexpr size_t po_key_link = 21;  // where the transaction link begins

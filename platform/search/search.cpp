@@ -43,6 +43,8 @@ std::optional<key_part_value> parse_part(std::string_view text) {
     part.kind = prefix_key;
     if (text.size() == 1) return part;  // "*": every value
     if (!copy_text(part.low, text.substr(0, text.size() - 1))) return std::nullopt;
+  } else if (text.find('*') != text.npos) {
+    return std::nullopt;  // '*' only ends a prefix
   } else {
     part.kind = text_key;
     if (!copy_text(part.low, text)) return std::nullopt;
@@ -103,8 +105,8 @@ bool part_matches(const key_part_value& part, std::string_view value) {
       return wild_equal(low, upper);
     case prefix_key:
       return upper.starts_with(low);
-    case range_key:
-      return upper >= low && upper <= high;
+    case range_key:  // the end takes every value that begins with it: "A..M" holds "MILLER"
+      return upper >= low && std::string_view(upper).substr(0, high.size()) <= high;
     case compare_key:
       return part.op == '>' ? std::string_view(upper) > low : std::string_view(upper) < low;
     case id_key:

@@ -59,7 +59,7 @@ struct parsed_key {
 OMBRIX_EXPORT std::optional<parsed_key> parse_key(std::string_view text);
 
 // Whether a stored value matches one key part, case-blind. Ranges and comparisons compare the
-// upper-cased texts byte by byte.
+// upper-cased texts byte by byte; a range's end holds every value that begins with it.
 OMBRIX_EXPORT bool part_matches(const key_part_value& part, std::string_view value);
 OMBRIX_EXPORT bool key_matches(const parsed_key& key, std::string_view value);
 
