@@ -49,7 +49,6 @@ enum module_place : size_t {
   screen_module,
   get_module,
   printers_module,
-  invoicing_module,  // both builds of the invoicing module share it
   module_place_count,
 };
 
@@ -99,6 +98,7 @@ struct GBL {
   uint16_t version_answer;
   uint16_t spec_record_at_start;  // every task gets a `print_spec_record`
   std::array<const void*, module_place_count> module_handles;
+  std::atomic<const void*> invoicing_instance;  // both builds of the invoicing module share it
 
   // Kept by the host.
   std::atomic<int64_t> now_stamp;

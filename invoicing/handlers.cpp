@@ -33,7 +33,9 @@ std::atomic<bool> order_summary{false};
 void function_export() {}  // arguments cannot come from a function list
 
 // The library's entry: its instance in the word that both builds share.
-const library_entry entry{invoicing_module};
+struct module_entry {
+  module_entry() { gbl().invoicing_instance = this; }
+} const entry;
 
 const module_handler entries[] = {
     {1, "ini", ini},

@@ -1,4 +1,5 @@
 // `load_invoice`: a stored invoice on the screen, and what decides which invoices may be shown.
+#include <algorithm>
 #include <cstring>
 
 #include "common/find_pws.h"
@@ -39,6 +40,12 @@ std::string record_number(int db, int64_t link, int file = 0) {
   return record ? field::fld_text(record.get(), 1, 1) : std::string();
 }
 
+bool is_whole_number(std::string_view text) {
+  const std::string_view digits = text.substr(!text.empty() && text[0] == '-' ? 1 : 0);
+  return !digits.empty() &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 int file_of(int db, int64_t link) {
   const unique_buf record(link ? record::rcred(db, link) : nullptr);
   return record ? file_number_of(record.get()) : 0;
@@ -66,14 +73,25 @@ void fill_screen(PWS& task, work_block& block, buf_block* invoice, int db) {
       field::fld_put(0, block.map_prompts[i], 0, stored);
     }
   }
-  if (block.up_decimals == 2) {
-    for (const slot s : {up, fp}) {
-      if (!has_prompt(block, s)) continue;
-      for (int line = 1; line <= field::fld_count(0, prompt_of(block, s)); ++line) {
-        const std::string price = slot_text(block, s, line);
-        if (price.size() > 2) put_slot(block, s, record_price_to_screen(2, price), line);
+  // Prices come to the screen's decimals. A stored price that is no whole number is shown as it
+  // is, and told of once for the invoice; the record keeps it.
+  std::string damaged;
+  for (const slot s : {up, fp}) {
+    if (!has_prompt(block, s)) continue;
+    for (int line = 1; line <= field::fld_count(0, prompt_of(block, s)); ++line) {
+      const std::string price = slot_text(block, s, line);
+      if (!price.empty() && !is_whole_number(price) && damaged.empty()) {
+        damaged = text::join("line ", line, ": ", price);
+      }
+      if (block.up_decimals == 2 && price.size() > 2) {
+        put_slot(block, s, record_price_to_screen(2, price), line);
       }
     }
+  }
+  if (!damaged.empty()) {
+    error::msg_show(msg_flags::internal,
+                    text::join("Invoice ", field::fld_text(invoice, sales_invoice::number, 1),
+                               " holds a price that is no number, ", damaged));
   }
 
   const int64_t order = field::fld_num(invoice, sales_invoice::order_link, 1);

@@ -27,6 +27,8 @@
 #include "get/inventory.h"
 #include "get/inventory_fields.h"
 #include "get/invmod.h"
+#include "get/account_value.h"
+#include "platform/basecore/int64.h"
 #include "get/ledger_lookup.h"
 #include "get/name_lookup.h"
 #include "get/prepay_search.h"
@@ -320,6 +322,77 @@ void demo_log() {
   }
 }
 
+constexpr int64_t showing_weights = 1;
+constexpr int transaction_amounts = 1;
+constexpr int transaction_date = -2;
+constexpr int item_weight = 22;
+constexpr int quantity_places = 4;
+constexpr int64_t quantity_unit = 10'000;
+
+// The entries of the transaction whose address the opener hands over: each entry's account and
+// amount on a line of "AC" and "AM", the date in "DT".
+void show_transaction() {
+  PWS* const task = find_pws();
+  if (!task || gbl().lookup_code != showing_linked) return;
+  gbl().lookup_code = 0;
+  const int db = dbselect::current_database();
+  const int file = gbl().file_tables[db].of(file_kind::transaction).file_number;
+  const dma shown = opener_of(*task).handover_record;
+  const unique_buf transaction(shown ? record::rcredf(db, shown, file) : nullptr);
+  const uint16_t account = screen::pmtlbl("AC"), amount = screen::pmtlbl("AM");
+  if (!transaction || !account || !amount) return;
+  if (const uint16_t date = screen::pmtlbl("DT")) {
+    field::fld_put(0, date, 1, text::date_to_digits8(static_cast<uint16_t>(
+                                   field::fld_num(transaction.get(), transaction_date, 2))));
+  }
+  for (int entry = 1; entry <= field::fld_count(transaction.get(), transaction_amounts); ++entry) {
+    account_value value{};
+    char text[40] = {}, amount_text[24] = {};
+    get::trnaccount(transaction.get(), entry, &value, text, sizeof text, amount_text,
+                    sizeof amount_text);
+    field::fld_put(0, account, entry, text);
+    const int64_t cents =
+        text::text_to_long(field::fld_text(transaction.get(), transaction_amounts, entry));
+    field::fld_put(0, amount, entry, text::text_unscale(cents, 2));
+  }
+}
+
+// The weight of each line of the opener's invoice: "IT" the item, "QS" the quantity shipped, "WT"
+// the quantity times the item's weight, and "TW" the total.
+void show_weights() {
+  PWS* const task = find_pws();
+  if (!task || gbl().lookup_code != showing_weights) return;
+  gbl().lookup_code = 0;
+  PWS& opener = opener_of(*task);
+  if (&opener == task || !opener.data_record) return;
+  const uint16_t item_prompt = screen::pmtlbl_ext(-1, "IN");
+  const uint16_t shipped_prompt = screen::pmtlbl_ext(-1, "QS");
+  const uint16_t item = screen::pmtlbl("IT"), shipped = screen::pmtlbl("QS"),
+                 weight = screen::pmtlbl("WT"), total = screen::pmtlbl("TW");
+  if (item_prompt <= 1 || !item || !shipped || !weight) return;
+  const int db = dbselect::current_database();
+  const int items = gbl().file_tables[db].of(file_kind::inventory).file_number;
+  int64_t sum = 0;
+  int shown = 0;
+  for (int line = 1; line <= field::fld_count_num(opener.data_record, item_prompt); ++line) {
+    const dma link = field::fld_num(opener.data_record, item_prompt, line);
+    const unique_buf stock(link ? record::rcredf(db, link, items) : nullptr);
+    if (!stock) continue;
+    const std::string quantity_text = field::fld_text(opener.data_record, shipped_prompt, line);
+    const int64_t quantity = quantity_text.empty() ? quantity_unit
+                                                   : text::text_scale(quantity_text, quantity_places);
+    int64_t line_weight = quantity * text::text_scale(field::fld_text(stock.get(), item_weight, 1),
+                                                      quantity_places);
+    basecore::int64_div(line_weight, quantity_unit);
+    sum += line_weight;
+    ++shown;
+    field::fld_put(0, item, shown, field::fld_text(stock.get(), 1, 1));
+    field::fld_put(0, shipped, shown, text::text_unscale(quantity, quantity_places));
+    field::fld_put(0, weight, shown, text::text_unscale(line_weight, quantity_places));
+  }
+  if (total) field::fld_put(0, total, 1, text::text_unscale(sum, quantity_places));
+}
+
 const module_handler entries[] = {
     {1, "file_name", file_any},          {2, "file_ar", file_customer},
     {3, "file_ap", file_vendor},         {4, "file_emp", file_employee},
@@ -331,6 +404,7 @@ const module_handler entries[] = {
     {14, "file_job", file_job},          {15, "file_cr", file_cr},
     {16, "demo_prepay", demo_prepay},    {17, "demo_forms", demo_forms},
     {18, "demo_button", demo_button},    {19, "demo_log", demo_log},
+    {20, "show_transaction", show_transaction}, {21, "show_weights", show_weights},
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The document handlers of the invoice screens.
+#include "common/sales_invoice_record.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/acctutil/documents.h"
 #include "platform/error/transcript.h"
@@ -324,6 +325,31 @@ TEST_F(Handlers, AStoredInvoiceComesBackOntoTheScreen) {
   EXPECT_EQ(menu::window_title(), "Sales Ivc (1001, )");
   show_invoice("1003");
   EXPECT_EQ(block()->void_shown[0], 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace invoicing;
+
+TEST_F(Handlers, AStoredPriceThatIsNoNumberIsShownAsItIsAndKept) {
+  const dma address = invoice("1001");
+  {
+    const unique_buf stored(record::rcredl(db, address));
+    field::fld_put(stored.get(), sales_invoice::unit_price, 2, "12A4");
+    ASSERT_NE(record::rcwrt(db, stored.get()), 0);
+  }
+  for (const uint16_t decimals : {4, 2}) {
+    SCOPED_TRACE(decimals);
+    block()->up_decimals = decimals;
+    show_invoice("1001");
+    EXPECT_THAT(shown(), ElementsAre("4 Invoice 1001 holds a price that is no number, line 2: 12A4"));
+    EXPECT_EQ(text(up, 2), "12A4");
+    EXPECT_EQ(text(up, 1), decimals == 2 ? "24500" : "2450000");
+  }
+  const unique_buf kept(record::rcred(db, address));
+  EXPECT_EQ(field::fld_text(kept.get(), sales_invoice::unit_price, 2), "12A4");
 }
 
 }  // namespace

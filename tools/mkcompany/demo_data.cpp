@@ -402,19 +402,20 @@ class demo_company {
 
   // The invoices of the demo, each with its ledger transaction in the order in which filing
   // makes the entries: per line the sale, then its cost and the inventory taken; the tax; the
-  // receivable; the cash that balances the rest.
+  // receivable; the cash that balances the rest. They leave the stock as the look-ups' demo
+  // shows it, so no line has a cost to post.
   void add_invoices() {
     constexpr uint16_t voided = 0x1, paid = 0x2, credit_memo = 0x20;
     const std::vector<demo_invoice> invoices = {
         {"1001", "C100", "", "02/10/2026", "NET 30", "PO-7781", 0,
-         {{"CORN-101", "10", "Hybrid Seed Corn 101", "2450000", 2'450'00, 180'00, ".10"},
-          {"SOY-220", "20", "Soybean Seed 220", "620000", 1'240'00, 44'00, ".10"}},
+         {{"CORN-101", "10", "Hybrid Seed Corn 101", "2450000", 2'450'00, 0, ".10"},
+          {"SOY-220", "20", "Soybean Seed 220", "620000", 1'240'00, 0, ".10"}},
          239'85, false},
         {"1002", "", "Walk-in customer", "02/11/2026", "CASH", "", paid,
-         {{"HERB-25", "2", "Broadleaf Herbicide", "129950", 25'99, 61'00, ".20"}},
+         {{"HERB-25", "2", "Broadleaf Herbicide", "129950", 25'99, 0, ".20"}},
          1'69, true},
         {"1003", "C200", "", "02/12/2026", "NET 30", "", voided,
-         {{"SOY-220", "5", "Soybean Seed 220", "620000", 310'00, 44'00, ".10"}},
+         {{"SOY-220", "5", "Soybean Seed 220", "620000", 310'00, 0, ".10"}},
          20'15, false},
         {"1000", "C100", "", "02/09/2026", "CRMEMO", "", credit_memo | paid,
          {{"SOY-220", "-2", "Soybean Seed 220 returned", "620000", -124'00, 0, ".10"}},
