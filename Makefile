@@ -26,7 +26,9 @@ demo: configure
 	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORYAUX L2401
 	OMBRIX_USER=SUPERVISOR $(BIN)/ombrix --company demo --script tools/demo/printers.script
 	$(BIN)/dbtool printers demo/COMPANY.DB
-	$(BIN)/ombrix --company demo --print-test "Office, PDF" tools/demo/printers.script
+	$(BIN)/ombrix --company demo --print-test "Office, PDF" tools/demo/printers.script \
+	  > build/$(PRESET)/print-test.txt; status=$$?; cat build/$(PRESET)/print-test.txt; exit $$status
+	pdftotext -layout "$$(sed -n 's/^job //p' build/$(PRESET)/print-test.txt)" -
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_new.script \
 	  --png-dir demo
 	$(BIN)/dbtool show demo/COMPANY.DB ZB 1001

@@ -6,7 +6,7 @@ set -euo pipefail
 missing=()
 for package in g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libcrypt-dev \
   libpixman-1-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev fonts-liberation2 fonts-dejavu-core \
-  libcairo2-dev libcups2-dev cups-daemon cups-client \
+  libcairo2-dev libcups2-dev cups-daemon cups-client poppler-utils \
   libsdl2-dev libx11-dev xvfb xdotool \
   "$@"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)

@@ -2,6 +2,7 @@
 #include <regex>
 
 #include "support/fixtures.h"
+#include "support/pdf_tools.h"
 #include "support/processes.h"
 
 namespace {
@@ -42,6 +43,8 @@ TEST_F(DemoPrinters, APrintTestMakesAPdf) {
   std::smatch job;
   ASSERT_TRUE(std::regex_search(printed.output, job, std::regex("job (\\S+\\.pdf)")));
   EXPECT_THAT(read_whole_file(job[1]), AllOf(StartsWith("%PDF-"), HasSubstr("792 612")));
+  // The file's lines, as text, each at the left margin.
+  EXPECT_THAT(pdf_text(job[1]), testing::MatchesRegex(" *first\n *second\n\f"));
 
   const auto missing = run_program(
       {"ombrix", "--company", directory, "--print-test", "Nobody", path_of("lines.txt")});

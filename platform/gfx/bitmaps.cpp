@@ -1,7 +1,7 @@
 // Pixel buffers: compatible bitmaps, DIB sections, and single pixels.
 #include <cstring>
 
-#include "platform/gfx/objects.h"
+#include "platform/gfx/page_record.h"
 #include "platform/obxini/obxini.h"
 
 namespace gfx {
@@ -26,6 +26,7 @@ pixman_format_code_t surface::format(bool with_alpha) const {
 }
 
 image_ptr wrap(surface& pixels, bool with_alpha) {
+  make_pixels(pixels);  // a page's, should a reader not have asked for them
   return image_ptr(pixman_image_create_bits(pixels.format(with_alpha), pixels.width, pixels.height,
                                             reinterpret_cast<uint32_t*>(pixels.top),
                                             pixels.stride));
@@ -36,7 +37,8 @@ image_ptr image32::wrap(bool with_alpha) {
                                             height, data.data(), width * 4));
 }
 
-std::shared_ptr<surface> make_surface(int32_t width, int32_t height, int bits, bool bottom_up) {
+std::shared_ptr<surface> make_surface(int32_t width, int32_t height, int bits, bool bottom_up,
+                                      bool with_memory) {
   if (width <= 0 || height <= 0 || width > largest_side || height > largest_side) return nullptr;
   if (bits != 24 && bits != 32) return nullptr;
   auto made = std::make_shared<surface>();
@@ -44,10 +46,11 @@ std::shared_ptr<surface> make_surface(int32_t width, int32_t height, int bits, b
   made->height = height;
   made->bits = bits;
   const int32_t row = padded_row(width, bits);
+  made->stride = bottom_up ? -row : row;
+  if (!with_memory) return made;
   made->memory = std::make_unique<uint8_t[]>(static_cast<size_t>(row) * height);
   made->start = made->memory.get();
   made->top = bottom_up ? made->start + static_cast<size_t>(row) * (height - 1) : made->start;
-  made->stride = bottom_up ? -row : row;
   return made;
 }
 
@@ -101,29 +104,39 @@ gdi_handle CreateDIBSection(dc_handle, const BITMAPINFO* info, uint32_t usage, v
   return add_object({std::move(pixels)});
 }
 
-// Runs `use` on the pixel at (x, y) of the context's buffer, both locked; CLR_INVALID when the
-// pixel lies outside the buffer or the clip.
+// Runs `use` on the context, both locked, when the pixel at (x, y) lies inside the buffer and the
+// clip; else CLR_INVALID.
 template <typename Use>
 COLORREF at_pixel(dc_handle dc, int32_t x, int32_t y, Use use) {
   const auto target = find_context(dc);
   if (!target) return CLR_INVALID;
   const std::scoped_lock guard(target->lock);
   if (!target->drawable().contains(x, y)) return CLR_INVALID;
-  surface& pixels = target->pixels();
-  const std::scoped_lock pixels_guard(pixels.pixels);
-  return use(pixel_at(pixels, x, y));
+  const std::scoped_lock pixels_guard(target->pixels().pixels);
+  return use(*target);
 }
 
 COLORREF GetPixel(dc_handle dc, int32_t x, int32_t y) {
-  return at_pixel(dc, x, y, [](const uint8_t* at) { return RGB(at[2], at[1], at[0]); });
+  return at_pixel(dc, x, y, [&](context& target) {
+    surface& pixels = target.pixels();
+    make_pixels(pixels);
+    const uint8_t* at = pixel_at(pixels, x, y);
+    return RGB(at[2], at[1], at[0]);
+  });
 }
 
 COLORREF SetPixel(dc_handle dc, int32_t x, int32_t y, COLORREF colour) {
-  return at_pixel(dc, x, y, [&](uint8_t* at) {
+  return at_pixel(dc, x, y, [&](context& target) {
     const uint32_t pixel = to_pixel(colour);
-    at[0] = pixel & 0xFF;
-    at[1] = pixel >> 8 & 0xFF;
-    at[2] = pixel >> 16 & 0xFF;
+    if (page_record* page = record_of(target)) {
+      keep_item(*page, target.drawable(), fill_of({{x, y, x + 1, y + 1}}, pixel | opaque_pixel));
+    }
+    paint_or_keep(target, [x, y, pixel](context& on) {
+      uint8_t* at = pixel_at(on.pixels(), x, y);
+      at[0] = pixel & 0xFF;
+      at[1] = pixel >> 8 & 0xFF;
+      at[2] = pixel >> 16 & 0xFF;
+    });
     return to_colorref(pixel);
   });
 }

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/gfx/dib.h"
-#include "platform/gfx/paint.h"
+#include "platform/gfx/page_record.h"
 
 namespace gfx {
 namespace {
@@ -57,7 +57,8 @@ image32 staged(const image32& source, const stretch_request& request, int mode) 
   return out;
 }
 
-// Draws from the source context's pixels through `draw`, both contexts and buffers locked.
+// Draws from the source context's pixels through `draw`, both contexts and buffers locked; a page
+// that is the source has its pixels made.
 template <typename Draw>
 BOOL from_context(std::string_view call, dc_handle dc, dc_handle source, Draw draw) {
   const auto target = find_context(dc);
@@ -65,7 +66,35 @@ BOOL from_context(std::string_view call, dc_handle dc, dc_handle source, Draw dr
   if (!target || !from || fault_here(call, dc)) return 0;
   const lock_pair contexts(target->lock, &from->lock);
   const lock_pair buffers(target->pixels().pixels, &from->pixels().pixels);
+  make_pixels(from->pixels());
   return draw(*target, *from);
+}
+
+// Lays `picked`, the part `request.from()` of a source, as the request asks. A page keeps a copy
+// as the picture at its own size, placed and mirrored as asked, and paints from that copy when its
+// pixels are made; any other operation is kept as the pixels it leaves.
+void lay_blit(context& target, image32 picked, const stretch_request& request, uint32_t rop) {
+  const rectangle part = request.from();
+  const rectangle box = request.target();
+  stretch_request local = request;
+  local.source_x -= part.left, local.source_y -= part.top;
+  const auto paint = [local, box, rop](context& on, const image32& source) {
+    image32 landed = staged(source, local, on.stretch_mode);
+    const auto brush = selected_pattern(on);
+    raster_op(on, on.drawable(box), rop, brush ? &*brush : nullptr, &landed, {box.left, box.top});
+  };
+  page_record* page = record_of(target);
+  if (!page) return paint(target, picked);
+  if (rop != SRCCOPY) {
+    return paint_from_pixels(target, target.drawable(box), [&](context& on) { paint(on, picked); });
+  }
+  page_picture picture = picture_of(picked, false, box);
+  picture.flip_x = request.mirrored_across();
+  picture.flip_y = request.mirrored_down();
+  picture.smooth = target.stretch_mode == HALFTONE;
+  const std::shared_ptr<const page_image> kept = picture.image;
+  keep_item(*page, target.drawable(), std::move(picture));
+  paint_or_keep(target, [kept, paint](context& on) { paint(on, image32_of(*kept)); });
 }
 
 bool within(const rectangle& part, const surface& pixels) {
@@ -88,15 +117,7 @@ BOOL StretchBlt(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t heigh
                                 source_x, source_y, source_width, source_height};
   return from_context("StretchBlt", dc, source, [&](context& target, context& from) {
     if (request.empty()) return 1;
-    const rectangle part = request.from();
-    const image32 picked = read_pixels(from.pixels(), part);
-    stretch_request local = request;
-    local.source_x -= part.left, local.source_y -= part.top;
-    image32 landed = staged(picked, local, target.stretch_mode);
-    const rectangle box = request.target();
-    const auto paint = selected_pattern(target);
-    raster_op(target, target.drawable(box), rop, paint ? &*paint : nullptr, &landed,
-              {box.left, box.top});
+    lay_blit(target, read_pixels(from.pixels(), request.from()), request, rop);
     return 1;
   });
 }
@@ -116,11 +137,9 @@ int StretchDIBits(dc_handle dc, int32_t x, int32_t y, int32_t width, int32_t hei
   const std::scoped_lock guard(target->lock);
   const std::scoped_lock pixels_guard(target->pixels().pixels);
   if (request.empty()) return std::abs(source_height);
-  image32 landed = staged(*picture, request, target->stretch_mode);
-  const rectangle box = request.target();
-  const auto paint = selected_pattern(*target);
-  raster_op(*target, target->drawable(box), rop, paint ? &*paint : nullptr, &landed,
-            {box.left, box.top});
+  const rectangle part = request.from();
+  lay_blit(*target, stretch(*picture, part, part.right - part.left, part.bottom - part.top, 0),
+           request, rop);
   return std::abs(source_height);
 }
 
@@ -143,10 +162,24 @@ BOOL lay_over(std::string_view call, dc_handle dc, dc_handle source, const stret
     stretch_request local = request;
     local.source_x = local.source_y = 0;
     const bool alpha = with_alpha && from.pixels().bits == 32;
-    image32 landed = staged(read_pixels(from.pixels(), part, alpha), local, COLORONCOLOR);
-    for (uint32_t& pixel : landed.data) pixel = prepare(pixel, alpha);
-    blend_image(target, target.drawable(request.target()), landed, {request.x, request.y},
-                constant_alpha);
+    // Each pixel is prepared before it is scaled: the nearest pixel is taken, so it is the same.
+    image32 picked = read_pixels(from.pixels(), part, alpha);
+    for (uint32_t& pixel : picked.data) pixel = prepare(pixel, alpha);
+    const rectangle box = request.target();
+    const auto paint = [local, box, constant_alpha](context& on, const image32& source) {
+      image32 landed = staged(source, local, COLORONCOLOR);
+      blend_image(on, on.drawable(box), landed, {box.left, box.top}, constant_alpha);
+    };
+    page_record* page = record_of(target);
+    if (!page) {
+      paint(target, picked);
+      return 1;
+    }
+    page_picture picture = picture_of(picked, true, box);
+    picture.opacity = constant_alpha;
+    const std::shared_ptr<const page_image> kept = picture.image;
+    keep_item(*page, target.drawable(), std::move(picture));
+    paint_or_keep(target, [kept, paint](context& on) { paint(on, image32_of(*kept)); });
     return 1;
   });
 }

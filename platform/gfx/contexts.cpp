@@ -1,8 +1,7 @@
 // Making contexts, and the state a context keeps besides its selections.
-#include <cstring>
 #include <utility>
 
-#include "platform/gfx/objects.h"
+#include "platform/gfx/page_record.h"
 
 namespace gfx {
 namespace {
@@ -58,9 +57,10 @@ gdi_handle set_surface_bitmap(dc_handle dc, gdi_handle bitmap) {
 dc_handle create_page_dc(int32_t width, int32_t height, int32_t dots_per_inch_x,
                          int32_t dots_per_inch_y) {
   if (dots_per_inch_x <= 0 || dots_per_inch_y <= 0) return dc_handle::none;
-  auto pixels = make_surface(width, height, 32, false);
+  // White until drawn on; its pixels are made when something reads them.
+  auto pixels = make_surface(width, height, 32, false, false);
   if (!pixels) return dc_handle::none;
-  std::memset(pixels->start, 0xFF, pixels->byte_size());
+  pixels->record = std::make_shared<page_record>();
   const gdi_handle page = add_object({std::move(pixels)});
   auto made = std::make_shared<context>();
   made->kind = context_kind::page;
@@ -77,6 +77,7 @@ bool with_page_pixels(dc_handle dc, page_work work, void* user) {
   const std::scoped_lock guard(target->lock);
   surface& pixels = target->pixels();
   const std::scoped_lock drawing(pixels.pixels);
+  make_pixels(pixels);
   work(user, pixels.top, pixels.width, pixels.height, pixels.stride);
   return true;
 }
@@ -87,6 +88,7 @@ bool with_bitmap_pixels(gdi_handle bitmap, page_work work, void* user) {
   if (!buffer || !*buffer || (*buffer)->bits != 32 || !work) return false;
   surface& pixels = **buffer;
   const std::scoped_lock drawing(pixels.pixels);
+  make_pixels(pixels);
   work(user, pixels.top, pixels.width, pixels.height, pixels.stride);
   return true;
 }

@@ -28,6 +28,8 @@ struct font_object {
   std::string family;      // the family drawn
   std::string name;        // what `GetTextFaceA` reports: the face asked for when it is present
   FT_Face face = nullptr;  // kept open by the font engine for the life of the process
+  std::string file;        // where the face is: its file, and its number in the file
+  int index = 0;
   bool synthetic_bold = false, synthetic_italic = false;
   FT_F26Dot6 em_x = 0, em_y = 0;  // the em, in 1/64 pixels
   // The cell: `ascent` rows above the baseline, `descent` below; all in pixels.
@@ -59,6 +61,14 @@ struct glyph {
 // engine's lock.
 void for_each_glyph(const font_object& font, std::string_view text, bool render,
                     const std::function<void(const glyph&)>& visit);
+
+// The glyph of each character of a text (bytes of the Windows-1252 set) and the character it
+// stands for.
+struct character_glyph {
+  uint32_t index;
+  char32_t code;
+};
+std::vector<character_glyph> glyphs_of(const font_object& font, std::string_view text);
 
 // Families installed, with the faces for which a metric-compatible family is installed, each with
 // whether its pitch is fixed.

@@ -209,6 +209,8 @@ std::shared_ptr<font_object> make_font(const LOGFONTA& logfont) {
   if (!found) return nullptr;
   font->face = fonts.open(found->file, found->index);
   if (!font->face) return nullptr;
+  font->file = found->file;
+  font->index = found->index;
   font->family = found->family;
   const bool present = !asked.empty() && (lower(found->family) == lower(asked) ||
                                           (substitute && found->family == substitute->family));
@@ -291,6 +293,18 @@ void for_each_glyph(const font_object& font, std::string_view text, bool render,
     }
     visit(out);
   }
+}
+
+std::vector<character_glyph> glyphs_of(const font_object& font, std::string_view text) {
+  font_engine& fonts = engine();
+  const std::scoped_lock guard(fonts.lock);
+  std::vector<character_glyph> out;
+  out.reserve(text.size());
+  for (const char byte : text) {
+    const char32_t code = code_point(static_cast<unsigned char>(byte));
+    out.push_back({FT_Get_Char_Index(font.face, code), code});
+  }
+  return out;
 }
 
 std::vector<font_family> installed_families() {

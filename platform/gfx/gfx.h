@@ -211,13 +211,15 @@ OMBRIX_EXPORT dc_handle create_surface_dc(gdi_handle bitmap);
 // selections; answers the bitmap it drew into before, which the caller deletes, or none when `dc`
 // is not such a context or the bitmap cannot be taken.
 OMBRIX_EXPORT gdi_handle set_surface_bitmap(dc_handle dc, gdi_handle bitmap);
-// A page of a printer: a context over a new white buffer of this size with this resolution.
-// Deleting the context deletes its buffer.
+// A page of a printer: a context over a new white buffer of this size with this resolution, which
+// keeps what is drawn on it (platform/gfx/page_drawing.h) and makes the buffer's pixels only when
+// something reads them. Deleting the context deletes its buffer.
 OMBRIX_EXPORT dc_handle create_page_dc(int32_t width, int32_t height, int32_t dots_per_inch_x,
                                        int32_t dots_per_inch_y);
 OMBRIX_EXPORT int GetDeviceCaps(dc_handle dc, int index);
-// The pixels of a page context, top-down, 32 bits (x8r8g8b8) a pixel: `work` runs while nothing
-// else draws on the page. False for any other context.
+// The pixels of a page context, top-down, 32 bits (x8r8g8b8) a pixel, made now when they were not:
+// `work` runs while nothing else draws on the page. What `work` changes is not in the page's
+// drawing. False for any other context.
 using page_work = void (*)(void* user, uint8_t* top, int32_t width, int32_t height, int32_t stride);
 OMBRIX_EXPORT bool with_page_pixels(dc_handle dc, page_work work, void* user);
 // The same for a 32-bit compatible bitmap (a window's buffer): `work` runs while nothing draws

@@ -1,7 +1,7 @@
 // Gradients laid row by row (or column by column): row y of h takes, in each 16-bit channel,
 // (top x (h - y) + bottom x y) / h, and then its high byte. pixman's gradients sample pixel
 // centres, so that row 0 would not have the top colour: the rule is kept here.
-#include "platform/gfx/paint.h"
+#include "platform/gfx/page_record.h"
 
 namespace gfx {
 namespace {
@@ -16,9 +16,12 @@ uint32_t blend(const TRIVERTEX& first, const TRIVERTEX& last, int64_t step, int6
          blend_channel(first.Blue, last.Blue, step, steps);
 }
 
+rectangle box_of(const TRIVERTEX& a, const TRIVERTEX& b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
 void fill_rect_gradient(context& dc, const TRIVERTEX& a, const TRIVERTEX& b, bool vertical) {
-  const rectangle box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                      std::max(a.y, b.y)};
+  const rectangle box = box_of(a, b);
   const int32_t steps = vertical ? box.bottom - box.top : box.right - box.left;
   if (steps <= 0 || box.left == box.right || box.top == box.bottom) return;
   // The colour of the upper (left) vertex is at the top (left).
@@ -32,6 +35,31 @@ void fill_rect_gradient(context& dc, const TRIVERTEX& a, const TRIVERTEX& b, boo
                             : rectangle{box.left + step, box.top, box.left + step + 1, box.bottom});
     fill_region(dc, band, blend(first, last, step, steps));
   }
+}
+
+// On a page: a gradient whose end colours lie on the middles of the first and the last row (or
+// column) that the pixels give them, and beyond.
+void keep_rect_gradient(page_record& page, const context& dc, const TRIVERTEX& a,
+                        const TRIVERTEX& b, bool vertical) {
+  const rectangle box = box_of(a, b);
+  if (box.left == box.right || box.top == box.bottom) return;
+  const bool a_first = vertical ? a.y <= b.y : a.x <= b.x;
+  const TRIVERTEX& first = a_first ? a : b;
+  const TRIVERTEX& last = a_first ? b : a;
+  page_fill fill{{box}, {}};
+  page_paint& paint = fill.paint;
+  paint.type = page_paint::kind::gradient;
+  constexpr double middle = 0.5;
+  paint.x0 = box.left + middle;
+  paint.y0 = box.top + middle;
+  paint.x1 = vertical ? paint.x0 : box.right + middle;
+  paint.y1 = vertical ? box.bottom + middle : paint.y0;
+  for (const auto& [to, from] : {std::pair{paint.from, &first}, std::pair{paint.to, &last}}) {
+    to[0] = from->Red;
+    to[1] = from->Green;
+    to[2] = from->Blue;
+  }
+  keep_item(page, dc.drawable(), fill);
 }
 
 }  // namespace
@@ -49,9 +77,12 @@ BOOL GradientFill(dc_handle dc, const TRIVERTEX* vertices, uint32_t vertex_count
   }
   const std::scoped_lock guard(target->lock);
   const std::scoped_lock pixels_guard(target->pixels().pixels);
+  const bool vertical = mode == GRADIENT_FILL_RECT_V;
   for (uint32_t i = 0; i < mesh_count; ++i) {
-    fill_rect_gradient(*target, vertices[rects[i].UpperLeft], vertices[rects[i].LowerRight],
-                       mode == GRADIENT_FILL_RECT_V);
+    const TRIVERTEX a = vertices[rects[i].UpperLeft], b = vertices[rects[i].LowerRight];
+    if (page_record* page = record_of(*target)) keep_rect_gradient(*page, *target, a, b, vertical);
+    paint_or_keep(*target,
+                  [a, b, vertical](context& on) { fill_rect_gradient(on, a, b, vertical); });
   }
   return 1;
 }

@@ -38,6 +38,8 @@ class region_value {
   pixman_region32_t region_;
 };
 
+struct page_record;  // platform/gfx/page_record.h
+
 // A pixel buffer: 32-bit 0x00RRGGBB, or a DIB section's 24 or 32 bits.
 struct surface {
   int32_t width = 0, height = 0;
@@ -48,6 +50,9 @@ struct surface {
   std::unique_ptr<uint8_t[]> memory;
   bool dib = false;
   std::mutex pixels;  // taken by every call that reads or writes the pixels
+  // A printer page's: what is drawn on it, in order. Its pixels (`memory`) are made only when
+  // something reads them (`make_pixels`), and then kept up to date.
+  std::shared_ptr<page_record> record;
 
   pixman_format_code_t format(bool with_alpha = false) const;
   size_t byte_size() const { return static_cast<size_t>(std::abs(stride)) * height; }
@@ -114,15 +119,14 @@ struct gdi_object {
 
 enum class context_kind { memory, surface, page };
 
-// A device context. Its fields change under `lock`.
-struct context {
-  std::mutex lock;
-  context_kind kind = context_kind::memory;
+// What a drawing call reads of its context besides its pixels. A call drawn on a page whose
+// pixels are not made keeps a copy, to paint it later as it was drawn.
+struct drawing_state {
   struct selection {
     gdi_handle handle{};
     std::shared_ptr<gdi_object> object;
   };
-  selection bitmap, pen, brush, font;
+  selection pen, brush, font;
   std::optional<region_value> clip;
   int bk_mode = OPAQUE;
   COLORREF bk_colour = 0xFFFFFF;
@@ -130,6 +134,13 @@ struct context {
   int char_extra = 0;
   int stretch_mode = BLACKONWHITE;
   POINT position{0, 0};
+};
+
+// A device context. Its fields change under `lock`.
+struct context : drawing_state {
+  std::mutex lock;
+  context_kind kind = context_kind::memory;
+  selection bitmap;
   int dots_per_inch_x = screen_resolution, dots_per_inch_y = screen_resolution;
   gdi_handle owned_bitmap{};  // a page's buffer, deleted with the context
 
@@ -152,8 +163,10 @@ dc_handle add_context(std::shared_ptr<context> dc);
 // or, `exclusive`, already selected elsewhere.
 bool select_into(context::selection& slot, gdi_handle object, bool exclusive = false);
 
-// A new buffer, zeroed; none when the size is out of range.
-std::shared_ptr<surface> make_surface(int32_t width, int32_t height, int bits, bool bottom_up);
+// A new buffer, zeroed; none when the size is out of range. Without `with_memory` its pixels are
+// left to be made (a page's).
+std::shared_ptr<surface> make_surface(int32_t width, int32_t height, int bits, bool bottom_up,
+                                      bool with_memory = true);
 
 // Colours.
 uint32_t to_pixel(COLORREF colour);  // 0x00RRGGBB

@@ -1,7 +1,7 @@
 // Bitmaps as PNG files, through libpng's simplified interface.
 #include <png.h>
 
-#include "platform/gfx/paint.h"
+#include "platform/gfx/page_record.h"
 
 namespace gfx {
 namespace {
@@ -18,6 +18,7 @@ std::optional<rgb_picture> rgb_rows(gdi_handle bitmap) {
   image32 copy;
   {
     const std::scoped_lock guard(buffer.pixels);
+    make_pixels(buffer);
     copy = read_pixels(buffer, {0, 0, buffer.width, buffer.height});
   }
   rgb_picture out{copy.width, copy.height, std::vector<uint8_t>(copy.data.size() * rgb_bytes)};

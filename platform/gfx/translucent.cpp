@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/gfx/paint.h"
+#include "platform/gfx/page_record.h"
 
 namespace gfx {
 namespace {
@@ -31,17 +31,25 @@ BOOL lay_over(std::string_view call, dc_handle dc, std::vector<pixman_box32_t>& 
   const std::scoped_lock pixels_guard(target->pixels().pixels);
   region_value shape;
   shape.set_boxes(boxes.data(), static_cast<int>(boxes.size()));
-  shape.intersect(target->drawable());
-  const pixman_color_t colour = premultiplied(argb);
-  const image_ptr source(pixman_image_create_solid_fill(&colour));
-  const image_ptr destination = wrap(target->pixels());
-  int count = 0;
-  const pixman_box32_t* parts = pixman_region32_rectangles(shape.get(), &count);
-  for (int i = 0; i < count; ++i) {
-    const pixman_box32_t& box = parts[i];
-    pixman_image_composite32(PIXMAN_OP_OVER, source.get(), nullptr, destination.get(), 0, 0, 0, 0,
-                             box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+  if (page_record* page = record_of(*target)) {
+    std::vector<rectangle> parts;
+    for (const pixman_box32_t& box : boxes) parts.push_back({box.x1, box.y1, box.x2, box.y2});
+    keep_item(*page, target->drawable(), fill_of(std::move(parts), argb));
   }
+  paint_or_keep(*target, [shape, argb](context& on) {
+    region_value area = shape;
+    area.intersect(on.drawable());
+    const pixman_color_t colour = premultiplied(argb);
+    const image_ptr source(pixman_image_create_solid_fill(&colour));
+    const image_ptr destination = wrap(on.pixels());
+    int count = 0;
+    const pixman_box32_t* parts = pixman_region32_rectangles(area.get(), &count);
+    for (int i = 0; i < count; ++i) {
+      const pixman_box32_t& box = parts[i];
+      pixman_image_composite32(PIXMAN_OP_OVER, source.get(), nullptr, destination.get(), 0, 0, 0, 0,
+                               box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+    }
+  });
   return 1;
 }
 

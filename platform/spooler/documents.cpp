@@ -4,25 +4,24 @@
 #include <cairo.h>
 
 #include <atomic>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 
-#include "platform/gfx/gfx.h"
+#include "platform/gfx/page_drawing.h"
+#include "platform/spooler/pdf_page.h"
 #include "platform/spooler/pdf_printer.h"
 #include "platform/spooler/printer_dc.h"
 
 namespace spooler {
 namespace {
 
-constexpr double points_per_inch = 72.0;
-
 struct document {
   std::string path;
   std::string title;
   cairo_surface_t* pdf = nullptr;
   bool in_page = false;
+  picture_names pictures;
 };
 
 struct document_table {
@@ -34,30 +33,6 @@ struct document_table {
 document_table& documents() {
   static document_table* const table = new document_table();
   return *table;
-}
-
-struct page_copy {
-  cairo_t* cr;
-  const printer_page* page;
-};
-
-void paint_page(void* user, uint8_t* top, int32_t width, int32_t height, int32_t stride) {
-  const auto& [cr, page] = *static_cast<page_copy*>(user);
-  // The page's rows are top-down x8r8g8b8, which is cairo's RGB24: no copy is made.
-  cairo_surface_t* image =
-      cairo_image_surface_create_for_data(top, CAIRO_FORMAT_RGB24, width, height, stride);
-  cairo_save(cr);
-  cairo_scale(cr, points_per_inch / page->resolution, points_per_inch / page->resolution);
-  cairo_set_source_surface(cr, image, page->offset_x, page->offset_y);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  cairo_surface_flush(image);
-  cairo_surface_finish(image);
-  cairo_surface_destroy(image);
-}
-
-void clear_page(void*, uint8_t* top, int32_t, int32_t height, int32_t stride) {
-  std::memset(top, 0xFF, static_cast<size_t>(stride) * height);
 }
 
 }  // namespace
@@ -96,21 +71,23 @@ int StartPage(dc_handle dc) {
     if (found == table.running.end()) return 0;
     found->second.in_page = true;
   }
-  return gfx::with_page_pixels(dc, clear_page, nullptr) ? 1 : 0;
+  return gfx::clear_page(dc) ? 1 : 0;
 }
 
 int EndPage(dc_handle dc) {
   const auto page = page_of(dc);
-  if (!page) return 0;
+  const auto drawing = gfx::drawing_of_page(dc);
+  if (!page || !drawing) return 0;
   document_table& table = documents();
   const std::scoped_lock guard(table.lock);
   const auto found = table.running.find(dc);
   if (found == table.running.end()) return 0;
-  cairo_t* cr = cairo_create(found->second.pdf);
-  page_copy copy{cr, &*page};
-  const bool painted = gfx::with_page_pixels(dc, paint_page, &copy);
+  cairo_surface_t* pdf = found->second.pdf;
+  cairo_t* cr = cairo_create(pdf);
+  const bool played = play_page(cr, *drawing, *page, &found->second.pictures);
   cairo_show_page(cr);
-  const bool good = painted && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  const bool good = played && cairo_status(cr) == CAIRO_STATUS_SUCCESS &&
+                    cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   found->second.in_page = false;
   return good ? 1 : 0;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "../../tests/support/pdf_tools.h"
 #include "platform/printout/printout.h"
 #include "platform/spooler/cups_printers.h"
 #include "platform/spooler/printer_dc.h"
@@ -178,6 +179,30 @@ TEST_F(Cups, AQueueThatTakesCopiesMakesThem) {
   const auto job = newest_job("LASERQ");
   EXPECT_EQ(job.at("job-name"), "copies job");
   EXPECT_EQ(job.at("copies"), "3");
+}
+
+TEST_F(Cups, AQueueGetsThePdfWithItsText) {
+  state().open_device = 1;
+  printout::print_block_of_task();
+  set_list({{{lf::description, "Plain"},
+             {lf::listed_name, "RAWQ"},
+             {lf::device, "RAWQ"},
+             {lf::own_settings, "1"},
+             {lf::length, "1100"},
+             {lf::width, "850"}}});
+  ASSERT_EQ(select("Plain", select_by_name).first, 1);
+  const std::vector<std::string> lines = {"Seed invoice 2291", "Total 1,480.00"};
+  const auto printed = printout::print_lines(lines, "pdf job");
+  release_printer_driver();
+  ASSERT_TRUE(printed);
+  const auto job = newest_job("RAWQ");
+  EXPECT_EQ(job.at("document-format-detected"), "application/pdf");
+  // The server keeps the document it was given in its spool directory.
+  char document[32];
+  std::snprintf(document, sizeof document, "cups/spool/d%05d-001", std::stoi(job.at("job-id")));
+  EXPECT_THAT(pdf_text(path_of(document)),
+              AllOf(HasSubstr("Seed invoice 2291"), HasSubstr("Total 1,480.00")));
+  EXPECT_THAT(pdf_images(path_of(document)), IsEmpty());
 }
 
 TEST_F(Cups, RawBytesGoToTheRawQueue) {

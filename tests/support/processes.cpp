@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-child_process::child_process(std::vector<std::string> arguments) {
+child_process::child_process(std::vector<std::string> arguments, bool own) {
   int to_child[2], from_child[2];
   EXPECT_EQ(pipe2(to_child, O_CLOEXEC) | pipe2(from_child, O_CLOEXEC), 0);
   posix_spawn_file_actions_t actions;
@@ -16,11 +16,13 @@ child_process::child_process(std::vector<std::string> arguments) {
   posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, from_child[1], STDERR_FILENO);
 
-  arguments[0].insert(0, PROGRAM_DIR "/");
+  if (own) arguments[0].insert(0, PROGRAM_DIR "/");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  EXPECT_EQ(
+      (own ? posix_spawn : posix_spawnp)(&pid_, argv[0], &actions, nullptr, argv.data(), environ),
+      0);
   posix_spawn_file_actions_destroy(&actions);
   close(to_child[0]);
   close(from_child[1]);
@@ -59,6 +61,12 @@ void child_process::kill() {
 program_result run_program(std::vector<std::string> arguments) {
   program_result result;
   result.status = child_process(std::move(arguments)).finish(&result.output);
+  return result;
+}
+
+program_result run_installed(std::vector<std::string> arguments) {
+  program_result result;
+  result.status = child_process(std::move(arguments), false).finish(&result.output);
   return result;
 }
 

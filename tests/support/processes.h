@@ -9,10 +9,11 @@
 
 #include "platform/string/text.h"
 
-// One of the project's programs, with pipes to its input and from its output and errors.
+// One of the project's programs (or, not `own`, one found on the PATH), with pipes to its input
+// and from its output and errors.
 class child_process {
  public:
-  explicit child_process(std::vector<std::string> arguments);
+  explicit child_process(std::vector<std::string> arguments, bool own = true);
   ~child_process() { finish(); }
 
   void send(const std::string& line);
@@ -34,6 +35,8 @@ struct program_result {
 };
 
 program_result run_program(std::vector<std::string> arguments);
+// A program of the machine's, found on the PATH (pdftotext, ...).
+program_result run_installed(std::vector<std::string> arguments);
 
 // A second station on a database; other_station_main.cpp lists its commands. Its user is "BOB".
 class other_station : public child_process {

@@ -9,6 +9,14 @@ const legend& basic_colours() {
   return colours;
 }
 
+LOGFONTA font_of(const char* face, int32_t height, int32_t weight) {
+  LOGFONTA font{};
+  font.lfHeight = height;
+  font.lfWeight = weight;
+  std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+  return font;
+}
+
 canvas::canvas(int32_t width, int32_t height, COLORREF colour)
     : width_(width),
       height_(height),

@@ -45,6 +45,9 @@ std::vector<uint8_t> packed_dib(int32_t width, int32_t height, int bits,
                                 const std::vector<uint32_t>& table,
                                 const std::vector<uint8_t>& pixels);
 
+// A font of the face with this cell height.
+LOGFONTA font_of(const char* face, int32_t height, int32_t weight = FW_NORMAL);
+
 // Fills with a new solid brush of this colour, which it deletes again.
 void fill(dc_handle dc, const rectangle& area, COLORREF colour);
 

@@ -10,14 +10,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::Not;
 
-LOGFONTA font_of(const char* face, int32_t height, int32_t weight = FW_NORMAL) {
-  LOGFONTA font{};
-  font.lfHeight = height;
-  font.lfWeight = weight;
-  std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-  return font;
-}
-
 // Where a colour other than `background` lies, and which colours those are.
 struct ink {
   int count = 0;
