@@ -14,8 +14,8 @@ inline constexpr int flags = -22;  // 2 bytes
 inline constexpr int flags_width = 2;
 
 namespace flag {
-inline constexpr uint16_t hold = 0x4;         // a hold on all activity
-inline constexpr uint16_t no_charge = 0x8;    // may not charge on account
+inline constexpr uint16_t hold = 0x4;          // a hold on all activity
+inline constexpr uint16_t no_charge = 0x8;     // may not charge on account
 inline constexpr uint16_t po_required = 0x10;  // every invoice needs a purchase order
 }  // namespace flag
 

@@ -85,8 +85,8 @@ void add_role_figures(name_box& box, int db, buf_block* name, uint16_t type) {
     price_code = text_of(role.get(), customer::price_code).substr(0, label_limit);
     box.status_letters = acctutil::addon_edition()
                              ? text_of(role.get(), customer_status_letters).substr(0, 99)
-                             : acctutil::flags_to_text(static_cast<uint16_t>(
-                                   field::fld_num(role.get(), customer::flags, customer::flags_width)));
+                             : acctutil::flags_to_text(static_cast<uint16_t>(field::fld_num(
+                                   role.get(), customer::flags, customer::flags_width)));
     inactive = text::set_has(box.status_letters, "0");
   } else if (role) {
     balance = -field::fld_num(role.get(), vendor_balance, 8);

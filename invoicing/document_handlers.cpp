@@ -9,18 +9,18 @@
 #include "invoicing/build_options.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
+#include "platform/acctutil/documents.h"
 #include "platform/basecore/dispatcher.h"
 #include "platform/basecore/object_table.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/docnumber/docnumber.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
+#include "platform/index/index.h"
 #include "platform/os/file.h"
 #include "platform/string/text.h"
-#include "platform/acctutil/documents.h"
-#include "platform/index/index.h"
-#include "record/dictionary.h"
 #include "printers/printer_state.h"
+#include "record/dictionary.h"
 #include "record/indexes.h"
 #include "record/records.h"
 #include "sales/document_flags.h"
@@ -175,7 +175,8 @@ void setkey() {
   const prompt_item* const item = task->prompt_items[prompt];
   uint32_t options = item ? static_cast<uint32_t>(item->attribute_word & key_option_mask) : 0;
   uint32_t options2 = 0;
-  const bool name_key = std::ranges::find(zb_screen::name_keys, prompt) != zb_screen::name_keys.end();
+  const bool name_key =
+      std::ranges::find(zb_screen::name_keys, prompt) != zb_screen::name_keys.end();
   if (prompt == zb_screen::document_date || prompt == zb_screen::order_date ||
       prompt == zb_screen::ship_date) {
     options |= date_key;
@@ -199,8 +200,8 @@ void setkey() {
       if (search.current_kind != search::id_key && search.current_kind != search::list_key)
         continue;
       const int db = task->dataset;
-      const index_handle index =
-          prompt == zb_screen::order ? indexes::index_open(db, record::dadfil(db, "ZR"), 1)
+      const index_handle index = prompt == zb_screen::order
+                                     ? indexes::index_open(db, record::dadfil(db, "ZR"), 1)
                                      : number_index(db);
       index_key found{};
       std::memcpy(found.data(), work.data(), std::min(work.size(), link_key_limit));
@@ -233,7 +234,8 @@ void savescreen() {
   const std::string number = sales::counter_number(*task, invoice_module());
   if (!number.empty()) put_slot(*block, zb, number);
   acctutil::parse_terms(0, slot_text(*block, tr), document.terms_block);
-  if (!(document.terms_block.flags & acctutil::terms_flag::paid_at_sale) && has_prompt(*block, pd)) {
+  if (!(document.terms_block.flags & acctutil::terms_flag::paid_at_sale) &&
+      has_prompt(*block, pd)) {
     put_slot(*block, pd, "");
     if (has_flag(*task, multi_currency)) field::fld_put(0, prompt_of(*block, pd) + 1, 1, "");
   }

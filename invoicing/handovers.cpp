@@ -8,10 +8,10 @@
 #include "platform/gfx/gfx.h"
 #include "platform/host/window_buffer.h"
 #include "platform/os/clock.h"
+#include "sales/document_flags.h"
 #include "screen/paint/dc_hold.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/task/screen_start.h"
-#include "sales/document_flags.h"
 
 namespace invoicing {
 namespace {
@@ -20,9 +20,7 @@ constexpr int64_t showing_weights = 1, showing_transaction = 4;
 constexpr int credit_mode_taken = 1;
 constexpr std::array<uint8_t, 2> mirrored_from{6, 1};
 
-uint32_t wall_seconds() {
-  return static_cast<uint32_t>(os::utc_now().time_since_epoch().count());
-}
+uint32_t wall_seconds() { return static_cast<uint32_t>(os::utc_now().time_since_epoch().count()); }
 
 void start_screen(std::string_view name) {
   screen::screen(screen::start_flag::by_name, 1, 0, name);
@@ -36,10 +34,10 @@ void draw_stamp_in_memory(PWS& task, uint16_t stamp) {
   const extent size = host::host_client_size(task);
   const dc_handle memory = gfx::CreateCompatibleDC(task.window_dc);
   const bool have_memory = memory != dc_handle::none;
-  const gdi_handle bitmap = have_memory ? gfx::CreateCompatibleBitmap(
-                                              task.window_dc, static_cast<int32_t>(size.width),
-                                              static_cast<int32_t>(size.height))
-                                        : gdi_handle::none;
+  const gdi_handle bitmap =
+      have_memory ? gfx::CreateCompatibleBitmap(task.window_dc, static_cast<int32_t>(size.width),
+                                                static_cast<int32_t>(size.height))
+                  : gdi_handle::none;
   const auto width = static_cast<int32_t>(size.width), height = static_cast<int32_t>(size.height);
   if (have_memory && bitmap != gdi_handle::none) {
     const gdi_handle before = gfx::SelectObject(memory, bitmap);

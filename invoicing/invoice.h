@@ -63,4 +63,8 @@ void put_account(const work_block& block, slot s, const account_value& value,
 // everything.
 void redisplay_slot(PWS& task, const work_block& block, slot s, uint32_t flags);
 
+// The void stamp of the invoice shown before goes: its prompt is shown again (as the screen
+// defines it) and the screen repainted, the cursor where it was.
+void take_void_stamp_away(PWS& task, const work_block& block);
+
 }  // namespace invoicing

@@ -136,12 +136,7 @@ void fill_screen(PWS& task, work_block& block, buf_block* invoice, int db) {
     block.void_shown[0] = 0;
     if (block.void_shown[1]) {
       block.void_shown[1] = 0;
-      if (has_prompt(block, bv)) screen::vanish(prompt_of(block, bv), -1);
-      screen::prompt(screen::prompt_flag::whole, 0);
-      if (task.cur_prompt) {
-        screen::prompt(screen::prompt_flag::group_first | screen::prompt_flag::current,
-                       task.cur_prompt);
-      }
+      take_void_stamp_away(task, block);
       put_slot(block, header_date, block.doc_date_text);
       put_slot(block, header_time, acctutil::now_time_text());
     }
@@ -171,8 +166,8 @@ void fill_screen(PWS& task, work_block& block, buf_block* invoice, int db) {
     block.tax_rate = block.stored_rate;
     put_slot(block, xr, std::to_string(block.tax_rate));
   }
-  const std::string tax_code =
-      field::fld_text(invoice, sales_invoice::tax_code, 1).substr(0, sales_invoice::tax_code_length);
+  const std::string tax_code = field::fld_text(invoice, sales_invoice::tax_code, 1)
+                                   .substr(0, sales_invoice::tax_code_length);
   std::snprintf(block.tax_code, sizeof block.tax_code, "%s", tax_code.c_str());
 }
 
@@ -183,9 +178,9 @@ int invoice_file(int db) {
 }
 
 index_handle number_index(int db) {
-  return is_slot(db) ? gbl().file_tables[db].of(file_kind::sales_invoice).index(
-                           sales_invoice::number_index)
-                     : nullptr;
+  return is_slot(db)
+             ? gbl().file_tables[db].of(file_kind::sales_invoice).index(sales_invoice::number_index)
+             : nullptr;
 }
 
 bool invoice_key_filter(const work_block& block, buf_block* candidate) {
@@ -272,8 +267,8 @@ void load_invoice(PWS& task, int db) {
 
   fill_screen(task, block, invoice, db);
 
-  document.tx_address = field::fld_num(invoice, sales_invoice::transaction_link,
-                                       sales_invoice::invoice_transaction);
+  document.tx_address =
+      field::fld_num(invoice, sales_invoice::transaction_link, sales_invoice::invoice_transaction);
   if (document.tx_address) {
     const int transactions = gbl().file_tables[db].of(file_kind::transaction).file_number;
     document.tx_record = document.change_mode
@@ -292,8 +287,8 @@ void load_invoice(PWS& task, int db) {
   std::snprintf(task.handover_text2, sizeof task.handover_text2, "%s", number.c_str());
   task.handover_flag = number.empty() ? 0 : 1;
 
-  const std::string caption =
-      text::join(slot_text(block, zb), ", ", slot_text(block, name_line)).substr(0, window_title_limit);
+  const std::string caption = text::join(slot_text(block, zb), ", ", slot_text(block, name_line))
+                                  .substr(0, window_title_limit);
   menu::set_window_title(text::join("Sales Ivc (", caption, ")"));
   if (!has_flag(task, no_load_repaint)) screen::scrndspl(redraw_all);
   set_flag(task, invoice_loaded);

@@ -80,10 +80,12 @@ uint16_t decimals_of(PWS* task) {
 
 const char* zb_getup(PWS* task, const char* text) {
   if (!task) task = find_pws();
-  return into_work_text(task, invoicing::screen_price_to_record(decimals_of(task), text ? text : ""));
+  return into_work_text(task,
+                        invoicing::screen_price_to_record(decimals_of(task), text ? text : ""));
 }
 
 const char* zb_putup(PWS* task, const char* text) {
   if (!task) task = find_pws();
-  return into_work_text(task, invoicing::record_price_to_screen(decimals_of(task), text ? text : ""));
+  return into_work_text(task,
+                        invoicing::record_price_to_screen(decimals_of(task), text ? text : ""));
 }

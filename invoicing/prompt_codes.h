@@ -13,7 +13,7 @@ namespace invoicing {
 
 // Slots of `prompt_slots`, by prompt code.
 enum slot : uint16_t {
-  col0 = 0,  // the hidden line columns "#0" to "#9", slots 0 to 9
+  col0 = 0,     // the hidden line columns "#0" to "#9", slots 0 to 9
   title = 10,   // "!"
   header_date,  // "@D"
   header_time,  // "@T"
@@ -109,14 +109,17 @@ static_assert(ld + 1 == prompt_slot_count);
 
 // The code of each slot, in slot order.
 inline constexpr std::array<std::string_view, prompt_slot_count> prompt_codes{
-    "#0", "#1",  "#2",  "#3", "#4", "#5", "#6", "#7",  "#8", "#9", "!",  "@D", "@T", "@",
-    "#",  "#M",  "%",   "ZB", "QO", "QS", "DS", "UP",  "OB", "PO", "TR", "SV", "DT", "TN",
-    "PD", "ZW",  "AM",  "NM", "IN", "FL", "AC", "OO",  "PC", "TX", "OD", "TC", "CC", "ZR",
-    "SM", "ST",  "TO",  "CA", "TA", "SD", "HC", "HI",  "GT", "CU", "XR", "KT", "KP", "BV",
-    "UC", "CT",  "CR",  "RE", "FO", "GP", "DD", "SF",  "S2", "XD", "FP", "T1", "T2", "T3",
-    "+-", standard_build ? "TEN" : "TE",   "CH", "AN", "BY", "BN", "CS", "SU", "CD", "DI",
-    "UD", "DP",  "OP",  "DN", "CCT", "CCN", "CN", "EX", "CV", "ZC", "AD", "CTR", "XC", "CB",
-    "SID", "LP", "LD"};
+    "#0", "#1",  "#2", "#3",  "#4",  "#5", "#6", "#7", "#8",
+    "#9", "!",   "@D", "@T",  "@",   "#",  "#M", "%",  "ZB",
+    "QO", "QS",  "DS", "UP",  "OB",  "PO", "TR", "SV", "DT",
+    "TN", "PD",  "ZW", "AM",  "NM",  "IN", "FL", "AC", "OO",
+    "PC", "TX",  "OD", "TC",  "CC",  "ZR", "SM", "ST", "TO",
+    "CA", "TA",  "SD", "HC",  "HI",  "GT", "CU", "XR", "KT",
+    "KP", "BV",  "UC", "CT",  "CR",  "RE", "FO", "GP", "DD",
+    "SF", "S2",  "XD", "FP",  "T1",  "T2", "T3", "+-", standard_build ? "TEN" : "TE",
+    "CH", "AN",  "BY", "BN",  "CS",  "SU", "CD", "DI", "UD",
+    "DP", "OP",  "DN", "CCT", "CCN", "CN", "EX", "CV", "ZC",
+    "AD", "CTR", "XC", "CB",  "SID", "LP", "LD"};
 
 // Filing copies each of these prompts into its text field, loading copies it back.
 struct field_map_entry {

@@ -29,7 +29,6 @@ void put_account_text(const work_block& block, slot s, const account_text& accou
   put_account(block, s, account.value, account.text);
 }
 
-
 }  // namespace
 
 void reset_invoice_screen(PWS& task, int db) {
@@ -54,9 +53,9 @@ void reset_invoice_screen(PWS& task, int db) {
     field::fld_store(0, prompt_of(block, sv), 1,
                      field::fld_text(defaults, defaults_field::settings, defaults_field::ship_via));
   }
-  acctutil::parse_terms(0, field::fld_text(defaults, defaults_field::settings,
-                                           defaults_field::sales_terms),
-                        document.terms_block);
+  acctutil::parse_terms(
+      0, field::fld_text(defaults, defaults_field::settings, defaults_field::sales_terms),
+      document.terms_block);
   put_slot(block, tr, document.terms_block.text);
 
   put_account_text(block, tc, block.default_tax_account);
@@ -88,12 +87,7 @@ void reset_invoice_screen(PWS& task, int db) {
 
   if (block.void_shown[0]) {
     block.void_shown = {0, 0};
-    if (has_prompt(block, bv)) screen::vanish(prompt_of(block, bv), -1);
-    screen::prompt(screen::prompt_flag::whole, 0);
-    if (task.cur_prompt) {
-      screen::prompt(screen::prompt_flag::group_first | screen::prompt_flag::current,
-                     task.cur_prompt);
-    }
+    take_void_stamp_away(task, block);
   }
 
   put_slot(block, status_line, task.status_text);
@@ -108,8 +102,8 @@ void reset_invoice_screen(PWS& task, int db) {
   }
 
   put_slot(block, zb,
-           docnumber::next_doc_number(db, sales_invoice::counter_code,
-                                      sales_invoice::counter_code, 0, gbl().station_text));
+           docnumber::next_doc_number(db, sales_invoice::counter_code, sales_invoice::counter_code,
+                                      0, gbl().station_text));
 
   if (const dma gl = gbl().global_gl_link; gl != 0) {
     const int gl_file = gbl().file_tables[db].of(file_kind::ledger).file_number;

@@ -61,8 +61,8 @@ void read_default_accounts(work_block& block, buf_block* defaults) {
   read_account(defaults, defaults_field::posting, posting);
   block.posting_account = posting.value;
   block.fallback_account = {};
-  block.fallback_account.main = field::fld_num(defaults, defaults_field::accounts,
-                                               defaults_field::fallback);
+  block.fallback_account.main =
+      field::fld_num(defaults, defaults_field::accounts, defaults_field::fallback);
   block.fallback_account.levels[0] =
       field::fld_num(defaults, defaults_field::accounts, defaults_field::fallback + 1);
   if (block.fallback_account.main == 0 && block.fallback_account.levels[0] == 0) {
@@ -94,8 +94,8 @@ void set_price_decimals(PWS& task, const work_block& block) {
   };
   const std::string mask =
       field::fld_text(task.screen_record, screen::screen_field::mask, n).substr(0, mask_limit);
-  const std::string wanted = userprefs::user_setting(0, userprefs::installation_scope,
-                                                     "UNIT PRICE DECIMALS");
+  const std::string wanted =
+      userprefs::user_setting(0, userprefs::installation_scope, "UNIT PRICE DECIMALS");
   if (!wanted.empty() && wanted[0] == '4' && (item->attribute_word & two_decimals)) {
     store(mask + "##", two_decimals, four_decimals);
   } else if (!wanted.empty() && wanted[0] == '2' && (item->attribute_word & four_decimals)) {
@@ -122,8 +122,8 @@ void find_salesman(work_block& block, int db) {
   std::memcpy(key.data(), user.data(), length);
   const index_key wanted = key;
   const dma found = record::ixbest(db, employees, key);
-  if (!found || !std::equal(key.begin(), key.begin() + descriptor_of(employees).key_length,
-                            wanted.begin())) {
+  if (!found ||
+      !std::equal(key.begin(), key.begin() + descriptor_of(employees).key_length, wanted.begin())) {
     return;
   }
   const int employee_file = gbl().file_tables[db].of(file_kind::employee).file_number;
@@ -215,8 +215,8 @@ void ini() {
   const int db = task.dataset;
   buf_block* const defaults = sales::take_defaults(block->document.defaults, db);
   read_default_accounts(*block, defaults);
-  block->cost_mode = cost_mode_of(field::fld_text(defaults, defaults_field::settings,
-                                                  defaults_field::cost_mode));
+  block->cost_mode =
+      cost_mode_of(field::fld_text(defaults, defaults_field::settings, defaults_field::cost_mode));
   set_price_decimals(task, *block);
   set_order_summary(setting_is(userprefs::user_scope, "ALLOW ORDER SUMMARY", 'Y'));
   block->up_decimals = price_decimals(task, *block);

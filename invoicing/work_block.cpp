@@ -13,7 +13,9 @@ namespace invoicing {
 
 static_assert(std::is_trivially_copyable_v<work_block>, "the block is plain data, made zeroed");
 
-work_block* block_of(PWS& task) { return static_cast<work_block*>(task.lib_slots[work_block_slot]); }
+work_block* block_of(PWS& task) {
+  return static_cast<work_block*>(task.lib_slots[work_block_slot]);
+}
 
 work_block* make_block(PWS& task, bool* made) {
   if (made) *made = false;
@@ -54,6 +56,15 @@ void put_account(const work_block& block, slot s, const account_value& value,
 void redisplay_slot(PWS& task, const work_block& block, slot s, uint32_t flags) {
   if (task.window_dc == dc_handle::none || !has_prompt(block, s)) return;
   screen::prompt(flags, prompt_of(block, s));
+}
+
+void take_void_stamp_away(PWS& task, const work_block& block) {
+  if (has_prompt(block, bv)) screen::vanish(prompt_of(block, bv), -1);
+  screen::prompt(screen::prompt_flag::whole, 0);
+  if (task.cur_prompt) {
+    screen::prompt(screen::prompt_flag::group_first | screen::prompt_flag::current,
+                   task.cur_prompt);
+  }
 }
 
 }  // namespace invoicing

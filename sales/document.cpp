@@ -67,9 +67,8 @@ void file_and_keep(PWS& task, void* block, const document_module& module) {
   if (!block) return;
   document_state& state = module.state(block);
   state.file_mode = 1;
-  if (task.last_key == key_copy &&
-      error::msg_ask(copy_question_flags, module.copy_question, copy_question_row,
-                     copy_question_column)) {
+  if (task.last_key == key_copy && error::msg_ask(copy_question_flags, module.copy_question,
+                                                  copy_question_row, copy_question_column)) {
     state.copy_mode = 1;
   }
   module.file();

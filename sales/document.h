@@ -43,10 +43,10 @@ struct document_state {
   buf_block* temp_record;    // the prepared key texts of the search
   dma loaded_address;        // 0: the screen holds a new document
   dma tx_address;
-  uint16_t change_mode;  // a stored document on screen has been changed, under its record lock
-  uint16_t dirty_flag;   // the screen holds edits that are not filed
-  uint16_t file_mode;    // 1: file and keep the document on screen
-  uint16_t copy_mode;    // 1: the filing copies the document
+  uint16_t change_mode;       // a stored document on screen has been changed, under its record lock
+  uint16_t dirty_flag;        // the screen holds edits that are not filed
+  uint16_t file_mode;         // 1: file and keep the document on screen
+  uint16_t copy_mode;         // 1: the filing copies the document
   uint16_t typed_new_number;  // the clerk typed a number that is no stored document
   uint32_t last_number_check;  // seconds; see `refresh_number`
   search::search_block search_state;

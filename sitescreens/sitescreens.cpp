@@ -27,13 +27,12 @@
 #include "get/inventory.h"
 #include "get/inventory_fields.h"
 #include "get/invmod.h"
-#include "get/account_value.h"
-#include "platform/basecore/int64.h"
 #include "get/ledger_lookup.h"
 #include "get/name_lookup.h"
 #include "get/prepay_search.h"
 #include "get/style_box.h"
 #include "get/task_block.h"
+#include "platform/basecore/int64.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
@@ -342,8 +341,9 @@ void show_transaction() {
   const uint16_t account = screen::pmtlbl("AC"), amount = screen::pmtlbl("AM");
   if (!transaction || !account || !amount) return;
   if (const uint16_t date = screen::pmtlbl("DT")) {
-    field::fld_put(0, date, 1, text::date_to_digits8(static_cast<uint16_t>(
-                                   field::fld_num(transaction.get(), transaction_date, 2))));
+    field::fld_put(0, date, 1,
+                   text::date_to_digits8(static_cast<uint16_t>(
+                       field::fld_num(transaction.get(), transaction_date, 2))));
   }
   for (int entry = 1; entry <= field::fld_count(transaction.get(), transaction_amounts); ++entry) {
     account_value value{};
@@ -379,10 +379,10 @@ void show_weights() {
     const unique_buf stock(link ? record::rcredf(db, link, items) : nullptr);
     if (!stock) continue;
     const std::string quantity_text = field::fld_text(opener.data_record, shipped_prompt, line);
-    const int64_t quantity = quantity_text.empty() ? quantity_unit
-                                                   : text::text_scale(quantity_text, quantity_places);
-    int64_t line_weight = quantity * text::text_scale(field::fld_text(stock.get(), item_weight, 1),
-                                                      quantity_places);
+    const int64_t quantity =
+        quantity_text.empty() ? quantity_unit : text::text_scale(quantity_text, quantity_places);
+    int64_t line_weight =
+        quantity * text::text_scale(field::fld_text(stock.get(), item_weight, 1), quantity_places);
     basecore::int64_div(line_weight, quantity_unit);
     sum += line_weight;
     ++shown;
@@ -394,17 +394,27 @@ void show_weights() {
 }
 
 const module_handler entries[] = {
-    {1, "file_name", file_any},          {2, "file_ar", file_customer},
-    {3, "file_ap", file_vendor},         {4, "file_emp", file_employee},
-    {5, "load_handover", load_handover}, {6, "demo_name", demo_name},
-    {7, "file_gl", file_gl},             {8, "demo_account", demo_account},
-    {9, "file_item", file_item},         {10, "file_aux", file_aux},
-    {11, "demo_item", demo_item},        {12, "demo_post", demo_post},
+    {1, "file_name", file_any},
+    {2, "file_ar", file_customer},
+    {3, "file_ap", file_vendor},
+    {4, "file_emp", file_employee},
+    {5, "load_handover", load_handover},
+    {6, "demo_name", demo_name},
+    {7, "file_gl", file_gl},
+    {8, "demo_account", demo_account},
+    {9, "file_item", file_item},
+    {10, "file_aux", file_aux},
+    {11, "demo_item", demo_item},
+    {12, "demo_post", demo_post},
     {13, "demo_page", demo_page},
-    {14, "file_job", file_job},          {15, "file_cr", file_cr},
-    {16, "demo_prepay", demo_prepay},    {17, "demo_forms", demo_forms},
-    {18, "demo_button", demo_button},    {19, "demo_log", demo_log},
-    {20, "show_transaction", show_transaction}, {21, "show_weights", show_weights},
+    {14, "file_job", file_job},
+    {15, "file_cr", file_cr},
+    {16, "demo_prepay", demo_prepay},
+    {17, "demo_forms", demo_forms},
+    {18, "demo_button", demo_button},
+    {19, "demo_log", demo_log},
+    {20, "show_transaction", show_transaction},
+    {21, "show_weights", show_weights},
 };
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/acctutil/documents.h"
 #include "platform/error/transcript.h"
+#include "platform/keyentry/keyentry.h"
 #include "platform/menu/menu.h"
 #include "platform/string/text.h"
-#include "platform/keyentry/keyentry.h"
 #include "record/locks.h"
 #include "sales/defaults_cache.h"
 #include "sales/document_flags.h"
@@ -344,7 +344,8 @@ TEST_F(Handlers, AStoredPriceThatIsNoNumberIsShownAsItIsAndKept) {
     SCOPED_TRACE(decimals);
     block()->up_decimals = decimals;
     show_invoice("1001");
-    EXPECT_THAT(shown(), ElementsAre("4 Invoice 1001 holds a price that is no number, line 2: 12A4"));
+    EXPECT_THAT(shown(),
+                ElementsAre("4 Invoice 1001 holds a price that is no number, line 2: 12A4"));
     EXPECT_EQ(text(up, 2), "12A4");
     EXPECT_EQ(text(up, 1), decimals == 2 ? "24500" : "2450000");
   }

@@ -33,8 +33,7 @@ void invoice_test::settings(std::string_view installation, std::string_view ann)
   write_whole_file(setting_path(), join(installation, "[ANN]\n", ann));
 }
 
-void invoice_test::open_screen(std::string_view name,
-                               const std::function<void(buf_block*)>& edit) {
+void invoice_test::open_screen(std::string_view name, const std::function<void(buf_block*)>& edit) {
   use_screen_text(screen_file(name));
   std::snprintf(task.screen_name, sizeof task.screen_name, "%.*s", static_cast<int>(name.size()),
                 name.data());

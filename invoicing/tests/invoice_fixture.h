@@ -14,7 +14,8 @@ struct invoice_test : screen_test {
   ~invoice_test() override;
 
   // The settings file of the company: the installation's lines, then ANN's section.
-  void settings(std::string_view installation, std::string_view ann = "RIGHT 4,9 = 1\nRIGHT 4,22 = 1\n");
+  void settings(std::string_view installation,
+                std::string_view ann = "RIGHT 4,9 = 1\nRIGHT 4,22 = 1\n");
   // The screen from its file; `edit` may change its record before the items are built.
   void open_screen(std::string_view name = "ZB",
                    const std::function<void(buf_block*)>& edit = nullptr);
@@ -23,7 +24,9 @@ struct invoice_test : screen_test {
 
   invoicing::work_block* block() const { return invoicing::block_of(task); }
   uint16_t prompt(invoicing::slot s) const { return invoicing::prompt_of(*block(), s); }
-  std::string text(invoicing::slot s, int line = 1) const { return invoicing::slot_text(*block(), s, line); }
+  std::string text(invoicing::slot s, int line = 1) const {
+    return invoicing::slot_text(*block(), s, line);
+  }
   int64_t link(invoicing::slot s, int line = 1) const { return field::fld_num(0, prompt(s), line); }
   // A stored invoice by number, and putting it on the screen.
   dma invoice(std::string_view number) const;

@@ -118,8 +118,8 @@ TEST_F(Startup, ThePriceDecimalsFollowTheSetting) {
 }
 
 TEST_F(Startup, TheCostingModeComesFromTheDefaults) {
-  const std::pair<const char*, uint16_t> cases[] = {
-      {"2", 2}, {"3", 64}, {"4", 128}, {"5", 32}, {"7", 1}, {"", 1}, {"x", 1}, {"1", 1}};
+  const std::pair<const char*, uint16_t> cases[] = {{"2", 2}, {"3", 64}, {"4", 128}, {"5", 32},
+                                                    {"7", 1}, {"", 1},   {"x", 1},   {"1", 1}};
   for (const auto& [mode, expected] : cases) {
     SCOPED_TRACE(mode);
     {
@@ -194,9 +194,8 @@ TEST_F(Startup, EveryCodeOfTheTableIsOnTheScreensAtItsFixedNumber) {
       EXPECT_TRUE(has_prompt(*block(), static_cast<slot>(s))) << prompt_codes[s];
     }
     const std::pair<slot, uint16_t> fixed[] = {
-        {re, 1},  {dt, 11}, {zr, 12}, {od, 13}, {sd, 16}, {nm, 22}, {zb, 28}, {to, 29},
-        {fl, 33}, {sm, 43}, {tn, 52}, {tc, 61}, {cc, 67}, {ac, 77}, {hc, 88}, {hi, 97},
-        {st, 140}, {oo, 150}};
+        {re, 1},  {dt, 11}, {zr, 12}, {od, 13}, {sd, 16}, {nm, 22}, {zb, 28}, {to, 29},  {fl, 33},
+        {sm, 43}, {tn, 52}, {tc, 61}, {cc, 67}, {ac, 77}, {hc, 88}, {hi, 97}, {st, 140}, {oo, 150}};
     for (const auto& [s, number] : fixed) EXPECT_EQ(prompt(s), number) << prompt_codes[s];
     // The mapped prompts are the table's.
     EXPECT_EQ(block()->map_count, 43);
@@ -213,7 +212,7 @@ TEST_F(Startup, AMissingCodeGetsPromptOneAndNoMark) {
   invoicing::ini();
   EXPECT_EQ(prompt(ad), 1);
   EXPECT_FALSE(has_prompt(*block(), ad));
-  EXPECT_TRUE(has_prompt(*block(), re));  // prompt 1 itself
+  EXPECT_TRUE(has_prompt(*block(), re));    // prompt 1 itself
   EXPECT_EQ(field::fld_text(0, 1, 1), "");  // and nothing was written there
 }
 

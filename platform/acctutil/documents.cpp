@@ -90,8 +90,10 @@ bool parse_terms(int, std::string_view text, terms_block& block) {
       block.discount_days = *days;
     } else if (part.starts_with("NET")) {
       const std::optional<int32_t> days = number_of(text::text_trim(part.substr(3)));
-      if (!days) sound = false;
-      else block.net_days = *days;
+      if (!days)
+        sound = false;
+      else
+        block.net_days = *days;
     }
   }
   return sound;

@@ -40,9 +40,9 @@ inline constexpr size_t terms_text_size = 40;
 
 struct terms_block {
   uint32_t flags;
-  int32_t discount;       // hundredths of a percent, like DI and DP
-  int32_t discount_days;  // 0: none
-  int32_t net_days;       // 0: none
+  int32_t discount;            // hundredths of a percent, like DI and DP
+  int32_t discount_days;       // 0: none
+  int32_t net_days;            // 0: none
   char text[terms_text_size];  // the terms as parsed, upper-cased
 };
 

@@ -84,7 +84,8 @@ dma make_counter(int db, const file_table& table, const counter_key& wanted,
 
 bool is_number(std::string_view text) {
   const std::string_view digits = text.substr(!text.empty() && text[0] == '-' ? 1 : 0);
-  return !digits.empty() && std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+  return !digits.empty() &&
+         std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A damaged counter is told of once per process, not at every refresh of a screen's number.
@@ -96,8 +97,8 @@ void tell_damaged(int db, const counter_key& key, std::string_view number) {
     const std::scoped_lock guard(told_lock);
     if (!told.insert(name).second) return;
   }
-  error::msg_show(msg_flags::internal, text::join("Document counter ", key.counter_code,
-                                                  " holds no number: ", number));
+  error::msg_show(msg_flags::internal,
+                  text::join("Document counter ", key.counter_code, " holds no number: ", number));
 }
 
 }  // namespace

@@ -101,18 +101,14 @@ bool part_matches(const key_part_value& part, std::string_view value) {
   const std::string upper = text::text_upper(text::text_trim(value));
   const std::string_view low = part.low, high = part.high;
   switch (part.kind) {
-    case text_key:
-      return wild_equal(low, upper);
-    case prefix_key:
-      return upper.starts_with(low);
+    case text_key: return wild_equal(low, upper);
+    case prefix_key: return upper.starts_with(low);
     case range_key:  // the end takes every value that begins with it: "A..M" holds "MILLER"
       return upper >= low && std::string_view(upper).substr(0, high.size()) <= high;
     case compare_key:
       return part.op == '>' ? std::string_view(upper) > low : std::string_view(upper) < low;
-    case id_key:
-      return upper == low;
-    default:
-      return false;
+    case id_key: return upper == low;
+    default: return false;
   }
 }
 

@@ -5,10 +5,10 @@
 
 #include "common/gbl.h"
 #include "platform/acctutil/acctutil.h"
-#include "platform/string/text.h"
-#include "platform/userprefs/userprefs.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/os/directory.h"
+#include "platform/string/text.h"
+#include "platform/userprefs/userprefs.h"
 #include "record/database_files.h"
 #include "screen/graphics/colour_scheme.h"
 #include "screen/graphics/wallpaper_files.h"
@@ -18,7 +18,8 @@ namespace {
 
 // A setting of the installation read as a hexadecimal word; 0 when it is unset or not a number.
 uint32_t hex_setting(std::string_view key) {
-  const std::string value(text::text_trim(userprefs::user_setting(0, userprefs::installation_scope, key)));
+  const std::string value(
+      text::text_trim(userprefs::user_setting(0, userprefs::installation_scope, key)));
   if (value.empty() || value.size() > 8) return 0;
   uint32_t word = 0;
   for (const char c : value) {

@@ -17,7 +17,9 @@ class station_barrier {
   ~station_barrier();
   const std::string& path() const { return path_; }
   // The command that makes a station wait for the release and then run `command`.
-  std::string command(const std::string& command) const { return "together " + path_ + " " + command; }
+  std::string command(const std::string& command) const {
+    return "together " + path_ + " " + command;
+  }
   // Lets every waiting station go at once.
   void release();
 

@@ -407,19 +407,47 @@ class demo_company {
   void add_invoices() {
     constexpr uint16_t voided = 0x1, paid = 0x2, credit_memo = 0x20;
     const std::vector<demo_invoice> invoices = {
-        {"1001", "C100", "", "02/10/2026", "NET 30", "PO-7781", 0,
+        {"1001",
+         "C100",
+         "",
+         "02/10/2026",
+         "NET 30",
+         "PO-7781",
+         0,
          {{"CORN-101", "10", "Hybrid Seed Corn 101", "2450000", 2'450'00, 0, ".10"},
           {"SOY-220", "20", "Soybean Seed 220", "620000", 1'240'00, 0, ".10"}},
-         239'85, false},
-        {"1002", "", "Walk-in customer", "02/11/2026", "CASH", "", paid,
+         239'85,
+         false},
+        {"1002",
+         "",
+         "Walk-in customer",
+         "02/11/2026",
+         "CASH",
+         "",
+         paid,
          {{"HERB-25", "2", "Broadleaf Herbicide", "129950", 25'99, 0, ".20"}},
-         1'69, true},
-        {"1003", "C200", "", "02/12/2026", "NET 30", "", voided,
+         1'69,
+         true},
+        {"1003",
+         "C200",
+         "",
+         "02/12/2026",
+         "NET 30",
+         "",
+         voided,
          {{"SOY-220", "5", "Soybean Seed 220", "620000", 310'00, 0, ".10"}},
-         20'15, false},
-        {"1000", "C100", "", "02/09/2026", "CRMEMO", "", credit_memo | paid,
+         20'15,
+         false},
+        {"1000",
+         "C100",
+         "",
+         "02/09/2026",
+         "CRMEMO",
+         "",
+         credit_memo | paid,
          {{"SOY-220", "-2", "Soybean Seed 220 returned", "620000", -124'00, 0, ".10"}},
-         -8'06, false},
+         -8'06,
+         false},
     };
     std::map<std::string, dma> filed;
     for (const demo_invoice& each : invoices) filed[each.number] = add_invoice(each);
@@ -564,25 +592,26 @@ void fill_demo_data(int db) { demo_company(db).fill(); }
 
 void write_demo_settings(const std::filesystem::path& directory) {
   std::ofstream file(directory / userprefs::settings_file_name, std::ios::binary);
-  file << "# The demo installation's settings; a [USER] section may follow for a user's own.\n"
-          "CVE ONLY = N\n"
-          "DIR ZERO ON HAND = N\n"
-          "HIDE DORMANT = N\n"
-          "NAMEBOX_WAIT = N\n"
-          "SITE CODE = DEMO\n"
-          "# The demo's clerk sees the balances in the account pick list, and may name serial, lot\n"
-          "# and location numbers.\n"
-          "[CLERK]\n"
-          "RIGHT 1,3 = 1\n"
-          "RIGHT 8,11 = 1\n"
-          "# The supervisor may set up printers and save their profiles.\n"
-          "# The demo's salesman LARSEN may open the sales-invoice and point-of-sale screens.\n"
-          "[LARSEN]\n"
-          "RIGHT 4,9 = 1\n"
-          "RIGHT 4,22 = 1\n"
-          "[SUPERVISOR]\n"
-          "RIGHT 268435551,31 = 20\n"
-          "RIGHT 268435456,0 = 8000\n";
+  file
+      << "# The demo installation's settings; a [USER] section may follow for a user's own.\n"
+         "CVE ONLY = N\n"
+         "DIR ZERO ON HAND = N\n"
+         "HIDE DORMANT = N\n"
+         "NAMEBOX_WAIT = N\n"
+         "SITE CODE = DEMO\n"
+         "# The demo's clerk sees the balances in the account pick list, and may name serial, lot\n"
+         "# and location numbers.\n"
+         "[CLERK]\n"
+         "RIGHT 1,3 = 1\n"
+         "RIGHT 8,11 = 1\n"
+         "# The supervisor may set up printers and save their profiles.\n"
+         "# The demo's salesman LARSEN may open the sales-invoice and point-of-sale screens.\n"
+         "[LARSEN]\n"
+         "RIGHT 4,9 = 1\n"
+         "RIGHT 4,22 = 1\n"
+         "[SUPERVISOR]\n"
+         "RIGHT 268435551,31 = 20\n"
+         "RIGHT 268435456,0 = 8000\n";
   if (!file) throw std::runtime_error("The settings file cannot be written.");
 }
 

@@ -25,9 +25,9 @@ struct DocNumbers : database_test {
     texts all;
     for (dma at = record::mlfirst(db, file); at != 0; at = record::mlget(db, at, 1)) {
       const unique_buf counter(record::rcred(db, at));
-      all.push_back(join(field::fld_text(counter.get(), 1, 1), " ", field::fld_text(counter.get(), 2, 1),
-                         " ", field::fld_text(counter.get(), 3, 1), " = ",
-                         field::fld_text(counter.get(), 4, 1)));
+      all.push_back(
+          join(field::fld_text(counter.get(), 1, 1), " ", field::fld_text(counter.get(), 2, 1), " ",
+               field::fld_text(counter.get(), 3, 1), " = ", field::fld_text(counter.get(), 4, 1)));
     }
     return all;
   }
@@ -40,10 +40,11 @@ TEST_F(DocNumbers, AMissingCounterIsMadeOnceAndNumbersAreOnlyRead) {
   EXPECT_THAT(counters(), ElementsAre("ZB ZB 0 = 1"));
   EXPECT_TRUE(store_doc_number(db, "zb", "zb", 0, "S1", "1005"));
   EXPECT_EQ(next_doc_number(db, "zb", "zb", 0, "S1"), "1005");
-  EXPECT_EQ(next_doc_number(db, "zb", "zb", 0, "S1"), "1005");  // nothing reserved
+  EXPECT_EQ(next_doc_number(db, "zb", "zb", 0, "S1"), "1005");     // nothing reserved
   EXPECT_TRUE(store_doc_number(db, "zr", "zr", 1, "S1", "SO-9"));  // made by the store itself
   EXPECT_EQ(next_doc_number(db, "zb", "zb", 1, "S1"), "1");        // another mode, another counter
-  EXPECT_THAT(counters(), testing::UnorderedElementsAre("ZB ZB 0 = 1005", "ZR ZR 1 = SO-9", "ZB ZB 1 = 1"));
+  EXPECT_THAT(counters(),
+              testing::UnorderedElementsAre("ZB ZB 0 = 1005", "ZR ZR 1 = SO-9", "ZB ZB 1 = 1"));
 }
 
 TEST_F(DocNumbers, BadNumbersAreRefusedAndADamagedCounterIsToldOnceAndKept) {
@@ -100,7 +101,8 @@ TEST_F(DocNumbers, TwoStationsStoreTheirNumbersAtOnceUnderTheRecordLock) {
   even.finish();
   db = dbselect::open_database(path);
   // One counter, holding the last number one of them stored.
-  EXPECT_THAT(counters(), testing::AnyOf(ElementsAre("ZB ZB 0 = 1999"), ElementsAre("ZB ZB 0 = 2000")));
+  EXPECT_THAT(counters(),
+              testing::AnyOf(ElementsAre("ZB ZB 0 = 1999"), ElementsAre("ZB ZB 0 = 2000")));
 }
 
 TEST(Barrier, OverlapNeedsEveryStepToBeginBeforeAnyEnds) {

@@ -50,12 +50,23 @@ TEST(SearchKeys, ValuesMatchWithoutRegardToCase) {
     const char *key, *value;
     bool matches;
   } cases[] = {
-      {"smith", "Smith", true},  {"sm?th", "SMYTH", true}, {"sm?th", "SMYTHE", false},
-      {"sm*", "smyth", true},    {"sm*", "ASM", false},    {"*", "", true},
-      {"a..m", "Miller", true},  {"a..m", "n", false},     {"a..m", "A", true}, {"b..m", "Adams", false},
-      {">m", "n", true},         {">m", "m", false},       {"<1000", "0999", true},
-      {"=c100", "C100", true},   {"=c100", "C1000", false},
-      {"1001,1005..1010", "1007", true}, {"1001,1005..1010", "1002", false},
+      {"smith", "Smith", true},
+      {"sm?th", "SMYTH", true},
+      {"sm?th", "SMYTHE", false},
+      {"sm*", "smyth", true},
+      {"sm*", "ASM", false},
+      {"*", "", true},
+      {"a..m", "Miller", true},
+      {"a..m", "n", false},
+      {"a..m", "A", true},
+      {"b..m", "Adams", false},
+      {">m", "n", true},
+      {">m", "m", false},
+      {"<1000", "0999", true},
+      {"=c100", "C100", true},
+      {"=c100", "C1000", false},
+      {"1001,1005..1010", "1007", true},
+      {"1001,1005..1010", "1002", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(key_matches(*parse_key(c.key), c.value), c.matches) << c.key << " " << c.value;
