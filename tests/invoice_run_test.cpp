@@ -40,6 +40,20 @@ TEST_F(InvoiceRuns, ANewInvoiceHasItsDefaultsAndAsksBeforeItIsAbandoned) {
   EXPECT_TRUE(std::filesystem::exists(join(company, "/ZB.png")));
 }
 
+TEST_F(InvoiceRuns, TheButtonsBrowseTheStoredInvoicesAndLeave) {
+  // Next, Next, Previous and Quit along the foot of the form.
+  const std::string script = path_of("buttons.script");
+  write_whole_file(script,
+                   "screen ZB\nclick 570 541\nclick 570 541\nclick 460 541\nclick 680 541\n");
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  const program_result result = run_program(
+      {"ombrix", "--company", company, "--screen", "ZB", "--script", script, "--timeout", "20"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output,
+              AllOf(HasSubstr("  5 @ 1 = Select:\n"), HasSubstr("  28 ZB 1 = 1001\n"),
+                    HasSubstr("  31 PO 1 = PO-7781\n")));
+}
+
 TEST_F(InvoiceRuns, AUserWithoutTheRightSeesTheScreenCloseSilently) {
   const program_result result = run("GUEST", "invoice_guest.script");
   EXPECT_EQ(result.status, 0) << result.output;
