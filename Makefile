@@ -2,8 +2,8 @@
 PRESET ?= default
 BIN := build/$(PRESET)/bin
 
-.PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-invoices \
-  configure
+.PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
+  bench-invoices configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -59,6 +59,10 @@ bench-screens: configure
 bench-print: configure
 	cmake --build --preset $(PRESET) --target print_bench
 	$(BIN)/print_bench
+
+bench-verify: configure
+	cmake --build --preset $(PRESET) --target verify_bench dbtool
+	$(BIN)/verify_bench company 100000
 
 bench-lookups: PACKAGES := libbenchmark-dev
 bench-lookups: configure

@@ -57,7 +57,8 @@ std::string key_prefix(int db, const file_table& transactions, index_handle inde
   if (!scratch) return {};
   field::fld_put_num(scratch.get(), transaction_field::source, 2, source_receipts);
   field::fld_put_num(scratch.get(), transaction_field::name, 1, name);
-  const std::vector<index_key> keys = record::keys_of(scratch.get(), index);
+  const std::vector<index_key> keys =
+      record::keys_of(scratch.get(), index).value_or(std::vector<index_key>{});
   if (keys.empty()) return {};
   const auto segments = descriptor_of(index).key_segments();
   size_t length = 0;

@@ -26,6 +26,20 @@ index_descriptor dictionary_descriptor(int number) {
   return index;
 }
 
+index_descriptor dictionary_descriptor_at(const uint8_t* stored, int number) {
+  index_descriptor index = dictionary_descriptor(number);
+  index.root = stored_descriptor::root.load(stored);
+  return index;
+}
+
+bool is_dictionary_descriptor(const uint8_t* stored, int number) {
+  index_descriptor found = decode_descriptor(stored);
+  found.root = 0;
+  const index_descriptor fixed = dictionary_descriptor(number);
+  return found.file_number == fixed.file_number && found.index_number == fixed.index_number &&
+         found.key_length == fixed.key_length && found.segments == fixed.segments;
+}
+
 index_descriptor decode_descriptor(const uint8_t* bytes) {
   namespace at = stored_descriptor;
   index_descriptor index{};

@@ -166,6 +166,13 @@ inline constexpr stored<uint16_t> by_number_number{4};
 // Dictionary index 1 or 2, without a root.
 OMBRIX_EXPORT index_descriptor dictionary_descriptor(int number);
 
+// Dictionary index 1 or 2 with the root that its stored descriptor gives. The rest of the
+// descriptor is fixed, so that bytes damaged there never change the keys of the dictionary.
+index_descriptor dictionary_descriptor_at(const uint8_t* stored, int number);
+
+// Whether the stored descriptor of dictionary index 1 or 2 is its fixed one, whatever its root.
+OMBRIX_EXPORT bool is_dictionary_descriptor(const uint8_t* stored, int number);
+
 index_descriptor decode_descriptor(const uint8_t* bytes);
 void encode_descriptor(const index_descriptor& index, uint8_t* bytes);
 

@@ -4,6 +4,7 @@
 // goes on from it. Record address 0 in a key stands for any record with that key part.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,7 +31,12 @@ OMBRIX_EXPORT key_result bldkey(buf_block* record, index_key& key, index_handle 
 OMBRIX_EXPORT void restart_keywords();
 
 // All keys that a record has in one index, each with the record's address; none for null.
-OMBRIX_EXPORT std::vector<index_key> keys_of(buf_block* record, index_handle index);
+//
+// Nothing when the index's descriptor is damaged: a record has no more keys in an index than it has
+// bytes, as each occurrence and each word takes one at least, nor more words than the keyword
+// buffer holds. A descriptor whose keyword segment lies beyond its key would otherwise give a key
+// for ever.
+OMBRIX_EXPORT std::optional<std::vector<index_key>> keys_of(buf_block* record, index_handle index);
 
 // The number of key bytes that the segments fill.
 OMBRIX_EXPORT uint16_t index_sig(index_handle index);
@@ -113,7 +119,11 @@ struct index_summary {
   std::vector<dma> blocks;  // the root first
 };
 
-// Checks every block of an index; nothing, after a message, when it is damaged.
-OMBRIX_EXPORT std::optional<index_summary> ixcheck(int db, index_handle index);
+using element_visitor = std::function<void(const uint8_t* element)>;
+
+// Checks every block of an index; nothing, after a message, when it is damaged. `each` sees the
+// elements, in order, of a sound tree and of the part of a damaged one before its fault.
+OMBRIX_EXPORT std::optional<index_summary> ixcheck(int db, index_handle index,
+                                                   const element_visitor& each = {});
 
 }  // namespace record

@@ -19,6 +19,10 @@ OMBRIX_EXPORT buf_block* rcredf(int db, dma ml_dma, int file);
 OMBRIX_EXPORT buf_block* rcredl(int db, dma ml_dma);
 OMBRIX_EXPORT buf_block* rcredlf(int db, dma ml_dma, int file);
 
+// For the tools that check a file from outside: the record at `rcd_dma` exactly as it is stored,
+// without retries, repairs or messages of its own. Null when no record lies there.
+OMBRIX_EXPORT buf_block* peek_record(int db, dma rcd_dma);
+
 // One-of-a-kind record n, owned by no task. In the task's current database a missing one is made,
 // except the System Defaults record.
 OMBRIX_EXPORT buf_block* rcone(int db, int n);

@@ -33,7 +33,8 @@ TEST_F(DamagedRecords, AOneOfAKindRecordOfInvalidSizeIsKeptReportedAndNamedByVer
   obxclose(db);
   const program_result verified = run_program({"dbtool", "verify", path});
   EXPECT_NE(verified.status, 0);
-  EXPECT_THAT(verified.output, HasSubstr("One-of-a-kind record 11"));
+  EXPECT_THAT(verified.output,
+              HasSubstr(join("One-of-a-kind record 11 at ", address, " has an invalid size, -2")));
 }
 
 }  // namespace

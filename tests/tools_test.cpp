@@ -180,9 +180,12 @@ TEST_F(DemoCompany, VerifyNamesEachFaultThatOneEditMakes) {
   index_key first{};
   const dma customer = ixstep(db, index.get(), first, 1);
   const dma customer_data = word(customer + 16);
+  const auto customer_size = word(customer_data, int32_t{});
   const std::string key_text = text_in(first).substr(0, 3);
   const size_t in_record = sound.find(key_text, customer_data + 24) - size_t(customer_data);
-  ASSERT_LT(in_record, size_t(word(customer_data, int32_t{}))) << key_text;
+  ASSERT_LT(in_record, size_t(customer_size)) << key_text;
+  const std::string customer_record =
+      join("Record ", customer, " of file ", customers, " at ", customer_data);
 
   const dma dictionary_leaf = word(144 + 8);
   ASSERT_EQ(word(dictionary_leaf + 2, uint16_t{}) & 0x8000, 0) << "the root is a leaf";
@@ -211,6 +214,25 @@ TEST_F(DemoCompany, VerifyNamesEachFaultThatOneEditMakes) {
        join("One-of-a-kind record 10 at ", mark + 2, " lies past the high-water mark")},
       {"a one-of-a-kind record of another file", defaults + 16, le_bytes<uint16_t>(1011),
        "One-of-a-kind record 10 has the file number 1011"},
+      {"a one-of-a-kind record that points back elsewhere", defaults + 8, le_bytes<int64_t>(11),
+       join("One-of-a-kind record 10 at ", defaults, " points back to 11")},
+      {"a one-of-a-kind record of an invalid size", defaults, le_bytes<int32_t>(8),
+       join("One-of-a-kind record 10 at ", defaults, " has an invalid size, 8")},
+      {"an entry that gives another size", customer + 24, le_bytes<int32_t>(0),
+       join("Entry ", customer, " of file ", customers, " gives its record the size 0, but the ",
+            "record at ", customer_data, " has ", customer_size, " bytes")},
+      {"a record that points back at another entry", customer_data + 8, le_bytes(customer + 32),
+       join(customer_record, " points back to ", customer + 32)},
+      {"a record of another file in the chain", customer_data + 16,
+       le_bytes<uint16_t>(customers + 1),
+       join(customer_record, " belongs to file ", customers + 1)},
+      {"a record without its terminator", customer_data + customer_size - 1, "x",
+       join(customer_record, " does not end in a NUL")},
+      {"a record of an invalid size", customer_data, le_bytes<int32_t>(max_record_size + 2),
+       join(customer_record, " has an invalid size")},
+      {"a keyword flag in a dictionary descriptor", 144 + 18 + 2,
+       le_bytes<uint16_t>(8 | key_segment::upper_case | key_segment::keyword),
+       "Dictionary index 1 has a damaged descriptor"},
   };
   EXPECT_EQ(run_program({"dbtool", "verify", path}).status, 0);
   for (const damage& damaged : table) {

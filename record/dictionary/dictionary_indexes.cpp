@@ -24,7 +24,7 @@ std::optional<index_descriptor> stored_dictionary_index(int db, int number) {
       !obxin(or_current(db), file_header::dictionary_index(number), stored.size(), stored.data())) {
     return std::nullopt;
   }
-  return decode_descriptor(stored.data());
+  return dictionary_descriptor_at(stored.data(), number);
 }
 
 std::optional<index_handle> dictionary_index(int db, int number) {

@@ -2,7 +2,6 @@
 // way down the tree; the path on the handle, which any task may have left, plays no part.
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include "common/index_descriptor.h"
@@ -14,8 +13,6 @@ namespace record {
 bool insert_element(int db, index_handle handle, const index_key& element);
 bool delete_element(int db, index_handle handle, const index_key& element, int file_number,
                     int index_number);
-
-using element_visitor = std::function<void(const uint8_t* element)>;
 
 // What `ixcheck` finds, without a message. `each` sees the elements, in order, of a sound tree
 // and of the part of a damaged one before its fault.

@@ -7,6 +7,7 @@
 #include "platform/field/field.h"
 #include "platform/string/key_compare.h"
 #include "record/index/keywords.h"
+#include "record/index/occurrence_walk.h"
 #include "record/indexes.h"
 
 namespace record {
@@ -79,7 +80,7 @@ value put_field(uint8_t* out, const key_segment& segment, buf_block* record, int
     store_uint(out, std::min(segment.width(), sizeof(dma)), *link & ~dma{1});
     return by_bytes(out, segment.width());
   }
-  const auto whole = field::fld_text_end(record, segment.field, occurrence);
+  const auto whole = occurrence_text(record, segment.field, occurrence);
   if (!whole || (whole->empty() && occurrence == 0)) return value::missing;
   const std::string_view first = whole->substr(0, whole->find(occurrence_separator));
   return first.empty() ? value::empty : put_text_value(out, segment, first);

@@ -11,6 +11,7 @@
 #include "record/dictionary/definitions.h"
 #include "record/index/btree_change.h"
 #include "record/index/change_bracket.h"
+#include "record/index/occurrence_walk.h"
 #include "record/index/tree_cursor.h"
 #include "record/indexes.h"
 #include "record/records.h"
@@ -68,20 +69,24 @@ struct key_changes {
   std::vector<key_change> added, removed;
 };
 
-// Works out the changes for one index: only the keys in which the two records differ.
-void rcix_one(index_handle index, buf_block* old_record, buf_block* new_record,
+// Works out the changes for one index: only the keys in which the two records differ. False when
+// the index's descriptor is damaged.
+bool rcix_one(index_handle index, buf_block* old_record, buf_block* new_record,
               key_changes& changes) {
-  std::vector<index_key> old_keys = keys_of(old_record, index);
-  std::vector<index_key> new_keys = keys_of(new_record, index);
-  std::ranges::sort(old_keys);
-  std::ranges::sort(new_keys);
+  std::optional<std::vector<index_key>> old_keys = keys_or_refusal(old_record, index);
+  std::optional<std::vector<index_key>> new_keys =
+      old_keys ? keys_or_refusal(new_record, index) : std::nullopt;
+  if (!new_keys) return false;
+  std::ranges::sort(*old_keys);
+  std::ranges::sort(*new_keys);
   const auto collect = [&](const auto& keys, const auto& others, std::vector<key_change>& list) {
     std::vector<index_key> only;
     std::ranges::set_difference(keys, others, std::back_inserter(only));
     for (const index_key& key : only) list.push_back({index, key});
   };
-  collect(new_keys, old_keys, changes.added);
-  collect(old_keys, new_keys, changes.removed);
+  collect(*new_keys, *old_keys, changes.added);
+  collect(*old_keys, *new_keys, changes.removed);
+  return true;
 }
 
 bool plan(int db, buf_block* old_record, buf_block* new_record, file_indexes& found,
@@ -94,7 +99,7 @@ bool plan(int db, buf_block* old_record, buf_block* new_record, file_indexes& fo
     if (descriptor_of(index).index_number != i + 1) {
       return report(msg_flags::io_fault, "Index number mismatch");
     }
-    rcix_one(index, old_record, new_record, changes);
+    if (!rcix_one(index, old_record, new_record, changes)) return false;
   }
   return true;
 }
@@ -153,8 +158,10 @@ bool mend_index(int db, index_handle index, dma ml_dma, buf_block* stored) {
     std::ranges::copy(element, key.begin());
     return key;
   };
+  const std::optional<std::vector<index_key>> keys = keys_or_refusal(stored, index);
+  if (!keys) return false;
   std::set<std::string> wanted;
-  for (const index_key& key : keys_of(stored, index)) {
+  for (const index_key& key : *keys) {
     wanted.emplace(reinterpret_cast<const char*>(key.data()), descriptor.element_size());
   }
   std::set<std::string> missing = wanted;
@@ -164,6 +171,13 @@ bool mend_index(int db, index_handle index, dma ml_dma, buf_block* stored) {
   for (const std::string& element : missing) insert_element(db, index, key_of(element));
   // What could not be put right key by key is built afresh.
   return elements_of(db, index, ml_dma) == wanted || rebuild_in_place(db, index);
+}
+
+// Each occurrence and each word of a record takes one byte of it at least, and the words are
+// taken from the keyword buffer.
+size_t most_keys(buf_block* record, bool by_word) {
+  const auto bytes = static_cast<size_t>(std::max(size_of(record), min_record_size));
+  return by_word ? std::min(bytes, keyword_buffer_size) : bytes;
 }
 
 }  // namespace
@@ -185,20 +199,35 @@ bool mend_keys(int db, int file, dma ml_dma, buf_block* stored, int changing) {
   return mended;
 }
 
-std::vector<index_key> keys_of(buf_block* record, index_handle index) {
+std::optional<std::vector<index_key>> keys_of(buf_block* record, index_handle index) {
   std::vector<index_key> keys;
   if (!record) return keys;
   const auto segments = descriptor_of(index).key_segments();
   const bool by_word = !segments.empty() && segments.back().has(key_segment::keyword);
+  const size_t most = most_keys(record, by_word);
   char words[keyword_buffer_size];
   if (by_word) restart_keywords();
+  occurrence_walk occurrences;  // the record stays as it is while its keys are built
 
   index_key key;
   bool by_occurrence = false;
   for (uint16_t occurrence = 1; occurrence != 0; occurrence += by_word ? 0 : 1) {
     const key_result result = bldkey(record, key, index, occurrence, by_occurrence, words);
-    if (result == key_result::built) keys.push_back(key);
+    if (result == key_result::built) {
+      if (keys.size() == most) return std::nullopt;
+      keys.push_back(key);
+    }
     if (by_word ? result != key_result::built : !by_occurrence || result == key_result::none) break;
+  }
+  return keys;
+}
+
+std::optional<std::vector<index_key>> keys_or_refusal(buf_block* record, index_handle index) {
+  std::optional<std::vector<index_key>> keys = keys_of(record, index);
+  if (!keys) {
+    report(msg_flags::structure_fault, "Index ", descriptor_of(index).index_number, " of file ",
+           file_number_of(record), " has a damaged descriptor: record ", ml_dma_of(record),
+           " builds more keys than it can have");
   }
   return keys;
 }

@@ -106,8 +106,9 @@ bool add_all_records(int db, int file, index_handle index) {
     }
     if (mle::data.load(entry->data()) != 0) {  // else its station died before the first write
       const unique_buf record(rcred(db, *ml_dma));
-      if (!record) return false;
-      for (const index_key& key : keys_of(record.get(), index)) {
+      const auto keys = record ? keys_or_refusal(record.get(), index) : std::nullopt;
+      if (!keys) return false;
+      for (const index_key& key : *keys) {
         if (!insert_element(db, index, key)) return false;
       }
     }
@@ -199,8 +200,8 @@ std::optional<index_summary> check_tree(int db, index_handle handle, const eleme
   return tree_walk(home_of(db, index), &index, each ? &each : nullptr).run(index.root);
 }
 
-std::optional<index_summary> ixcheck(int db, index_handle handle) {
-  auto summary = check_tree(db, handle);
+std::optional<index_summary> ixcheck(int db, index_handle handle, const element_visitor& each) {
+  auto summary = check_tree(db, handle, each);
   if (!summary) report(msg_flags::structure_fault, "Index sort error file=", db);
   return summary;
 }

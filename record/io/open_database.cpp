@@ -75,8 +75,8 @@ bool load_dictionary_indexes(int db, const header_image& header) {
   for (int number : {1, 2}) {
     index_handle& handle = slot(db).dictionary_indexes[number - 1];
     basecore::buf_free(handle);
-    handle =
-        indexes::make_handle(decode_descriptor(&header[file_header::dictionary_index(number)]));
+    handle = indexes::make_handle(
+        dictionary_descriptor_at(&header[file_header::dictionary_index(number)], number));
     if (!handle) return false;
     basecore::buf_disown(handle);
   }

@@ -256,6 +256,11 @@ buf_block* rcredlf(int db, dma ml_dma, int file) {
   return read({.db = db, .address = ml_dma, .file = file, .lock = true});
 }
 
+buf_block* peek_record(int db, dma rcd_dma) {
+  db = or_current(db);
+  return is_open(db) ? load_record(db, rcd_dma).value_or(nullptr).release() : nullptr;
+}
+
 buf_block* rcone(int db, int n) { return read({.db = db, .address = n, .one_of_a_kind = true}); }
 
 buf_block* rconel(int db, int n) {

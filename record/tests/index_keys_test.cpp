@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "platform/index/index.h"
 #include "platform/index/index_definition.h"
 #include "tests/support/fixtures.h"
@@ -113,6 +115,59 @@ TEST_F(IndexKeys, OneKeyPerDistinctWord) {
   EXPECT_THAT(words_of("1,8,3,K"), ElementsAre("RED", "TOP", "INC", "A-1"));
   EXPECT_THAT(words_of("1,8,10,K;2,8,0"),
               ElementsAre("RED", "TOP", "REDDISH", "INC", "A-1", "MORE"));
+}
+
+// A keyword segment that the key has no room for is never reached: each call builds the same key
+// again. No record has more keys than bytes, and no more words than the keyword buffer holds.
+TEST_F(IndexKeys, ADescriptorThatBuildsMoreKeysThanARecordCanHaveIsDamaged) {
+  std::string words;
+  for (int i = 0; i < 1000; ++i) words += join("W", i, " ");
+  fld_put(buffer.get(), 1, 0, words);
+  EXPECT_THAT(keys_of(buffer.get(), index_of("1,8,8,K").get()), testing::Optional(SizeIs(1000)));
+
+  const unique_buf damaged = index_of("1,8,8,K");
+  descriptor_of(damaged.get()).key_length = 4;
+  EXPECT_EQ(keys_of(buffer.get(), damaged.get()), std::nullopt);
+  fld_put(buffer.get(), 1, 0, "one");
+  EXPECT_EQ(keys_of(buffer.get(), damaged.get()), std::nullopt) << "a short record too";
+
+  std::string occurrences = "x";
+  for (int i = 1; i < 2000; ++i) occurrences += "\xFFx";
+  fld_put(buffer.get(), 1, 0, occurrences);
+  EXPECT_THAT(keys_of(buffer.get(), index_of("1,8,2,O;0,12,2").get()),
+              testing::Optional(SizeIs(2000)))
+      << "one key for each occurrence, each of two bytes";
+}
+
+// Each occurrence is found from the one before, as long as `keys_of` walks the record; the keys
+// are those that `bldkey` builds occurrence by occurrence.
+TEST_F(IndexKeys, ManyOccurrencesAreKeyedInTimeThatGrowsWithTheirNumber) {
+  const unique_buf index = index_of("2,8,3,O;1,8,2,O;0,12,2");
+  fld_put(buffer.get(), 1, 0,
+          "a\xFF\xFF"
+          "c");
+  std::string values;
+  for (int i = 0; i < 300; ++i) values += i % 7 == 0 ? "\xFF" : join(i, "\xFF");
+  fld_put(buffer.get(), 2, 0, values);
+  std::vector<index_key> one_by_one;
+  bool used = false;
+  index_key built;
+  for (uint16_t occurrence = 1;
+       bldkey(buffer.get(), built, index.get(), occurrence, used, words) != none; ++occurrence) {
+    one_by_one.push_back(built);
+  }
+  EXPECT_THAT(keys_of(buffer.get(), index.get()), testing::Optional(one_by_one));
+  EXPECT_THAT(one_by_one, SizeIs(300));
+
+  std::string many = "0";
+  for (int i = 1; i < 60'000; ++i) many += join("\xFF", i % 1000);
+  fld_put(buffer.get(), 2, 0, many);
+  const auto started = std::chrono::steady_clock::now();
+  const auto keys = keys_of(buffer.get(), index.get());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5))
+      << "found from the start each time, they took 11 s";
+  ASSERT_THAT(keys, testing::Optional(SizeIs(60'000)));
+  EXPECT_EQ(text_in(keys->back()), "999");
 }
 
 TEST_F(IndexKeys, SignificantLengthAndSubNumber) {

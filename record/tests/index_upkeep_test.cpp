@@ -112,6 +112,33 @@ TEST_F(IndexUpkeep, AKeyThatCannotBeAddedTakesTheWriteBack) {
   EXPECT_THAT(keys_in(name_index(3)), ElementsAre("NEW"));
 }
 
+// A shared handle whose keyword segment lies beyond its key, as random bytes would leave it.
+TEST_F(IndexUpkeep, ADamagedDescriptorRefusesWritesAndBuildsAndWritesNothing) {
+  const dma address = add(names, {"OLD", "", "red top"});
+  const index_descriptor sound = descriptor_of(name_index(3));
+  index_descriptor damaged = sound;
+  damaged.key_length = 4;
+  ixredefine(name_index(3), damaged);
+  const std::string refusal =
+      join("2800000 Index 3 of file ", names, " has a damaged descriptor: record ", address,
+           " builds more keys than it can have");
+
+  EXPECT_EQ(rewrite(address, 1, "NEW"), 0);
+  EXPECT_THAT(shown(), Contains(refusal));
+  EXPECT_EQ(add(names, {"ANOTHER"}), 0);
+  EXPECT_THAT(shown(), Contains(HasSubstr("has a damaged descriptor")));
+  EXPECT_FALSE(ixbuild(db, name_index(3)));
+  EXPECT_THAT(shown(), ElementsAre(refusal));
+  EXPECT_EQ(descriptor_of(name_index(3)).root, sound.root);
+
+  ixredefine(name_index(3), sound);
+  EXPECT_EQ(text_of(address), "OLD");
+  EXPECT_THAT(keys_in(name_index(1)), ElementsAre("OLD"));
+  EXPECT_THAT(keys_in(name_index(3)), ElementsAre("RED", "TOP"));
+  EXPECT_EQ(peek(3064 + 8 * names), 1) << "one record";
+  EXPECT_EQ(rewrite(address, 1, "NEW"), address);
+}
+
 TEST_F(IndexUpkeep, AStationThatIsOpenFollowsARebuiltIndex) {
   const dma address = add(names, {"OLD"});
   other_station other(path);
