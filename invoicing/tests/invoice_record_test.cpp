@@ -108,14 +108,18 @@ TEST_F(InvoiceRecord, TheNumberAndPurchaseOrderKeysAreByteExact) {
   ASSERT_NE(address, 0);
 
   const auto& table = gbl().file_tables[db].of(file_kind::sales_invoice);
-  const std::vector<index_key> numbers = record::keys_of(written, table.index(inv::number_index));
+  const auto number_keys = record::keys_of(written, table.index(inv::number_index));
+  ASSERT_TRUE(number_keys);
+  const std::vector<index_key>& numbers = *number_keys;
   ASSERT_EQ(numbers.size(), 1u);
   EXPECT_EQ(descriptor_of(table.index(inv::number_index)).key_length, inv::number_key_length);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(numbers[0].data()), 5), "ab-12");
   EXPECT_TRUE(std::all_of(numbers[0].begin() + 5, numbers[0].begin() + 20,
                           [](uint8_t b) { return b == 0; }));
 
-  const std::vector<index_key> orders = record::keys_of(written, table.index(inv::po_index));
+  const auto order_keys = record::keys_of(written, table.index(inv::po_index));
+  ASSERT_TRUE(order_keys);
+  const std::vector<index_key>& orders = *order_keys;
   ASSERT_EQ(orders.size(), 1u);
   EXPECT_EQ(descriptor_of(table.index(inv::po_index)).key_length, inv::po_key_length);
   const index_key& key = orders[0];
@@ -127,7 +131,9 @@ TEST_F(InvoiceRecord, TheNumberAndPurchaseOrderKeysAreByteExact) {
 
   // Without a purchase order the invoice has no key in that index.
   field::fld_put(written, inv::customer_po, 1, "");
-  EXPECT_THAT(record::keys_of(written, table.index(inv::po_index)), IsEmpty());
+  const auto none = record::keys_of(written, table.index(inv::po_index));
+  ASSERT_TRUE(none);
+  EXPECT_THAT(*none, IsEmpty());
   basecore::buf_free(written);
 }
 
