@@ -18,10 +18,15 @@ demo: configure
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
 	OMBRIX_USER=CLERK $(BIN)/ombrix --company demo --screen LOOKUPS --script tools/demo/lookups.script
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
+	$(BIN)/ombrix --company demo --script tools/demo/contact.script
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/resize.script
 	rm -rf build/$(PRESET)/demo-posting && cp -r demo build/$(PRESET)/demo-posting
 	OMBRIX_USER=CLERK $(BIN)/ombrix --company build/$(PRESET)/demo-posting --screen LOOKUPS \
 	  --script tools/demo/posting.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORY CORN-101
+	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORYAUX L2401
+	OMBRIX_USER=CLERK $(BIN)/ombrix --company build/$(PRESET)/demo-posting \
+	  --script tools/demo/posting_beside.script
 	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORY CORN-101
 	$(BIN)/dbtool show build/$(PRESET)/demo-posting/COMPANY.DB INVENTORYAUX L2401
 	OMBRIX_USER=SUPERVISOR $(BIN)/ombrix --company demo --script tools/demo/printers.script

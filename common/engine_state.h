@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ enum class hold_kind : uint8_t {
   brief,      // the engine's own, for the length of one operation
 };
 
-// One count of a lock. Tasks of a station share a lock, and each gives back its own holds.
+// One count of a lock. A task shares a lock only with the tasks of its own line of screens (see
+// record/lock/screen_line.h), and each gives back its own holds.
 struct lock_hold {
   uint64_t ticket;
   const PWS* task;
@@ -48,6 +50,9 @@ struct lock_entry {
   uint32_t created;
   std::vector<lock_hold> holds = {};  // none: the release is pending until the cache batch ends
   bool taken_again = false;
+  bool ranged = true;  // its byte range is locked; a sole writer takes none
+  // Announced whenever holds go; the tasks of the process that wait for the key wait on it.
+  std::shared_ptr<os::change_signal> released = {};
 };
 
 // A waiting lock whose release is pending until the cache batch ends.

@@ -115,7 +115,11 @@ struct GBL {
   std::atomic<PWS*> enum_pws, default_pws, spare_pws;
   std::atomic<PWS*> pinned_pws;  // never freed
 
-  // Work spaces. The list and the words beside it change under `pws_list_lock`.
+  // Work spaces. The list and the words beside it change under `pws_list_lock`, which also guards
+  // the links between work spaces and changes to the thread table, and is taken before
+  // `cleanup_lock`. While a thread holds it, the chain of `pws_parent` from a live work space leads
+  // through live work spaces only: the record locks read a holder's line of screens under it.
+  reentrant_spin_lock pws_list_lock;
   PWS* pws_list;
   uint16_t pws_count;
   int16_t lib_init_guard = 1;  // 0 while the initialisers of a root work space run

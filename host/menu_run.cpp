@@ -7,6 +7,7 @@
 
 #include "common/find_pws.h"
 #include "host/script_run.h"
+#include "host/stamp_clock.h"
 #include "platform/basecore/wait.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/gfx/gfx.h"
@@ -69,7 +70,8 @@ bool restart_asked(script_run& run, PWS& task, std::atomic<bool>& asked) {
   return true;
 }
 
-// The script's host steps, each posted to the menu thread once the screens before have ended;
+// The script's host steps, each posted to the menu thread once the screens before have ended, but
+// for a `screen` step that follows one started beside it, which goes once that one has started;
 // last `run_end`.
 void drive(script_run& run, uint32_t menu_thread, const std::atomic<bool>& menu_returned,
            std::atomic<bool>& restart) {
@@ -80,8 +82,9 @@ void drive(script_run& run, uint32_t menu_thread, const std::atomic<bool>& menu_
   if (window_host* const shown = current_window_host()) {
     shown->menu_started(menu_thread, menu::menu_entries());
   }
+  bool beside = false;  // the next step starts a screen beside the last one
   for (;;) {
-    wait_until(screen::workers_idle);
+    if (!beside) wait_until(screen::workers_idle);
     if (ending()) return;
     if (restart) break;
     const std::optional<script_step> step = run.next_host_step();
@@ -92,13 +95,24 @@ void drive(script_run& run, uint32_t menu_thread, const std::atomic<bool>& menu_
     }
     if (!step) break;
     if (step->word == step_word::wait) continue;
-    std::atomic<bool> done{false};
-    post_thread_message(menu_thread, [&run, &done, &restart, step = *step] {
+    const bool side_by_side = step->word == step_word::screen && run.take_beside();
+    std::atomic<bool> done{false}, started{false};
+    post_thread_message(menu_thread, [&, step = *step] {
+      PWS* const menu = find_pws();
+      const PWS* const last_started = menu ? menu->pws_child.load() : nullptr;
+      if (side_by_side) run.expect_start(menu);
       carry_out(run, step);
-      if (PWS* const menu = find_pws()) restart_asked(run, *menu, restart);
+      started = menu && menu->pws_child.load() != last_started;
+      if (menu) restart_asked(run, *menu, restart);
       done = true;
     });
     wait_until([&] { return done.load(); });
+    if (side_by_side && started) {
+      wait_until([&] { return run.started_beside(); });
+    } else if (side_by_side) {
+      run.forget_start();
+    }
+    beside = side_by_side && run.screen_follows();
   }
   wait_until(screen::workers_idle);
   global.run_flags.set(run_end);
@@ -121,6 +135,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
                     const key_script& script, int timeout_seconds) {
   if (std::optional<screen_run> refused = refuse_run(script, company)) return *refused;
   screen_run result;
+  const stamp_clock clock;
   set_up_host();
   script_run run(script, "");
   screen_book book;
@@ -139,9 +154,13 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
           ++book.started;
           book.workers = std::max<int>(book.workers, gbl().worker_count);
         }
-        const std::scoped_lock guard(run.mutex());
-        run.touch();
-        run.line(text::join("start ", task.screen_name, " worker ", slot, " parent ", parent_name));
+        {
+          const std::scoped_lock guard(run.mutex());
+          run.touch();
+          run.line(
+              text::join("start ", task.screen_name, " worker ", slot, " parent ", parent_name));
+        }
+        run.screen_started(task);  // after its line: a screen started beside it comes later
       },
       [&](PWS& task) {
         {

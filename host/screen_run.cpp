@@ -11,6 +11,7 @@
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "host/script_run.h"
+#include "host/stamp_clock.h"
 #include "platform/basecore/object_table.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/field/field.h"
@@ -36,6 +37,7 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
                       const key_script& script, int timeout_seconds) {
   if (std::optional<screen_run> refused = refuse_run(script, company)) return *refused;
   screen_run result;
+  const stamp_clock clock;
   PWS& pws = *find_pws();
   script_run run(script, screen);
   error::observe_messages([&](const error::message& message) { run.shown(message); });

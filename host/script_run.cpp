@@ -16,6 +16,7 @@
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/mouse_input.h"
 #include "platform/os/clock.h"
+#include "platform/os/thread.h"
 #include "platform/string/text.h"
 #include "screen/paint/area_geometry.h"
 #include "screen/paint/display.h"
@@ -162,28 +163,12 @@ std::optional<input_event> script_run::next() {
       if (auto stop = next_single(step)) return stop;
       if (at_ == steps_.size()) return std::nullopt;
     }
-    switch (step.word) {
-      case step_word::type: pending_.push_back({input_kind::text, 0, 0, step.text}); break;
-      case step_word::clear: pending_.push_back({input_kind::clear}); break;
-      case step_word::caret: pending_.push_back({input_kind::caret, step.number}); break;
-      case step_word::key:
-        for (const uint16_t code : step.keys) pending_.push_back({input_kind::key, code});
-        break;
-      case step_word::exitcode:
-        pending_.push_back({input_kind::exit_code, step.number, step.code});
-        break;
-      case step_word::end:
-        ended_ = true;
-        at_ = steps_.size();
-        return std::nullopt;
-      case step_word::png: write_png_step(step); break;
-      case step_word::mouse:
-        if (!mouse_step(step)) return std::nullopt;
-        pending_.push_back({input_kind::queued});
-        break;
-      case step_word::resize: resize_step(step); break;
-      default: break;
+    if (step.word == step_word::end) {
+      ended_ = true;
+      at_ = steps_.size();
+      return std::nullopt;
     }
+    if (!queue_inputs(step, pending_)) return std::nullopt;
     ++at_;
   }
   input_event event = pending_.front();
@@ -191,8 +176,121 @@ std::optional<input_event> script_run::next() {
   return event;
 }
 
+// False when the step failed, and gave nothing.
+bool script_run::queue_inputs(const script_step& step, std::deque<input_event>& pending) {
+  switch (step.word) {
+    case step_word::type: pending.push_back({input_kind::text, 0, 0, step.text}); break;
+    case step_word::clear: pending.push_back({input_kind::clear}); break;
+    case step_word::caret: pending.push_back({input_kind::caret, step.number}); break;
+    case step_word::key:
+      for (const uint16_t code : step.keys) pending.push_back({input_kind::key, code});
+      break;
+    case step_word::exitcode:
+      pending.push_back({input_kind::exit_code, step.number, step.code});
+      break;
+    case step_word::png: write_png_step(step); break;
+    case step_word::mouse:
+      if (!mouse_step(step)) return false;
+      pending.push_back({input_kind::queued});
+      break;
+    case step_word::resize: resize_step(step); break;
+    default: break;
+  }
+  return true;
+}
+
+// A screen started beside others takes only its own steps, and nothing once they are done.
+std::optional<input_event> script_run::next_of(PWS& task) {
+  {
+    const std::scoped_lock guard(mutex_);
+    if (lane* const own = lane_of(&task)) {
+      touch();
+      return next_in(*own);
+    }
+  }
+  return next();
+}
+
+std::optional<input_event> script_run::next_in(lane& own) {
+  while (own.pending.empty()) {
+    if (own.at == own.steps.size()) return std::nullopt;
+    current_lane_ = &own;
+    const bool given = queue_inputs(own.steps[own.at], own.pending);
+    current_lane_ = nullptr;
+    if (!given) return std::nullopt;
+    ++own.at;
+  }
+  input_event event = own.pending.front();
+  own.pending.pop_front();
+  return event;
+}
+
+script_run::lane* script_run::lane_of(const PWS* task) {
+  constexpr int longest_chain = 100;
+  for (int up = 0; task && up < longest_chain; ++up, task = task->pws_parent) {
+    for (lane& each : lanes_) {
+      if (each.task == task) return &each;
+    }
+  }
+  return nullptr;
+}
+
+bool script_run::take_beside() {
+  const std::scoped_lock guard(mutex_);
+  size_t next_host = at_;
+  while (next_host < steps_.size() && !is_host_step(steps_[next_host].word)) ++next_host;
+  const bool more = next_host < steps_.size() && steps_[next_host].word == step_word::screen;
+  if (!beside_ && !more) return false;
+  beside_ = more;
+  lane& made = lanes_.emplace_back();
+  made.steps.assign(steps_.begin() + at_, steps_.begin() + next_host);
+  for (const script_step& step : made.steps) {
+    if (step.word == step_word::expect) made.expects.push_back(step);
+  }
+  // Its expects are no longer the run's.
+  std::vector<script_step> left(expects_.begin(), expects_.begin() + next_expect_);
+  for (size_t i = next_expect_; i < expects_.size(); ++i) {
+    if (std::ranges::none_of(
+            made.expects, [&](const script_step& own) { return own.line == expects_[i].line; })) {
+      left.push_back(expects_[i]);
+    }
+  }
+  expects_ = std::move(left);
+  at_ = next_host;
+  return true;
+}
+
+bool script_run::screen_follows() {
+  const std::scoped_lock guard(mutex_);
+  return beside_;
+}
+
+void script_run::expect_start(const PWS* caller) {
+  const std::scoped_lock guard(mutex_);
+  if (!lanes_.empty()) lanes_.back().caller = caller;
+}
+
+void script_run::screen_started(const PWS& task) {
+  const std::scoped_lock guard(mutex_);
+  for (lane& each : lanes_) {
+    if (each.task || !each.caller || task.pws_parent != each.caller) continue;
+    each.task = &task;
+    return;
+  }
+}
+
+bool script_run::started_beside() {
+  const std::scoped_lock guard(mutex_);
+  return !lanes_.empty() && lanes_.back().task;
+}
+
+void script_run::forget_start() {
+  const std::scoped_lock guard(mutex_);
+  if (!lanes_.empty()) lanes_.back().caller = nullptr;
+}
+
 std::optional<input_event> script_run::next_for(PWS& task) {
-  if (std::optional<input_event> scripted = next()) return scripted;
+  if (std::optional<input_event> scripted = next_of(task)) return scripted;
   if (!window_input()) return std::nullopt;
   for (;;) {
     take_window_size(task);
@@ -306,6 +404,11 @@ bool script_run::mouse_step(const script_step& step) {
 // A failure of this screen's script: the run fails, and the screen gets no more steps.
 void script_run::fail_screen(const script_step& step, const std::string& reason) {
   failure(text::join(file_, ":", step.line, ": ", reason));
+  if (current_lane_) {
+    current_lane_->at = current_lane_->steps.size();
+    current_lane_->pending.clear();
+    return;
+  }
   if (!menu_run_) {
     end_here();
     return;
@@ -372,11 +475,16 @@ void script_run::shown(const error::message& message) {
       break;
     default: line(text::join("message ", flags, " ", text)); break;
   }
-  const bool awaited = next_expect_ < expects_.size() &&
-                       expects_[next_expect_].flags == message.flags &&
-                       message.text.starts_with(expects_[next_expect_].text);
+  // A screen started beside others awaits its own messages.
+  const PWS* const showing = gbl().threads.find(os::thread_id());
+  lane* const own = showing ? lane_of(showing) : nullptr;
+  const std::vector<script_step>& expects = own ? own->expects : expects_;
+  size_t& next_expect = own ? own->next_expect : next_expect_;
+  const bool awaited = next_expect < expects.size() &&
+                       expects[next_expect].flags == message.flags &&
+                       message.text.starts_with(expects[next_expect].text);
   if (awaited) {
-    ++next_expect_;
+    ++next_expect;
   } else if (message.unexpected) {
     failure(text::join("question ", flags, " \"", text, "\" has no answer in the script"));
   } else if (message.kind != error::message_kind::question &&
@@ -398,9 +506,25 @@ void script_run::finish(bool screen_ran) {
       break;
     }
   }
-  for (size_t i = next_expect_; i < expects_.size(); ++i) {
-    failure(text::join("line ", expects_[i].line, ": expected message ", hex(expects_[i].flags),
-                       " \"", text::shown_value(expects_[i].text), "\" never came"));
+  const auto never_came = [&](const std::vector<script_step>& expects, size_t next) {
+    for (size_t i = next; i < expects.size(); ++i) {
+      failure(text::join("line ", expects[i].line, ": expected message ", hex(expects[i].flags),
+                         " \"", text::shown_value(expects[i].text), "\" never came"));
+    }
+  };
+  never_came(expects_, next_expect_);
+  for (const lane& each : lanes_) {
+    const auto left =
+        std::find_if(each.steps.begin() + each.at, each.steps.end(), [](const auto& step) {
+          return step.word != step_word::answer && step.word != step_word::expect &&
+                 step.word != step_word::pick;
+        });
+    if (left != each.steps.end()) {
+      out_of_step(left->line, "the screen ended before this step");
+    } else if (!each.pending.empty()) {  // the inputs of the step last taken
+      out_of_step(each.steps[each.at - 1].line, "the screen ended before this step");
+    }
+    never_came(each.expects, each.next_expect);
   }
   for (const std::string& question : error::untaken_answers()) {
     failure(text::join("the answer to \"", text::shown_value(question), "\" was never asked for"));

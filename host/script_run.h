@@ -40,6 +40,19 @@ class script_run {
   // steps that they left are reported (out of step). Nothing when the script is done.
   std::optional<script_step> next_host_step();
 
+  // Main-menu run, for the `screen` step just taken. `screen` steps that follow one another with
+  // only key steps between start their screens side by side: each screen takes the key steps after
+  // its own step, and its expects are matched against its own messages. True when this one does;
+  // `screen_follows` then tells whether the next host step is one more of them.
+  bool take_beside();
+  bool screen_follows();
+  // The screen of the last `take_beside` is being started by `caller`: the first screen that
+  // `caller` starts from now on takes its steps (`screen_started`, as each screen starts).
+  void expect_start(const PWS* caller);
+  void screen_started(const PWS& task);
+  bool started_beside();  // that screen has taken its steps
+  void forget_start();    // it did not start
+
   void shown(const error::message& message);
   void listed(const dbselect::shown_list& list);
   // After the run: what the script still held, or never saw.
@@ -65,6 +78,19 @@ class script_run {
   std::optional<keyentry::input_event> next_single(const script_step& step);
   bool mouse_step(const script_step& step);
   void fail_screen(const script_step& step, const std::string& reason);
+  bool queue_inputs(const script_step& step, std::deque<keyentry::input_event>& pending);
+
+  // The steps of a screen started beside others, and the task that takes them.
+  struct lane {
+    const PWS* caller = nullptr;  // whose next start the steps wait for
+    const PWS* task = nullptr;    // the screen, once it has started
+    std::vector<script_step> steps, expects;
+    size_t at = 0, next_expect = 0;
+    std::deque<keyentry::input_event> pending;
+  };
+  std::optional<keyentry::input_event> next_of(PWS& task);
+  std::optional<keyentry::input_event> next_in(lane& own);
+  lane* lane_of(const PWS* task);  // of the task or of one of its callers
   void write_png_step(const script_step& step);
   void resize_step(const script_step& step);
 
@@ -81,6 +107,9 @@ class script_run {
   std::string output_;
   std::atomic<uint32_t> last_activity_{0};
   uint32_t mouse_ms_ = 0;  // the clock of the mouse steps' gestures
+  std::deque<lane> lanes_;
+  lane* current_lane_ = nullptr;  // the lane whose step is being taken
+  bool beside_ = false;           // the next host step is a screen beside the last
 };
 
 // A station with a display: the screens take the user's input in their windows once the script

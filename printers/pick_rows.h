@@ -25,8 +25,9 @@ using pick_chooser = std::function<int(int pick_mode, const std::vector<pick_row
 OMBRIX_EXPORT void set_pick_chooser(pick_chooser chooser);
 int choose_printer(int pick_mode, const std::vector<pick_row>& rows);
 
-// Posts the rows to the pick list of `dbselect` (mark, printer, description, station; the value is
-// the list entry) and waits for the choice: the entry, or 0 when none was chosen or the run ends.
+// Posts the rows to the pick list of `dbselect` (mark, printer, description, station; in pick mode
+// 0 the printer alone; the value is the list entry) and waits for the choice: the entry, or 0
+// when none was chosen or the run ends.
 OMBRIX_EXPORT int pick_on_list(int pick_mode, const std::vector<pick_row>& rows);
 
 }  // namespace printers

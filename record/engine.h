@@ -6,7 +6,9 @@
 //   `index_lock`, `cache_lock`, `io_lock`
 //
 // A lock between stations comes before the lock of the process that goes with it, so that a task
-// which has to wait for another station does not hold up the other tasks of its own.
+// which has to wait for another station does not hold up the other tasks of its own. The links
+// between work spaces (`GBL` `pws_list_lock`) come before the lock table's `rec_lock_serial`:
+// whether a task may join another's hold is decided under both.
 #pragma once
 
 #include <mutex>

@@ -1,7 +1,11 @@
-// Locks between stations.
+// Record locks, between stations and between the screens of one station.
 //
-// A lock is one byte of the database file at 100,000,000,000,000 + key, far above any data. The
-// tasks of one station share its locks: a key that the process holds is only counted again.
+// A lock is one byte of the database file at 100,000,000,000,000 + key, far above any data, which
+// keeps other stations out; inside the process the lock table keeps every task out that is not in
+// the holder's own line of screens (record/lock/screen_line.h). A screen, the screens that opened
+// it and the screens that it opened share a lock: a key that one of them holds is counted again,
+// and `WeBrokeLock` tells the holder. Any other task of the station, such as a screen started
+// beside the holder from the main menu, waits for it as for another station, with the same box.
 #pragma once
 
 #include <chrono>
@@ -30,13 +34,15 @@ inline constexpr uint64_t lock_range_base = 100'000'000'000'000;
 inline constexpr uint64_t database_lock_length = 100'000'000'000'000;
 
 inline constexpr int lock_refused = 0;     // invalid, the table is full, or the user gave up
-inline constexpr int lock_contended = -1;  // held elsewhere, and the task set `lock_no_wait`
+inline constexpr int lock_contended = -1;  // held elsewhere or by another screen of the station,
+                                           // and the task set `lock_no_wait`
 
 // Locks a key, waiting for it with a box that names the holder; Esc or F9 gives up. Returns how
-// often the process now holds it, or one of the two values above.
+// often the task's line of screens now holds it, or one of the two values above.
 OMBRIX_EXPORT int rcdlok(int db, int64_t key);
 
-// Gives back one count. Database -1 with key 0 gives back all the calling task holds.
+// Gives back one count: the task's own, else one of its line's; another screen's is not given back.
+// Database -1 with key 0 gives back all the calling task holds.
 OMBRIX_EXPORT bool rcdunlok(int db, int64_t key);
 
 namespace test_lock {
@@ -44,7 +50,9 @@ inline constexpr unsigned keep = 0x1;         // keep the lock; it goes with the
 inline constexpr unsigned name_holder = 0x2;  // tell the user who has it
 }  // namespace test_lock
 
-// Tries a lock without waiting. True when it is not free: held elsewhere or by this process.
+// Tries a lock without waiting. True when it is not free: held elsewhere, by another screen of this
+// station, or by the task's own line of screens. `keep` keeps what the test took, which is nothing
+// when another screen or station holds the key, and one more count of its line's lock.
 //
 // With `buffer`, the record is read after the attempt: into a new buffer when `*buffer` is null,
 // and over the one given when the lock is taken and kept, so that an edit never starts from a copy
@@ -52,7 +60,7 @@ inline constexpr unsigned name_holder = 0x2;  // tell the user who has it
 OMBRIX_EXPORT bool TestLock(int db, int64_t key, unsigned flags, std::string* holder = nullptr,
                             buf_block** buffer = nullptr);
 
-// True, after a message, when the key was locked again while this process held it.
+// True, after a message, when the key was locked again by the line of screens that holds it.
 OMBRIX_EXPORT bool WeBrokeLock(int db, int64_t key);
 
 // True, after a message, when the calling task still holds a lock.

@@ -5,13 +5,18 @@
 // inventory, `demo_page`, which shows the page its argument names, `demo_prepay`, which tells of a
 // customer's prepayments, `demo_forms`, which fills a prompt's list of forms, and for the mouse
 // screen `demo_button`, which makes its button, and `demo_log`, which logs the events its list
-// runs for.
+// runs for. For the invoice screens: `show_transaction`, which shows the ledger transaction that
+// the opener hands over ("tj"), `show_weights`, which shows the weight of each line of the
+// opener's invoice, its quantity shipped times the item's weight ("INVOICEWEIGHT"), and the
+// buttons of "ZB" and "POS": `invoice_buttons` makes them, `invoice_button_press` runs the invoice
+// module's handler of the button pressed.
 //
 // A maintenance screen has the prompts "ID" and "NM". At its start, while a help or linked screen
 // runs (`lookup_code` 4), it shows the opener's `handover_record`; at its end it files a new name,
 // with the role record, link and bit of its role, and leaves the name's address in the opener's
-// `handover_record`. A help screen (`lookup_code` 4) files nothing at its end: it hands the record
-// whose number "ID" holds back to the opener, 0 for none. "JOB" and "CR" are help screens only.
+// `handover_record`. A help screen (`lookup_code` 4) files nothing at its end: F10 chooses, and it
+// hands the record whose number "ID" holds back to the opener; left with Esc it hands back none.
+// "JOB" and "CR" are help screens only.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -52,6 +57,7 @@ namespace sitescreens {
 namespace {
 
 constexpr int64_t showing_linked = 4;
+constexpr uint16_t escape_exit = 6;  // the exit code of Esc, which ends a screen
 constexpr size_t sort_text_size = 12;
 constexpr int sort_field = 3;
 
@@ -81,8 +87,13 @@ std::string prompt_text(std::string_view code) {
 bool help_running() { return gbl().lookup_code == showing_linked; }
 
 // A help screen's end: the record whose number the "ID" prompt holds goes back to the opener, 0
-// when there is none. Nothing is filed.
+// when there is none, or when the user left the screen with Esc, choosing nothing. Nothing is
+// filed.
 void hand_back(PWS& pws, file_kind kind) {
+  if (pws.exit_code == escape_exit) {
+    opener_of(pws).handover_record = 0;
+    return;
+  }
   const std::string id = text::text_upper(text::text_trim(prompt_text("ID")));
   const int db = dbselect::current_database();
   const index_handle index = gbl().file_tables[db].of(kind).index(1);
@@ -324,6 +335,12 @@ void demo_log() {
   }
 }
 
+// F10 on a help screen chooses the record it shows: the screen ends, and its end hands that
+// record back. Anywhere else the key does nothing here.
+void choose_record() {
+  if (help_running()) screen::popscreen();
+}
+
 constexpr int64_t showing_weights = 1;
 constexpr int transaction_amounts = 1;
 constexpr int transaction_date = -2;
@@ -468,10 +485,11 @@ const module_handler entries[] = {
     {17, "demo_forms", demo_forms},
     {18, "demo_button", demo_button},
     {19, "demo_log", demo_log},
-    {20, "show_transaction", show_transaction},
-    {21, "show_weights", show_weights},
-    {22, "invoice_buttons", invoice_buttons},
-    {23, "invoice_button_press", invoice_button_press},
+    {20, "choose_record", choose_record},
+    {21, "show_transaction", show_transaction},
+    {22, "show_weights", show_weights},
+    {23, "invoice_buttons", invoice_buttons},
+    {24, "invoice_button_press", invoice_button_press},
 };
 
 }  // namespace

@@ -86,9 +86,19 @@ TEST_F(LookupRuns, ACustomerWithAnUnappliedPrepaymentIsToldOfIt) {
 TEST_F(LookupRuns, TheHelpKeyAtTheAccountPromptOpensTheLedgerHelpScreen) {
   const host::screen_run helped =
       run("screen LOOKUPS\nkey Down Down Down Down\nkey F1\n"
-          "type \"1010\"\nkey Enter\nkey Esc\nend\n");
+          "type \"1010\"\nkey Enter\nkey F10\nend\n");
   EXPECT_EQ(helped.status, host::run_status::ran) << helped.output;
   EXPECT_THAT(helped.output, HasSubstr("  6 GL 1 = 1010\n"));
+}
+
+// Esc leaves the help screen without a choice: the prompt that opened it stays as it was, empty,
+// whatever record the help screen showed last.
+TEST_F(LookupRuns, EscOnTheHelpScreenLeavesThePromptAsItWas) {
+  const host::screen_run left =
+      run("screen LOOKUPS\nkey Down Down Down Down\nkey F1\n"
+          "type \"1010\"\nkey Enter\nkey Esc\nend\n");
+  EXPECT_EQ(left.status, host::run_status::ran) << left.output;
+  EXPECT_THAT(left.output, Not(HasSubstr(" GL 1 = ")));
 }
 
 TEST_F(LookupRuns, TheFontPromptListsTheInstalledFaces) {

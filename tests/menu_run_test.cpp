@@ -1,6 +1,8 @@
 // The main menu run from key scripts, as `ombrix --company DIR --script FILE` runs it.
 #include <filesystem>
 
+#include "host/key_script.h"
+#include "host/menu_run.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_module.h"
@@ -44,11 +46,11 @@ TEST_F(MenuRuns, TheDemoScriptOpensContactFromTheSitesMenuEntry) {
             "start ACCOUNTINGMENU worker - parent -\n"
             "start CONTACT worker 0 parent ACCOUNTINGMENU\n"
             "end CONTACT\n"
-            "  2 NM 1 = Green Valley Farm Supply\n"
-            "  3 PH 1 = 555-0142\n"
-            "  5 NO 1 = Deliver before planting\n"
-            "  cursor 5 1\n"
-            "  hidden 4\n"
+            "  3 NM 1 = Green Valley Farm Supply\n"
+            "  4 PH 1 = 555-0142\n"
+            "  6 NO 1 = Deliver before planting\n"
+            "  cursor 6 1\n"
+            "  hidden 2 5\n"
             "message 30 ?Can't find screen NOSUCH\n"
             "box 100c00 10,25 {{s24,v3}}{TASK:}\\xFE[line]\\xFEThe {Task} allows you to execute "
             "any screen,\\xFEreport or function in [CORVANTA]. To execute a\\xFEscreen, type the "
@@ -59,10 +61,10 @@ TEST_F(MenuRuns, TheDemoScriptOpensContactFromTheSitesMenuEntry) {
             "of the name, and press {*}.\n"
             "start CONTACT worker 0 parent ACCOUNTINGMENU\n"
             "end CONTACT\n"
-            "  2 NM 1 = Hillside Growers\n"
-            "  3 PH 1 = 555-0199\n"
-            "  cursor 3 1\n"
-            "  hidden 4\n"
+            "  3 NM 1 = Hillside Growers\n"
+            "  4 PH 1 = 555-0199\n"
+            "  cursor 4 1\n"
+            "  hidden 2 5\n"
             "start TOOLS worker 0 parent ACCOUNTINGMENU\n"
             "end TOOLS\n"
             "  cursor 6 1\n"
@@ -75,6 +77,25 @@ TEST_F(MenuRuns, TheDemoScriptOpensContactFromTheSitesMenuEntry) {
             "  cursor 3 1\n"
             "  hidden 4 5\n"
             "run: 4 screens, 1 workers, 0 failures\n");
+}
+
+// The work spaces of screens that have ended are freed while the run goes on: the host keeps
+// the stamp by which the clean-up makes its passes current. After 300 screens one after another
+// only a few are left, and the warning of too many never comes.
+TEST_F(MenuRuns, ScreensOneAfterAnotherLeaveFewWorkSpaces) {
+  constexpr int screens = 300;
+  std::string script;
+  for (int n = 0; n < screens; ++n) script += "screen KEYDEMO\nkey Esc\nwait\n";
+  script += "end\n";
+  const host::screen_run run = host::run_menu(company, host::default_menu,
+                                              host::parse_key_script("many.script", script), 60);
+  EXPECT_EQ(run.status, host::run_status::ran) << run.output;
+  EXPECT_THAT(run.output, HasSubstr(join("run: ", screens, " screens, 1 workers, 0 failures\n")));
+  EXPECT_THAT(run.output, Not(HasSubstr("More than 100 active PWS structs")));
+  int live = 0;
+  for (const PWS* pws = gbl().pws_list; pws; pws = pws->pws_next) ++live;
+  EXPECT_LT(live, 50);
+  EXPECT_GT(gbl().last_cleanup, 0);
 }
 
 TEST_F(MenuRuns, GoAtTheTaskPromptEndsTheRunWithARestartRequest) {
@@ -99,10 +120,49 @@ TEST_F(MenuRuns, ScreensOneAfterTheOtherShareTheirWorker) {
       run("screen CONTACT\ntype \"Ann\"\nkey Esc\nwait\nscreen KEYDEMO\nkey Esc\nend\n");
   EXPECT_EQ(shown.status, 0) << shown.output;
   EXPECT_THAT(shown.output, AllOf(HasSubstr("start CONTACT worker 0 parent ACCOUNTINGMENU\n"),
-                                  HasSubstr("  2 NM 1 = Ann\n"),
+                                  HasSubstr("  3 NM 1 = Ann\n"),
                                   HasSubstr("start KEYDEMO worker 0 parent ACCOUNTINGMENU\n"),
                                   HasSubstr("end KEYDEMO\n"),
                                   EndsWith("run: 2 screens, 1 workers, 0 failures\n")));
+}
+
+// `screen` steps with only key steps between start their screens side by side: the next starts
+// once the one before has started, and each takes the key steps after its own `screen` step.
+TEST_F(MenuRuns, ScreensWithoutAWaitBetweenRunSideBySide) {
+  const program_result shown = run(
+      "screen CONTACT\ntype \"Ann\"\nkey Esc\nscreen CONTACT\ntype \"Bob\"\nkey Esc\nwait\nend\n");
+  EXPECT_EQ(shown.status, 0) << shown.output;
+  EXPECT_THAT(shown.output, AllOf(HasSubstr("end CONTACT\n  3 NM 1 = Ann\n"),
+                                  HasSubstr("end CONTACT\n  3 NM 1 = Bob\n"),
+                                  HasSubstr("run: 2 screens, "), EndsWith(" 0 failures\n")));
+
+  // The second ends while the first still runs; the run then waits for the first.
+  const program_result waited =
+      run("screen WAITER\nkey Enter\nscreen CONTACT\ntype \"Bob\"\nkey Esc\nwait\nend\n",
+          {"--timeout", "1"});
+  EXPECT_EQ(waited.status, 3) << waited.output;
+  EXPECT_THAT(waited.output, AllOf(StartsWith("start ACCOUNTINGMENU worker - parent -\n"
+                                              "start WAITER worker 0 parent ACCOUNTINGMENU\n"
+                                              "start CONTACT worker 1 parent ACCOUNTINGMENU\n"
+                                              "end CONTACT\n"
+                                              "  3 NM 1 = Bob\n"),
+                                   HasSubstr("open WAITER\n")));
+}
+
+// The demo's run of two posting screens side by side: each screen's messages are its own, and the
+// lot has both receipts.
+TEST_F(MenuRuns, TwoPostingScreensSideBySideReceiveIntoOneLot) {
+  setenv("OMBRIX_USER", "CLERK", 1);
+  const program_result shown = run_program(
+      {"ombrix", "--company", company, "--script", SOURCE_DIR "/tools/demo/posting_beside.script"});
+  unsetenv("OMBRIX_USER");
+  EXPECT_EQ(shown.status, 0) << shown.output;
+  EXPECT_THAT(shown.output,
+              AllOf(HasSubstr("message 0 Cost used 195.0000, result "),
+                    HasSubstr("message 0 Cost used 200.0000, result "), EndsWith(" failures\n")));
+  const program_result lot =
+      run_program({"dbtool", "show", company + "/COMPANY.DB", "INVENTORYAUX", "L2401"});
+  EXPECT_THAT(lot.output, HasSubstr(", 1300000 (32 bits)"));  // 120 + 4 + 6
 }
 
 TEST_F(MenuRuns, ExitStatuses) {
@@ -145,6 +205,11 @@ TEST_F(MenuRuns, ExitStatuses) {
        {},
        3,
        "FAILED: line 2: the script ran out while the screen waited for input\n"},
+      {"a screen beside another that ends before its steps",
+       "screen CONTACT\nkey Esc\ntype \"late\"\nscreen KEYDEMO\nkey Esc\nwait\nend\n",
+       {},
+       3,
+       "FAILED: line 3: the screen ended before this step\n"},
       {"a handler waiting past the time-out",
        "screen WAITER\nkey Enter\nend\n",
        {"--timeout", "1"},

@@ -235,6 +235,14 @@ TEST_F(Ombrix, AScriptClicksThroughTheMouseScreen) {
     ASSERT_NE(png.bitmap, gdi_handle::none);
     EXPECT_GE(ink_in(png, each.left, each.right, each.top, each.bottom, each.colour), each.least);
   }
+  // The click into the list takes the cursor from Customer: its current prompt's frame goes with
+  // it, and the box keeps its plain edge lines.
+  for (const char* picture : {"click1.png", "click2.png", "click3.png"}) {
+    SCOPED_TRACE(picture);
+    const png_pixels png(path_of(picture));
+    EXPECT_EQ(ink_in(png, 120, 420, 40, 60, gfx::RGB(0, 255, 0)), 0) << "no frame on Customer";
+    EXPECT_EQ(png.at(120, 45), gfx::RGB(128, 128, 128)) << "its left edge line";
+  }
   const png_pixels first(path_of("click1.png")), dragged(path_of("click3.png"));
   // Across the bar at y 150: the track's hatch before the drag, the thumb's solid face after it.
   const COLORREF thumb = dragged.at(372, 140);
@@ -243,6 +251,48 @@ TEST_F(Ombrix, AScriptClicksThroughTheMouseScreen) {
   EXPECT_EQ(ink_in(dragged, 121, 200, 104, 158, hot_text), 0) << "no other line hot";
   const png_pixels before(path_of("click4.png"));
   EXPECT_EQ(ink_in(before, 301, 419, 251, 269, plain_text), 0) << "no status before the button";
+}
+
+// The number of pixels in which two pictures of the same size differ; -1 for another size.
+int differing_pixels(const std::string& first, const std::string& second) {
+  const png_pixels a(first), b(second);
+  const extent size = png_size(first);
+  if (png_size(second).width != size.width || png_size(second).height != size.height) return -1;
+  int count = 0;
+  for (int y = 0; y < static_cast<int>(size.height); ++y) {
+    for (int x = 0; x < static_cast<int>(size.width); ++x) count += a.at(x, y) != b.at(x, y);
+  }
+  return count;
+}
+
+// A window made smaller and given its size back shows what it showed first, pixel for pixel: the
+// current prompt with its frame and its caret, at the zoom of the first paint. The demo's key
+// screen runs alone; its popup CONTACT opens from the menu over the menu's window.
+TEST_F(Ombrix, AWindowResizedAndBackShowsItsFirstPaintAgain) {
+  ASSERT_EQ(run_program({"mkcompany", "--demo", directory}).status, 0);
+  const std::string script = path_of("round.script");
+  std::ofstream(script) << "png \"" << path_of("first.png") << "\"\nresize 400 600\n"
+                        << "resize 800 600\npng \"" << path_of("again.png") << "\"\nkey Esc Esc\n";
+  const program_result keys =
+      ombrix({"--company", directory, "--screen", "KEYDEMO", "--script", script});
+  EXPECT_EQ(keys.status, 0) << keys.output;
+  EXPECT_THAT(keys.output, HasSubstr("resize 800 600 font_zoom 100\n"));
+  EXPECT_EQ(differing_pixels(path_of("first.png"), path_of("again.png")), 0);
+  const png_pixels first(path_of("first.png"));
+  EXPECT_EQ(first.at(120, 60), gfx::RGB(0, 255, 0)) << "Customer, current, framed";
+  EXPECT_EQ(ink_in(first, 121, 123, 50, 70, gfx::RGB(192, 0, 0)), 16) << "and its caret";
+  EXPECT_EQ(first.at(120, 100), gfx::RGB(128, 128, 128)) << "the Notes box's edge line";
+
+  std::ofstream(script) << "menu \"Customer Contact\"\npng \"" << path_of("popup.png")
+                        << "\"\nresize 180 100\nresize 360 200\npng \""
+                        << path_of("popup_again.png") << "\"\nkey Esc\nend\n";
+  const program_result popup = ombrix({"--company", directory, "--script", script});
+  EXPECT_EQ(popup.status, 0) << popup.output;
+  EXPECT_THAT(popup.output, testing::ContainsRegex("resize 180 100 font_zoom [1-9][0-9]?\n"));
+  EXPECT_THAT(popup.output, HasSubstr("resize 360 200 font_zoom 100\n"));
+  EXPECT_EQ(png_size(path_of("popup.png")).width, 360u);
+  EXPECT_EQ(png_size(path_of("popup.png")).height, 200u);
+  EXPECT_EQ(differing_pixels(path_of("popup.png"), path_of("popup_again.png")), 0);
 }
 
 TEST_F(Ombrix, AScriptTypesIntoThePaintedScreen) {

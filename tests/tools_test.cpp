@@ -1,5 +1,6 @@
 // The programs for people, run as people run them.
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <set>
 
@@ -131,6 +132,81 @@ TEST_F(DemoCompany, IsNeverReplaced) {
   EXPECT_THAT(run_program({"dbtool", "info", path_of("plain/COMPANY.DB")}).output,
               AllOf(testing::ContainsRegex("One-of-a-kind +10 11\n"),
                     testing::ContainsRegex("NAME +0 +3")));
+}
+
+// The company's databases are made under a working name and take their own names when complete;
+// nothing of the working copies is left, the working copy's file of intents neither.
+TEST_F(DemoCompany, LeavesNoWorkingFilesBehind) {
+  ASSERT_EQ(run_program({"mkcompany", "--screens", directory}).status, 0);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("unfinished")) left.push_back(name);
+  }
+  EXPECT_THAT(left, IsEmpty());
+  EXPECT_TRUE(std::filesystem::exists(path_of("CORVANTA.LIB")));
+}
+
+}  // namespace
+
+#include "common/prompt_item.h"
+#include "screen/prompt/prompt_items.h"
+#include "screen/task/screen_mods.h"
+#include "tools/screen_text/screen_library.h"
+
+namespace {
+
+// A rectangle that an area must lie in: the window of its screen.
+bool inside(const display_area& area, extent window) {
+  if (area.width == 0 || area.height == 0) return true;
+  return area.x + area.width <= window.width && area.y + area.height <= window.height;
+}
+
+// Every screen of the demo company, in the company and in its library, as a task of the company
+// loads it (the site's changes applied): each prompt that shows lies inside the screen's window.
+// A popup's window is what its prompt 2 spans, the others' the design size; the main menu has
+// no window of its own.
+TEST_F(DemoCompany, EveryScreenShowsAllItsPromptsInItsWindow) {
+  const int library = dbselect::open_database("CORVANTA.LIB");
+  ASSERT_NE(library, 0);
+  constexpr uint16_t popup = 0x2, main_menu = 0x10;
+  std::vector<std::string> outside;
+  int screens = 0;
+  for (const int in : {db, library}) {
+    for (const screen_text::stored_screen& stored : screen_text::list_screens(in)) {
+      unique_buf record(rcred(in, stored.address));
+      ASSERT_TRUE(record) << stored.name;
+      const auto flags = static_cast<uint16_t>(fld_num(record.get(), -8, 2));
+      if ((flags & popup) && (flags & main_menu)) continue;
+      ++screens;
+      basecore::buf_free(std::exchange(task.screen_record, record.release()));
+      screen::load_screen_mods(stored.name);
+      extent window = gbl().design_size;
+      if (flags & popup) {
+        const auto number = [&](int field) {
+          return static_cast<int>(basecore::text_to_int64(fld_text(task.screen_record, field, 2)));
+        };
+        const int left = std::min(number(10), number(15)), top = std::min(number(9), number(14));
+        window = {
+            static_cast<uint32_t>(std::max(number(10) + number(48), number(15) + number(60)) -
+                                  left),
+            static_cast<uint32_t>(std::max(number(9) + number(49), number(14) + number(61)) - top)};
+      }
+      task.prompt_count = 0;
+      screen::nullscreenarrays(task.screen_record);
+      for (uint16_t n = 1; n <= task.prompt_count; ++n) {
+        const prompt_item& item = *task.prompt_items[n];
+        if (item.attribute_word & attribute::hidden) continue;
+        if (!inside(item.label_area, window) || !inside(item.value_area, window)) {
+          outside.push_back(
+              join(stored.name, " prompt ", n, " outside ", window.width, "x", window.height));
+        }
+      }
+    }
+  }
+  EXPECT_GT(screens, 10);
+  EXPECT_THAT(outside, IsEmpty());
+  basecore::buf_free(std::exchange(task.screen_record, nullptr));
 }
 
 // One edit of a sound file: `bytes` written at `position`, and the fault that `verify` must name.

@@ -1,4 +1,6 @@
+#include <array>
 #include <cstring>
+#include <latch>
 
 #include "get/frame.h"
 #include "get/inventory_fields.h"
@@ -7,6 +9,7 @@
 #include "get/task_block.h"
 #include "platform/basecore/int64.h"
 #include "platform/basecore/muldiv.h"
+#include "screen/task/work_space.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -299,6 +302,40 @@ TEST_F(Posting, AnAuxiliaryQuantityBeyond32BitsIsRefused) {
   EXPECT_THAT(shown(), ElementsAre("44 Quantity of 214800.0000 is out of range"));
   EXPECT_EQ(read_whole_file(path), before);
   EXPECT_THAT(rows_of("HUGE"), IsEmpty());
+}
+
+// Two screens started side by side from one caller receive into one item and lot at the same time,
+// each in a task of its own. Every receipt that answered success is in the stock rows and in the
+// lot, to the ten-thousandth.
+TEST_F(Posting, TwoScreensReceivingIntoOneLotLoseNoReceipt) {
+  constexpr int receipts = 150;
+  aux("LOT", 0x4, 0);
+  item("SHARED", {});
+  std::latch started(2);
+  std::array<int, 2> answered{};
+  {
+    std::vector<std::jthread> screens;
+    for (int& successes : answered) {
+      screens.emplace_back([&] {
+        ASSERT_NE(screen::CreatePWS(&task), nullptr);
+        started.arrive_and_wait();
+        for (int n = 0; n < receipts; ++n) {
+          successes += post(0, "SHARED", unit, unit, "", "LOT").result != 0;
+        }
+      });
+    }
+  }
+  const int succeeded = answered[0] + answered[1];
+  EXPECT_EQ(succeeded, 2 * receipts);
+  const texts rows = rows_of("SHARED");
+  EXPECT_EQ(std::ssize(rows), succeeded) << 2 * receipts - std::ssize(rows) << " receipts lost";
+  EXPECT_THAT(rows, Each("10000@10000/LOT"));
+  EXPECT_EQ(header("LOT", -6, 4), succeeded * unit);
+  // 300 rewrites of a long item grow the file; on a slow machine one screen may wait long enough
+  // for its box.
+  EXPECT_THAT(shown(),
+              Each(testing::AnyOf(StartsWith("800006 Expand database"),
+                                  HasSubstr(") is locked by ANN on this station, - please wait"))));
 }
 
 // The edition is asked once per process: the refusal runs in a process of its own.

@@ -74,7 +74,8 @@ OMBRIX_EXPORT void host_prepare_dc(dc_handle dc);
 // `pws` is about to be freed; `later` is 0 for the first one of a clean-up pass.
 OMBRIX_EXPORT void host_release_pws(PWS* pws, int later);
 
-// Raises `now_stamp`, whose unit is the second.
+// Raises `now_stamp`, in the host's unit (a hundredth of a second while the host program runs
+// screens).
 OMBRIX_EXPORT void advance_stamp(int64_t seconds);
 
 struct logged_call {

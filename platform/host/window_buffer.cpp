@@ -131,6 +131,11 @@ bool resize_window_buffer(PWS& task, extent size) {
   for (const dc_handle dc : contexts) gfx::set_surface_bitmap(dc, bitmap);
   gfx::DeleteObject(std::exchange(buffer.bitmap, bitmap));
   all.resized = size;
+  // A window that its screen's start placed keeps its place and takes the new size.
+  if (has_area(task.window_rect)) {
+    task.window_rect.right = task.window_rect.left + static_cast<int32_t>(size.width);
+    task.window_rect.bottom = task.window_rect.top + static_cast<int32_t>(size.height);
+  }
   return true;
 }
 

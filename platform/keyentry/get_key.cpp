@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
@@ -27,6 +29,26 @@ constexpr uint16_t double_click_kind = 3;  // `click_kind` of a double click
 struct station_input {
   std::mutex mutex;
   std::shared_ptr<const input_source> source;
+};
+
+// The edit of the task's input line that `get_key` runs on this thread, and how to draw it.
+struct live_edit {
+  const PWS* task;
+  const std::function<void()>* redraw;
+};
+thread_local live_edit editing_here{};
+
+// Marks the edit as live for its thread while `get_key` waits in it.
+class live_edit_scope {
+ public:
+  live_edit_scope(const PWS& task, const std::function<void()>& redraw)
+      : kept_(std::exchange(editing_here, {&task, &redraw})) {}
+  ~live_edit_scope() { editing_here = kept_; }
+  live_edit_scope(const live_edit_scope&) = delete;
+  live_edit_scope& operator=(const live_edit_scope&) = delete;
+
+ private:
+  live_edit kept_;
 };
 
 station_input& station() {
@@ -160,7 +182,7 @@ uint16_t get_key(field_request& request) {
   // when the request says where it lies.
   const bool shown = &request == &task->input_block && request.area && request.style &&
                      (request.draw_flags & draw_flag::draw);
-  const auto redraw = [&] {
+  const std::function<void()> redraw = [&] {
     if (!shown) return;
     field_request line = request;
     std::string text = editing.text;
@@ -170,6 +192,7 @@ uint16_t get_key(field_request& request) {
     host::present_window(*task);
   };
   redraw();
+  const live_edit_scope live(*task, redraw);
   std::optional<ending> end;
   bool had_input = false;
   uint16_t mouse = 0;
@@ -199,6 +222,10 @@ uint16_t get_key(field_request& request) {
     if (editing.text != before) set_flag(*task, data_changed);
   }
   return end->exit;
+}
+
+void redraw_edited_line(PWS& task) {
+  if (editing_here.task == &task && editing_here.redraw) (*editing_here.redraw)();
 }
 
 uint16_t poll_key() {

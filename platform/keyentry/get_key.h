@@ -55,6 +55,11 @@ OMBRIX_EXPORT void set_input_source(input_source source);
 // task's `paint_block` only draws: it takes no input and changes nothing.
 OMBRIX_EXPORT uint16_t get_key(field_request& request);
 
+// While `get_key` edits the task's input line on this thread and waits for input, draws that line
+// again as the edit has it, with its caret: a window painted anew meanwhile (a new size) shows
+// the typing where it stands. Nothing otherwise.
+OMBRIX_EXPORT void redraw_edited_line(PWS& task);
+
 // The next key waiting in the calling task's own queue, without waiting and without asking the
 // station's input: its code, a typed byte as its code; 0 when the queue is empty.
 OMBRIX_EXPORT uint16_t poll_key();

@@ -24,6 +24,9 @@ namespace {
 
 constexpr size_t patch_field = 0, text_field = 3;
 constexpr uint32_t hot_area = 0x818;
+// A right-aligned value ends this far inside its cell, so that a column stays free between its
+// last character and the box's right edge, as the cell's first column does on the left.
+constexpr int32_t right_inset = 1;
 
 struct font_state {
   uint8_t face;
@@ -185,7 +188,7 @@ struct painter {
       std::string text = fitted(dc, piece.text, left + room - x);
       int32_t at = x;
       if (piece.right_aligned) at = left + *piece.column - width_of(dc, text);
-      if (right && runs.size() == 1) at = left + room - width_of(dc, text);
+      if (right && runs.size() == 1) at = left + room - right_inset - width_of(dc, text);
       if (at < left) at = left;
       if (request.request_code == button_caption) {
         const size_t amp = text.find('&');
@@ -211,7 +214,7 @@ struct painter {
       const uint16_t height = select(start);
       const int32_t top = cell.y + std::max<int32_t>(0, (int32_t{cell.height} - height) / 2) +
                           static_cast<int16_t>(request.area->offset_y);
-      draw_caret(right ? left + room - 1 : left, top, height, text_colour);
+      draw_caret(right ? left + room - right_inset - 1 : left, top, height, text_colour);
     }
     if (fill != 0 && x < left + room) {
       select(start);
@@ -245,9 +248,11 @@ void paint_line(PWS& task, const field_request& request, size_t caret) {
   const bool hot = (request.draw_flags & hot_area) != 0;
   const uint32_t style = request.area->style_words[hot ? 1 : 0];
   const bool right = !label && typing_rule_for(request.mask, 0).right_aligned;
-  for (const dc_handle dc : {task.draw_dc, task.back_dc}) {
+  // Into `draw_dc`, and into the back buffer too when that is the window: a paint into the back
+  // buffer alone (or a memory context) draws once.
+  const bool mirrored = task.draw_dc == task.window_dc && task.back_dc != dc_handle::none;
+  for (const dc_handle dc : {task.draw_dc, mirrored ? task.back_dc : dc_handle::none}) {
     if (dc == dc_handle::none) continue;
-    if (dc == task.back_dc && task.draw_dc != task.window_dc) continue;
     const painter drawing{task, request, dc, cell, text_colour, patch_colour, style, caret};
     drawing.draw(shown, label, right, label ? 0 : request.fill_char);
   }

@@ -37,4 +37,6 @@ void sleep_ms(uint32_t ms) {
 
 void set_thread_clock(thread_clock* clock) { own_clock = clock; }
 
+bool has_thread_clock() { return own_clock != nullptr; }
+
 }  // namespace os

@@ -31,4 +31,7 @@ struct OMBRIX_EXPORT thread_clock {
 // Null gives the calling thread the real clock back.
 OMBRIX_EXPORT void set_thread_clock(thread_clock* clock);
 
+// Whether the calling thread has a clock of its own.
+OMBRIX_EXPORT bool has_thread_clock();
+
 }  // namespace os

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/os/clock.h"
+
 namespace os {
 
 // An auto-reset event: each signal lets one wait through.
@@ -28,6 +30,37 @@ class event {
   std::mutex mutex_;
   std::condition_variable changed_;
   bool signalled_ = false;
+};
+
+// A count of changes that threads wait for: each `announce` wakes every thread that waits.
+class change_signal {
+ public:
+  uint64_t count() {
+    const std::scoped_lock guard(mutex_);
+    return count_;
+  }
+
+  void announce() {
+    const std::scoped_lock guard(mutex_);
+    ++count_;
+    changed_.notify_all();
+  }
+
+  // Waits at most `ms` until the count has passed `seen`; false when the time ran out first. A
+  // thread with a clock of its own waits on that clock, which plays the time through at once.
+  bool wait_past(uint64_t seen, uint32_t ms) {
+    if (has_thread_clock()) {
+      if (count() == seen) sleep_ms(ms);
+      return count() != seen;
+    }
+    std::unique_lock guard(mutex_);
+    return changed_.wait_for(guard, std::chrono::milliseconds(ms), [&] { return count_ != seen; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  uint64_t count_ = 0;
 };
 
 }  // namespace os

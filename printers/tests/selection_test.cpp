@@ -287,9 +287,32 @@ TEST_F(Selection, APickShowsTheListAndTakesTheScriptsChoice) {
   state().pick_only = 0;
   const auto lists = dbselect::take_pick_lists();
   ASSERT_THAT(lists, SizeIs(1));
-  EXPECT_EQ(lists[0].titles.at(1), "Printer");
+  EXPECT_THAT(lists[0].titles, ElementsAre("", "Printer Name", "Description", "Station ID"));
   EXPECT_GE(lists[0].rows.size(), 2u);
   EXPECT_NE(lists[0].chosen, 0u);
+  const pick_list_definition& shown = dbselect::pick_list_of(task);
+  EXPECT_EQ(shown.pick_flags & pick_standard, pick_standard);
+  EXPECT_EQ(std::vector<uint16_t>(shown.pick_widths.begin(), shown.pick_widths.begin() + 4),
+            std::vector<uint16_t>({20, 280, 200, 100}));
+  EXPECT_EQ(std::vector<uint32_t>(shown.pick_formats.begin(), shown.pick_formats.begin() + 4),
+            std::vector<uint32_t>({34, 18, 18, 18}));
+}
+
+// A plain pick (pick mode 0) lists the printers in one column, their names.
+TEST_F(Selection, APlainPickShowsOneColumnOfNames) {
+  three_entries();
+  dbselect::take_pick_lists();
+  dbselect::script_pick({dbselect::pick_kind::none});
+  EXPECT_EQ(pick_on_list(0, pick_rows(0, "", 0, false)), 0);
+  const auto lists = dbselect::take_pick_lists();
+  ASSERT_THAT(lists, SizeIs(1));
+  EXPECT_THAT(lists[0].titles, ElementsAre("Printer Name"));
+  ASSERT_FALSE(lists[0].rows.empty());
+  EXPECT_EQ(lists[0].rows[0].texts.size(), 1u) << "no empty columns beside the name";
+  const pick_list_definition& shown = dbselect::pick_list_of(task);
+  EXPECT_EQ(shown.pick_columns, 1);
+  EXPECT_EQ(shown.pick_widths[0], 280);
+  EXPECT_EQ(shown.pick_formats[0], 18u);
 }
 
 TEST_F(Selection, SetUpWithoutPrintersSaysSo) {

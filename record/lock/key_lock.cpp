@@ -22,11 +22,15 @@ bool is_valid(int db, int64_t key, uint32_t bad_handle_flags) {
   return true;
 }
 
-// Nobody else can be in the file: it is private, or the station or the task has it to itself.
-bool needs_no_range(const PWS& task, int db) {
-  return db == temp_library_slot || is_sole_writer() ||
+// Nobody else can be in the file: it is private, or the task has it to itself.
+bool needs_no_lock(const PWS& task, int db) {
+  return db == temp_library_slot ||
          (has_flag(task, holds_database_lock) && holds_key(task, db, lock_key::database));
 }
+
+// A sole writer locks no byte range: no other station writes. The engine's brief holds then need
+// nothing at all, but a caller's hold still keeps the station's other screens out.
+bool needs_no_range(const PWS& task, int db) { return needs_no_lock(task, db) || is_sole_writer(); }
 
 void release_buffer_lock(buf_block* buffer) { release_hold(std::exchange(buffer->lock_ticket, 0)); }
 
@@ -51,17 +55,26 @@ bool read_again(int db, int64_t key, buf_block* buffer) {
   return true;
 }
 
+bool must_wait(const lock_attempt& result) {
+  return result.outcome == attempt_outcome::contended ||
+         result.outcome == attempt_outcome::held_here;
+}
+
 }  // namespace
 
 lock_attempt key_lock::attempt(const lock_request& request, bool patient) {
-  constexpr lock_attempt without_range{attempt_outcome::granted, 1};
-  constexpr lock_attempt no_turn{attempt_outcome::no_turn};
+  const lock_attempt without_range{attempt_outcome::granted, 1};
+  const lock_attempt no_turn{attempt_outcome::no_turn};
   if (request.db == temp_library_slot) return without_range;
   const bool brief = request.kind == hold_kind::brief;
   if (brief && !pin_.take(patient)) return no_turn;
-  if (needs_no_range(request.task, request.db)) return without_range;
+  if (brief ? needs_no_range(request.task, request.db) : needs_no_lock(request.task, request.db)) {
+    return without_range;
+  }
 
-  const lock_attempt result = try_hold(request);
+  lock_request asked = request;
+  asked.with_range = !is_sole_writer();
+  const lock_attempt result = try_hold(asked);
   if (result.outcome != attempt_outcome::granted) {
     pin_.release();  // the holder may need the turn to finish
   } else if (!brief && !batch_pin().take(patient)) {
@@ -73,16 +86,24 @@ lock_attempt key_lock::attempt(const lock_request& request, bool patient) {
 }
 
 // The table is not held between attempts, so the station's other tasks can finish their work and
-// give back what the holder of this key may be waiting for.
-lock_attempt key_lock::wait_for(const lock_request& request) {
+// give back what the holder of this key may be waiting for. A holder on this station is waited for
+// on its entry, which wakes the wait as soon as a hold goes: byte ranges cannot keep two threads of
+// one process apart. Another station is looked at again every 5 ms.
+lock_attempt key_lock::wait_for(const lock_request& request, lock_attempt result) {
   const flag_scope not_reading(request.task, engine_working, false);
   wait_box box(request.task, request.db, request.key);
   if (request.key == lock_key::signalled) {
     write_header_value(request.db, file_header::key_8_wanted, 1);
   }
-  lock_attempt result{attempt_outcome::contended};
-  while (result.outcome == attempt_outcome::contended) {
-    wait_for_others(retry_ms);
+  while (must_wait(result)) {
+    const bool here = result.outcome == attempt_outcome::held_here;
+    box.held_on_this_station(here);
+    if (here) {
+      give_up_kept_ranges();
+      result.released->wait_past(result.releases_seen, retry_ms);
+    } else {
+      wait_for_others(retry_ms);
+    }
     if (!box.keep_waiting()) break;
     result = attempt(request, true);
   }
@@ -100,10 +121,10 @@ key_lock::key_lock(int db, int64_t key, hold_kind kind, waiting wait) {
 
   const lock_request request{*task, db, key, kind};
   lock_attempt result = attempt(request, patient);
-  if (result.outcome == attempt_outcome::contended && patient &&
-      os::thread_id() != gbl().cache.cache_writer_thread) {
-    result = wait_for(request);
+  if (must_wait(result) && patient && os::thread_id() != gbl().cache.cache_writer_thread) {
+    result = wait_for(request, std::move(result));
   }
+  held_here_ = result.outcome == attempt_outcome::held_here;
 
   switch (result.outcome) {
     case attempt_outcome::granted:
@@ -111,6 +132,7 @@ key_lock::key_lock(int db, int64_t key, hold_kind kind, waiting wait) {
       ticket_ = result.ticket;
       break;
     case attempt_outcome::contended:
+    case attempt_outcome::held_here:
     case attempt_outcome::no_turn:
       if (patient) break;  // the user gave up
       if (for_caller) set_flag(*task, lock_was_contended);
@@ -158,8 +180,9 @@ bool rcdunlok(int db, int64_t key) {
   db = or_current(db);
   if (!is_valid(db, key, msg_flags::structure_fault)) return true;
 
-  const bool was_not_locked = needs_no_range(*task, db);
   const release_outcome outcome = release_count(*task, db, key);
+  const bool was_not_locked =
+      needs_no_lock(*task, db) || (is_sole_writer() && outcome == release_outcome::absent);
   if (outcome == release_outcome::released || was_not_locked) return true;
 
   const bool quiet = has_flag(*task, quiet_unlock);
@@ -196,7 +219,8 @@ bool TestLock(int db, int64_t key, unsigned flags, std::string* holder, buf_bloc
   if (keep) buffer ? lock.hand_to(*buffer) : lock.keep();
 
   if (!was_free && lock.result() != lock_refused && (flags & test_lock::name_holder)) {
-    const std::string name = lock ? gbl().station.user_name : lock_holder(db, key);
+    const bool here = lock || lock.held_on_this_station();
+    const std::string name = here ? gbl().station.user_name : lock_holder(db, key);
     if (holder) *holder = name;
     report(msg_flags::refusal, "User ", name, " has this record locked. Try editing later.");
   }

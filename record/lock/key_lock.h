@@ -21,6 +21,8 @@ class key_lock {
 
   explicit operator bool() const { return result_ > 0; }
   int result() const { return result_; }  // as `rcdlok` gives it
+  // Refused because another screen of this station holds the key.
+  bool held_on_this_station() const { return held_here_; }
 
   // Leaves the hold in the table, for `rcdunlok`.
   void keep() { ticket_ = 0; }
@@ -30,11 +32,12 @@ class key_lock {
 
  private:
   lock_attempt attempt(const lock_request& request, bool patient);
-  lock_attempt wait_for(const lock_request& request);
+  lock_attempt wait_for(const lock_request& request, lock_attempt result);
 
   batch_pin pin_;  // held with a brief lock
   int result_ = lock_refused;
   uint64_t ticket_ = 0;  // 0 also when no range was needed
+  bool held_here_ = false;
 };
 
 // Keeps other stations and other threads away from the free chains, the multi-list chains and the

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
+#include "common/gbl.h"
 #include "platform/basecore/wait.h"
 #include "platform/os/clock.h"
 #include "platform/os/range_lock.h"
 #include "record/cache/batch.h"
+#include "record/lock/screen_line.h"
 #include "record/locks.h"
 
 namespace record {
@@ -37,6 +40,7 @@ bool unlock_idle_entries(bool defer, bool keep = true) {
   std::erase_if(table().entries, [&](const lock_entry& entry) {
     if (!entry.holds.empty() || (defer && entry.key != lock_key::database)) return false;
     if (keep && space_kept > 0 && entry.key == lock_key::space) return false;
+    if (!entry.ranged) return true;
     unlocked &=
         os::unlock_range(slot(entry.db).handle, lock_range_base + entry.key, length_of(entry.key));
     return true;
@@ -44,9 +48,12 @@ bool unlock_idle_entries(bool defer, bool keep = true) {
   return unlocked;
 }
 
+// The tasks that wait for a key in this process hear of every hold that goes.
 template <typename Predicate>
 bool release_holds_if(Predicate doomed) {
-  for (lock_entry& entry : table().entries) std::erase_if(entry.holds, doomed);
+  for (lock_entry& entry : table().entries) {
+    if (std::erase_if(entry.holds, doomed) > 0 && entry.released) entry.released->announce();
+  }
   defer_unlocks();
   return unlock_idle_entries(unlocks_are_deferred());
 }
@@ -64,6 +71,38 @@ bool must_queue(const lock_request& request, const lock_entry& entry) {
   });
 }
 
+// Whether tasks other than the caller hold the entry for their callers. Then whether the caller may
+// join them depends on the links between work spaces: it is decided again under those links.
+bool held_by_other_tasks(const lock_request& request, const lock_entry& entry) {
+  if (request.kind == hold_kind::brief || request.key == lock_key::database) return false;
+  return std::ranges::any_of(entry.holds, [&](const lock_hold& hold) {
+    return is_callers(hold) && hold.task != &request.task;
+  });
+}
+
+// Under `GBL` `pws_list_lock`.
+bool lets_in(const lock_entry& entry, const PWS& task) {
+  return std::ranges::all_of(entry.holds, [&](const lock_hold& hold) {
+    return !is_callers(hold) || shares_locks_with(task, *hold.task);
+  });
+}
+
+lock_attempt held_here(lock_entry& entry) {
+  if (!entry.released) entry.released = std::make_shared<os::change_signal>();
+  return {attempt_outcome::held_here, 0, 0, entry.released, entry.released->count()};
+}
+
+// Locks the key's byte range. Nothing when it is taken, else why not.
+std::optional<lock_attempt> take_range(const lock_request& request) {
+  switch (os::lock_range(slot(request.db).handle, lock_range_base + request.key,
+                         length_of(request.key))) {
+    case os::lock_result::taken: return std::nullopt;
+    case os::lock_result::held_elsewhere: return lock_attempt{attempt_outcome::contended};
+    case os::lock_result::failed: break;
+  }
+  return lock_attempt{attempt_outcome::failed};
+}
+
 bool is_full() {
   if (table().entries.size() < process_lock_table::capacity) return false;
   unlock_idle_entries(false);
@@ -71,27 +110,38 @@ bool is_full() {
          static_cast<ptrdiff_t>(process_lock_table::capacity);
 }
 
-}  // namespace
-
-lock_attempt try_hold(const lock_request& request) {
-  const auto& [task, db, key, kind] = request;
-  const std::scoped_lock guard(table().rec_lock_serial);
+// Under `rec_lock_serial`. Nothing when the links between work spaces decide, and `links_held`
+// is false.
+std::optional<lock_attempt> hold_in_table(const lock_request& request, bool links_held) {
+  const auto& [task, db, key, kind, with_range] = request;
   if (key == lock_key::database) unlock_idle_entries(false, false);
 
   lock_entry* entry = find_entry(db, key);
   if (kind != hold_kind::brief && !(entry && is_callers_entry(*entry))) {
-    if (is_full()) return {attempt_outcome::table_full};
+    if (is_full()) return lock_attempt{attempt_outcome::table_full};
     entry = find_entry(db, key);  // making room may have moved it
   }
   if (!entry) {
-    const auto locked = os::lock_range(slot(db).handle, lock_range_base + key, length_of(key));
-    if (locked == os::lock_result::held_elsewhere) return {attempt_outcome::contended};
-    if (locked == os::lock_result::failed) return {attempt_outcome::failed};
+    if (std::optional<lock_attempt> refused = with_range ? take_range(request) : std::nullopt) {
+      return refused;
+    }
     entry = &table().entries.emplace_back(lock_entry{db, key, os::ticks_ms()});
+    entry->ranged = with_range;
   } else if (entry->holds.empty()) {
-    *entry = {db, key, os::ticks_ms()};  // its release was pending
+    // Its release was pending; the range, if any, is still locked.
+    lock_entry pending = std::move(*entry);
+    *entry = {db, key, os::ticks_ms()};
+    entry->ranged = pending.ranged;
+    entry->released = std::move(pending.released);
   } else if (must_queue(request, *entry)) {
-    return {attempt_outcome::contended};
+    return lock_attempt{attempt_outcome::contended};
+  } else if (held_by_other_tasks(request, *entry)) {
+    if (!links_held) return std::nullopt;
+    if (!lets_in(*entry, task)) return held_here(*entry);
+  }
+  if (with_range && !entry->ranged) {  // taken while this station was the sole writer
+    if (std::optional<lock_attempt> refused = take_range(request)) return refused;
+    entry->ranged = true;
   }
 
   // A caller is not told of the engine's holds: they say nothing about the record.
@@ -102,7 +152,21 @@ lock_attempt try_hold(const lock_request& request) {
     entry->taken_again = true;
   }
   entry->holds.push_back({++table().last_ticket, &task, kind});
-  return {attempt_outcome::granted, count, table().last_ticket};
+  return lock_attempt{attempt_outcome::granted, count, table().last_ticket};
+}
+
+}  // namespace
+
+// The links come before the table: the clean-up frees work spaces under them, and gives back
+// their holds on the way.
+lock_attempt try_hold(const lock_request& request) {
+  {
+    const std::scoped_lock guard(table().rec_lock_serial);
+    if (std::optional<lock_attempt> decided = hold_in_table(request, false)) return *decided;
+  }
+  const std::scoped_lock links(gbl().pws_list_lock);
+  const std::scoped_lock guard(table().rec_lock_serial);
+  return *hold_in_table(request, true);
 }
 
 void release_hold(uint64_t ticket) {
@@ -111,19 +175,46 @@ void release_hold(uint64_t ticket) {
   release_holds_if([&](const lock_hold& hold) { return hold.ticket == ticket; });
 }
 
-release_outcome release_count(const PWS& task, int db, int64_t key) {
-  const std::scoped_lock guard(table().rec_lock_serial);
+namespace {
+
+// Under `rec_lock_serial`. Nothing when only other tasks hold the key for their callers, and
+// `links_held` is false.
+std::optional<release_outcome> release_in_table(const PWS& task, int db, int64_t key,
+                                                bool links_held) {
   const lock_entry* entry = find_entry(db, key);
   if (!entry) return release_outcome::absent;
-  if (!is_callers_entry(*entry)) return release_outcome::held_by_engine;
+  if (!is_callers_entry(*entry)) return release_outcome::held_by_others;
 
-  const uint64_t ticket =
-      std::ranges::max(entry->holds, {}, [&](const lock_hold& hold) {
-        return std::tuple(is_callers(hold), hold.task == &task, hold.kind == hold_kind::counted);
-      }).ticket;
+  const bool own = std::ranges::any_of(
+      entry->holds, [&](const lock_hold& hold) { return is_callers(hold) && hold.task == &task; });
+  if (!own && !links_held) return std::nullopt;
+  // Without a hold of its own the caller gives back one of its line's. Another screen's hold is
+  // not its to give back: that would let a third task in.
+  const lock_hold* chosen = nullptr;
+  for (const lock_hold& hold : entry->holds) {
+    if (!is_callers(hold)) continue;
+    if (own ? hold.task != &task : !shares_locks_with(task, *hold.task)) continue;
+    if (!chosen || (hold.kind == hold_kind::counted && chosen->kind != hold_kind::counted)) {
+      chosen = &hold;
+    }
+  }
+  if (!chosen) return release_outcome::held_by_others;
+  const uint64_t ticket = chosen->ticket;
   return release_holds_if([&](const lock_hold& hold) { return hold.ticket == ticket; })
              ? release_outcome::released
              : release_outcome::unlock_failed;
+}
+
+}  // namespace
+
+release_outcome release_count(const PWS& task, int db, int64_t key) {
+  {
+    const std::scoped_lock guard(table().rec_lock_serial);
+    if (std::optional<release_outcome> done = release_in_table(task, db, key, false)) return *done;
+  }
+  const std::scoped_lock links(gbl().pws_list_lock);
+  const std::scoped_lock guard(table().rec_lock_serial);
+  return *release_in_table(task, db, key, true);
 }
 
 void release_holds_of(const PWS& task) {

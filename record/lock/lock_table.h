@@ -2,6 +2,7 @@
 // that the table does not know. Nothing here waits or shows a message.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "record/engine.h"
@@ -13,24 +14,40 @@ struct lock_request {
   int db;
   int64_t key;
   hold_kind kind;
+  bool with_range = true;  // false: the table keeps the tasks apart, and no byte range is locked
 };
 
-enum class attempt_outcome { granted, contended, no_turn, table_full, failed };
+enum class attempt_outcome {
+  granted,
+  contended,  // another station holds the key
+  held_here,  // a task of this station outside the caller's line holds it
+  no_turn,
+  table_full,
+  failed,
+};
 
 struct lock_attempt {
   attempt_outcome outcome;
   int count = 0;
   uint64_t ticket = 0;
+  // With `held_here`: what to wait on, and its count at the attempt.
+  std::shared_ptr<os::change_signal> released = {};
+  uint64_t releases_seen = 0;
 };
 
+// A caller's hold is granted when the process does not hold the key yet and gets its range, or
+// when every other task that holds it for its caller shares locks with this one
+// (`shares_locks_with`). The engine's brief holds keep their own rule (`must_queue`), and so does
+// the database lock.
 lock_attempt try_hold(const lock_request& request);
 
 // Does nothing when the hold is gone already.
 void release_hold(uint64_t ticket);
 
-enum class release_outcome { released, absent, held_by_engine, unlock_failed };
+// `held_by_others`: only the engine, or tasks outside the caller's line, hold the key.
+enum class release_outcome { released, absent, held_by_others, unlock_failed };
 
-// Gives back one count of a key: one of the task's own if it has any.
+// Gives back one count of a key: one of the task's own if it has any, else one of its line's.
 release_outcome release_count(const PWS& task, int db, int64_t key);
 
 // Gives back every hold of the task.

@@ -1,6 +1,9 @@
 #include "record/lock/wait_box.h"
 
 #include "platform/field/field.h"
+#include "platform/keyentry/get_key.h"
+#include "platform/keyentry/key_codes.h"
+#include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/os/clock.h"
 #include "record/lock/database_lock.h"
@@ -22,6 +25,7 @@ constexpr uint32_t white_ms = 250;
 constexpr size_t max_holder = 99;
 constexpr size_t max_reason = 199;
 constexpr size_t max_key_list = 99;
+constexpr uint16_t f9_code = keyentry::key_code::f1 + 8;
 
 // A reason may bring highlights of its own, which must not show while the box is white.
 std::string all_white(std::string_view text) {
@@ -48,10 +52,23 @@ std::string own_keys() {
   return keys;
 }
 
-bool user_gives_up() {
+// What was typed into the task's own window while the box is up: only Esc and F9 answer it, the
+// rest is dropped as the keys typed ahead of the box are. So of two screens that wait for each
+// other, the user gives up in one without breaking off the other's wait.
+bool typed_give_up(PWS& task) {
+  using keyentry::key_code::esc;
+  while (const std::optional<keyentry::input_event> typed = keyentry::take_queued_input(task)) {
+    if (typed->kind == keyentry::input_kind::key &&
+        (typed->number == esc || typed->number == f9_code))
+      return true;
+  }
+  return false;
+}
+
+bool user_gives_up(PWS& task) {
   using enum keyentry::key;
   return keyentry::interrupt_requested() || key_is_down(escape) || key_is_down(f9) ||
-         key_is_down(ctrl_break);
+         key_is_down(ctrl_break) || typed_give_up(task);
 }
 
 }  // namespace
@@ -67,7 +84,7 @@ wait_box::~wait_box() {
 
 bool wait_box::keep_waiting() {
   if (os::ms_since(next_showing_) >= 0) show();
-  return state_ == state::hidden || !user_gives_up();
+  return state_ == state::hidden || !user_gives_up(task_);
 }
 
 void wait_box::show() {
@@ -106,8 +123,10 @@ std::string wait_box::text() const {
                 "] to stop trying.", new_line);
   }
   const std::string keys = own_keys();
-  return join(new_line, " ", colour, "The record you need (", key_, ") is locked by ",
-              lock_holder(db_, key_), ", - please wait  ", new_line,
+  const std::string holder =
+      held_here_ ? join(gbl().station.user_name, " on this station") : lock_holder(db_, key_);
+  return join(new_line, " ", colour, "The record you need (", key_, ") is locked by ", holder,
+              ", - please wait  ", new_line,
               keys.empty() ? "" : join(colour, "Our locks: ", keys, line_break, " "));
 }
 

@@ -19,6 +19,9 @@ class wait_box {
   // Shows the box when that is due. False once the user, having seen it, gives up.
   bool keep_waiting();
 
+  // Whether the holder is another screen of this station, which the box then says.
+  void held_on_this_station(bool here) { held_here_ = here; }
+
  private:
   enum class state { hidden, coloured, white };
 
@@ -31,6 +34,7 @@ class wait_box {
   state state_ = state::hidden;
   uint32_t next_showing_;
   std::string database_holder_, reason_;
+  bool held_here_ = false;
 };
 
 }  // namespace record

@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 
+#include <chrono>
+
+#include "platform/keyentry/key_codes.h"
+#include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
 #include "record/dictionary.h"
 #include "record/file_format.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
+#include "tests/support/task_thread.h"
 #include "tests/support/test_clock.h"
 
 namespace {
@@ -110,7 +115,7 @@ TEST_F(Locks, UnlockingEverythingConcernsOneTaskInAllItsDatabases) {
   rcdlok(db, 5000);
   rcdlok(db, 6000);
   rcdlok(second, 7000);
-  as_other_task([&] { EXPECT_EQ(rcdlok(db, 6000), 2); });
+  task_thread(task).run([&] { EXPECT_EQ(rcdlok(db, 6000), 2); });  // a screen that this one opened
   EXPECT_TRUE(WeBrokeLock(db, 6000));
   EXPECT_FALSE(WeBrokeLock(db, 5000));
   EXPECT_TRUE(WarnPWSLockSet());
@@ -329,6 +334,181 @@ TEST_F(Locks, TheKeepAliveThreadAnnouncesALockByItself) {
   bob.ask("lock", address);
   for (int waited = 0; registry().empty() && waited < 300; ++waited) os::sleep_ms(100);
   EXPECT_THAT(registry(), ElementsAre(StartsWith(join(address, " BOB "))));
+}
+
+// Within one station a lock lets in its holder's line of screens: the screens that opened the
+// holder, and those that it opened. Every other screen waits for it as for another station.
+struct StationLocks : Locks {
+  // The box of a screen that waits for `key`, which another screen of this station holds, while
+  // the station's locks are `ours`.
+  static std::string box(int64_t key, const std::string& ours) {
+    return join("300c00  \xFE  {{c=BLACK}}The record you need (", key,
+                ") is locked by ANN on this station, - please wait   \xFE {{c=BLACK}}Our locks: ",
+                ours, ",\xFE ");
+  }
+
+  // Whether a task of this station waits for the key on its entry.
+  static bool waited_for(int64_t key) {
+    const std::scoped_lock guard(gbl().lock_table.rec_lock_serial);
+    return std::ranges::any_of(gbl().lock_table.entries, [&](const lock_entry& entry) {
+      return entry.key == key && entry.released && entry.released.use_count() > 1;
+    });
+  }
+
+  template <typename Ready>
+  static bool eventually(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+};
+
+TEST_F(StationLocks, TheScreensOfOneLineShareALock) {
+  ASSERT_EQ(rcdlok(db, address), 1);
+  task_thread opened(task);
+  opened.run([&] { EXPECT_EQ(rcdlok(db, address), 2); });
+  task_thread nested(opened.task());
+  nested.run([&] {
+    EXPECT_EQ(rcdlok(db, address), 3);
+    std::string holder;
+    EXPECT_TRUE(TestLock(db, address, test_lock::keep | test_lock::name_holder, &holder));
+    EXPECT_EQ(holder, "ANN");
+    rcdunlok(-1, 0);
+    EXPECT_FALSE(WarnPWSLockSet());
+  });
+  opened.run([&] { EXPECT_TRUE(rcdunlok(db, address)); });
+  EXPECT_TRUE(WeBrokeLock(db, address));
+  EXPECT_THAT(shown(), ElementsAre("2000000 User ANN has this record locked. Try editing later.",
+                                   "44 You changed this record on another screen. The current "
+                                   "changes will not be saved. Re-edit now."));
+  EXPECT_TRUE(is_locked(address));
+  EXPECT_TRUE(rcdunlok(db, address));
+  EXPECT_FALSE(is_locked(address));
+
+  // The caller locks what a screen that it opened holds.
+  opened.run([&] { EXPECT_EQ(rcdlok(db, address), 1); });
+  EXPECT_EQ(rcdlok(db, address), 2);
+  EXPECT_TRUE(rcdunlok(db, address));
+  opened.run([&] { EXPECT_TRUE(rcdunlok(db, address)); });
+  EXPECT_FALSE(is_locked(address));
+}
+
+TEST_F(StationLocks, AScreenBesideTheHolderIsKeptOutUntilTheLockIsGivenBack) {
+  task_thread holder(task), beside(task);
+  holder.run([&] { ASSERT_EQ(rcdlok(db, address), 1); });
+  beside.run([&] {
+    PWS& self = *find_pws();
+    {
+      const flag_scope no_wait(self, lock_no_wait);
+      EXPECT_EQ(rcdlok(db, address), lock_contended);
+      EXPECT_TRUE(self.flag_word_4.has(0x10000000));
+      EXPECT_EQ(rcredl(db, address), nullptr);
+    }
+    EXPECT_TRUE(TestLock(db, address, 0));
+    std::string named;
+    EXPECT_TRUE(TestLock(db, address, test_lock::keep | test_lock::name_holder, &named));
+    EXPECT_EQ(named, "ANN");
+    EXPECT_FALSE(WarnPWSLockSet()) << "a test that found the record held keeps nothing";
+    EXPECT_FALSE(rcdunlok(db, address)) << "the holder's count is not the neighbour's to give";
+  });
+  EXPECT_THAT(shown(),
+              ElementsAre("2000000 User ANN has this record locked. Try editing later.",
+                          join("2800000 Record lock absent from lock table, record ", address),
+                          join("2800000 Record unlocking failed, record ", address)));
+  EXPECT_TRUE(is_locked(address));
+
+  std::future<void> waited = beside.start([&] {
+    EXPECT_EQ(rcdlok(db, address), 1);
+    EXPECT_TRUE(rcdunlok(db, address));
+  });
+  ASSERT_TRUE(eventually([&] { return waited_for(address); }));
+  EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+  const auto given_back = std::chrono::steady_clock::now();
+  holder.run([&] { EXPECT_TRUE(rcdunlok(db, address)); });
+  waited.get();
+  EXPECT_LT(std::chrono::steady_clock::now() - given_back, std::chrono::seconds(1));
+  EXPECT_THAT(shown(), IsEmpty()) << "it went on before a box was due";
+  EXPECT_FALSE(is_locked(address));
+}
+
+// Esc or F9 typed into the waiting screen's own window; what was typed before the box came up is
+// no answer to it.
+TEST_F(StationLocks, EscOrF9InTheWaitBoxGivesUpAndTakesNothing) {
+  task_thread holder(task), beside(task);
+  holder.run([&] { ASSERT_EQ(rcdlok(db, address), 1); });
+  constexpr uint16_t esc = keyentry::key_code::esc, f9 = keyentry::key_code::f1 + 8;
+  for (const uint16_t pressed : {esc, f9}) {
+    beside.run([&] {
+      test_clock clock;
+      clock.on_wait = [&] {
+        if (clock.elapsed_ms == 100 || clock.elapsed_ms == 5000) {
+          keyentry::press_key(*find_pws(), pressed);
+        }
+      };
+      EXPECT_EQ(rcdlok(db, address), lock_refused);
+      EXPECT_EQ(clock.elapsed_ms, 5000u);
+      EXPECT_FALSE(WarnPWSLockSet());
+    });
+    EXPECT_THAT(shown(), ElementsAre(box(address, join(address))));
+  }
+  holder.run([&] { EXPECT_TRUE(rcdunlok(db, address)); });
+  EXPECT_FALSE(is_locked(address));
+}
+
+// Each of two screens holds one record and asks for the other's: both wait, as two stations would,
+// until the user gives up in one of the boxes. That screen gives its record back, and the other
+// finishes.
+TEST_F(StationLocks, TwoScreensWaitingForEachOtherArePartedByTheWaitBox) {
+  const dma other = add(5, {"second"});
+  task_thread first(task), second(task);
+  buf_block* first_held = nullptr;
+  buf_block* second_held = nullptr;
+  first.run([&] {
+    first_held = rcredl(db, address);
+    field::fld_put(first_held, 1, 1, "first's");
+    EXPECT_EQ(rcwrt(db, first_held), address);
+  });
+  second.run([&] {
+    second_held = rcredl(db, other);
+    field::fld_put(second_held, 1, 1, "second's");
+    EXPECT_EQ(rcwrt(db, second_held), other);
+  });
+  const auto slowly = [](test_clock& clock) {
+    clock.on_wait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+  };
+  std::future<void> first_done = first.start([&] {
+    test_clock clock;
+    slowly(clock);
+    const unique_buf wanted(rcredl(db, other));
+    ASSERT_NE(wanted, nullptr);
+    field::fld_put(wanted.get(), 1, 1, fld_text(wanted.get(), 1, 1) + ", then first's");
+    EXPECT_EQ(rcwrt(db, wanted.get()), other);
+    rcdmp(first_held);
+  });
+  std::future<void> second_done = second.start([&] {
+    test_clock clock;
+    slowly(clock);
+    EXPECT_EQ(rcredl(db, address), nullptr);
+    rcdmp(second_held);  // a screen that gives up gives back what it holds
+  });
+  ASSERT_TRUE(eventually([&] {
+    return has_flag(first.task(), lock_wait_box_up) && has_flag(second.task(), lock_wait_box_up);
+  }));
+  keyentry::press_key(second.task(), keyentry::key_code::esc);
+  second_done.get();
+  first_done.get();
+
+  EXPECT_EQ(text_of(address), "first's");
+  EXPECT_EQ(text_of(other), "second's, then first's");
+  EXPECT_FALSE(is_locked(address));
+  EXPECT_FALSE(is_locked(other));
+  const texts boxes = shown();
+  const std::string ours = join(address, ", ", other);
+  EXPECT_THAT(boxes, AllOf(Contains(box(other, ours)), Contains(box(address, ours)),
+                           Each(StartsWith("300c00 "))));
 }
 
 }  // namespace

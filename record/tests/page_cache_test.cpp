@@ -9,6 +9,7 @@
 #include "tests/support/faults.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
+#include "tests/support/task_thread.h"
 #include "tests/support/test_clock.h"
 
 namespace {
@@ -177,6 +178,46 @@ TEST_F(PageCache, UnlocksWaitForTheEndOfTheBatchAndASoleWriterTakesNoLocks) {
   EXPECT_EQ(rcdlok(db, address), 1);
   EXPECT_FALSE(is_held(lock_range_base + address));
   EXPECT_TRUE(rcdunlok(db, address));
+}
+
+// No other station writes while one is the sole writer, but its own screens still must not: a
+// screen beside the holder is kept out by the lock table alone.
+TEST_F(PageCache, ASoleWriterKeepsItsScreensApartWithoutRanges) {
+  const os::unique_handle other(os::open(path, {.write = true}).file);
+  const auto range_is_held = [&] {
+    return os::range_is_held(other.get(), lock_range_base + address, 1);
+  };
+  start_cache_batch();
+  task_thread holder(task), beside(task);
+  holder.run([&] { EXPECT_EQ(rcdlok(db, address), 1); });
+  EXPECT_FALSE(range_is_held());
+  beside.run([&] {
+    const flag_scope no_wait(*find_pws(), lock_no_wait);
+    EXPECT_EQ(rcdlok(db, address), lock_contended);
+    EXPECT_EQ(rcredl(db, address), nullptr);
+  });
+  holder.run([&] { EXPECT_TRUE(rcdunlok(db, address)); });
+  beside.run([&] {
+    EXPECT_EQ(rcdlok(db, address), 1);
+    EXPECT_TRUE(rcdunlok(db, address));
+  });
+  end_cache_batch();
+
+  // Once the station is no longer the sole writer, the next count of such a lock takes its range.
+  holder.run([&] {
+    start_cache_batch();
+    EXPECT_EQ(rcdlok(db, address), 1);
+    end_cache_batch();
+  });
+  EXPECT_FALSE(range_is_held());
+  holder.run([&] { EXPECT_EQ(rcdlok(db, address), 2); });
+  EXPECT_TRUE(range_is_held());
+  holder.run([&] {
+    EXPECT_TRUE(rcdunlok(db, address));
+    EXPECT_TRUE(rcdunlok(db, address));
+  });
+  end_cache_batch();
+  EXPECT_FALSE(range_is_held());
 }
 
 TEST_F(PageCache, TheLongestUnusedPagesMakeRoom) {

@@ -10,6 +10,11 @@
 #include "screen/graphics/colour_text.h"
 #include "screen/graphics/palettes.h"
 #include "screen/graphics/screen_elements.h"
+#include "screen/mouse/scroll_bars.h"
+#include "screen/paint/display.h"
+#include "screen/paint/paint_flags.h"
+#include "screen/prompt/prompt_api.h"
+#include "screen/prompt/prompt_items.h"
 
 namespace screen {
 namespace {
@@ -22,6 +27,10 @@ constexpr uint16_t put_color_id = 369;
 
 constexpr task_flag applying_colours{&PWS::flag_word_2, 0x8000000};
 constexpr task_flag painting_colours{&PWS::flag_word_10, 0x2000000};
+// The whole screen, labels and values, the current prompt not shown as current.
+constexpr uint32_t colour_screen_repaint = 0x4003;
+// The colour screen's scroll bars, whose thumbs show the colour being made.
+constexpr uint16_t first_colour_bar = 48, last_colour_bar = 53;
 
 constexpr size_t colour_text_length = 59;
 constexpr size_t shown_text_length = 39;
@@ -147,17 +156,33 @@ bool apply_occurrence(PWS& pws, int occurrence, buf_block* record) {
   return true;
 }
 
-// Shows the applied colours on the colour screen.
+// Shows the applied colours on the colour screen: the whole screen painted anew in the back
+// buffer, the thumbs of its scroll bars with it, the back buffer copied to the window, and the
+// current prompt's group shown as current again.
 void repaint_colour_screen(PWS& pws) {
+  const uint16_t prompt = pws.cur_prompt, line = pws.cur_line;
+  const prompt_item* const current = item_of(pws, prompt);
+  const uint16_t group = current && current->link_leader ? current->link_leader : prompt;
+  prompt_item* const group_item = item_of(pws, group);
+  const uint64_t group_word = group_item ? group_item->attribute_word : 0;
   {
     const flag_scope applying(pws, applying_colours);
     pws.colour_apply_busy = 1;
     set_system_colors("", 0);
     pws.colour_apply_busy = 0;
   }
-  {
+  if (pws.back_dc != dc_handle::none) {
     const flag_scope painting(pws, painting_colours);
     pws.draw_dc = pws.back_dc;
+    scrndspl(colour_screen_repaint);
+  }
+  {
+    const uint32_t word9 = pws.flag_word_9.bits();
+    set_flag(pws, thumb_frozen);
+    for (uint16_t bar = first_colour_bar; bar <= last_colour_bar; ++bar) {
+      set_thumb_position(bar, keep_stored, keep_stored);
+    }
+    pws.flag_word_9.store(word9);
   }
   pws.draw_dc = pws.window_dc;
   if (pws.window_dc != dc_handle::none && pws.back_dc != dc_handle::none) {
@@ -165,6 +190,10 @@ void repaint_colour_screen(PWS& pws) {
     const int height = gfx::GetDeviceCaps(pws.window_dc, gfx::VERTRES);
     gfx::BitBlt(pws.window_dc, 0, 0, width, height, pws.back_dc, 0, 0, gfx::SRCCOPY);
   }
+  if (group_item) group_item->attribute_word = group_word;
+  pws.cur_prompt = prompt;
+  pws.cur_line = line;
+  if (group_item) screen::prompt(prompt_flag::current | prompt_flag::group_first, group);
 }
 
 }  // namespace

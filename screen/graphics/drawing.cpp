@@ -46,8 +46,8 @@ void edge_3d(uint16_t trace_id, uint16_t raised, int16_t x1, int16_t y1, int16_t
   if (!pws) return;
   const dc_lock_scope lock(*pws);
   const bool up = (raised & raised_line) != 0;
-  const uint32_t first = pws->style_label[up ? light_shade_field : dark_shade_field];
-  const uint32_t second = pws->style_label[up ? dark_shade_field : light_shade_field];
+  const uint32_t first = pws->style_label[up ? light_shade_index : dark_shade_index];
+  const uint32_t second = pws->style_label[up ? dark_shade_index : light_shade_index];
   want_brush(static_cast<int32_t>(first));
   fill_line(*pws, 1, x1, y1, x2, y2);
   want_brush(static_cast<int32_t>(second));

@@ -13,9 +13,10 @@
 
 namespace screen {
 
-// Which fields of `style_label` hold the shades of 3-D edges.
-inline constexpr size_t light_shade_field = 6;
-inline constexpr size_t dark_shade_field = 7;
+// Where `style_label` holds the shades of 3-D edges: fields 6 (light) and 7 (dark), counted from
+// 1, at these indexes.
+inline constexpr size_t light_shade_index = 5;
+inline constexpr size_t dark_shade_index = 6;
 
 inline constexpr uint16_t raised_line = 0x1;  // `v_3d_line`, `h_3d_line`
 

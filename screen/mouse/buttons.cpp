@@ -68,6 +68,21 @@ button_record* new_record(PWS& pws) {
   }
 }
 
+// The record of a slot, its two object-table blocks (the kept rectangle and the captions) with
+// it; the slot is empty again.
+void free_button(PWS& pws, size_t slot) {
+  button_record* const b = std::exchange(pws.buttons[slot], nullptr);
+  if (!b) return;
+  b->area.width = 0;
+  if (b->rect_entry) {
+    basecore::object_op(basecore::remove_area, std::exchange(b->rect_entry, nullptr));
+  }
+  basecore::buf_free(std::exchange(b->captions, nullptr));
+  if (!pws.private_heap || !pws.private_heap->free(b)) {
+    error::msg_show(msg_flags::internal, "HeapFree memory error.");
+  }
+}
+
 uint16_t make_button(PWS& pws, button_spec& request) {
   size_t slot = 0;
   while (slot < pws.buttons.size() && pws.buttons[slot]) ++slot;
@@ -167,17 +182,13 @@ void kill_button(uint16_t handle) {
     return;
   }
   if (!is_button_handle(handle) || !pws.buttons[slot_of(handle)]) return;
-  button_record* const b = std::exchange(pws.buttons[slot_of(handle)], nullptr);
-  b->area.width = 0;
-  if (b->rect_entry) {
-    keyentry::flush_keys();
-    basecore::object_op(basecore::remove_area, std::exchange(b->rect_entry, nullptr));
-  }
-  basecore::buf_free(std::exchange(b->captions, nullptr));
-  if (!pws.private_heap || !pws.private_heap->free(b)) {
-    error::msg_show(msg_flags::internal, "HeapFree memory error.");
-  }
+  if (pws.buttons[slot_of(handle)]->rect_entry) keyentry::flush_keys();
+  free_button(pws, slot_of(handle));
   pws.mouse_exclude_rect[2] = 0;
+}
+
+void release_buttons(PWS& pws) {
+  for (size_t slot = 0; slot < pws.buttons.size(); ++slot) free_button(pws, slot);
 }
 
 }  // namespace screen

@@ -6,6 +6,8 @@
 #include "common/button_record.h"
 #include "common/export.h"
 
+struct PWS;
+
 namespace screen {
 
 // The look of a button whose request gives none, in both style values: a raised bevel.
@@ -49,5 +51,8 @@ OMBRIX_EXPORT button_record* get_button_xyz(uint16_t handle);
 // 1000 shows "Invalid handle sent to KILL_BUTTON"; an empty slot or a handle past 1039 does
 // nothing.
 OMBRIX_EXPORT void kill_button(uint16_t handle);
+
+// Frees every button of the work space, as it is being destroyed.
+void release_buttons(PWS& pws);
 
 }  // namespace screen

@@ -14,8 +14,10 @@
 #include "platform/string/compare.h"
 #include "screen/mouse/hit_test.h"
 #include "screen/mouse/mouse_events.h"
+#include "screen/mouse/mouse_frames.h"
 #include "screen/mouse/mouse_hooks.h"
 #include "screen/mouse/mouse_targets.h"
+#include "screen/mouse/tool_tip.h"
 #include "screen/prompt/list_hooks.h"
 #include "screen/prompt/occurrences.h"
 #include "screen/prompt/prompt_api.h"
@@ -255,6 +257,15 @@ void run_input_cycles(PWS& pws, field_request& request, input_cycles& cycles) {
       pws.cycle_mark = mark;
       wait_for_release(pws);
 
+      if (clear_flag(pws, tip_pending)) {
+        // The mouse left the tip that showed for another line: the tip is raised there, as that
+        // prompt's entries run for the hover.
+        pws.exit_code = tip_follows_exit;
+        pws.mouse_event = keyentry::mouse_event::right_click;
+        if (take_click(pws, cycles, mouse_result::nothing, pws.mouse_prompt, pws.mouse_line))
+          return;
+        continue;
+      }
       request.target = pws.mouse_target;
       request.target_line = 0;
       ask_input_engine(request);
@@ -281,9 +292,15 @@ void run_input_cycles(PWS& pws, field_request& request, input_cycles& cycles) {
 
 void end_input_cycles(PWS& pws, const input_cycles& cycles) {
   pws.in_input = 0;
-  if (cycles.list_target == 0) return;
-  pws.cur_prompt = cycles.list_target;
-  pws.cur_line = cycles.list_line;
+  if (cycles.list_target != 0) {
+    pws.cur_prompt = cycles.list_target;
+    pws.cur_line = cycles.list_line;
+  }
+  // A click that takes the cursor elsewhere leaves the prompt of the step without the frames the
+  // mouse drew around it as the current prompt, as a key that moves on does.
+  if (pws.cur_prompt != cycles.prompt && !same_group(pws, pws.cur_prompt, cycles.prompt)) {
+    take_mouse_frames(cycles.prompt);
+  }
 }
 
 }  // namespace screen

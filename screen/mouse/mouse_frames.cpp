@@ -222,6 +222,16 @@ void prompt_mouse_turnon(uint32_t flags, uint16_t prompt) {
   }
 }
 
+void take_mouse_frames(uint16_t prompt) {
+  PWS* const found = find_pws();
+  if (!found || prompt == 0 || prompt > found->prompt_count) return;
+  PWS& pws = *found;
+  prompt_item* const item = item_of(pws, prompt);
+  if (!item) return;
+  const frame_lock lock(pws);
+  erase_frames(pws, prompt, *item);
+}
+
 void mouse_highlight(int on) {
   const basecore::trace_scope trace(mouse_highlight_id);
   PWS* const found = find_pws();

@@ -10,6 +10,10 @@ namespace screen {
 // Draws or erases the mouse-over frame of a prompt (or its linked group) or a button (1000-1039).
 OMBRIX_EXPORT void prompt_mouse_turnon(uint32_t flags, uint16_t prompt);
 
+// Takes away the frames drawn for the prompt (or its linked group) as the current one while the
+// mouse was elsewhere, when the cursor leaves it.
+void take_mouse_frames(uint16_t prompt);
+
 // Nonzero: frames the prompt under the mouse; 0: erases the hover frame and the pressed look.
 OMBRIX_EXPORT void mouse_highlight(int on);
 

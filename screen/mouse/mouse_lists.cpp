@@ -4,6 +4,7 @@
 
 #include "platform/keyentry/key_queue.h"
 #include "screen/mouse/drop_down.h"
+#include "screen/mouse/line_selection.h"
 #include "screen/mouse/mouse_call.h"
 #include "screen/mouse/mouse_events.h"
 #include "screen/mouse/mouse_hooks.h"
@@ -133,6 +134,10 @@ mouse_next selection_scroll_step(mouse_call& call) {
     if (pws.mouse_y < area.y + area.e1) code = scroll_up;
     if (pws.mouse_y > area.y + area.height - area.e2) code = scroll_down;
     pws.mouse_event = call.event = code;
+    // Past the list's top or bottom the selection goes on that way, and the list scrolls with it.
+    if (code == scroll_up || code == scroll_down) {
+      extend_selection(pws, pws.anchor_prompt, code == scroll_down);
+    }
   }
   call.target = pws.anchor_prompt;
   call.line = static_cast<int16_t>(pws.anchor_line);

@@ -7,6 +7,7 @@
 #include "common/shared_block.h"
 #include "platform/field/field.h"
 #include "platform/keyentry/keyentry.h"
+#include "screen/mouse/line_selection.h"
 #include "screen/mouse/mouse_call.h"
 #include "screen/mouse/mouse_targets.h"
 #include "screen/paint/display.h"
@@ -176,10 +177,14 @@ void press_step(mouse_call& call) {
       !pws.popup_mode) {
     const bool moved = std::abs(pws.mouse_x - pws.press_x) > selection_slack ||
                        std::abs(pws.mouse_y - pws.press_y) > selection_slack;
-    if (moved || pws.drag_started) {
+    if (moved && !pws.drag_started) {
+      // The selection begins at the line pressed; its end follows the drag.
       pws.anchor_prompt = call.target;
       pws.anchor_line = static_cast<uint16_t>(call.line);
+      pws.select_from = pws.select_to = pws.anchor_line;
       pws.drag_started = 1;
+    } else if (pws.drag_started) {
+      pws.anchor_prompt = call.target;
     } else {
       pws.drag_started = 0;
     }
@@ -190,6 +195,11 @@ void press_step(mouse_call& call) {
     repaint_grouped(call, mode, current);
   } else {
     repaint_single(call, mode, *item);
+  }
+  // The lines the drag went over show selected, up to the line under the mouse.
+  if (pws.drag_started && call.drag_move && same_group(pws, call.target, pws.anchor_prompt)) {
+    if (call.line > 0) pws.select_to = static_cast<uint16_t>(call.line);
+    draw_selection(pws, call.target, pws.cur_line);
   }
   pws.flag_word_3.clear(press_shown);
   pws.flag_word_2.clear(press_line_moved | press_elsewhere);

@@ -14,9 +14,13 @@
 #include "platform/field/field.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/keyentry.h"
+#include "platform/keyentry/mouse_input.h"
 #include "platform/string/text.h"
 #include "platform/tooltip/tooltip.h"
+#include "screen/mouse/mouse_hooks.h"
+#include "screen/mouse/tool_tip.h"
 #include "screen/paint/display.h"
+#include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_items.h"
 
 namespace screen {
@@ -33,7 +37,6 @@ constexpr uint32_t bar_flags = 0x1A00;
 constexpr int first_untipped = 2, last_untipped = 5;
 constexpr uint16_t ending_keys[] = {13, 27, 302, 303, 306, 307, 501, 503};
 
-constexpr uint32_t mouse_moved = 0x10;          // of `flag_word_7`
 constexpr uint32_t tip_bar_pending = 0x20;      // of `flag_word_7`
 constexpr uint32_t tip_shown = 0x40000;         // of `flag_word_9`
 constexpr uint32_t flush_after_tip = 0x8000000;  // of `flag_word_1`
@@ -78,6 +81,32 @@ void bar_to_tip_line(PWS& pws) {
   clear_flag(pws, bar_off_by_prompt);
 }
 
+// Step e: the mouse event that ended the tip, placed by the hit test. On a line of a prompt other
+// than the tip's, the tip follows it there: the input step raises it anew at that line (exit 29
+// with the pending mark), whose prompt's entries run as for the hover. Anything else ends the
+// tips and the list that showed them.
+void place_ending_event(PWS& pws) {
+  uint16_t prompt = 0, line = 0;
+  if (keyentry::is_mouse_event(pws.mouse_event)) {
+    uint16_t zone = 0;
+    const uint32_t hit = mouse_hit_test(&zone);
+    prompt = static_cast<uint16_t>(hit & 0xFFFF);
+    line = static_cast<uint16_t>(hit >> 16);
+  }
+  const bool elsewhere = prompt >= 1 && prompt <= pws.prompt_count && line >= 1 &&
+                         (prompt != pws.tooltip_prompt || line != pws.tooltip_line);
+  if (elsewhere) {
+    pws.exit_code = tip_follows_exit;
+    set_flag(pws, tip_pending);
+    pws.mouse_prompt = prompt;
+    pws.mouse_line = line;
+    return;
+  }
+  pws.exit_code = 0;
+  pws.tooltip_prompt = pws.tooltip_line = 0;
+  stop_funcs();
+}
+
 void show_tip(PWS& pws, std::string_view tip) {
   const unique_buf copy(basecore::buf_alloc(std::min(tip.size(), max_tip_length) + 1));
   if (!copy) return;
@@ -109,6 +138,7 @@ void show_tip(PWS& pws, std::string_view tip) {
   pws.cur_line = line;
   field::fld_put(pws.screen_record, pws.tooltip_prompt + tooltips::tooltip_field_offset,
                  pws.tooltip_line, "");
+  place_ending_event(pws);
 }
 
 }  // namespace
@@ -118,7 +148,7 @@ void tooltip() {
   PWS* const found = find_pws();
   if (!found) return;
   PWS& pws = *found;
-  pws.flag_word_7.clear(mouse_moved);
+  clear_flag(pws, tip_pending);
   if (ask_library(pws)) {
     const std::string tip =
         has_tip_field(pws)
@@ -136,6 +166,11 @@ void tooltip() {
   }
   pws.tooltip_prompt = 0;
   pws.tooltip_line = 0;
+  // The tip that follows the mouse is at the place the mouse went to.
+  if (has_flag(pws, tip_pending)) {
+    pws.tooltip_prompt = pws.mouse_prompt;
+    pws.tooltip_line = pws.mouse_line;
+  }
 }
 
 }  // namespace screen

@@ -45,7 +45,6 @@ constexpr uint32_t a_top_left_lines = 0x4000aaa0, h_top_left_lines = 0x14;
 constexpr uint32_t label_bits = 0x100200;  // of `flag_word_2`: a label or a button paints
 
 constexpr uint32_t button_low = 0x44000000, button_high = 0x8000;
-constexpr uint32_t flat_button = 0x20000;
 
 // Exit codes for which the end button of that side is drawn pressed.
 constexpr uint16_t exit_left = 43, exit_right = 44, exit_up = 41, exit_down = 42;
@@ -280,7 +279,11 @@ void drop_down_button(PWS& pws, uint32_t flags, const display_area& area,
     const bool pressed = has_flag(pws, painting_arrow) ||
                          (pws.exit_code == exit_list_open && pws.button_held &&
                           pws.anchor_prompt == n);
-    const uint64_t look = raised ? (button_low | uint64_t{button_high} << 32) : flat_button;
+    // The first and the last button reach over the area's top and bottom bands: a flat one draws
+    // the area's edge line there, so that the box keeps its border along the button.
+    const uint32_t covered = (r == 0 ? a_edge_top : 0) | (r == rows - 1 ? a_edge_bottom : 0);
+    const uint64_t flat = low_of(area.style_values[(flags & area_flag::hot_any) ? 1 : 0]) & covered;
+    const uint64_t look = raised ? (button_low | uint64_t{button_high} << 32) : flat;
     button.style_values = {look, look};
     const uint32_t button_flags =
         (flags & ~(area_flag::hot_any | area_flag::rows_only)) | (pressed ? area_flag::hot : 0);

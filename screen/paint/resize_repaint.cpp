@@ -6,6 +6,7 @@
 #include "platform/basecore/wait.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/window_buffer.h"
+#include "platform/keyentry/get_key.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/printout/preview.h"
@@ -154,6 +155,8 @@ void resize_repaint(uint32_t flags) {
     }
     pws.text_top_offset = 0;
     if (current) prompt(prompt_current, current);
+    // The line being typed is drawn again as the typing stands, with its caret.
+    keyentry::redraw_edited_line(pws);
     clear_flag(pws, pass_running);
     clear_flag(pws, after_resize_line);
     keyentry::input_mode(0);

@@ -20,6 +20,8 @@
 #include "screen/prompt/item_rules.h"
 #include "screen/prompt/occurrences.h"
 #include "screen/prompt/prompt_items.h"
+#include "screen/task/popup_placement.h"
+#include "screen/task/screen_start.h"
 #include "screen/task/work_space.h"
 
 namespace screen {
@@ -207,7 +209,15 @@ bool is_login_screen(buf_block* record) {
 void scale_to_window(PWS& pws, buf_block* record, size_t count) {
   if (pws.host_window == window_handle::none || is_login_screen(record)) return;
   const extent client = host::host_client_size(pws.host_window);
-  const extent design = gbl().design_size;
+  // A popup's window is made for the size its prompt 2 spans; the other screens' for the
+  // installation's design size.
+  extent design = gbl().design_size;
+  const bool popup =
+      (pws.start_flags & started_as::popup) && !(pws.start_flags & started_as::main_menu);
+  if (popup) {
+    const extent own = popup_design_size(record);
+    if (own.width != 0 && own.height != 0) design = own;
+  }
   if (design.width != 0) pws.h_scale = static_cast<uint16_t>(client.width * 100u / design.width);
   if (design.height != 0) {
     pws.v_scale = static_cast<uint16_t>(client.height * 100u / design.height);

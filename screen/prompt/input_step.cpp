@@ -13,6 +13,8 @@
 #include "platform/keyentry/typing_rules.h"
 #include "platform/string/compare.h"
 #include "screen/mouse/input_mouse.h"
+#include "screen/mouse/line_selection.h"
+#include "screen/mouse/mouse_targets.h"
 #include "screen/paint/enlarged_prompt.h"
 #include "screen/paint/screen_paint.h"
 #include "screen/prompt/occurrences.h"
@@ -91,6 +93,13 @@ int run_input_step(PWS& pws, uint32_t) {
     const uint16_t group = item && item->link_leader ? item->link_leader : prompt;
     const bool barred = pws.bar_state == 1 && pws.bar_group == group && pws.bar_line == line;
     paint_value_row(pws, prompt, line, barred ? bar_style(pws) : pws.style_value);
+  }
+  // The lines the mouse selected in the step's list stay selected while the button is held;
+  // else they are drawn plain again.
+  if (pws.anchor_prompt && same_group(pws, pws.anchor_prompt, prompt) &&
+      pws.select_from != pws.select_to) {
+    if (!pws.button_held) pws.select_from = pws.select_to = 0;
+    draw_selection(pws, prompt, line);
   }
   end_input_cycles(pws, cycles);
   return 1;

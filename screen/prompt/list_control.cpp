@@ -1,14 +1,17 @@
 // Ending the running list, or the screen, from a handler.
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "screen/mouse/mouse_hooks.h"
 #include "screen/prompt/prompt_api.h"
 
 namespace screen {
 namespace {
 
-// The state of the left mouse button, read and so reset. The headless host has no mouse: a
-// stand-in until the mouse is built.
-int left_button_state() { return 0; }
+// The key state of a button held down, as the input library answers it.
+constexpr int held_down_state = 0x8000;
+
+// The state of the left mouse button as the mouse handling sees it.
+int left_button_state() { return mouse_left_down() ? held_down_state : 0; }
 
 }  // namespace
 

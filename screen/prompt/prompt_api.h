@@ -96,7 +96,8 @@ OMBRIX_EXPORT const char* get_inpt(uint16_t n);
 // Ends the running function list after the handler that calls it. Returns 1.
 OMBRIX_EXPORT int stop_funcs();
 
-// Ends the current screen. Returns whether the left mouse button is held.
+// Ends the current screen. Returns the left mouse button's key state: 0x8000 while it is held,
+// else 0.
 OMBRIX_EXPORT int popscreen();
 
 // Hold back and let go the repaints of `prompt` and `VanishPrompt`.

@@ -82,7 +82,9 @@ std::string value_at(const PWS& pws) {
 
 bool ran(int16_t result) { return result != 0; }
 
-int16_t out_word = 0;  // what the runners report of the handlers they called; not used here
+// What the runners report of the handlers they called; not used here. One per thread: screens run
+// side by side.
+thread_local int16_t out_word = 0;
 
 bool list_is_empty(const char* list) { return *list == '\0'; }
 

@@ -14,6 +14,7 @@
 #include "printers/printer_state.h"
 #include "record/locks.h"
 #include "screen/graphics/pictures.h"
+#include "screen/mouse/buttons.h"
 #include "screen/task/thread_entries.h"
 
 namespace screen {
@@ -100,7 +101,7 @@ void select_stock_objects(dc_handle dc) {
 
 // The prompt items from the first up to the first empty slot, with the blocks the painters
 // attached to them; a work space whose items are kept for another (bit 0x8 of `flag_word_3`)
-// keeps them. The work space has no button records of its own yet to free beside them.
+// keeps them.
 void free_prompt_items(PWS& pws) {
   static_assert(std::is_trivially_destructible_v<prompt_item>);
   if (pws.flag_word_3.has(keep_prompt_items)) return;
@@ -112,6 +113,8 @@ void free_prompt_items(PWS& pws) {
     if (pws.private_heap) pws.private_heap->free(item);
   }
 }
+
+}  // namespace
 
 void release_prompt_tools(PWS& pws) {
   const basecore::trace_scope trace(release_prompt_tools_id);
@@ -145,8 +148,11 @@ void release_prompt_tools(PWS& pws) {
   pws.font_names[0][0] = '\0';
   pws.cur_font_slot = 0;
   release_bitmaps(pws);
+  release_buttons(pws);
   free_prompt_items(pws);
 }
+
+namespace {
 
 void destroy(PWS* pws) {
   const basecore::trace_scope trace(destroy_id);
@@ -195,7 +201,7 @@ int walk(bool& freed_any) {
 void CleanupPWS() {
   const basecore::trace_scope trace(cleanup_id);
   GBL& global = gbl();
-  const std::scoped_lock guard(pws_list_lock);
+  const std::scoped_lock guard(gbl().pws_list_lock);
   if (global.now_stamp - global.last_cleanup <= min_pass_interval) return;
 
   bool freed_any = false;

@@ -95,7 +95,7 @@ void clean_up_when_overdue(PWS* parent) {
 
 PWS* CreatePWS(PWS* parent) {
   const basecore::trace_scope trace(create_pws_id);
-  const std::scoped_lock guard(pws_list_lock);
+  const std::scoped_lock guard(gbl().pws_list_lock);
   clean_up_when_overdue(parent);
   if (!ensure_room_for_thread()) return nullptr;
 

@@ -24,7 +24,7 @@ int number_at(buf_block* record, int field) {
 
 }  // namespace
 
-void place_popup(PWS& caller, buf_block* record) {
+extent popup_design_size(buf_block* record) {
   namespace f = screen_field;
   const int label_x = number_at(record, f::label_x), label_y = number_at(record, f::label_y);
   const int value_x = number_at(record, f::value_x), value_y = number_at(record, f::value_y);
@@ -32,12 +32,18 @@ void place_popup(PWS& caller, buf_block* record) {
   const int label_h = number_at(record, f::label_width + 1);
   const int value_w = number_at(record, f::value_width);
   const int value_h = number_at(record, f::value_width + 1);
-  uint32_t width = std::max(label_w + label_x, value_w + value_x) - std::min(label_x, value_x);
-  uint32_t height = std::max(label_h + label_y, value_h + value_y) - std::min(label_y, value_y);
+  return {static_cast<uint32_t>(std::max(label_w + label_x, value_w + value_x) -
+                                std::min(label_x, value_x)),
+          static_cast<uint32_t>(std::max(label_h + label_y, value_h + value_y) -
+                                std::min(label_y, value_y))};
+}
+
+void place_popup(PWS& caller, buf_block* record) {
+  const extent designed = popup_design_size(record);
   if (caller.h_scale == 0) caller.h_scale = 100;
   if (caller.v_scale == 0) caller.v_scale = 100;
-  width = width * caller.h_scale / 100;
-  height = height * caller.v_scale / 100;
+  const uint32_t width = designed.width * caller.h_scale / 100;
+  const uint32_t height = designed.height * caller.v_scale / 100;
 
   const rectangle side = host::host_window_area(side_window);
   const int side_width = side.right - side.left;

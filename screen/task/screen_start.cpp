@@ -21,6 +21,7 @@
 #include "platform/os/program.h"
 #include "platform/string/text.h"
 #include "record/records.h"
+#include "screen/graphics/drawing.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/prompt_loop.h"
 #include "screen/prompt/screen_record.h"
@@ -289,7 +290,20 @@ void run_here(PWS& pws, start_hold& hold) {
   }
 }
 
+// The hovered picture of the caller's screen is forgotten before and after a screen runs.
+void zap_hot_picture(const PWS& pws) {
+  if (pws.hot_picture_rect) zap_bitmap();
+}
+
+// Step 17: the fonts selected into the caller's contexts are selected again at their next use,
+// as the screen run may have left others there.
+void forget_selected_fonts(PWS& pws) {
+  pws.screen_font_handle = pws.printer_font_handle = gdi_handle::none;
+  pws.memory_font_handle = pws.printer_mem_font_handle = gdi_handle::none;
+}
+
 // Step 18: the caller's screen-level state after the run; true when a restart was asked for.
+// The mouse's anchor, hot and pressed prompts belonged to the screen as it was before the run.
 bool reset_after(PWS& pws) {
   if (pws.flag_word_4.clear(popup_window_carried)) {
     pws.flag_word_4.set(popup_window_bits);
@@ -297,7 +311,10 @@ bool reset_after(PWS& pws) {
     pws.flag_word_4.clear(popup_window_bits);
   }
   pws.flag_word_4.clear(0x100);
+  zap_hot_picture(pws);
+  pws.anchor_prompt = pws.hot_prompt = pws.pressed_prompt = 0;
   pws.prev_prompt = 0;
+  pws.in_input = 1;
   if (!pws.screen_record || !basecore::buf_valid(pws.screen_record)) return false;
   if (header_flags(pws.screen_record) & screen_flags::menu_part) {
     constexpr size_t top_entries = 5;
@@ -383,6 +400,7 @@ bool start_once(PWS& pws, uint16_t flags, int16_t from_first, uint16_t number,
   pws.prompt_count = 0;  // the loop builds the items again
   keyentry::flush_keys();
   clear_flag(pws, lists_off);
+  zap_hot_picture(pws);
   if (pws.flag_word_4.clear(popup_window_bits)) {
     pending.popup_style |= popup_style_bit;
     pws.flag_word_4.set(popup_window_carried);
@@ -407,6 +425,7 @@ bool start_once(PWS& pws, uint16_t flags, int16_t from_first, uint16_t number,
       basecore::wait_ms(1);
     }
   }
+  pws.window_resized = 0;
   if (has_flag(pws, in_thread_screen)) {
     run_here(pws, hold);
   } else {
@@ -415,6 +434,7 @@ bool start_once(PWS& pws, uint16_t flags, int16_t from_first, uint16_t number,
                pending.popup_style},
               [&hold] { hold.release(); });
   }
+  forget_selected_fonts(pws);
   keyentry::interrupt_arm();
   pws.last_key = 0;
   pws.exit_code = 0;

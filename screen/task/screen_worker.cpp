@@ -391,7 +391,7 @@ void next_active_pws(PWS* pws) {
   const auto has_window = [](const PWS* p) { return p->host_window != window_handle::none; };
   PWS* chosen = nullptr;
   {
-    const std::scoped_lock guard(pws_list_lock);
+    const std::scoped_lock guard(gbl().pws_list_lock);
     for (PWS* child = pws->pws_child; child && !chosen; child = child->pws_child) {
       if (has_window(child)) chosen = child;
     }

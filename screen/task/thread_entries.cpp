@@ -12,8 +12,6 @@ constexpr uint16_t put_pws_id = 649;
 
 }  // namespace
 
-reentrant_spin_lock pws_list_lock;
-
 bool ensure_room_for_thread() {
   thread_local bool reported = false;
   const bool room = gbl().threads.position_of(os::thread_id()) < thread_table::size - 1;
@@ -27,7 +25,7 @@ void PutPWS(PWS* pws) {
   const basecore::trace_scope trace(put_pws_id);
   if (reinterpret_cast<intptr_t>(pws) == -1) pws = nullptr;
 
-  const std::scoped_lock guard(pws_list_lock);
+  const std::scoped_lock guard(gbl().pws_list_lock);
   if (pws && ensure_room_for_thread()) {
     thread_table& table = gbl().threads;
     const size_t at = table.position_of(os::thread_id());

@@ -4,6 +4,7 @@
 #include "common/export.h"
 
 struct PWS;
+class reentrant_spin_lock;
 
 namespace screen {
 
@@ -17,6 +18,10 @@ extern "C" OMBRIX_EXPORT void PutPWS(PWS* pws);
 // One pass over all work spaces. A thread that frees one is left without a work space of its own,
 // and calls `PutPWS` if it wants its old one back.
 extern "C" OMBRIX_EXPORT void CleanupPWS();
+
+// What a work space being destroyed gives back of its screen: the stock objects selected into
+// its contexts and its back buffer, its pens and brushes, pictures, buttons and prompt items.
+OMBRIX_EXPORT void release_prompt_tools(PWS& pws);
 
 // Count a user of a work space in and out. `use_pws` is refused once the clean-up has claimed it.
 OMBRIX_EXPORT bool use_pws(PWS* pws);

@@ -12,6 +12,7 @@
 #include "screen/mouse/buttons.h"
 #include "screen/paint/area_painter.h"
 #include "screen/paint/display.h"
+#include "screen/task/work_space.h"
 #include "screen/tests/screen_fixture.h"
 
 namespace {
@@ -246,6 +247,24 @@ TEST_F(Buttons, KillingFreesTheButtonOnceAndSilently) {
   EXPECT_EQ(task.mouse_exclude_rect[2], 0);
   kill_button(handle);
   EXPECT_TRUE(error::take_transcript().empty());
+}
+
+// A work space that is destroyed gives its buttons back: each record and its two object-table
+// blocks, the kept rectangle and the captions.
+TEST_F(Buttons, AWorkSpaceReleasedGivesItsButtonsBack) {
+  as_other_task([] {
+    PWS& other = *find_pws();
+    const size_t blocks = basecore::buf_count();
+    button_spec kept = request({"Post", "Posting"});
+    kept.flags |= button_flag::keep_rectangle;
+    const uint16_t first = button(kept), second = make(request());
+    ASSERT_EQ(first, first_button_handle);
+    ASSERT_EQ(second, first_button_handle + 1);
+    EXPECT_EQ(basecore::buf_count(), blocks + 3);
+    release_prompt_tools(other);
+    EXPECT_EQ(basecore::buf_count(), blocks);
+    EXPECT_TRUE(std::ranges::all_of(other.buttons, [](const button_record* b) { return !b; }));
+  });
 }
 
 TEST_F(Buttons, AListButtonTakesTheValueStylesAndKeepsItsRow) {

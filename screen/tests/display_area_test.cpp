@@ -167,6 +167,45 @@ TEST_F(Areas, DropDownButtonsByWidthAtScale100) {
   }
 }
 
+// Delivery's value box has its four edge lines; its drop-down button, in the right band, lies
+// over the top and bottom lines and keeps them.
+TEST_F(Areas, TheDropDownButtonKeepsTheBoxsBorder) {
+  const display_area& v = item(12).value_area;
+  const COLORREF edge = task.style_value[style_field::line_3];
+  const auto border = [&](int y) { return pixels(rectangle{v.x, y, v.x + v.width, y + 1}); };
+  const std::vector<COLORREF> line(v.width, edge);
+  EXPECT_EQ(border(v.y), line) << "the top line, plain";
+  EXPECT_EQ(border(v.y + v.height - 1), line) << "the bottom line, plain";
+  EXPECT_TRUE(window_is_back_buffer(v));
+}
+
+// A colour applied on the colour screen shows at once: the screen is painted again in the back
+// buffer, which the window then shows, and the current prompt is framed as current again.
+TEST_F(Areas, AnAppliedColourIsPaintedAtOnce) {
+  task.cur_prompt = 2;
+  task.cur_line = 1;
+  display_prompt(display_flag::labels | display_flag::values | 0x8);
+  field::fld_put(0, colour_screen_field::element_name, 1, "Display patch text");
+  field::fld_put(0, colour_screen_field::colour_text, 1, "ired");
+  const display_area& label = item(5).label_area;  // Item, a prompt not current
+  const auto ink = [&](COLORREF colour) {
+    int count = 0;
+    for (const COLORREF pixel : pixels(label)) count += pixel == colour;
+    return count;
+  };
+  const COLORREF i_red = gbl().named_colours[::i_red - 1];
+  EXPECT_EQ(ink(i_red), 0);
+  put_color(1);
+  EXPECT_EQ(task.style_label[style_field::text], i_red);
+  EXPECT_GT(ink(i_red), 20) << "the label in the new colour";
+  EXPECT_TRUE(window_is_back_buffer(label));
+  EXPECT_EQ(at(item(2).value_area.x, item(2).value_area.y + 5),
+            task.style_value_hot[style_field::plain])
+      << "Customer framed as the current prompt";
+  EXPECT_EQ(task.cur_prompt, 2);
+  EXPECT_EQ(task.draw_dc, task.window_dc);
+}
+
 TEST_F(Areas, AVanishedAreaGoesToVanishPromptUnpainted) {
   display_area area = item(2).label_area;
   area.style_values = {0x8000001, 0};

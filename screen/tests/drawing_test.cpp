@@ -12,16 +12,20 @@ constexpr COLORREF red = gfx::RGB(255, 0, 0);
 constexpr COLORREF blue = gfx::RGB(0, 0, 255);
 constexpr COLORREF white = gfx::RGB(255, 255, 255);
 constexpr COLORREF black = 0;
-constexpr COLORREF light = gfx::RGB(200, 200, 200);
-constexpr COLORREF dark = gfx::RGB(64, 64, 64);
+// Fields 3 to 8 of `style_label`, counted from 1, each a colour of its own: the light and dark
+// edge shades are fields 6 and 7, and a shade taken from a neighbouring field shows as '?'.
+constexpr COLORREF field_3 = gfx::RGB(10, 20, 30), field_4 = gfx::RGB(40, 50, 60);
+constexpr COLORREF field_5 = gfx::RGB(250, 0, 250), field_6 = gfx::RGB(200, 200, 200);
+constexpr COLORREF field_7 = gfx::RGB(64, 64, 64), field_8 = gfx::RGB(0, 250, 250);
+constexpr COLORREF light = field_6, dark = field_7;
 
 class Drawing : public graphics_test {
  protected:
   Drawing() {
     clear(task.window_dc, white);
     clear(task.back_dc, white);
-    task.style_label[light_shade_field] = light;
-    task.style_label[dark_shade_field] = dark;
+    const COLORREF scheme[] = {field_3, field_4, field_5, field_6, field_7, field_8};
+    for (size_t field = 3; field <= 8; ++field) task.style_label[field - 1] = scheme[field - 3];
   }
   static void clear(dc_handle dc, COLORREF colour) {
     const gdi_handle brush = gfx::CreateSolidBrush(colour);
@@ -100,6 +104,7 @@ TEST_F(Drawing, ThreeDLinesPaintBothShadesInTheirOrder) {
       "........bbbb..\n"
       "........aaaa..\n"
       "..............\n";
+  // Any other shade of the scheme would show as '?'.
   EXPECT_EQ(rows(task.window_dc, 0, 7, 0, 14, white, {light, dark}), expected);
   EXPECT_EQ(rows(task.back_dc, 0, 7, 0, 14, white, {light, dark}), expected);
 }

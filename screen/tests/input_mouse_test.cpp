@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/task_flags.h"
+#include "platform/error/transcript.h"
 #include "platform/field/field.h"
 #include "platform/gfx/gfx.h"
 #include "platform/keyentry/get_key.h"
@@ -17,6 +18,7 @@
 #include "screen/mouse/hit_test.h"
 #include "screen/mouse/mouse_events.h"
 #include "screen/mouse/mouse_hooks.h"
+#include "screen/mouse/tool_tip.h"
 #include "screen/paint/display.h"
 #include "screen/paint/paint_flags.h"
 #include "screen/paint/patch_text.h"
@@ -160,6 +162,44 @@ TEST_F(InputMouse, TheStepAfterAHeldArrowClickSendsOneRelease) {
               held_on ? 0 : 1);
     EXPECT_EQ(task.repeat_waited, 1) << "waited for once";
   }
+}
+
+// A tool tip of quantity's first line ends with a click on its second: the tip follows the mouse
+// there, and the next input step raises it, as quantity's entries (here `tooltip`) run for the
+// hover at that line.
+TEST_F(InputMouse, TheToolTipFollowsTheMouseToAnotherLine) {
+  field::fld_put(task.screen_record, screen_field::prompt_modules, quantity, "96");
+  field::fld_put(task.screen_record, screen_field::prompt_modules + 1, quantity, "2");  // tooltip
+  // A hover entry: the key entry of key 387.
+  const auto hover_entry = static_cast<int32_t>(0x2000u | (387u - 311u) << 25);
+  field::fld_put(task.screen_record, screen_field::prompt_whens, quantity,
+                 std::to_string(hover_entry));
+  const int tips = quantity + 98;  // the field of quantity's tips, one a line
+  field::fld_put(task.screen_record, tips, 1, "Bags of fifty pounds");
+  field::fld_put(task.screen_record, tips, 2, "Pallets of forty bags");
+  gbl().char_width = 8;
+  set_mouse_hooks({.hit_test = [](uint16_t* zone) {
+    if (zone) *zone = hit_zone::value_inside;
+    return uint32_t{2} << 16 | quantity;
+  }});
+  error::take_transcript();
+  task.tooltip_prompt = quantity;
+  task.tooltip_line = 1;
+  keyentry::press_key(task, keyentry::mouse_event::click);
+  tooltip();
+  EXPECT_EQ(task.exit_code, tip_follows_exit);
+  EXPECT_TRUE(has_flag(task, tip_pending));
+  EXPECT_EQ(task.tooltip_prompt, quantity);
+  EXPECT_EQ(task.tooltip_line, 2);
+
+  station = {{input_kind::key, keyentry::key_code::enter}};
+  EXPECT_EQ(display_prompt(work_at), 1);
+  set_mouse_hooks({});
+  gbl().char_width = 0;
+  std::vector<std::string> notes;
+  for (const error::message& each : error::take_transcript()) notes.push_back(each.text);
+  EXPECT_THAT(notes, testing::ElementsAre("Bags of fifty pounds", "Pallets of forty bags"));
+  EXPECT_FALSE(has_flag(task, tip_pending));
 }
 
 TEST_F(InputMouse, APatchedLabelIsDrawnAgainWithItsText) {

@@ -223,6 +223,59 @@ TEST_F(Mouse, ASelectionStartsOnceTheMouseMovedMoreThanThreePixels) {
   }
 }
 
+// Dragging over a list selects the lines the mouse goes over: they are drawn with the text and
+// patch colours swapped, across the list's columns. Past the list's bottom the selection goes on
+// a line at a time and the list scrolls with it.
+TEST_F(Mouse, ADragOverAListSelectsItsLinesAndScrollsPastItsEdge) {
+  for (const uint16_t column : {item_column, quantity}) {
+    for (int n = 1; n <= 12; ++n) field::fld_put(0, column, n, join("L", n));
+  }
+  const display_area& area = item(item_column).value_area;
+  const auto cell_of = [&](uint16_t column, uint16_t row) {
+    display_area cell{};
+    get_display_xywd(0, 0, &item(column).value_area, item(column).rows, row, &cell);
+    return cell;
+  };
+  const auto selected = [&](uint16_t column, uint16_t row) {
+    const display_area cell = cell_of(column, row);
+    int swapped = 0;
+    for (const COLORREF pixel :
+         pixels(rectangle{cell.x, cell.y, cell.x + cell.width, cell.y + cell.height})) {
+      swapped += pixel == task.style_value[style_field::text];
+    }
+    return swapped > cell.width * cell.height / 2;
+  };
+  const auto middle = [&](uint16_t row) {
+    const display_area cell = cell_of(item_column, row);
+    return static_cast<int16_t>(cell.y + cell.height / 2);
+  };
+  task.cur_prompt = task.pressed_prompt = item_column;
+  task.cur_line = 2;
+  task.button_held = 1;
+  task.press_x = 200;
+  task.press_y = middle(2);
+  send(drag_moved, {item_column, 2, hit_zone::value_inside}, 206, middle(2));
+  EXPECT_EQ(task.anchor_line, 2) << "the selection begins at the line pressed";
+  send(drag_moved, {item_column, 4, hit_zone::value_inside}, 206, middle(4));
+  EXPECT_EQ(task.select_from, 2);
+  EXPECT_EQ(task.select_to, 4);
+  for (const uint16_t column : {item_column, quantity}) {
+    SCOPED_TRACE(column);
+    EXPECT_TRUE(selected(column, 3)) << "between the ends: the cursor's and the mouse's lines";
+    EXPECT_FALSE(selected(column, 5));
+  }
+  // Below the list, six moves: the end goes from line 4 to 10, and the list shows lines 3 to 10.
+  for (int n = 0; n < 6; ++n) {
+    send(drag_moved, {delivery, 1, hit_zone::value_inside}, 200,
+         static_cast<int16_t>(area.y + area.height + 10));
+  }
+  EXPECT_EQ(task.select_to, 10);
+  EXPECT_EQ(item(item_column).top_line, 3);
+  EXPECT_TRUE(selected(quantity, 1)) << "line 3 in the first row";
+  EXPECT_TRUE(selected(quantity, 8)) << "line 10 in the last";
+  EXPECT_TRUE(window_is_back_buffer(area));
+}
+
 TEST_F(Mouse, InButtonModeAReleaseOverNothingTakesTheDefaultButton) {
   // Two buttons side by side, as `button` would have made them; nothing lies under the mouse.
   button_record yes{}, no{};

@@ -111,6 +111,14 @@ TEST_F(PaintText, NumbersAreRightAlignedAndTheRestIsFilled) {
   draw("42", "#####");
   EXPECT_GT(ink().right, wide - 6);
   EXPECT_GT(ink().left, wide - 30);
+  // A "0" has ink up to its advance: the cell's last column still stays free, as its first one
+  // does before a left-aligned value, and inside a box's one-pixel band a column lies between.
+  draw("40", "#####");
+  EXPECT_EQ(ink().right, wide - 2);
+  area.e4 = area.e3 = 1;
+  draw("40", "#####");
+  EXPECT_EQ(ink().right, wide - 3);
+  area.e4 = area.e3 = 0;
 
   draw("ab", "X(10)", '.');
   const ink_box dots = ink();

@@ -1,6 +1,7 @@
 #include "screen/prompt/prompt_api.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
+#include "screen/mouse/mouse_hooks.h"
 #include "screen/paint/display.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_loop.h"
@@ -529,6 +530,12 @@ TEST_F(PromptApi, PopscreenClosesTheScreen) {
   EXPECT_EQ(popscreen(), 0) << "no button is held";
   EXPECT_TRUE(has_flag(task, close_screen));
   EXPECT_EQ(task.popup_mode, 0);
+  clear_flag(task, close_screen);
+  // The answer is the left button's key state, as the mouse handling reads it.
+  set_mouse_hooks({.left_button_down = [] { return true; }});
+  EXPECT_EQ(popscreen(), 0x8000) << "the button held";
+  set_mouse_hooks({});
+  EXPECT_TRUE(has_flag(task, close_screen));
   clear_flag(task, close_screen);
   blankscreen();
   EXPECT_TRUE(has_flag(task, blank_screen));

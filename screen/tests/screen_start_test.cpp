@@ -189,6 +189,38 @@ TEST_F(ScreenStart, AnInThreadRunHasAnEmptyDataRecordAndRestartsWhenAsked) {
   gbl().context_record = 0;
 }
 
+// What the caller's screen had under the mouse, the size change its window reported and the
+// fonts selected into its contexts belong to the time before the child ran: the start forgets
+// them, and the caller's input step is marked as waiting again.
+TEST_F(ScreenStart, AfterAChildScreenTheCallersMouseAndFontStateIsFresh) {
+  buf_block* const picture_area = basecore::buf_alloc(16);
+  task.hot_picture_rect = picture_area;
+  task.hot_picture_prompt = 2;
+  task.anchor_prompt = 3;
+  task.hot_prompt = 4;
+  task.pressed_prompt = 5;
+  task.window_resized = 1;
+  task.in_input = 0;
+  task.screen_font_handle = task.printer_font_handle = gdi_handle{71};
+  task.memory_font_handle = task.printer_mem_font_handle = gdi_handle{72};
+  user_keys({13});
+  set_flag(task, in_thread_screen);
+  screen(start_flag::by_name, 1, 0, "INVOICE");
+  EXPECT_EQ(std::string_view(task.screen_name), "INVOICE");
+  EXPECT_EQ(task.hot_picture_rect, nullptr);
+  EXPECT_EQ(task.hot_picture_prompt, 0);
+  EXPECT_EQ(task.anchor_prompt, 0);
+  EXPECT_EQ(task.hot_prompt, 0);
+  EXPECT_EQ(task.pressed_prompt, 0);
+  EXPECT_EQ(task.window_resized, 0);
+  EXPECT_EQ(task.in_input, 1);
+  for (const gdi_handle selected : {task.screen_font_handle, task.printer_font_handle,
+                                    task.memory_font_handle, task.printer_mem_font_handle}) {
+    EXPECT_EQ(selected, gdi_handle::none);
+  }
+  basecore::buf_free(picture_area);
+}
+
 TEST_F(ScreenStart, AFaultInAHandlerEndsTheScreenThroughTheFaultFilter) {
   const screen_file failing{
       "FAILS.screen",

@@ -18,6 +18,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/program.h"
 #include "platform/run/run.h"
+#include "record/locks.h"
 #include "screen/prompt/nested_screen.h"
 #include "screen/prompt/task_prompt.h"
 #include "screen/task/launch.h"
@@ -166,6 +167,51 @@ TEST_F(ScreenWorkers, AModalStartPumpsTheCallersMessagesUntilTheChildHasEnded) {
   EXPECT_TRUE(pumped);
   EXPECT_EQ(task.child_open, 0);
   EXPECT_EQ(screens_ended(), 1);  // ended before the start returned
+}
+
+// A worker runs each screen in a new task, which has none of the holds of the task before: a lock
+// that the last screen left goes with the clean-up of its work space.
+TEST_F(ScreenWorkers, AReusedWorkerDoesNotInheritTheLocksOfItsLastScreen) {
+  buf_block* const added = record::rcalc(1, 5);
+  field::fld_put(added, 1, 1, "held");
+  const dma address = record::rcwrtd(1, added);
+  std::mutex seen_mutex;
+  std::vector<const PWS*> screens;  // a freed work space's memory may serve a later one
+  std::vector<int> answers;
+  int runs = 0;
+  keyentry::set_input_source([&](PWS& asking) -> std::optional<keyentry::input_event> {
+    const std::scoped_lock guard(seen_mutex);
+    if (std::ssize(screens) == runs) return std::nullopt;  // asked again
+    screens.push_back(&asking);
+    const bool first = screens.size() == 1;
+    if (!first) answers.push_back(record::WarnPWSLockSet());  // before it has locked anything
+    const flag_scope no_wait(asking, lock_no_wait);
+    const int locked = record::rcdlok(1, address);
+    answers.push_back(locked);
+    if (!first && locked > 0) record::rcdunlok(1, address);  // the first screen leaves it locked
+    return std::nullopt;
+  });
+  const auto run_one = [&] {
+    {
+      const std::scoped_lock guard(seen_mutex);
+      ++runs;
+    }
+    screen(start_flag::by_name, 1, 0, "ONE");
+    return eventually(screen::workers_idle);
+  };
+  ASSERT_TRUE(run_one());
+  ASSERT_TRUE(run_one());
+  EXPECT_THAT(answers, ElementsAre(1, 0, record::lock_contended));
+  for (int pass = 0; pass < 8; ++pass) {
+    host::advance_stamp(3);
+    screen::CleanupPWS();
+  }
+  screen::PutPWS(&task);
+  ASSERT_TRUE(run_one());
+  EXPECT_THAT(answers, ElementsAre(1, 0, record::lock_contended, 0, 1));
+  EXPECT_EQ(gbl().worker_count, 1);
+  EXPECT_THAT(screens, SizeIs(3));
+  EXPECT_NE(screens[0], screens[1]);
 }
 
 TEST_F(ScreenWorkers, BeforeTheMenuAWorkerWaitsForWindow8AndTheDeviceContext) {

@@ -5,6 +5,7 @@
 #include "platform/basecore/notices.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/keyentry/key_queue.h"
+#include "screen/mouse/mouse_hooks.h"
 #include "screen/paint/display.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_loop.h"
@@ -283,6 +284,12 @@ TEST_F(TaskPrompt, DoTaskOpensTheBoxAtFullScaleAndEndsTheScreen) {
   EXPECT_EQ(task.v_scale, 100);
   EXPECT_TRUE(has_flag(task, close_screen));
   EXPECT_EQ(task.popup_mode, 0);
+  // With the left button held it answers the button's key state, the high bit of 16.
+  clear_flag(task, close_screen);
+  set_mouse_hooks({.left_button_down = [] { return true; }});
+  user({});
+  EXPECT_EQ(do_task(), static_cast<int16_t>(0x8000));
+  set_mouse_hooks({});
 }
 
 TEST_F(TaskPrompt, TheTaskKeyAtTheLoopOpensIt) {

@@ -24,12 +24,27 @@ namespace fs = std::filesystem;
 
 bool exists_in_any_case(const fs::path& path) { return fs::exists(os::existing_spelling(path)); }
 
+// The file of intents that an open of the database for writing makes beside it.
+fs::path intents_of(const fs::path& database) {
+  fs::path intents = database;
+  intents += ".intents";
+  return intents;
+}
+
+// A working copy goes with its intents file. Once the copy is closed no write of it is left
+// unfinished, so the file is not needed; and it must not take the place of the intents file of
+// the database that the copy replaces, which stations that have that one open still hold.
+void remove_working(const fs::path& working) {
+  fs::remove(working);
+  fs::remove(intents_of(working));
+}
+
 // The working name is also what lets a library be written. A new database starts empty, a changed
 // one as a copy of `original`.
 void make_database(const fs::path& path, const std::function<void(int db)>& fill,
                    const fs::path& original = {}) {
   const fs::path working = path.parent_path() / "unfinished.db";
-  fs::remove(working);
+  remove_working(working);
   if (original.empty()) {
     require(record::create_database(working));
   } else {
@@ -41,11 +56,12 @@ void make_database(const fs::path& path, const std::function<void(int db)>& fill
     fill(db);
   } catch (...) {
     if (db != 0) record::obxclose(db);
-    fs::remove(working);
+    remove_working(working);
     throw;
   }
   require(record::obxclose(db));
   fs::rename(working, path);
+  fs::remove(intents_of(working));
 }
 
 void fill_library(int db) {

@@ -9,13 +9,18 @@
 namespace mkcompany {
 namespace {
 
-// A popup of the company: how to reach a customer.
+// A popup of the company: how to reach a customer. Its window is as large as prompt 2 spans, a
+// hidden frame over the whole of it; the value areas have their edge lines, from prompt 1.
 constexpr char contact_screen[] =
     R"text(# How to reach a customer: a popup of the demo company's own.
-screen "CONTACT" 950 flags 0x2 start 2
+screen "CONTACT" 950 flags 0x2 start 3
 prompt "TI"
   label "Contact" 4 10 300 20
   attr display
+  field 62 "1"  field 63 "1"  field 64 "1"  field 65 "1"  field 68 "1966080"
+prompt "FR"
+  value "" 0 0 360 200
+  attr display+hidden
 prompt "NM"
   label "Name" 30 10 80 20
   value "X(30)" 30 100 240 20
