@@ -57,14 +57,10 @@ dma find_counter(int db, const file_table& table, const counter_key& wanted) {
   return same ? found : 0;
 }
 
-// Two tasks of this station that make the same counter at once: the file's lock keeps other
-// stations out, this keeps out the station's other tasks.
-std::mutex making;
-
-// Makes the counter unless another task or station made it meanwhile; its address, 0 on failure.
+// Makes the counter unless another task or station made it meanwhile, under the file's lock,
+// which keeps out other stations and the station's other tasks; its address, 0 on failure.
 dma make_counter(int db, const file_table& table, const counter_key& wanted,
                  std::string_view number) {
-  const std::scoped_lock guard(making);
   const int64_t file_lock = record::lock_key::whole_file(table.file_number);
   if (record::rcdlok(db, file_lock) <= 0) return 0;
   dma address = find_counter(db, table, wanted);
