@@ -2,7 +2,8 @@
 PRESET ?= default
 BIN := build/$(PRESET)/bin
 
-.PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify configure
+.PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
+  bench-invoices configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -33,6 +34,10 @@ demo: configure
 	$(BIN)/ombrix --company demo --print-test "Office, PDF" tools/demo/printers.script \
 	  > build/$(PRESET)/print-test.txt; status=$$?; cat build/$(PRESET)/print-test.txt; exit $$status
 	pdftotext -layout "$$(sed -n 's/^job //p' build/$(PRESET)/print-test.txt)" -
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_new.script \
+	  --png-dir demo
+	$(BIN)/dbtool show demo/COMPANY.DB ZB 1001
+	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_guest.script
 
 test: build
 	ctest --preset $(PRESET)
@@ -68,6 +73,11 @@ bench-lookups: PACKAGES := libbenchmark-dev
 bench-lookups: configure
 	cmake --build --preset $(PRESET) --target lookup_bench
 	$(BIN)/lookup_bench
+
+bench-invoices: PACKAGES := libbenchmark-dev
+bench-invoices: configure
+	cmake --build --preset $(PRESET) --target invoice_bench
+	$(BIN)/invoice_bench
 
 bench-dispatch: PACKAGES := libbenchmark-dev
 bench-dispatch: configure

@@ -19,6 +19,8 @@ enum class file_kind : size_t {
   receipt,
   transaction,
   audit,
+  sales_invoice,
+  doc_number,
   count,
 };
 
@@ -26,8 +28,8 @@ inline constexpr size_t file_kind_count = static_cast<size_t>(file_kind::count);
 
 // The dictionary's name for each kind, in the order of `file_kind`.
 inline constexpr std::array<std::string_view, file_kind_count> standard_file_names{
-    "NAME",      "CUSTOMER",     "VENDOR", "EMPLOYEE",    "GL", "JOB",
-    "INVENTORY", "INVENTORYAUX", "CR",     "TRANSACTION", "EE"};
+    "NAME",         "CUSTOMER", "VENDOR",      "EMPLOYEE", "GL", "JOB",      "INVENTORY",
+    "INVENTORYAUX", "CR",       "TRANSACTION", "EE",       "ZB", "DOCNUMBER"};
 
 struct file_table {
   std::atomic<uint16_t> file_number;  // 0: not loaded; set after the handles

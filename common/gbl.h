@@ -98,6 +98,7 @@ struct GBL {
   uint16_t version_answer;
   uint16_t spec_record_at_start;  // every task gets a `print_spec_record`
   std::array<const void*, module_place_count> module_handles;
+  std::atomic<const void*> invoicing_instance;  // both builds of the invoicing module share it
 
   // Kept by the host.
   std::atomic<int64_t> now_stamp;
@@ -208,6 +209,10 @@ struct GBL {
   // The system version the painters mirror by: from 6.1 on, a picture painted into the window is
   // copied into the back buffer instead of drawn again.
   std::array<uint8_t, 2> os_version{6, 1};
+  // The ledger account of new documents' GP prompt; 0 none.
+  std::atomic<int64_t> global_gl_link;
+  // 2 hides the payment-card prompt XC of the invoice screens.
+  std::atomic<uint16_t> xc_mode;
   // Set by the host: its frame's context, the bitmap context of painting into the frame, and a
   // pair whose second takes the first while a frame or background picture is painted.
   std::array<dc_handle, 4> frame_dcs;
@@ -234,7 +239,14 @@ struct GBL {
 // `picture_flags`
 inline constexpr uint32_t employment_check = 0x400;  // marked names must be active employees
 // `option_bits`
+inline constexpr uint32_t refile_question = 0x800;  // ask before refiling an altered record
 inline constexpr uint32_t role_first = 0x40000;  // names of the looked-up role are listed first
+inline constexpr uint32_t transaction_run = 0x2000000;  // a transaction run starts at start-up
+inline constexpr uint32_t check_stock = 0x10000000;     // check the stock on hand
+// `install_options`
+inline constexpr uint32_t serial_lot_location = 0x40000;
+// `xc_mode`
+inline constexpr uint16_t xc_hidden = 2;
 
 // The one block of the process, handed out by `globalblock`.
 extern "C" OMBRIX_EXPORT GBL* get_global_block();

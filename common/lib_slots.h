@@ -31,6 +31,7 @@ inline constexpr size_t purchase_invoices = 27;
 inline constexpr size_t order_processing = 34;
 inline constexpr size_t quotes = 35;
 inline constexpr size_t sales_invoices = 44;
+inline constexpr size_t standard_invoices = 45;  // the standard build of the invoicing module
 inline constexpr size_t sales_orders = 49;
 inline constexpr size_t tooltip = 52;
 inline constexpr size_t time_tickets = 54;

@@ -147,7 +147,9 @@ struct PWS {
   window_handle painted_window;
   std::array<buf_block*, 5> overlay_stack;
   int16_t screen_depth;
-  uint16_t date_prompt;
+  uint16_t date_prompt;     // the document-date prompt, stored by the modules for other libraries
+  char status_text[100];    // shown by the document modules in their "#M" prompt
+  uint16_t doc_reset_word;  // cleared by the document modules at every reset and load
   char handover_text[100], handover_text2[100];
   int16_t handover_flag;
   display_style style_label, style_label_hot, style_value, style_value_hot;

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "common/customer_record.h"
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "get/add_offer.h"
@@ -32,14 +33,7 @@ constexpr size_t state_limit = 2;
 constexpr size_t zip_limit = 9;
 constexpr size_t zip_short = 5;
 
-namespace customer_field {
-constexpr int price_code = 2;
-constexpr int credit_limit = 3;
-constexpr int discount_pct = 9;
-constexpr int status_letters = 63;
-constexpr int balance = -16;  // 8 bytes
-constexpr int flags = -22;    // 2 bytes
-}  // namespace customer_field
+constexpr int customer_status_letters = 63;
 constexpr int vendor_balance = -8;  // 8 bytes
 namespace employee_field {
 constexpr int ss_number = 2;
@@ -85,14 +79,14 @@ void add_role_figures(name_box& box, int db, buf_block* name, uint16_t type) {
   std::string credit, discount, price_code;
   bool inactive = false;
   if (role && type == name_type::customer) {
-    balance = field::fld_num(role.get(), customer_field::balance, 8);
-    credit = text_of(role.get(), customer_field::credit_limit).substr(0, label_limit);
-    discount = text_of(role.get(), customer_field::discount_pct).substr(0, zip_limit);
-    price_code = text_of(role.get(), customer_field::price_code).substr(0, label_limit);
+    balance = field::fld_num(role.get(), customer::balance, customer::balance_width);
+    credit = text_of(role.get(), customer::credit_limit).substr(0, label_limit);
+    discount = text_of(role.get(), customer::discount_pct).substr(0, zip_limit);
+    price_code = text_of(role.get(), customer::price_code).substr(0, label_limit);
     box.status_letters = acctutil::addon_edition()
-                             ? text_of(role.get(), customer_field::status_letters).substr(0, 99)
-                             : acctutil::flags_to_text(static_cast<uint16_t>(
-                                   field::fld_num(role.get(), customer_field::flags, 2)));
+                             ? text_of(role.get(), customer_status_letters).substr(0, 99)
+                             : acctutil::flags_to_text(static_cast<uint16_t>(field::fld_num(
+                                   role.get(), customer::flags, customer::flags_width)));
     inactive = text::set_has(box.status_letters, "0");
   } else if (role) {
     balance = -field::fld_num(role.get(), vendor_balance, 8);

@@ -5,7 +5,11 @@
 // inventory, `demo_page`, which shows the page its argument names, `demo_prepay`, which tells of a
 // customer's prepayments, `demo_forms`, which fills a prompt's list of forms, and for the mouse
 // screen `demo_button`, which makes its button, and `demo_log`, which logs the events its list
-// runs for.
+// runs for. For the invoice screens: `show_transaction`, which shows the ledger transaction that
+// the opener hands over ("tj"), `show_weights`, which shows the weight of each line of the
+// opener's invoice, its quantity shipped times the item's weight ("INVOICEWEIGHT"), and the
+// buttons of "ZB" and "POS": `invoice_buttons` makes them, `invoice_button_press` runs the invoice
+// module's handler of the button pressed.
 //
 // A maintenance screen has the prompts "ID" and "NM". At its start, while a help or linked screen
 // runs (`lookup_code` 4), it shows the opener's `handover_record`; at its end it files a new name,
@@ -19,6 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "common/export.h"
@@ -33,6 +39,8 @@
 #include "get/prepay_search.h"
 #include "get/style_box.h"
 #include "get/task_block.h"
+#include "platform/basecore/dispatcher.h"
+#include "platform/basecore/int64.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
@@ -333,6 +341,130 @@ void choose_record() {
   if (help_running()) screen::popscreen();
 }
 
+constexpr int64_t showing_weights = 1;
+constexpr int transaction_amounts = 1;
+constexpr int transaction_date = -2;
+constexpr int item_weight = 22;
+constexpr int quantity_places = 4;
+constexpr int64_t quantity_unit = 10'000;
+
+// The entries of the transaction whose address the opener hands over: each entry's account and
+// amount on a line of "AC" and "AM", the date in "DT".
+void show_transaction() {
+  PWS* const task = find_pws();
+  if (!task || gbl().lookup_code != showing_linked) return;
+  gbl().lookup_code = 0;
+  const int db = dbselect::current_database();
+  const int file = gbl().file_tables[db].of(file_kind::transaction).file_number;
+  const dma shown = opener_of(*task).handover_record;
+  const unique_buf transaction(shown ? record::rcredf(db, shown, file) : nullptr);
+  const uint16_t account = screen::pmtlbl("AC"), amount = screen::pmtlbl("AM");
+  if (!transaction || !account || !amount) return;
+  if (const uint16_t date = screen::pmtlbl("DT")) {
+    field::fld_put(0, date, 1,
+                   text::date_to_digits8(static_cast<uint16_t>(
+                       field::fld_num(transaction.get(), transaction_date, 2))));
+  }
+  for (int entry = 1; entry <= field::fld_count(transaction.get(), transaction_amounts); ++entry) {
+    account_value value{};
+    char text[40] = {}, amount_text[24] = {};
+    get::trnaccount(transaction.get(), entry, &value, text, sizeof text, amount_text,
+                    sizeof amount_text);
+    field::fld_put(0, account, entry, text);
+    const int64_t cents =
+        text::text_to_long(field::fld_text(transaction.get(), transaction_amounts, entry));
+    field::fld_put(0, amount, entry, text::text_unscale(cents, 2));
+  }
+}
+
+// The weight of each line of the opener's invoice: "IT" the item, "QS" the quantity shipped, "WT"
+// the quantity times the item's weight, and "TW" the total.
+void show_weights() {
+  PWS* const task = find_pws();
+  if (!task || gbl().lookup_code != showing_weights) return;
+  gbl().lookup_code = 0;
+  PWS& opener = opener_of(*task);
+  if (&opener == task || !opener.data_record) return;
+  const uint16_t item_prompt = screen::pmtlbl_ext(-1, "IN");
+  const uint16_t shipped_prompt = screen::pmtlbl_ext(-1, "QS");
+  const uint16_t item = screen::pmtlbl("IT"), shipped = screen::pmtlbl("QS"),
+                 weight = screen::pmtlbl("WT"), total = screen::pmtlbl("TW");
+  if (item_prompt <= 1 || !item || !shipped || !weight) return;
+  const int db = dbselect::current_database();
+  const int items = gbl().file_tables[db].of(file_kind::inventory).file_number;
+  int64_t sum = 0;
+  int shown = 0;
+  for (int line = 1; line <= field::fld_count_num(opener.data_record, item_prompt); ++line) {
+    const dma link = field::fld_num(opener.data_record, item_prompt, line);
+    const unique_buf stock(link ? record::rcredf(db, link, items) : nullptr);
+    if (!stock) continue;
+    const std::string quantity_text = field::fld_text(opener.data_record, shipped_prompt, line);
+    const int64_t quantity =
+        quantity_text.empty() ? quantity_unit : text::text_scale(quantity_text, quantity_places);
+    int64_t line_weight =
+        quantity * text::text_scale(field::fld_text(stock.get(), item_weight, 1), quantity_places);
+    basecore::int64_div(line_weight, quantity_unit);
+    sum += line_weight;
+    ++shown;
+    field::fld_put(0, item, shown, field::fld_text(stock.get(), 1, 1));
+    field::fld_put(0, shipped, shown, text::text_unscale(quantity, quantity_places));
+    field::fld_put(0, weight, shown, text::text_unscale(line_weight, quantity_places));
+  }
+  if (total) field::fld_put(0, total, 1, text::text_unscale(sum, quantity_places));
+}
+
+// The buttons along the foot of the invoice screens, and the invoice module's handler of each.
+struct invoice_button {
+  const char* caption;
+  const char* handler;
+};
+constexpr invoice_button invoice_buttons_made[] = {
+    {"New", "clear"}, {"Previous", "previous"}, {"Next", "next"}, {"Quit", "quit"}};
+constexpr size_t invoice_button_count = std::size(invoice_buttons_made);
+constexpr uint16_t invoice_button_x = 300, invoice_button_y = 528, invoice_button_width = 100,
+                   invoice_button_height = 26, invoice_button_gap = 10;
+constexpr uint16_t button_pressed_event = 36;
+
+// The handles of each task's buttons, made anew at every start of its screen.
+std::mutex invoice_buttons_lock;
+std::map<const PWS*, std::array<uint16_t, invoice_button_count>> invoice_button_handles;
+
+void invoice_buttons() {
+  PWS* const task = find_pws();
+  if (!task) return;
+  std::array<uint16_t, invoice_button_count> handles{};
+  for (size_t i = 0; i < invoice_button_count; ++i) {
+    screen::button_spec spec{};
+    spec.x =
+        static_cast<uint16_t>(invoice_button_x + i * (invoice_button_width + invoice_button_gap));
+    spec.y = invoice_button_y;
+    spec.width = invoice_button_width;
+    spec.height = invoice_button_height;
+    spec.state = 1;
+    spec.captions[0] = invoice_buttons_made[i].caption;
+    handles[i] = screen::button(spec);
+  }
+  const std::scoped_lock guard(invoice_buttons_lock);
+  invoice_button_handles[task] = handles;
+}
+
+void invoice_button_press() {
+  PWS* const task = find_pws();
+  if (!task || task->list_event != button_pressed_event) return;
+  const char* handler = nullptr;
+  {
+    const std::scoped_lock guard(invoice_buttons_lock);
+    const auto found = invoice_button_handles.find(task);
+    if (found == invoice_button_handles.end()) return;
+    for (size_t i = 0; i < invoice_button_count; ++i) {
+      if (found->second[i] != 0 && found->second[i] == task->prev_prompt) {
+        handler = invoice_buttons_made[i].handler;
+      }
+    }
+  }
+  if (handler) basecore::call_export("_wynzb", handler);
+}
+
 const module_handler entries[] = {
     {1, "file_name", file_any},
     {2, "file_ar", file_customer},
@@ -354,6 +486,10 @@ const module_handler entries[] = {
     {18, "demo_button", demo_button},
     {19, "demo_log", demo_log},
     {20, "choose_record", choose_record},
+    {21, "show_transaction", show_transaction},
+    {22, "show_weights", show_weights},
+    {23, "invoice_buttons", invoice_buttons},
+    {24, "invoice_button_press", invoice_button_press},
 };
 
 }  // namespace

@@ -31,4 +31,9 @@ OMBRIX_EXPORT bool menu_choose(std::string_view text);
 // first when it is not empty. The menu stays open.
 OMBRIX_EXPORT void menu_task(std::string_view text);
 
+// The title of the window that the screen being made shows (`GBL` `window_title`), at most 59
+// characters; and the title as it stands.
+OMBRIX_EXPORT void set_window_title(std::string_view title);
+OMBRIX_EXPORT std::string window_title();
+
 }  // namespace menu

@@ -2,6 +2,5 @@
 
 #include "common/find_pws.h"
 
-void journal::ini_G_journal() { make_library_block(lib_slot::journal); }
 void ledger::ini_G_ledger() { make_library_block(lib_slot::ledger); }
 void edition::ini_G_edition() { make_library_block(lib_slot::edition_lookups); }

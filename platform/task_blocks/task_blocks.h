@@ -4,9 +4,6 @@
 
 #include "common/export.h"
 
-namespace journal {
-OMBRIX_EXPORT void ini_G_journal();
-}
 namespace ledger {
 OMBRIX_EXPORT void ini_G_ledger();
 }

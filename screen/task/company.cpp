@@ -1,17 +1,54 @@
 #include "screen/task/company.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/gbl.h"
+#include "platform/acctutil/acctutil.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/os/directory.h"
 #include "platform/string/text.h"
+#include "platform/userprefs/userprefs.h"
 #include "record/database_files.h"
 #include "screen/graphics/colour_scheme.h"
 #include "screen/graphics/wallpaper_files.h"
 
 namespace screen {
+namespace {
+
+// A setting of the installation read as a hexadecimal word; 0 when it is unset or not a number.
+uint32_t hex_setting(std::string_view key) {
+  const std::string value(
+      text::text_trim(userprefs::user_setting(0, userprefs::installation_scope, key)));
+  if (value.empty() || value.size() > 8) return 0;
+  uint32_t word = 0;
+  for (const char c : value) {
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return 0;
+    word = word << 4 | static_cast<uint32_t>(digit);
+  }
+  return word;
+}
+
+}  // namespace
+
+void read_option_words() {
+  gbl().option_bits.store(hex_setting("OPTION BITS"));
+  gbl().install_options.store(hex_setting("INSTALL OPTIONS"));
+  gbl().install_options2.store(hex_setting("INSTALL OPTIONS2"));
+}
+
+void read_station_text() {
+  GBL& global = gbl();
+  std::string station = acctutil::station_setting("STATION ID", sizeof global.station_text);
+  if (station.empty()) station = global.workstation_name;
+  std::snprintf(global.station_text, sizeof global.station_text, "%.*s",
+                static_cast<int>(sizeof global.station_text - 1), station.c_str());
+}
 
 namespace fs = std::filesystem;
 
@@ -31,6 +68,8 @@ bool open_company(const fs::path& directory) {
   if (!std::filesystem::exists(company) || dbselect::open_database(company.string()) == 0) {
     return false;
   }
+  read_option_words();
+  read_station_text();
   start_colours();
   open_wallpapers();
   return true;

@@ -8,6 +8,7 @@
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/index/index.h"
+#include "platform/journal/journal.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/seqfile/seqfile.h"

@@ -1,5 +1,6 @@
 // other_station DATABASE JOURNAL: a station that obeys commands on its input and answers each with
 // one line. A message of the system takes the place of the answer. An empty JOURNAL: no page cache.
+// "together FILE COMMAND..." runs a command at the release of a barrier (tests/support/barrier.h).
 #include <algorithm>
 #include <iostream>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "common/task_flags.h"
 #include "get/invmod.h"
 #include "platform/dbselect/dbselect.h"
+#include "platform/docnumber/docnumber.h"
 #include "platform/error/messages.h"
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
@@ -21,6 +23,7 @@
 #include "record/page_cache.h"
 #include "record/records.h"
 #include "record/stop_points.h"
+#include "tests/support/barrier.h"
 
 namespace {
 
@@ -123,11 +126,40 @@ bool add_many(int db, int file, const std::string& prefix, int count, int size) 
   return true;
 }
 
+// Stores the numbers START, START + STEP, ... of the invoices' counter, COUNT of them; answers how
+// many were stored.
+std::string store_numbers(int db, std::istringstream& words) {
+  int64_t start = 0, count = 0, step = 1;
+  words >> start >> count >> step;
+  int stored = 0;
+  for (int64_t i = 0; i < count; ++i) {
+    stored += docnumber::store_doc_number(db, "zb", "zb", 0, "", join(start + i * step)) ? 1 : 0;
+  }
+  return join(stored);
+}
+
+std::string obey(int db, std::istringstream words);
+
+// "together FILE COMMAND...": waits for the barrier's file, then runs the command, and answers
+// when it began and ended and what it answered.
+std::string together(int db, std::istringstream& words) {
+  std::string path, rest;
+  words >> path;
+  std::getline(words >> std::ws, rest);
+  if (!wait_for_release(path)) return "no release";
+  const int64_t began = monotonic_us();
+  const std::string answer = obey(db, std::istringstream(rest));
+  return join(began, " ", monotonic_us(), " ", answer);
+}
+
 std::string obey(int db, std::istringstream words) {
   std::string command, word;
   int64_t number = 0;
   words >> command;
   if (command == "invmod") return post_stock(words);
+  if (command == "together") return together(db, words);
+  if (command == "store_numbers") return store_numbers(db, words);
+  if (command == "next_number") return docnumber::next_doc_number(db, "zb", "zb", 0, "");
   words >> number >> word;
 
   if (command == "lock") {

@@ -172,6 +172,7 @@ class demo_company {
     post(journal_source, "01/01/2026", 0, 0,
          {{"1010", opening_cash}, {"1300", stock_value_}, {"3000", -opening_cash - stock_value_}});
     add_prepayment("R1001", "C100", "01/15/2026", 1'500'00);
+    add_invoices();
     create("EE")
         .header(-4, 2, text::text_to_date("01/01/2026"))
         .header(-6, 2, 1)  // a change
@@ -183,11 +184,13 @@ class demo_company {
 
  private:
   static constexpr int receipt_source = 2;
+  static constexpr int invoice_source = 4;
   static constexpr int journal_source = 6;
 
   struct entry {
     const char* account;
     int64_t amount;  // a debit is positive
+    const char* centre = nullptr;  // the entry's first centre; none when null
   };
 
   record_editor create(std::string_view file) const { return record_editor::create(db_, file); }
@@ -372,6 +375,138 @@ class demo_company {
     change(soy).link(11, purchase).write();
   }
 
+  // One line of a demo invoice: its item, quantities, price in ten-thousandths as stored, the
+  // amount in hundredths, and the unit cost that leaves stock (0: no cost entries).
+  struct invoice_line {
+    const char* item;
+    const char* quantity;
+    const char* description;
+    const char* unit_price;
+    int64_t amount;
+    int64_t unit_cost;  // hundredths
+    const char* centre;
+  };
+
+  struct demo_invoice {
+    const char* number;
+    const char* customer;  // empty: a buyer without a customer record
+    const char* buyer;
+    const char* date;
+    const char* terms;
+    const char* po;
+    uint16_t status;
+    std::vector<invoice_line> lines;
+    int64_t tax;
+    bool cash;  // paid at the sale: the balancing entry goes to the cash account
+  };
+
+  // The invoices of the demo, each with its ledger transaction in the order in which filing
+  // makes the entries: per line the sale, then its cost and the inventory taken; the tax; the
+  // receivable; the cash that balances the rest. They leave the stock as the look-ups' demo
+  // shows it, so no line has a cost to post.
+  void add_invoices() {
+    constexpr uint16_t voided = 0x1, paid = 0x2, credit_memo = 0x20;
+    const std::vector<demo_invoice> invoices = {
+        {"1001",
+         "C100",
+         "",
+         "02/10/2026",
+         "NET 30",
+         "PO-7781",
+         0,
+         {{"CORN-101", "10", "Hybrid Seed Corn 101", "2450000", 2'450'00, 0, ".10"},
+          {"SOY-220", "20", "Soybean Seed 220", "620000", 1'240'00, 0, ".10"}},
+         239'85,
+         false},
+        {"1002",
+         "",
+         "Walk-in customer",
+         "02/11/2026",
+         "CASH",
+         "",
+         paid,
+         {{"HERB-25", "2", "Broadleaf Herbicide", "129950", 25'99, 0, ".20"}},
+         1'69,
+         true},
+        {"1003",
+         "C200",
+         "",
+         "02/12/2026",
+         "NET 30",
+         "",
+         voided,
+         {{"SOY-220", "5", "Soybean Seed 220", "620000", 310'00, 0, ".10"}},
+         20'15,
+         false},
+        {"1000",
+         "C100",
+         "",
+         "02/09/2026",
+         "CRMEMO",
+         "",
+         credit_memo | paid,
+         {{"SOY-220", "-2", "Soybean Seed 220 returned", "620000", -124'00, 0, ".10"}},
+         -8'06,
+         false},
+    };
+    std::map<std::string, dma> filed;
+    for (const demo_invoice& each : invoices) filed[each.number] = add_invoice(each);
+    // The credit memo credits 1001, which lists it.
+    change(filed.at("1000")).link(7, filed.at("1001")).write();
+    change(filed.at("1001")).link(7, filed.at("1000")).write();
+
+    create("DOCNUMBER").text(1, "ZB").text(2, "ZB").text(3, "0").text(4, "1004").write();
+  }
+
+  dma add_invoice(const demo_invoice& each) {
+    const uint16_t day = text::text_to_date(each.date);
+    const dma customer = *each.customer ? names_.at(each.customer) : 0;
+    record_editor invoice = create("ZB");
+    invoice.text(1, each.number).text(2, each.buyer).text(17, each.po).text(18, each.terms);
+    invoice.header(-14, 2, each.status).header(-16, 2, day).header(-18, 2, 6'500);
+    if (*each.customer) invoice.link(4, names_.at("E100"));
+    std::vector<entry> entries;
+    const auto entry_number = [&] { return std::to_string(entries.size()); };
+    int64_t sum = 0;
+    int line = 0;
+    for (const invoice_line& each_line : each.lines) {
+      ++line;
+      invoice.text(5, each_line.quantity, line)
+          .text(6, each_line.quantity, line)
+          .text(7, each_line.description, line)
+          .text(8, "A", line)
+          .text(9, each_line.unit_price, line)
+          .text(10, "Y", line)
+          .link(2, items_.at(each_line.item), line);
+      entries.push_back({"4010", -each_line.amount, each_line.centre});
+      invoice.text(11, entry_number(), line);
+      sum += each_line.amount;
+      if (each_line.unit_cost != 0) {
+        const int64_t cost = std::stoll(each_line.quantity) * each_line.unit_cost;
+        entries.push_back({"5010", cost, each_line.centre});
+        invoice.text(12, entry_number(), line);
+        entries.push_back({"1300", -cost});
+        invoice.text(13, entry_number(), line);
+      }
+    }
+    entries.push_back({"2200", -each.tax});
+    invoice.text(14, entry_number());
+    sum += each.tax;
+    entries.push_back({each.cash ? "1010" : "1200", sum});
+    invoice.text(each.cash ? 16 : 15, entry_number());
+    if (each.cash) invoice.text(3, "COUNTER");
+    const dma address = invoice.write();
+    const dma transaction = post(invoice_source, each.date, address, customer, entries);
+    invoice.link(1, transaction, 1);
+    if (each.status & 0x1) {  // the void's transaction turns every entry round
+      std::vector<entry> reversed = entries;
+      for (entry& undone : reversed) undone.amount = -undone.amount;
+      invoice.link(1, post(invoice_source, each.date, address, customer, reversed), 2);
+    }
+    if (each.status & 0x2) invoice.header(-12, 8, sum);
+    return invoice.write();
+  }
+
   void add_job(const char* number, const char* title, const char* owner) {
     jobs_[number] = create("JOB").text(1, number).text(2, title).link(1, names_.at(owner)).write();
   }
@@ -407,6 +542,9 @@ class demo_company {
     record_editor record(db_, record::rconel(db_, defaults_record));
     record.text(settings_field, "Demo Farm Supply", company_title)
         .text(settings_field, "OUR TRUCK", ship_via)
+        .text(settings_field, "Net 30", sales_terms)
+        .text(settings_field, "A", price_code)
+        .text(settings_field, "3", costing_mode)
         .amount(settings_field, 65'000, tax_rate_millionths);
     for (const account& each : accounts) {
       for (const int place : each.default_for)
@@ -424,9 +562,10 @@ class demo_company {
         .link(1, document)
         .link(2, name);
     int line = 0;
-    for (const auto& [number, amount] : entries) {
+    for (const auto& [number, amount, centre] : entries) {
       ++line;
       record.amount(1, amount, line).link(3, ledger_.at(number), line);
+      if (centre) record.link(4, ledger_.at(centre), line);
       record_editor posted = change(ledger_.at(number));
       const int64_t balance = field::fld_num(posted.buffer(), -8, 8) + amount;
       posted.header(-8, 8, balance).header(-16, 8, balance).write();
@@ -453,21 +592,26 @@ void fill_demo_data(int db) { demo_company(db).fill(); }
 
 void write_demo_settings(const std::filesystem::path& directory) {
   std::ofstream file(directory / userprefs::settings_file_name, std::ios::binary);
-  file << "# The demo installation's settings; a [USER] section may follow for a user's own.\n"
-          "CVE ONLY = N\n"
-          "DIR ZERO ON HAND = N\n"
-          "HIDE DORMANT = N\n"
-          "NAMEBOX_WAIT = N\n"
-          "SITE CODE = DEMO\n"
-          "# The demo's clerk sees the balances in the account pick list, and may name serial, lot\n"
-          "# and location numbers.\n"
-          "[CLERK]\n"
-          "RIGHT 1,3 = 1\n"
-          "RIGHT 8,11 = 1\n"
-          "# The supervisor may set up printers and save their profiles.\n"
-          "[SUPERVISOR]\n"
-          "RIGHT 268435551,31 = 20\n"
-          "RIGHT 268435456,0 = 8000\n";
+  file
+      << "# The demo installation's settings; a [USER] section may follow for a user's own.\n"
+         "CVE ONLY = N\n"
+         "DIR ZERO ON HAND = N\n"
+         "HIDE DORMANT = N\n"
+         "NAMEBOX_WAIT = N\n"
+         "SITE CODE = DEMO\n"
+         "# The demo's clerk sees the balances in the account pick list, and may name serial, lot\n"
+         "# and location numbers.\n"
+         "[CLERK]\n"
+         "RIGHT 1,3 = 1\n"
+         "RIGHT 8,11 = 1\n"
+         "# The supervisor may set up printers and save their profiles.\n"
+         "# The demo's salesman LARSEN may open the sales-invoice and point-of-sale screens.\n"
+         "[LARSEN]\n"
+         "RIGHT 4,9 = 1\n"
+         "RIGHT 4,22 = 1\n"
+         "[SUPERVISOR]\n"
+         "RIGHT 268435551,31 = 20\n"
+         "RIGHT 268435456,0 = 8000\n";
   if (!file) throw std::runtime_error("The settings file cannot be written.");
 }
 

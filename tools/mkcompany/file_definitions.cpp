@@ -63,6 +63,19 @@ const std::vector<file_definition>& file_definitions() {
       // orders: fields 7, 9, 10 and text 14; purchase orders: fields 5, 7, 8 and text 11.
       {"ZR", 13, {"Number;0;1,8,20,U"}},
       {"PO", 14, {"Number;0;1,8,20,U"}},
+
+      // Sales invoices (common/sales_invoice_record.h). 1 the number as typed; 2 the salesman;
+      // 3 the order date; 4 a marker byte (header -20), the purchase order and the transaction;
+      // 5 the linked invoices (credit memos and the invoices they credit), one key each.
+      {"ZB", 15,
+       {"Number;0;1,8,20",
+        "Salesman;0;4,11,8,E",
+        "Order date;0;-16,10,2",
+        "Purchase order;0;-20,1,1;17,8,20,E;1,11,8",
+        "Linked invoices;0;7,11,8,OE"}},
+
+      // Document number counters (platform/docnumber/docnumber.h): file code, counter code, mode.
+      {"DOCNUMBER", 16, {"File, counter, mode;0;1,8,10,U;2,8,10,U;3,8,4,U"}},
   };
   // clang-format on
   return files;

@@ -1,0 +1,70 @@
+// The routines of the invoicing module that its handlers share.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/pws.h"
+#include "invoicing/work_block.h"
+#include "sales/document.h"
+
+namespace invoicing {
+
+// Rights: group 4 of program 22 on the point-of-sale screen, else 9.
+inline constexpr int rights_group = 4;
+inline constexpr int pos_program = 22;
+inline constexpr int invoice_program = 9;
+inline constexpr int period_group = 1, period_program = 15;
+namespace right {
+inline constexpr uint32_t open = 0x1;
+inline constexpr uint32_t lsv = 0x100;
+inline constexpr uint32_t edit = 0x8000;
+inline constexpr uint32_t period = 0x8000;
+}  // namespace right
+
+// The module as the sales family sees it.
+const sales::document_module& invoice_module();
+
+// Puts a new, empty invoice on the screen.
+void reset_invoice_screen(PWS& task, int db);
+
+// Puts the invoice at `loaded_address` on the screen; under its record lock while `change_mode`
+// is set.
+void load_invoice(PWS& task, int db);
+
+// Whether a candidate invoice may be shown: no debit or credit memo, and it matches every search
+// key that is set. And whether a prompt is a key prompt: one that filing copies into the record.
+bool invoice_key_filter(const work_block& block, buf_block* candidate);
+bool is_key_prompt(const work_block& block, uint16_t prompt);
+
+// The browse of `next`, `previous` and `group`.
+void invoice_search_list(PWS& task, int db, char direction);
+
+// The invoice file's number and its number index in the database; 0 and null when it has none.
+int invoice_file(int db);
+index_handle number_index(int db);
+
+// Records of calls whose Parts come later: the credit-limit check and the customer display.
+void check_credit_limit(int db, int mode);
+void show_pos_totals(int mode);
+
+// Price texts of the UP prompt (see price_text.cpp).
+std::string screen_price_to_record(uint16_t up_decimals, std::string_view text);
+std::string record_price_to_screen(uint16_t up_decimals, std::string_view text);
+
+// Text of a slot's prompt at a line, and putting one; nothing for a prompt the screen lacks.
+std::string slot_text(const work_block& block, slot s, int line = 1);
+void put_slot(const work_block& block, slot s, std::string_view text, int line = 1);
+void put_slot_link(const work_block& block, slot s, int64_t link, int line = 1);
+void put_account(const work_block& block, slot s, const account_value& value,
+                 std::string_view text);
+
+// Redisplays a slot's prompt; nothing before the screen has a window, whose first paint shows
+// everything.
+void redisplay_slot(PWS& task, const work_block& block, slot s, uint32_t flags);
+
+// The void stamp of the invoice shown before goes: its prompt is shown again (as the screen
+// defines it) and the screen repainted, the cursor where it was.
+void take_void_stamp_away(PWS& task, const work_block& block);
+
+}  // namespace invoicing

@@ -1,0 +1,30 @@
+// Calls whose work comes with later steps of the module: the credit-limit check and the customer
+// display. Each is recorded for now, so that the callers' order of calls can be seen.
+#include <mutex>
+#include <vector>
+
+#include "invoicing/invoice.h"
+#include "invoicing/recorded_calls.h"
+
+namespace invoicing {
+namespace {
+
+std::mutex calls_lock;
+std::vector<recorded_call> calls;
+
+void record(std::string_view name, int argument) {
+  const std::scoped_lock guard(calls_lock);
+  calls.push_back({std::string(name), argument});
+}
+
+}  // namespace
+
+void check_credit_limit(int, int mode) { record("check_credit_limit", mode); }
+void show_pos_totals(int mode) { record("show_pos_totals", mode); }
+
+std::vector<recorded_call> take_recorded_calls() {
+  const std::scoped_lock guard(calls_lock);
+  return std::exchange(calls, {});
+}
+
+}  // namespace invoicing

@@ -1,0 +1,67 @@
+#include "invoicing/tests/invoice_fixture.h"
+
+#include <filesystem>
+
+#include "platform/dbselect/dbselect.h"
+#include "sales/defaults_cache.h"
+#include "screen/prompt/prompt_items.h"
+#include "screen/task/company.h"
+#include "tests/support/processes.h"
+
+std::string screen_file(std::string_view name) {
+  return read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/", name, ".screen"));
+}
+
+invoice_test::invoice_test() : company(path_of("company")) {
+  EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
+  settings("");
+  EXPECT_TRUE(screen::open_company(company));
+  db = dbselect::current_database();
+  task.dataset = static_cast<uint16_t>(db);
+  invoicing::take_recorded_calls();
+}
+
+invoice_test::~invoice_test() {
+  if (invoicing::work_block* const made = block()) {
+    sales::free_document(made->document);
+    basecore::buf_free(std::exchange(made->document.temp_record, nullptr));
+    sales::give_back_defaults(made->document.defaults);
+  }
+}
+
+void invoice_test::settings(std::string_view installation, std::string_view ann) {
+  write_whole_file(setting_path(), join(installation, "[ANN]\n", ann));
+}
+
+void invoice_test::open_screen(std::string_view name, const std::function<void(buf_block*)>& edit) {
+  use_screen_text(screen_file(name));
+  std::snprintf(task.screen_name, sizeof task.screen_name, "%.*s", static_cast<int>(name.size()),
+                name.data());
+  if (edit) edit(task.screen_record);
+  record::rcclr(task.data_record);
+  build();
+}
+
+void invoice_test::start(std::string_view name) {
+  open_screen(name);
+  invoicing::ini();
+}
+
+PWS& invoice_test::make_opener() {
+  PWS* const current = find_pws();
+  PWS& opener = *screen::CreatePWS(nullptr);
+  screen::PutPWS(current);
+  task.pws_parent = &opener;
+  return opener;
+}
+
+dma invoice_test::invoice(std::string_view number) const {
+  index_key key = key_of(number);
+  return record::ixexac(db, invoicing::number_index(db), key);
+}
+
+void invoice_test::show_invoice(std::string_view number) {
+  block()->document.loaded_address = invoice(number);
+  block()->document.change_mode = 0;
+  invoicing::load_invoice(task, db);
+}

@@ -1,0 +1,113 @@
+#include "platform/acctutil/documents.h"
+#include "platform/acctutil/acctutil.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "common/database.h"
+#include "common/find_pws.h"
+#include "platform/os/clock.h"
+#include "platform/string/text.h"
+
+namespace acctutil {
+namespace {
+
+struct kind_word {
+  std::string_view word;
+  uint32_t flags;
+};
+
+// The most specific first, so that `terms_text` names a debit card "DC", not "CC".
+constexpr std::array<kind_word, 7> kind_words{{
+    {"GC", terms_flag::gift_card},
+    {"DC", terms_flag::debit_card},
+    {"CC", terms_flag::card},
+    {"CASH", terms_flag::cash},
+    {"CHECK", terms_flag::cash},
+    {"CRMEMO", terms_flag::credit_memo},
+    {"DBMEMO", terms_flag::debit_memo},
+}};
+
+std::array<std::atomic<buf_block*>, slot_count> control_records{};
+
+std::optional<int32_t> number_of(std::string_view text) {
+  int32_t value = 0;
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (fault != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+int screen_is(int, std::string_view name, int) {
+  const PWS* const task = find_pws();
+  return task && text::text_upper(text::text_trim(task->screen_name)) ==
+                     text::text_upper(text::text_trim(name));
+}
+
+std::string now_time_text() {
+  const uint16_t minutes = now_time();
+  char text[8];
+  std::snprintf(text, sizeof text, "%02u:%02u", minutes / 60u % 24u, minutes % 60u);
+  return text;
+}
+
+void set_control_rec(int db, buf_block* record) {
+  if (is_slot(db)) control_records[db] = record;
+}
+
+buf_block* control_rec(int db) { return is_slot(db) ? control_records[db].load() : nullptr; }
+
+bool parse_terms(int, std::string_view text, terms_block& block) {
+  block = {};
+  const std::string upper = text::text_upper(text::text_trim(text));
+  const size_t kept = std::min(upper.size(), terms_text_size - 1);
+  std::memcpy(block.text, upper.data(), kept);
+  bool sound = true;
+  std::string_view rest = upper;
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    const std::string_view part = text::text_trim(rest.substr(0, comma));
+    rest = comma == rest.npos ? std::string_view() : rest.substr(comma + 1);
+    const auto kind = std::ranges::find(kind_words, part, &kind_word::word);
+    if (kind != kind_words.end()) {
+      block.flags |= kind->flags;
+    } else if (const size_t percent = part.find('%'); percent != part.npos) {
+      const std::optional<int32_t> value = number_of(text::text_trim(part.substr(0, percent)));
+      const std::string_view days_text = text::text_trim(part.substr(percent + 1));
+      const std::optional<int32_t> days = days_text.empty() ? 0 : number_of(days_text);
+      if (!value || !days || *value > INT32_MAX / 100) {
+        sound = false;
+        continue;
+      }
+      block.discount = *value * 100;
+      block.discount_days = *days;
+    } else if (part.starts_with("NET")) {
+      const std::optional<int32_t> days = number_of(text::text_trim(part.substr(3)));
+      if (!days)
+        sound = false;
+      else
+        block.net_days = *days;
+    }
+  }
+  return sound;
+}
+
+std::string terms_text(uint32_t flags) {
+  std::string text;
+  for (const kind_word& kind : kind_words) {
+    if (kind.word == "CHECK" || (flags & kind.flags) != kind.flags) continue;
+    if (!text.empty()) text += ',';
+    text += kind.word;
+    flags &= ~kind.flags;
+  }
+  return text;
+}
+
+}  // namespace acctutil

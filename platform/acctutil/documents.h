@@ -1,0 +1,57 @@
+// Services of the accounting libraries that the document modules use: the screen a task runs,
+// the time of day as text, the control record of each database and the terms of payment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/buf_block.h"
+#include "common/export.h"
+
+namespace acctutil {
+
+// Whether the calling task runs the screen of this name (any case). `which` and `mode` are 0.
+OMBRIX_EXPORT int screen_is(int which, std::string_view name, int mode);
+
+// The time of day as "HH:MM", 24 hours.
+OMBRIX_EXPORT std::string now_time_text();
+
+// The defaults record that a module keeps of a database, one per database; null none. The record
+// stays the module's: it hands in null before it frees it.
+OMBRIX_EXPORT void set_control_rec(int db, buf_block* record);
+OMBRIX_EXPORT buf_block* control_rec(int db);
+
+// Terms of payment. A terms text is a list separated by ',': words that give the kind, "NET n"
+// (due in n days) and "n% d" (a discount of n percent within d days); other words are kept in
+// the text only.
+namespace terms_flag {
+inline constexpr uint32_t cash = 0x1;  // CASH or CHECK: paid at the sale
+inline constexpr uint32_t card = 0x8;
+inline constexpr uint32_t credit_memo = 0x200;
+inline constexpr uint32_t debit_memo = 0x1000;
+inline constexpr uint32_t status_kind = 0x4000;  // marks the invoice's status with 0x80
+inline constexpr uint32_t debit_card = 0x200008;
+inline constexpr uint32_t gift_card = 0x2000008;
+inline constexpr uint32_t paid_at_sale = cash | card;
+}  // namespace terms_flag
+
+inline constexpr size_t terms_text_size = 40;
+
+struct terms_block {
+  uint32_t flags;
+  int32_t discount;            // hundredths of a percent, like DI and DP
+  int32_t discount_days;       // 0: none
+  int32_t net_days;            // 0: none
+  char text[terms_text_size];  // the terms as parsed, upper-cased
+};
+
+// Parses `text` (upper-cased, at most `terms_text_size` - 1 characters kept) into `block`. False,
+// with `block` holding what was understood, when a part is no number where one belongs. `mode`
+// is 0.
+OMBRIX_EXPORT bool parse_terms(int mode, std::string_view text, terms_block& block);
+
+// The words of the kinds in `flags`, separated by ','; empty for none.
+OMBRIX_EXPORT std::string terms_text(uint32_t flags);
+
+}  // namespace acctutil

@@ -1,0 +1,75 @@
+// The sales-invoice screen of the demo company run by the host program from a key script, as
+// `make demo` runs it: a new invoice for the salesman LARSEN, and a user without the right.
+#include <filesystem>
+
+#include "platform/acctutil/acctutil.h"
+#include "platform/string/text.h"
+#include "support/fixtures.h"
+#include "support/processes.h"
+
+namespace {
+
+struct InvoiceRuns : task_test {
+  InvoiceRuns() : company(path_of("company")) {
+    EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
+  }
+  ~InvoiceRuns() override { unsetenv("OMBRIX_USER"); }
+
+  program_result run(const char* user, const char* script) {
+    setenv("OMBRIX_USER", user, 1);
+    return run_program({"ombrix", "--company", company, "--screen", "ZB", "--script",
+                        join(SOURCE_DIR, "/tools/demo/", script), "--png-dir", company, "--timeout",
+                        "20"});
+  }
+  std::string company;
+};
+
+TEST_F(InvoiceRuns, ANewInvoiceHasItsDefaultsAndAsksBeforeItIsAbandoned) {
+  const program_result result = run("LARSEN", "invoice_new.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::string today = text::date_to_digits8(acctutil::today());
+  for (const std::string& line :
+       {"question 400 Abandon your changes -> N\nquestion 400 Abandon your changes -> Y\nend ZB\n"s,
+        "  5 @ 1 = Add:\n"s, join("  11 DT 1 = ", today, "\n"), "  28 ZB 1 = 1004\n"s,
+        "  32 TR 1 = NET 30\n"s, "  43 SM 1 = E100\n"s, "  52 TN 1 = 1200\n"s,
+        "  61 TC 1 = 2200\n"s, "  67 CC 1 = 1010\n"s,
+        "  109 DS 1 = Hybrid seed corn, north field\n"s, "  9 SID 1 = "s,
+        "run: 1 screens, 0 workers, 0 failures\n"s}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  EXPECT_TRUE(std::filesystem::exists(join(company, "/ZB.png")));
+}
+
+TEST_F(InvoiceRuns, TheButtonsBrowseTheStoredInvoicesAndLeave) {
+  // Next, Next, Previous and Quit along the foot of the form.
+  const std::string script = path_of("buttons.script");
+  write_whole_file(script,
+                   "screen ZB\nclick 570 541\nclick 570 541\nclick 460 541\nclick 680 541\n");
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  const program_result result = run_program(
+      {"ombrix", "--company", company, "--screen", "ZB", "--script", script, "--timeout", "20"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output,
+              AllOf(HasSubstr("  5 @ 1 = Select:\n"), HasSubstr("  28 ZB 1 = 1001\n"),
+                    HasSubstr("  31 PO 1 = PO-7781\n")));
+}
+
+TEST_F(InvoiceRuns, AUserWithoutTheRightSeesTheScreenCloseSilently) {
+  const program_result result = run("GUEST", "invoice_guest.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("end ZB\n"));
+  EXPECT_THAT(result.output, Not(HasSubstr(" ZB 1 = ")));
+  EXPECT_THAT(result.output, Not(HasSubstr("message")));
+}
+
+TEST_F(InvoiceRuns, TheToolShowsAStoredInvoice) {
+  const program_result shown =
+      run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "ZB", "1001"});
+  EXPECT_EQ(shown.status, 0);
+  for (const char* line : {"text 1.1 = 1001\n", "text 17.1 = PO-7781\n", "text 18.1 = NET 30\n",
+                           "text 9.1 = 2450000\n", "text 11.2 = 2\n", "text 15.1 = 4\n"}) {
+    EXPECT_THAT(shown.output, HasSubstr(line));
+  }
+}
+
+}  // namespace
