@@ -6,11 +6,9 @@
 #include <thread>
 
 #include "common/find_pws.h"
-#include "host/png_output.h"
 #include "host/script_run.h"
 #include "host/stamp_clock.h"
 #include "platform/basecore/wait.h"
-#include "platform/dbselect/pick_list.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
 #include "platform/host/thread_messages.h"
@@ -140,10 +138,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
   set_up_host();
   script_run run(script, "");
   screen_book book;
-  error::observe_messages([&](const error::message& message) { run.shown(message); });
-  dbselect::observe_lists([&](const dbselect::shown_list& list) { run.listed(list); });
-  keyentry::set_input_source([&](PWS& task) { return run.next_for(task); });
-  observe_png_failures([&](const std::string& what) { run.failure_later(what); });
+  run.hear();
   std::atomic<bool> restart{false};
   observe_screens({
       [&](PWS& task, int slot) {
@@ -205,12 +200,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
   done = true;
   watchdog.join();
   observe_screens({});
-  keyentry::set_input_source({});
-  observe_png_failures({});
-  error::observe_messages({});
-  dbselect::observe_lists({});
-  dbselect::clear_picks();
-  dbselect::take_pick_lists();
+  script_run::stop_hearing();
 
   {
     const std::scoped_lock guard(run.mutex());

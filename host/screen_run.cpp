@@ -10,11 +10,9 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
-#include "host/png_output.h"
 #include "host/script_run.h"
 #include "host/stamp_clock.h"
 #include "platform/basecore/object_table.h"
-#include "platform/dbselect/pick_list.h"
 #include "platform/field/field.h"
 #include "platform/keyentry/get_key.h"
 #include "platform/os/clock.h"
@@ -41,10 +39,7 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
   const stamp_clock clock;
   PWS& pws = *find_pws();
   script_run run(script, screen);
-  error::observe_messages([&](const error::message& message) { run.shown(message); });
-  dbselect::observe_lists([&](const dbselect::shown_list& list) { run.listed(list); });
-  keyentry::set_input_source([&](PWS& task) { return run.next_for(task); });
-  observe_png_failures([&](const std::string& what) { run.failure_later(what); });
+  run.hear();
 
   std::atomic<bool> done{false}, timed_out{false};
   std::thread watchdog([&] {
@@ -73,12 +68,7 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
                                           text::text_upper(text::text_trim(screen));
   done = true;
   watchdog.join();
-  keyentry::set_input_source({});
-  observe_png_failures({});
-  error::observe_messages({});
-  dbselect::observe_lists({});
-  dbselect::clear_picks();
-  dbselect::take_pick_lists();
+  script_run::stop_hearing();
   gbl().stop_screens = 0;
 
   if (!started) {

@@ -517,6 +517,22 @@ void script_run::shown(const error::message& message) {
   }
 }
 
+void script_run::hear() {
+  error::observe_messages([this](const error::message& message) { shown(message); });
+  dbselect::observe_lists([this](const dbselect::shown_list& list) { listed(list); });
+  keyentry::set_input_source([this](PWS& task) { return next_for(task); });
+  observe_png_failures([this](const std::string& what) { failure_later(what); });
+}
+
+void script_run::stop_hearing() {
+  keyentry::set_input_source({});
+  observe_png_failures({});
+  error::observe_messages({});
+  dbselect::observe_lists({});
+  dbselect::clear_picks();
+  dbselect::take_pick_lists();
+}
+
 void script_run::failure_later(const std::string& what) {
   const std::scoped_lock guard(later_mutex_);
   later_failures_.push_back(what);

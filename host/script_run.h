@@ -28,6 +28,11 @@ class script_run {
   // each go to the screens it starts.
   script_run(const key_script& script, std::string_view screen);
 
+  // Makes the run hear what the screens show (messages, pick lists, failed pictures) and answer
+  // their asks for input, until `stop_hearing`, which also forgets the picks left over.
+  void hear();
+  static void stop_hearing();
+
   // The next input for the screen asking; nothing when the script has none for it now.
   std::optional<keyentry::input_event> next();
   // The same, and once the script has none for it, what the user does in the task's window,

@@ -9,11 +9,15 @@
 namespace invoicing {
 namespace {
 
+// Only the latest calls are kept: nothing but a test takes them, and a station runs for days.
+constexpr size_t kept_calls = 64;
+
 std::mutex calls_lock;
 std::vector<recorded_call> calls;
 
 void record(std::string_view name, int argument) {
   const std::scoped_lock guard(calls_lock);
+  if (calls.size() == kept_calls) calls.erase(calls.begin());
   calls.push_back({std::string(name), argument});
 }
 

@@ -1,6 +1,5 @@
 // Unit-price texts between the screen and the record. The record keeps whole ten-thousandths;
 // a UP prompt of two decimals shows hundredths. At four decimals both ways change nothing.
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -8,6 +7,7 @@
 #include "common/find_pws.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
+#include "platform/basecore/int64.h"
 #include "platform/string/quantities.h"
 
 namespace invoicing {
@@ -48,15 +48,14 @@ std::string screen_price_to_record(uint16_t up_decimals, std::string_view text) 
   return std::to_string(text::text_scale(text, 2));
 }
 
-// Ten-thousandths become hundredths, the magnitude rounded half up, so that -1250 gives -13 as
+// Ten-thousandths become hundredths, halves rounded away from zero, so that -1250 gives -13 as
 // 1250 gives 13, and short texts ("50", "5") are converted like long ones. A text that is no
 // whole number is given as it is.
 std::string record_price_to_screen(uint16_t up_decimals, std::string_view text) {
   text = text.substr(0, text_limit);
-  const std::optional<int64_t> value = whole_number(text);
-  if (up_decimals == 4 || !value || *value == INT64_MIN) return std::string(text);
-  const int64_t magnitude = (std::abs(*value) + places_dropped / 2) / places_dropped;
-  return std::to_string(*value < 0 ? -magnitude : magnitude);
+  std::optional<int64_t> value = whole_number(text);
+  if (up_decimals == 4 || !value) return std::string(text);
+  return std::to_string(basecore::int64_div(*value, places_dropped));
 }
 
 }  // namespace invoicing

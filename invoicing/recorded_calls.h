@@ -1,4 +1,4 @@
-// The calls of `check_credit_limit` and `show_pos_totals` since the last look, for tests.
+// The latest calls of `check_credit_limit` and `show_pos_totals` since the last look, for tests.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "screen/task/company.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,17 +22,10 @@ namespace {
 uint32_t hex_setting(std::string_view key) {
   const std::string value(
       text::text_trim(userprefs::user_setting(0, userprefs::installation_scope, key)));
-  if (value.empty() || value.size() > 8) return 0;
   uint32_t word = 0;
-  for (const char c : value) {
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
-    if (digit < 0) return 0;
-    word = word << 4 | static_cast<uint32_t>(digit);
-  }
-  return word;
+  const char* const end = value.data() + value.size();
+  const auto [stop, fault] = std::from_chars(value.data(), end, word, 16);
+  return fault == std::errc() && stop == end ? word : 0;
 }
 
 }  // namespace
