@@ -36,6 +36,7 @@ demo: configure
 	pdftotext -layout "$$(sed -n 's/^job //p' build/$(PRESET)/print-test.txt)" -
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_new.script \
 	  --png-dir demo
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_form.script
 	$(BIN)/dbtool show demo/COMPANY.DB ZB 1001
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_guest.script
 
