@@ -112,6 +112,10 @@ display::display() : mouse_(task_mouse_feed()) {
   // behind: the window shows the buffer's pixels as they are.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // SDL's X11 driver keeps the handler it finds and puts it back before it closes the display,
+  // whose last errors (an event sent to a window that has just gone) then reach that handler:
+  // it must be ours, not Xlib's, which ends the process.
+  note_x_errors();
   if (!open_video(failure_)) return;
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) note_x_errors();
   wake_event_ = SDL_RegisterEvents(1);
