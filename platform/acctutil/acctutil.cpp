@@ -2,6 +2,7 @@
 
 #include <crypt.h>
 
+#include <cctype>
 #include <memory>
 
 #include "common/gbl.h"
@@ -26,6 +27,20 @@ std::string flags_to_text(uint16_t flags) {
     flags >>= 1;
   }
   return letters;
+}
+
+uint32_t flags_from_text(std::string_view text) {
+  constexpr int digit_count = 10, last_letter_bit = 29;
+  uint32_t flags = 0;
+  for (const char c : text) {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    int bit = -1;
+    if (upper >= '0' && upper <= '9') bit = upper - '0';
+    else if (upper >= 'A' && upper - 'A' + digit_count <= last_letter_bit)
+      bit = upper - 'A' + digit_count;
+    if (bit >= 0) flags |= uint32_t{1} << bit;
+  }
+  return flags;
 }
 
 std::string hash_password(const std::string& password) {

@@ -20,6 +20,11 @@ OMBRIX_EXPORT bool addon_edition();
 // The status letters of a flag word: '0' to '9' and 'A' to 'F' for bits 0 to 15.
 OMBRIX_EXPORT std::string flags_to_text(uint16_t flags);
 
+// The inverse of `flags_to_text`, over 32 bits: '0' to '9' are bits 0 to 9, 'A' to 'T' bits 10 to
+// 29 (lower case alike). Any other character adds nothing, so letters such as 'U' to 'Z', '@', '&'
+// and '%', which some callers read themselves, set no bit. A 16-bit caller keeps the low half.
+OMBRIX_EXPORT uint32_t flags_from_text(std::string_view text);
+
 // The form in which a password is stored, such as the supervisor's in the System Defaults record: a
 // crypt(3) string, "$method$parameters$salt$hash", with a fresh salt and the system's preferred
 // method. Empty on failure.

@@ -23,6 +23,11 @@ uint32_t text_hash(std::string_view text) {
   return hash;
 }
 
+int text_compare(std::string_view a, std::string_view b) {
+  const int order = a.compare(b);
+  return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
 int text_compare_n(std::string_view a, std::string_view b, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const int x = i < a.size() ? static_cast<uint8_t>(a[i]) : 0;

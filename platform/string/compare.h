@@ -16,7 +16,11 @@ OMBRIX_EXPORT void copy_text(char* out, size_t size, std::string_view text);
 // FNV-1a over the bytes of the text, 32 bits.
 OMBRIX_EXPORT uint32_t text_hash(std::string_view text);
 
+// Whole texts compared byte by byte, as strcmp: below 0, 0 or above 0.
+OMBRIX_EXPORT int text_compare(std::string_view a, std::string_view b);
+
 // Like strncmp over at most `count` characters; a text ends at its end or at a 0 byte.
+
 OMBRIX_EXPORT int text_compare_n(std::string_view a, std::string_view b, size_t count);
 
 // Whether the two texts are the same without regard to case.
