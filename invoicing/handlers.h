@@ -24,6 +24,18 @@ void launch_ship();
 void superedit_tj();
 void update_zb_no();
 void say_void();
+void invoice();
+void date();
+void name();
+void account();
+void terms();
+void flag();
+void credit_invoice();
+void purchase_invoice();
+void show_cost();
+
+// The date handler's answer: 1 when the typed date was taken, else 0.
+int date_entry();
 
 // "ALLOW ORDER SUMMARY" of the installation, as the last start read it.
 void set_order_summary(bool allowed);

@@ -31,9 +31,9 @@ TEST_F(InvoiceRuns, ANewInvoiceHasItsDefaultsAndAsksBeforeItIsAbandoned) {
   for (const std::string& line :
        {"question 400 Abandon your changes -> N\nquestion 400 Abandon your changes -> Y\nend ZB\n"s,
         "  5 @ 1 = Add:\n"s, join("  11 DT 1 = ", today, "\n"), "  28 ZB 1 = 1004\n"s,
-        "  32 TR 1 = NET 30\n"s, "  43 SM 1 = E100\n"s, "  52 TN 1 = 1200\n"s,
-        "  61 TC 1 = 2200\n"s, "  67 CC 1 = 1010\n"s,
-        "  109 DS 1 = Hybrid seed corn, north field\n"s, "  9 SID 1 = "s,
+        "  32 TR 1 = NET 30\n"s, "  43 SM 1 = E100\n"s, "  52 TN 1 = 1200.10\n"s,
+        "  10 XR 1 = 65000\n"s, "  140 ST 1 = S101\n"s, "  61 TC 1 = 2200\n"s,
+        "  67 CC 1 = 1010\n"s, "  109 DS 1 = Hybrid seed corn, north field\n"s, "  9 SID 1 = "s,
         "run: 1 screens, 0 workers, 0 failures\n"s}) {
     EXPECT_THAT(result.output, HasSubstr(line));
   }

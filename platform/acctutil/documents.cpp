@@ -64,7 +64,28 @@ void set_control_rec(int db, buf_block* record) {
 
 buf_block* control_rec(int db) { return is_slot(db) ? control_records[db].load() : nullptr; }
 
-bool parse_terms(int, std::string_view text, terms_block& block) {
+bool parse_terms(int mode, std::string_view text, terms_block& block) {
+  if (mode == terms_mode::from_flags) {
+    const uint32_t wanted = block.flags;
+    std::string made;
+    uint32_t named = 0;
+    for (const std::string_view part : text::split(text::text_upper(text::text_trim(text)), ',')) {
+      const std::string_view trimmed = text::text_trim(part);
+      const auto kind = std::ranges::find(kind_words, trimmed, &kind_word::word);
+      if (kind != kind_words.end()) {
+        if ((wanted & kind->flags) != kind->flags) continue;  // a kind the block lacks
+        named |= kind->flags;
+      }
+      if (trimmed.empty()) continue;
+      if (!made.empty()) made += ',';
+      made += trimmed;
+    }
+    const std::string missing = terms_text(wanted & ~named);
+    if (!missing.empty()) made += made.empty() ? missing : "," + missing;
+    const bool sound = parse_terms(terms_mode::from_text, made, block);
+    block.flags |= wanted;
+    return sound;
+  }
   block = {};
   const std::string upper = text::text_upper(text::text_trim(text));
   const size_t kept = std::min(upper.size(), terms_text_size - 1);
@@ -109,5 +130,34 @@ std::string terms_text(uint32_t flags) {
   }
   return text;
 }
+
+int check_date(std::string_view text) {
+  const std::string_view typed = text::text_trim(text);
+  const auto digits = [](std::string_view part, size_t low, size_t high) {
+    return part.size() >= low && part.size() <= high &&
+           std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
+  };
+  bool form = false;
+  if (typed.find('/') == typed.npos) {
+    form = digits(typed, 8, 8);
+  } else {
+    const std::vector<std::string_view> parts = text::split(typed, '/');
+    form = parts.size() == 3 && digits(parts[0], 1, 2) && digits(parts[1], 1, 2) &&
+           (digits(parts[2], 2, 2) || digits(parts[2], 4, 4));
+  }
+  return form && text::text_to_date(typed) != 0 ? 1 : 0;
+}
+
+namespace {
+thread_local uint16_t thread_default_date = 0;
+}  // namespace
+
+int set_default_date(std::string_view text) {
+  if (!check_date(text)) return 0;
+  thread_default_date = text::text_to_date(text::text_trim(text));
+  return 1;
+}
+
+uint16_t default_date() { return thread_default_date ? thread_default_date : today(); }
 
 }  // namespace acctutil

@@ -47,11 +47,27 @@ struct terms_block {
 };
 
 // Parses `text` (upper-cased, at most `terms_text_size` - 1 characters kept) into `block`. False,
-// with `block` holding what was understood, when a part is no number where one belongs. `mode`
-// is 0.
+// with `block` holding what was understood, when a part is no number where one belongs. Mode 0
+// reads the kinds from the text. Mode 1 keeps the kinds that `block` holds and makes the text
+// agree with them: the words of kinds it lacks go, those of kinds it has are appended, so that
+// flags 0x200 turn "NET 30" into "NET 30,CRMEMO".
+namespace terms_mode {
+inline constexpr int from_text = 0;
+inline constexpr int from_flags = 1;
+}  // namespace terms_mode
 OMBRIX_EXPORT bool parse_terms(int mode, std::string_view text, terms_block& block);
 
 // The words of the kinds in `flags`, separated by ','; empty for none.
 OMBRIX_EXPORT std::string terms_text(uint32_t flags);
+
+// Whether a typed document date is a date: "MMDDYYYY", "M/D/YY" or "M/D/YYYY" (month and day of
+// one or two digits), a real day of the calendar. 1 when it is, else 0.
+OMBRIX_EXPORT int check_date(std::string_view text);
+
+// Makes a date that `check_date` accepts the default date of the calling thread's screens, which
+// `default_date` gives until another is set: 1, or 0 (nothing changed) for a bad date.
+OMBRIX_EXPORT int set_default_date(std::string_view text);
+// The day set last on this thread; `today` when none was.
+OMBRIX_EXPORT uint16_t default_date();
 
 }  // namespace acctutil

@@ -173,6 +173,7 @@ class demo_company {
          {{"1010", opening_cash}, {"1300", stock_value_}, {"3000", -opening_cash - stock_value_}});
     add_prepayment("R1001", "C100", "01/15/2026", 1'500'00);
     add_invoices();
+    add_invoice_customers();
     create("EE")
         .header(-4, 2, text::text_to_date("01/01/2026"))
         .header(-6, 2, 1)  // a change
@@ -295,6 +296,59 @@ class demo_company {
     change(employee_record).link(1, halvorsen).write();
   }
 
+  // What the invoice header reads of the customers: terms, tax codes and their rates, salesmen,
+  // receivable accounts, ship-tos, masks, holds and the customers who may not charge or pay no tax.
+  void add_invoice_customers() {
+    constexpr int customer_link = 1;
+    constexpr uint16_t hold = 0x4, no_charge = 0x8, po_required = 0x10;
+    create("TAXRATE").text(1, "IA").text(2, "01/01/2020").text(3, "65000").write();
+    create("TAXRATE")
+        .text(1, "MN")
+        .text(2, "01/01/2020", 1)
+        .text(3, "68750", 1)
+        .text(2, "07/01/2026", 2)
+        .text(3, "72500", 2)
+        .write();
+
+    const auto customer_of = [&](const char* id) {
+      return field::fld_num(change(names_.at(id)).buffer(), customer_link, 1);
+    };
+    const auto ship_to = [&](const char* id, const char* name, const char* city,
+                             const char* tax_code) {
+      add_plain_customer(id, name, id, customer.name_flag, "");
+      change(customer_of(id)).text(6, tax_code).write();
+      record_editor place = change(names_.at(id));
+      place.text(5, city).write();
+      return names_.at(id);
+    };
+
+    const dma north = ship_to("S101", "Miller North Field", "Elm Grove", "IA");
+    change(customer_of("C100"))
+        .text(6, "IA")
+        .text(8, "NET 30")
+        .link(2, north, 1)
+        .link(3, names_.at("E100"))
+        .link(9, ledger_.at("1200"), 1)
+        .link(10, ledger_.at(".10"), 2)
+        .write();
+
+    const dma barn = ship_to("S201", "Smith Dairy, West Barn", "Worthington", "MN");
+    const dma store = ship_to("S202", "Smith Dairy Store", "Luverne", "MN");
+    change(customer_of("C200"))
+        .text(8, "NET 30")
+        .text(43, "4010.??")
+        .link(2, barn, 1)
+        .link(2, store, 2)
+        .header(-22, 2, po_required)
+        .write();
+    change(customer_of("C300")).text(8, "NET 30").header(-22, 2, hold).write();
+
+    add_plain_customer("C700", "Green Valley Growers", "GREENVALLEY", customer.name_flag, "");
+    change(customer_of("C700")).text(8, "NET 30").header(-22, 2, no_charge).write();
+    add_plain_customer("C800", "County Extension Office", "EXTENSION", customer.name_flag, "");
+    change(customer_of("C800")).text(4, "EXEMPT-4471").text(6, "IA").text(8, "NET 30").write();
+  }
+
   void add_plain_customer(const char* id, const char* name, const char* sort, uint16_t flags,
                           const char* status) {
     const dma details = create("CUSTOMER").text(2, "A").write();
@@ -307,6 +361,7 @@ class demo_company {
                             .link(1, details)
                             .write();
     change(details).link(1, address).write();
+    names_[id] = address;
   }
 
   // A location serves every item; a serial number or a lot belongs to one.

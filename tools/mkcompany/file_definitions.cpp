@@ -76,6 +76,9 @@ const std::vector<file_definition>& file_definitions() {
 
       // Document number counters (platform/docnumber/docnumber.h): file code, counter code, mode.
       {"DOCNUMBER", 16, {"File, counter, mode;0;1,8,10,U;2,8,10,U;3,8,4,U"}},
+
+      // Sales-tax rates (platform/taxrates/taxrates.h): the code, then rows of a day and a rate.
+      {"TAXRATE", 17, {"Code;0;1,8,10,U"}},
   };
   // clang-format on
   return files;
