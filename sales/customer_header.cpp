@@ -77,6 +77,8 @@ void fill_ship_to_choices(PWS& task, buf_block* name, int db, uint16_t st_prompt
     screen::prompt(screen::prompt_flag::not_current, st_prompt);
     return;
   }
+  // With one ship-to or none, the list of a customer before must not stay offered.
+  set_choice_list(task, st_prompt, "");
   const dma only = customer ? field::fld_num(customer.get(), customer::ship_to_links, 1) : 0;
   if (only && from_name && field::fld_text(0, st_prompt, 1).empty()) {
     const unique_buf ship_to(record::rcred(db, only));
@@ -84,9 +86,7 @@ void fill_ship_to_choices(PWS& task, buf_block* name, int db, uint16_t st_prompt
       field::fld_put(0, st_prompt, 1, field::fld_text(ship_to.get(), get::name_field::id, 1));
       field::fld_put_num(0, st_prompt, 1, only);
     }
-    return;
   }
-  set_choice_list(task, st_prompt, "");
 }
 
 }  // namespace sales
