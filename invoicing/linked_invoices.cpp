@@ -99,7 +99,7 @@ std::vector<unpaid_row> unpaid_invoices(int db, std::string_view from, dma custo
     const std::string digits = text::date_to_digits8(day);
     rows.push_back({digits.size() == 8 ? digits.substr(0, 4) + digits.substr(6) : digits,
                     field::fld_text(invoice.get(), sales_invoice::number, 1),
-                    field::fld_text(invoice.get(), sales_invoice::description, 0).substr(0, 40),
+                    field::fld_text(invoice.get(), sales_invoice::description, 1).substr(0, 40),
                     text::text_unscale(balance, 2), address});
   }
   return rows;
