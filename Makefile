@@ -39,6 +39,12 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_form.script
 	$(BIN)/dbtool show demo/COMPANY.DB ZB 1001
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_guest.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_header.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_load.script
+	rm -rf build/$(PRESET)/demo-hold
+	OMBRIX_SUPERVISOR_PASSWORD=harvest $(BIN)/mkcompany --demo build/$(PRESET)/demo-hold
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-hold --screen ZB \
+	  --script tools/demo/invoice_hold.script
 
 test: build
 	ctest --preset $(PRESET)

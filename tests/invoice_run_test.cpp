@@ -54,6 +54,45 @@ TEST_F(InvoiceRuns, TheButtonsBrowseTheStoredInvoicesAndLeave) {
                     HasSubstr("  31 PO 1 = PO-7781\n")));
 }
 
+TEST_F(InvoiceRuns, TheHeaderTakesTheCustomerItsShipTosAccountsAndPurchaseOrder) {
+  const program_result result = run("LARSEN", "invoice_header.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const char* line : {"  6 # 1 = Smith Brothers Dairy, 77 Creamery Lane, Fairview IA 50102\n",
+                           "  10 XR 1 = 72500\n", "  22 NM 1 = C200\n", "  31 PO 1 = PO-9001\n",
+                           "  32 TR 1 = NET 30\n", "  52 TN 1 = 1200\n", "  61 TC 1 = 2200\n",
+                           "  140 ST 1 = S202\n", "run: 1 screens, 0 workers, 0 failures\n"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+}
+
+TEST_F(InvoiceRuns, AStoredInvoiceLoadsByItsNumberAndItsChangeIsAbandoned) {
+  const program_result result = run("LARSEN", "invoice_load.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const char* line : {"question 400 Abandon your changes -> Y\nend ZB\n",
+                           "  5 @ 1 = Change:\n", "  28 ZB 1 = 1001\n", "  31 PO 1 = PO-7781\n",
+                           "  60 OB 1 = MILLER JR\n", "run: 1 screens, 0 workers, 0 failures\n"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+}
+
+TEST_F(InvoiceRuns, AHeldCustomerNeedsTheSupervisorsPassword) {
+  std::filesystem::remove_all(company);
+  setenv("OMBRIX_SUPERVISOR_PASSWORD", "harvest", 1);
+  EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
+  unsetenv("OMBRIX_SUPERVISOR_PASSWORD");
+  const program_result result = run("LARSEN", "invoice_hold.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::string asked =
+      "question 100a02 This customer has a hold on all activity!\\xFEEnter supervisor password "
+      "to proceed:  -> ***\n";
+  EXPECT_THAT(result.output,
+              HasSubstr(join(asked, "message 0  \\xFE    Incorrect Password    \\xFE \n", asked)));
+  EXPECT_THAT(result.output, HasSubstr("  22 NM 1 = C300\n"));
+  EXPECT_THAT(result.output, HasSubstr("  32 TR 1 = NET 30\n"));
+  EXPECT_THAT(result.output, Not(HasSubstr("wheat")));
+  EXPECT_THAT(result.output, Not(HasSubstr("harvest")));
+}
+
 TEST_F(InvoiceRuns, AUserWithoutTheRightSeesTheScreenCloseSilently) {
   const program_result result = run("GUEST", "invoice_guest.script");
   EXPECT_EQ(result.status, 0) << result.output;
