@@ -8,6 +8,7 @@
 #include "common/gbl.h"
 #include "get/account_value.h"
 #include "get/name_lookup.h"
+#include "invoicing/customer_parts.h"
 #include "invoicing/defaults_fields.h"
 #include "invoicing/handlers.h"
 #include "invoicing/header.h"
@@ -29,6 +30,43 @@
 #include "screen/prompt/page_switch.h"
 
 namespace invoicing {
+
+account_value six_links(buf_block* record, int field) {
+  account_value value{};
+  value.main = field::fld_num(record, field, 1);
+  for (size_t level = 0; level < account_levels; ++level) {
+    value.levels[level] = field::fld_num(record, field, 2 + static_cast<int>(level));
+  }
+  value.job = field::fld_num(record, field, 2 + static_cast<int>(account_levels));
+  return value;
+}
+
+void make_text(account_text& account) {
+  get::dspaccount(&account.value, account.text, static_cast<int>(account_text_size));
+}
+
+bool is_new(const work_block& block) { return block.document.loaded_address == 0; }
+
+void apply_tax(PWS&, work_block& block, int db, dma name, bool lookup_mark) {
+  std::string work;
+  account_value authority{};
+  const uint16_t day = text::text_to_date(slot_text(block, dt));
+  block.tax_rate =
+      taxrates::get_tax_rate(db, name, field::fld_num(0, prompt_of(block, st), 1), day, work,
+                             block.tax_flag, block.tax_code, sizeof block.tax_code, &authority);
+  if (block.stored_rate) block.tax_rate = block.stored_rate;
+  put_slot(block, xr, std::to_string(block.tax_rate));
+  block.taxable_flag = block.tax_flag ? 'N' : 'Y';
+  if (lookup_mark && is_new(block) && authority.main) {
+    block.tax_authority_account.value = authority;
+    make_text(block.tax_authority_account);
+    put_header_account(block, tc, block.tax_authority_account);
+    block.tax_account_source = 1;
+  } else if (block.tax_account_source == 1) {
+    block.tax_account_source = 2;
+  }
+}
+
 namespace {
 
 constexpr uint16_t move_exit = 14;
@@ -99,45 +137,6 @@ dma cash_customer(PWS& task, work_block& block, int db) {
   record::rcdunlok(db, file_lock);
   clear_flag(task, goto_prompt);
   return made;
-}
-
-account_value six_links(buf_block* record, int field) {
-  account_value value{};
-  value.main = field::fld_num(record, field, 1);
-  for (size_t level = 0; level < account_levels; ++level) {
-    value.levels[level] = field::fld_num(record, field, 2 + static_cast<int>(level));
-  }
-  value.job = field::fld_num(record, field, 2 + static_cast<int>(account_levels));
-  return value;
-}
-
-void make_text(account_text& account) {
-  get::dspaccount(&account.value, account.text, static_cast<int>(account_text_size));
-}
-
-bool is_new(const work_block& block) { return block.document.loaded_address == 0; }
-
-// The tax of the customer and ship-to at the invoice date: rate, exemption, code and, on a new
-// invoice chosen through the look-up, the authority's account.
-void apply_tax(PWS& task, work_block& block, int db, dma name, bool lookup_mark) {
-  std::string work;
-  account_value authority{};
-  const uint16_t day = text::text_to_date(slot_text(block, dt));
-  block.tax_rate =
-      taxrates::get_tax_rate(db, name, field::fld_num(0, prompt_of(block, st), 1), day, work,
-                             block.tax_flag, block.tax_code, sizeof block.tax_code, &authority);
-  if (block.stored_rate) block.tax_rate = block.stored_rate;
-  put_slot(block, xr, std::to_string(block.tax_rate));
-  block.taxable_flag = block.tax_flag ? 'N' : 'Y';
-  if (lookup_mark && is_new(block) && authority.main) {
-    block.tax_authority_account.value = authority;
-    make_text(block.tax_authority_account);
-    put_header_account(block, tc, block.tax_authority_account);
-    block.tax_account_source = 1;
-  } else if (block.tax_account_source == 1) {
-    block.tax_account_source = 2;
-  }
-  (void)task;
 }
 
 // Whether the user may go on with a customer on hold: the supervisor's password, read afresh, twice
@@ -293,16 +292,21 @@ void take_name(PWS& task, work_block& block, int db, dma link, bool lookup_mark)
   const bool wrong_role = gbl().lookup_result.has(lookup_wrong_role);
   const dma customer_link =
       name && !wrong_role ? field::fld_num(name.get(), get::name_field::customer_link, 1) : 0;
-  if (name && !block.pos_mode) put_slot(block, name_line, sales::name_line_text(name.get()));
   const unique_buf customer(customer_link ? record::rcred(db, customer_link) : nullptr);
-  if (name && !block.pos_mode) {
+  if (block.pos_mode) {
+    if (apply_pos_customer(task, block, db, link, name.get(), customer.get())) {
+      after_customer(block, lookup_mark);
+    }
+    put_slot_link(block, nm, link);
+    return;
+  }
+  if (name) {
+    put_slot(block, name_line, sales::name_line_text(name.get()));
     sales::fill_ship_to_choices(task, name.get(), db,
                                 has_prompt(block, st) ? prompt_of(block, st) : 0, true);
   }
   outcome result = outcome::cash;
-  if (customer) {
-    result = apply_customer(task, block, db, link, customer.get(), lookup_mark);
-  }
+  if (customer) result = apply_customer(task, block, db, link, customer.get(), lookup_mark);
   if (result == outcome::gave_up) {
     give_up_customer();
     return;

@@ -309,6 +309,56 @@ TEST_F(PointOfSale, TwoTasksThatFindNoCashCustomerMakeOne) {
   EXPECT_EQ(links[0], links[1]);
 }
 
+TEST_F(PointOfSale, ACustomerShowsItsAddressTermsAndRate) {
+  enter(nm, "C100");
+  invoicing::name();
+  shown();
+  const auto line = [&](int n) { return field::fld_text(0, prompt(dn), n); };
+  EXPECT_EQ(line(1), "Miller Family Farms");
+  EXPECT_EQ(line(2), "410 County Road 9");
+  EXPECT_EQ(line(3), "Elm Grove, IA 50101");
+  EXPECT_EQ(line(6), "Terms: NET 30");
+  EXPECT_EQ(line(7), "Sales tax rate:  6.5000");
+  EXPECT_EQ(text(tr), "NET 30");
+  EXPECT_EQ(std::string(wb().default_price_code), "A");
+  EXPECT_EQ(wb().credit_limit, 50'000'00);
+  EXPECT_EQ(link(nm), name_of("C100"));
+}
+
+TEST_F(PointOfSale, TheDiscountOfCashTermsIsTheLargerOfTermsAndCustomer) {
+  const struct {
+    const char* customer_discount;  // millionths
+    const char* shown;              // hundredths of a percent
+  } cases[] = {{"30000", "300"}, {"10000", "200"}, {"", "200"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.customer_discount);
+    change_customer("C100", [&](buf_block* record) {
+      field::fld_put(record, customer::terms, 1, "CASH,2% 10");
+      field::fld_put(record, customer::discount_pct, 1, c.customer_discount);
+    });
+    put_slot(wb(), di, "");
+    enter(nm, "C100");
+    invoicing::name();
+    shown();
+    EXPECT_EQ(text(di), c.shown);
+  }
+}
+
+TEST_F(PointOfSale, AHeldCustomerNeedsTheClerksWordOfAuthorisation) {
+  for (const char* answer : {"N", "Y"}) {
+    SCOPED_TRACE(answer);
+    put_slot(wb(), tr, "");
+    error::script_answer("Have you received authorization", answer);
+    enter(nm, "C300");
+    invoicing::name();
+    const texts messages = shown();
+    EXPECT_THAT(messages, Contains("1000420 ?Authorization must be obtained to process this "
+                                   "sale.\376Have you received authorization?"));
+    EXPECT_EQ(has_flag(task, goto_prompt), *answer == 'N');
+    EXPECT_EQ(text(tr), *answer == 'N' ? "" : "NET 30");
+  }
+}
+
 struct Scans : Customers {
   Scans() {
     printers::state_of(task)->scan_lead_char[0] = '~';
