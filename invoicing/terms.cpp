@@ -80,7 +80,11 @@ void terms() {
   PWS& task = *found;
   const std::string typed = std::string(task.input_text).substr(0, terms_limit);
   std::string text = typed;
-  if (block->name_state == 1 || (block->name_state == 2 && !acctutil::ask_password())) {
+  acctutil::terms_block typed_terms{};
+  acctutil::parse_terms(acctutil::terms_mode::from_text, typed, typed_terms);
+  const bool already_cash = typed_terms.flags & cash;
+  if (!already_cash &&
+      (block->name_state == 1 || (block->name_state == 2 && !acctutil::ask_password()))) {
     text = "CASH," + text;
   }
   acctutil::terms_block& terms = block->document.terms_block;

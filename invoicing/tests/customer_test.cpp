@@ -165,6 +165,24 @@ TEST_F(Customers, ANameThatIsNotFoundKeepsTheCursor) {
   }
 }
 
+TEST_F(Customers, ANameThatIsNoCustomerMakesACashSale) {
+  enter(nm, "V100");
+  invoicing::name();
+  const texts messages = shown();
+  ASSERT_TRUE(gbl().lookup_result.has(lookup_wrong_role)) << testing::PrintToString(messages);
+  EXPECT_EQ(link(nm), name_of("V100"));
+  EXPECT_EQ(text(tr), "CASH");
+  EXPECT_EQ(wb().name_state, 1);
+  EXPECT_EQ(wb().credit_limit, 0);
+  // Its terms stay cash terms: CASH leads whatever is typed, and is not doubled.
+  for (const auto& [typed, made] : {std::pair{"NET 10", "CASH,NET 10"}, {"cash", "CASH"}}) {
+    enter(tr, typed);
+    invoicing::terms();
+    EXPECT_EQ(text(tr), made);
+  }
+  EXPECT_THAT(shown(), IsEmpty());
+}
+
 struct Holds : Customers {
   Holds() { error::clear_script(); }
 };
