@@ -23,9 +23,8 @@
 #include "platform/string/quantities.h"
 #include "platform/string/text.h"
 #include "platform/taxrates/taxrates.h"
-#include "record/indexes.h"
-#include "record/locks.h"
 #include "record/records.h"
+#include "sales/cash_customer.h"
 #include "sales/customer_header.h"
 #include "screen/prompt/page_switch.h"
 
@@ -76,7 +75,6 @@ constexpr task_flag direct_cash_lookup{&PWS::flag_word_1, 0x20};
 constexpr uint32_t cash_lookup_flags = 0x20000;
 constexpr uint32_t customer_lookup_flags = 0x2002;
 constexpr uint32_t other_lookup_flags = 0x2000;
-constexpr int name_users_field = 3;
 constexpr int cash_page = 3;
 constexpr size_t price_code_limit = 9, mask_limit = 19, location_text_limit = 19;
 constexpr size_t password_limit = 99;
@@ -92,22 +90,8 @@ constexpr char hold_question[] =
     "This customer has a hold on all activity!\376Are you authorized to proceed";
 constexpr char incorrect_password[] = " \376    Incorrect Password    \376 ";
 constexpr char adding_cash[] = "Adding a CASH SALE name record...";
-constexpr char cash_sale_name[] = "CASH SALE";
 
-int name_file(int db) { return gbl().file_tables[db].of(file_kind::name).file_number; }
-
-// The name record whose ID is exactly the text; 0 when there is none.
-dma name_by_id(int db, std::string_view id) {
-  const index_handle index = gbl().file_tables[db].of(file_kind::name).index(1);
-  if (!index) return 0;
-  index_key key{};
-  std::memcpy(key.data(), id.data(), std::min<size_t>(id.size(), 20));
-  return record::ixexac(db, index, key);
-}
-
-// The cash customer of the point of sale: found, or made once. Two stations, or two tasks of one,
-// that both find none look again under the name file's lock, which keeps out both, so that the
-// second takes the record the first one wrote.
+// The cash customer of the point of sale: found by the look-up, else found or made once.
 dma cash_customer(PWS& task, work_block& block, int db) {
   set_input(task, cash_id);
   put_slot(block, by, "0");
@@ -120,23 +104,10 @@ dma cash_customer(PWS& task, work_block& block, int db) {
     const unique_buf name(record::rcred(db, found));
     if (name) return found;
   }
-  const int file = name_file(db);
-  const int64_t file_lock = record::lock_key::whole_file(file);
-  if (!file || record::rcdlok(db, file_lock) <= 0) return 0;
-  dma made = name_by_id(db, cash_id);
-  if (!made) {
-    buf_block* const name = record::rcalc(db, file);
-    if (name) {
-      field::fld_put(name, get::name_field::id, 1, cash_id);
-      field::fld_put(name, get::name_field::name, 1, cash_sale_name);
-      field::fld_put(name, name_users_field, 1, cash_id);
-      made = record::rcwrt(db, name);
-      if (made) error::msg_box(adding_box_flags, adding_cash, 0, 0);
-    }
-  }
-  record::rcdunlok(db, file_lock);
+  const sales::cash_name cash = sales::find_or_add_cash_name(db);
+  if (cash.made) error::msg_box(adding_box_flags, adding_cash, 0, 0);
   clear_flag(task, goto_prompt);
-  return made;
+  return cash.address;
 }
 
 // Whether the user may go on with a customer on hold: the supervisor's password, read afresh, twice

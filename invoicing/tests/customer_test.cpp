@@ -12,6 +12,8 @@
 #include "printers/printer_state.h"
 #include "record/records.h"
 #include "screen/prompt/screen_record.h"
+#include "tests/support/barrier.h"
+#include "tests/support/processes.h"
 
 namespace {
 
@@ -375,6 +377,30 @@ TEST_F(PointOfSale, AHeldCustomerNeedsTheClerksWordOfAuthorisation) {
     EXPECT_EQ(has_flag(task, goto_prompt), *answer == 'N');
     EXPECT_EQ(text(tr), *answer == 'N' ? "" : "NET 30");
   }
+}
+
+TEST_F(PointOfSale, TwoStationsThatFindNoCashCustomerMakeOne) {
+  remove_cash();
+  const std::string path = join(company, "/COMPANY.DB");
+  other_station first(path), second(path);
+  station_barrier barrier(path_of("go"));
+  first.start(barrier.command("cash_customer"));
+  second.start(barrier.command("cash_customer"));
+  barrier.release();
+  const std::vector<critical_step> steps{step_of(first.receive()), step_of(second.receive())};
+  first.finish();
+  second.finish();
+  EXPECT_TRUE(steps_overlapped(steps));
+  const std::vector<std::string> answers{steps[0].answer, steps[1].answer};
+  const std::string address = answers[0].substr(0, answers[0].find(' '));
+  // One made it, the other found it.
+  EXPECT_THAT(answers, testing::UnorderedElementsAre(join(address, " 1"), join(address, " 0")));
+  EXPECT_EQ(cash_names(), 1);
+  EXPECT_EQ(join(name_of("CASH")), address);
+  // And this station's sale takes it.
+  empty_entry();
+  EXPECT_THAT(shown(), ElementsAre(cash_box));
+  EXPECT_EQ(join(link(nm)), address);
 }
 
 struct Scans : Customers {

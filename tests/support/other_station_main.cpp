@@ -23,6 +23,7 @@
 #include "record/page_cache.h"
 #include "record/records.h"
 #include "record/stop_points.h"
+#include "sales/cash_customer.h"
 #include "tests/support/barrier.h"
 
 namespace {
@@ -160,6 +161,10 @@ std::string obey(int db, std::istringstream words) {
   if (command == "together") return together(db, words);
   if (command == "store_numbers") return store_numbers(db, words);
   if (command == "next_number") return docnumber::next_doc_number(db, "zb", "zb", 0, "");
+  if (command == "cash_customer") {  // the address of CASH, and 1 when this station made it
+    const sales::cash_name cash = sales::find_or_add_cash_name(db);
+    return join(cash.address, " ", cash.made ? 1 : 0);
+  }
   words >> number >> word;
 
   if (command == "lock") {
