@@ -74,11 +74,11 @@ void account() {
   if (at(task, *block, gp)) {
     get::getgl(centre_lookup, &value);
     if (gbl().lookup_result.has(lookup_failed)) return;
-    // GP holds a profit centre: its links 2 to 6 go into the group.
+    // GP holds a profit centre: links 2 to 6 of the value go into GP to GP+4.
     for (size_t level = 0; level < account_levels; ++level) {
-      field::fld_put_num(0, first + 1 + static_cast<uint16_t>(level), 1, value.levels[level]);
+      field::fld_put_num(0, first + static_cast<uint16_t>(level), 1, value.levels[level]);
     }
-    field::fld_put_num(0, first + 1 + account_levels, 1, value.job);
+    field::fld_put_num(0, first + account_levels, 1, value.job);
     return;
   }
 

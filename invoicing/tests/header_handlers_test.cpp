@@ -115,12 +115,12 @@ TEST_F(Header, TheAccountGroupsTakeTheirAccounts) {
     return record::ixexac(db, gbl().file_tables[db].of(file_kind::ledger).index(1), key);
   };
 
-  // GP holds a profit centre: only links 2 to 6.
-  field::fld_put_num(0, prompt(gp), 1, 777);
+  // GP holds a profit centre: links 2 to 6 go into GP to GP+4, GP+5 stays.
+  field::fld_put_num(0, prompt(gp) + 5, 1, 777);
   enter(gp, ".20");
   invoicing::account();
   shown();
-  EXPECT_EQ(group_links(gp), (std::vector<int64_t>{777, gl(".20"), 0, 0, 0, 0}));
+  EXPECT_EQ(group_links(gp), (std::vector<int64_t>{gl(".20"), 0, 0, 0, 0, 777}));
 
   // AC: the next lines' default.
   enter(ac, "4010.10", 2);
