@@ -35,6 +35,11 @@ void put_header_account(const work_block& block, slot s, const account_text& acc
 // for card terms; nothing for credit terms.
 void put_cash_account(const work_block& block);
 
+// What the kinds of the terms in the block do: the status mark of the 0x4000 kind (refused
+// without a customer), the cash account, the cash amount of credit terms moved to the receivable
+// when the clerk agrees, and the memo marks with their status bits.
+void apply_terms_kinds(PWS& task, work_block& block);
+
 // The status bits of FL and putting them back.
 uint32_t status_bits(const work_block& block);
 void put_status_bits(const work_block& block, uint32_t bits);

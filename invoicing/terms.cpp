@@ -87,7 +87,6 @@ void terms() {
       (block->name_state == 1 || (block->name_state == 2 && !acctutil::ask_password()))) {
     text = "CASH," + text;
   }
-  acctutil::terms_block& terms = block->document.terms_block;
   acctutil::terms_block parsed{};
   if (!acctutil::parse_terms(acctutil::terms_mode::from_text, text, parsed)) {
     // Nothing is taken from terms that do not read: the clerk corrects them.
@@ -100,27 +99,32 @@ void terms() {
     text = typed;
     acctutil::parse_terms(acctutil::terms_mode::from_text, text, parsed);
   }
-  if (text::text_upper(text).find("REPAIR") != std::string::npos) {
+  // Repair terms are a credit memo; once marked, a second pass over TR adds nothing.
+  if (text::text_upper(text).find("REPAIR") != std::string::npos && !(parsed.flags & credit_memo)) {
     text += ",CRMEMO";
     acctutil::parse_terms(acctutil::terms_mode::from_text, text, parsed);
   }
-  terms = parsed;
+  block->document.terms_block = parsed;
   put_slot(*block, tr, text::text_upper(text::text_trim(text)));
+  apply_terms_kinds(task, *block);
+}
 
+void apply_terms_kinds(PWS& task, work_block& block) {
+  const acctutil::terms_block& terms = block.document.terms_block;
   if (terms.flags & status_kind) {
-    if (block->name_state != 0) {
+    if (block.name_state != 0) {
       error::msg_show(customer_only_flags, "Name must be a customer");
       return;
     }
-    put_status_bits(*block, status_bits(*block) | sales_invoice::status_bit::terms_kind);
+    put_status_bits(block, status_bits(block) | sales_invoice::status_bit::terms_kind);
   }
-  put_cash_account(*block);
-  if (!(terms.flags & (cash | card)) && block->document.change_mode && has_prompt(*block, ca) &&
-      text::text_scale(field::fld_text(0, prompt_of(*block, ca), 0), money_places) != 0 &&
+  put_cash_account(block);
+  if (!(terms.flags & (cash | card)) && block.document.change_mode && has_prompt(block, ca) &&
+      text::text_scale(field::fld_text(0, prompt_of(block, ca), 0), money_places) != 0 &&
       error::msg_ask2(cash_amount_flags, cash_amount_question, 0, 0)) {
-    move_cash_amount(task, *block);
+    move_cash_amount(task, block);
   }
-  mark_memos(*block);
+  mark_memos(block);
 }
 
 void flag() {

@@ -194,12 +194,34 @@ TEST_F(Header, TermsAreParsedAndMarkTheStatus) {
     EXPECT_EQ(wb().credit_memo_mark, c.credit);
     EXPECT_EQ(wb().debit_memo_mark, c.debit);
   }
+  // A second pass over repair terms keeps them as they are.
+  enter(tr, "REPAIR,CRMEMO");
+  invoicing::terms();
+  EXPECT_EQ(text(tr), "REPAIR,CRMEMO");
   // A cash sale prefixes CASH, and the cash account follows.
   wb().name_state = 1;
   enter(tr, "NET 10");
   invoicing::terms();
   EXPECT_EQ(text(tr), "CASH,NET 10");
   EXPECT_EQ(text(cc), wb().default_cash_account.text);
+}
+
+TEST_F(Header, TermsThatMarkTheStatusNeedACustomer) {
+  for (const uint16_t state : {1, 0}) {
+    SCOPED_TRACE(state);
+    put_slot(wb(), fl, "");
+    wb().name_state = state;
+    wb().document.terms_block = {};
+    wb().document.terms_block.flags = acctutil::terms_flag::status_kind;
+    invoicing::apply_terms_kinds(task, wb());
+    if (state) {
+      EXPECT_THAT(shown(), ElementsAre("44 Name must be a customer"));
+      EXPECT_EQ(text(fl), "");
+    } else {
+      EXPECT_THAT(shown(), IsEmpty());
+      EXPECT_EQ(text(fl), "7");  // 0x80
+    }
+  }
 }
 
 TEST_F(Header, TermsThatCannotBeReadChangeNothing) {
