@@ -77,7 +77,6 @@ constexpr uint32_t customer_lookup_flags = 0x2002;
 constexpr uint32_t other_lookup_flags = 0x2000;
 constexpr int cash_page = 3;
 constexpr size_t price_code_limit = 9, mask_limit = 19, location_text_limit = 19;
-constexpr size_t password_limit = 99;
 constexpr int defaults_password = 44;
 constexpr uint32_t password_question_flags = 0x100a02;
 constexpr uint32_t authorised_question_flags = 0x1000420;
@@ -114,9 +113,10 @@ dma cash_customer(PWS& task, work_block& block, int db) {
 // at most, or without one the answer to a question.
 bool hold_authorised(int db) {
   const unique_buf defaults(record::rcone(db, defaults_record));
+  // The stored form is a crypt(3) string, which may be longer than a typed password: it is never
+  // cut, or no answer would match it.
   const std::string stored =
       defaults ? field::fld_text(defaults.get(), defaults_field::settings, defaults_password)
-                     .substr(0, password_limit)
                : std::string();
   if (stored.empty()) return error::msg_ask(authorised_question_flags, hold_question, 0, 0);
   for (int attempt = 0; attempt < 2; ++attempt) {
