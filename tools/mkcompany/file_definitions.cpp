@@ -76,6 +76,10 @@ const std::vector<file_definition>& file_definitions() {
 
       // Document number counters (platform/docnumber/docnumber.h): file code, counter code, mode.
       {"DOCNUMBER", 16, {"File, counter, mode;0;1,8,10,U;2,8,10,U;3,8,4,U"}},
+
+      // The company's pay tables, by key; "WAGETABLE" holds the wage codes (text 6) and their
+      // descriptions (text 7).
+      {"PAYTABLE", 17, {"Key;0;1,8,20,U"}},
   };
   // clang-format on
   return files;
