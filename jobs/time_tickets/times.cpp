@@ -170,8 +170,9 @@ void time() {
     }
     const slot other = on_from ? zw : tf;
     const std::optional<uint16_t> other_time = text::text_to_time(text_at(*block, other, line));
+    // A refused time in the other prompt gives no hours: it is no midnight.
     (on_from ? from : to) = entered;
-    (on_from ? to : from) = other_time.value_or(0);
+    (on_from ? to : from) = other_time;
     const bool typed_empty = text::text_trim(typed).empty();
     put_text(*block, on_from ? tf : zw, typed_empty ? "" : text::time_to_text(*entered), line);
   }
