@@ -144,7 +144,8 @@ void check_overtime(PWS& task, work_block& block) {
     const int64_t excess = totals.week_regular - block.weekly_overtime_limit;
     made |= split(task, block, excess, time_and_half, status::overtime, line_gone);
   }
-  if (!made && line_status == 0) {
+  // The status as the rate filling left it: a salaried first line keeps its flat mark.
+  if (!made && acctutil::flags_from_text(text_at(block, cd, line)) == 0) {
     put_text(block, cd, acctutil::flags_to_text32(block.employee_status_bits), line);
   }
   const uint32_t now_status = acctutil::flags_from_text(text_at(block, cd, line));
