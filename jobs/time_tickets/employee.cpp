@@ -186,8 +186,10 @@ void account() {
   if (!block) return;
   PWS& task = *found;
   account_value value{};
-  get::getgl(get::gl_flags::empty_accepted, &value);
-  if (gbl().lookup_result.has(lookup_failed)) {
+  const dma main = get::getgl(get::gl_flags::empty_accepted, &value);
+  // With an empty text accepted the look-up leaves no failure bit: a refusal shows as no account
+  // with the cursor held. Either way the line's account stands refused.
+  if (gbl().lookup_result.has(lookup_failed) || (main == 0 && has_flag(task, goto_prompt))) {
     block->account_error = {1, task.cur_prompt, task.cur_line};
     return;
   }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <tuple>
 
 #include "common/gbl.h"
+#include "common/module_handlers.h"
+
+extern "C" const module_handler_table module_handlers;
 #include "common/task_flags.h"
 #include "jobs/time_tickets/tests/ticket_fixture.h"
 #include "platform/acctutil/acctutil.h"
@@ -213,6 +217,21 @@ TEST_F(started, OvertimeSplitsTheExcessIntoPremiumLines) {
         {"800", "1250", ""},
         {"800", "1250", ""},
         {"500", "1875", "1"}}},
+      {"a weekly excess above the line's hours",
+       {{"030226", "900"},
+        {"030326", "900"},
+        {"030426", "900"},
+        {"030526", "900"},
+        {"030626", "900"},
+        {"030726", "300"}},
+       {"Overtime this week"},
+       1,
+       {{"900", "1250", ""},
+        {"900", "1250", ""},
+        {"900", "1250", ""},
+        {"900", "1250", ""},
+        {"900", "1250", ""},
+        {"300", "1875", "1"}}},
       {"negative hours", {{"030326", "-1000"}}, {}, 0, {{"-1000", "1250", ""}}},
       {"a premium line is not offered twice",
        {{"030326", "800"}, {"030326", "200"}},
@@ -388,6 +407,40 @@ TEST_F(started, WageCodesComeFromTheEmployeeOrTheCompanyTable) {
   enter(cw, "SPR", get_wage_rate);
   EXPECT_EQ(text(ds), "Spraying");
   EXPECT_EQ(text(rt), "");  // the employee has no rate at that position
+}
+
+TEST_F(started, ARefusedAccountIsAnAccountError) {
+  ticket();
+  enter(gl, "6200", account, 2);
+  EXPECT_THAT(shown(), Contains(HasSubstr("Profit/cost center required")));
+  EXPECT_EQ(block().account_error.set, 1);
+  EXPECT_EQ(block().account_error.line, 2);
+  clear_flag(task, goto_prompt);
+  enter(gl, "6100", account, 2);
+  shown();
+  EXPECT_EQ(block().account_error.set, 0);
+  EXPECT_NE(field::fld_num(0, prompt(gl), 2), 0);
+}
+
+TEST_F(started, TheModuleExportsItsHandlersByNumber) {
+  const std::map<int16_t, std::string> expected = {{1, "ini_G_zw"},
+                                                   {11, "names"},
+                                                   {12, "account"},
+                                                   {13, "date"},
+                                                   {14, "time"},
+                                                   {15, "category"},
+                                                   {16, "cd"},
+                                                   {17, "rate"},
+                                                   {18, "did_it_change"},
+                                                   {20, "version_info"},
+                                                   {21, "load_wage_codes"},
+                                                   {22, "get_wage_rate"}};
+  std::map<int16_t, std::string> exported;
+  for (size_t i = 0; i < module_handlers.count; ++i) {
+    exported[module_handlers.entries[i].function] = module_handlers.entries[i].name;
+  }
+  EXPECT_EQ(exported, expected);
+  EXPECT_NE(gbl().time_tickets_instance.load(), nullptr);
 }
 
 }  // namespace
