@@ -74,7 +74,9 @@ TEST_F(employees, TheBurdenGivesTheBurdenedRate) {
     choose("E100");
     EXPECT_EQ(block().name_error, 0);
     EXPECT_EQ(block().burdened_rate, burdened);
-    if (pay != 0) EXPECT_EQ(block().charge_rate, burdened);
+    if (pay != 0) {
+      EXPECT_EQ(block().charge_rate, burdened);
+    }
   }
 }
 
