@@ -9,6 +9,7 @@
 #include "jobs/time_tickets/ticket.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
+#include "platform/basecore/int64.h"
 #include "platform/basecore/object_table.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
@@ -94,7 +95,7 @@ void set_rate_decimals(PWS& task, work_block& block) {
   if (!has_prompt(block, rt)) return;
   const uint16_t n = prompt_of(block, rt);
   const std::string wanted = setting("PAY_RATE_DECIMAL");
-  uint64_t attributes = static_cast<uint64_t>(text::text_to_long(
+  uint64_t attributes = static_cast<uint64_t>(basecore::text_to_int64(
       field::fld_text(task.screen_record, screen::screen_field::attribute_word, n)));
   prompt_item* const item = n <= task.prompt_count ? task.prompt_items[n] : nullptr;
   if (item) attributes |= item->attribute_word;

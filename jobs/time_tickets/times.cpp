@@ -120,6 +120,14 @@ void date() {
   const int line = task.cur_line ? task.cur_line : 1;
   const std::string_view typed(task.input_text);
   block->date_error = {};
+  const bool date_prompt = prompt == prompt_of(*block, sd) || prompt == prompt_of(*block, ed) ||
+                           prompt == prompt_of(*block, dt);
+  // A text that is no date would count as none: the period or the line would lose its limit.
+  if (date_prompt && !text::text_trim(typed).empty() && day_of(typed) == 0) {
+    set_flag(task, goto_prompt);
+    refuse(task, block->date_error, "Invalid date");
+    return;
+  }
   if (prompt == prompt_of(*block, sd)) {
     copy_into(block->period_start_text, typed);
     return;

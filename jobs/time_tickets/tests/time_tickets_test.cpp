@@ -177,6 +177,13 @@ TEST_F(started, DatesOutsideThePeriodAndAnEndBeforeTheStartAreRefused) {
   EXPECT_TRUE(has_flag(task, goto_prompt));
   enter(dt, "030326", time_tickets::date);
   EXPECT_EQ(block().date_error.set, 0);
+  enter(dt, "13/45/26", time_tickets::date, 2);
+  EXPECT_EQ(shown(), texts{"2000000 Invalid date"});
+  EXPECT_EQ(block().date_error.line, 2);
+  enter(sd, "soon", time_tickets::date);
+  EXPECT_EQ(shown(), texts{"2000000 Invalid date"});
+  EXPECT_EQ(std::string(block().period_start_text), "03022026");
+  enter(sd, "03022026", time_tickets::date);
   enter(ed, "03012026", time_tickets::date);
   EXPECT_EQ(shown(), texts{"2000000 End Date can't be less than Start Date"});
   EXPECT_EQ(block().date_error.prompt, prompt(ed));
