@@ -3,7 +3,10 @@
 #include <functional>
 #include <tuple>
 
+#include "common/find_pws.h"
 #include "common/gbl.h"
+#include "common/job_block.h"
+#include "common/lib_slots.h"
 #include "jobs/time_tickets/employee_fields.h"
 #include "jobs/time_tickets/tests/ticket_fixture.h"
 #include "platform/string/compare.h"
@@ -11,6 +14,7 @@
 #include "record/locks.h"
 #include "record/records.h"
 #include "screen/prompt/screen_record.h"
+#include "screen/task/work_space.h"
 
 using namespace time_tickets;
 
@@ -144,6 +148,23 @@ TEST_F(line_handlers, ANewLineTakesItsDefaultsAndNotesTheChange) {
   EXPECT_EQ(text(dt, 2), "030426");
   EXPECT_EQ(text(gl, 2), "6100+J1001");
   EXPECT_EQ(field::fld_num(0, prompt(gl) + 5, 2), 77);
+}
+
+TEST_F(line_handlers, UnderTheJobScreenANewLineTakesItsJob) {
+  choose("E100");
+  PWS* const current = find_pws();
+  PWS& opener = *screen::CreatePWS(nullptr);
+  screen::PutPWS(current);
+  std::snprintf(opener.screen_name, sizeof opener.screen_name, "JOB");
+  job_block job{found(file_kind::job, "J1002")};
+  ASSERT_NE(job.loaded_address, 0);
+  opener.lib_slots[lib_slot::job] = &job;
+  task.pws_parent = &opener;
+  enter(dt, "030326", time_tickets::date);
+  EXPECT_EQ(field::fld_num(0, prompt(gl) + 5, 1), job.loaded_address);
+  EXPECT_THAT(text(gl), HasSubstr("+J1002"));
+  task.pws_parent = nullptr;
+  opener.lib_slots[lib_slot::job] = nullptr;
 }
 
 }  // namespace
