@@ -17,6 +17,10 @@ demo: configure
 	$(BIN)/dbtool screen demo/COMPANY.DB CONTACT --loaded
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/keydemo.script
 	OMBRIX_USER=CLERK $(BIN)/ombrix --company demo --screen LOOKUPS --script tools/demo/lookups.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen TIMETICKET \
+	  --script tools/demo/timeticket_lines.script --png-dir demo
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen TIMETICKET \
+	  --script tools/demo/timeticket_refusals.script
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 	$(BIN)/ombrix --company demo --script tools/demo/contact.script
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/resize.script

@@ -21,6 +21,7 @@ enum class file_kind : size_t {
   audit,
   sales_invoice,
   doc_number,
+  wage_table,
   count,
 };
 
@@ -29,7 +30,7 @@ inline constexpr size_t file_kind_count = static_cast<size_t>(file_kind::count);
 // The dictionary's name for each kind, in the order of `file_kind`.
 inline constexpr std::array<std::string_view, file_kind_count> standard_file_names{
     "NAME",         "CUSTOMER", "VENDOR",      "EMPLOYEE", "GL", "JOB",      "INVENTORY",
-    "INVENTORYAUX", "CR",       "TRANSACTION", "EE",       "ZB", "DOCNUMBER"};
+    "INVENTORYAUX", "CR",       "TRANSACTION", "EE",       "ZB", "DOCNUMBER", "PAYTABLE"};
 
 struct file_table {
   std::atomic<uint16_t> file_number;  // 0: not loaded; set after the handles

@@ -99,6 +99,8 @@ struct GBL {
   uint16_t spec_record_at_start;  // every task gets a `print_spec_record`
   std::array<const void*, module_place_count> module_handles;
   std::atomic<const void*> invoicing_instance;  // both builds of the invoicing module share it
+  std::atomic<const void*> time_tickets_instance;
+  flag_word name_options;  // see `active_employees_only`
 
   // Kept by the host.
   std::atomic<int64_t> now_stamp;
@@ -238,6 +240,8 @@ struct GBL {
 
 // `picture_flags`
 inline constexpr uint32_t employment_check = 0x400;  // marked names must be active employees
+// `name_options`
+inline constexpr uint32_t active_employees_only = 0x400;
 // `option_bits`
 inline constexpr uint32_t refile_question = 0x800;  // ask before refiling an altered record
 inline constexpr uint32_t role_first = 0x40000;  // names of the looked-up role are listed first

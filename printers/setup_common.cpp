@@ -24,7 +24,8 @@ constexpr int sysop_group = 0x10000000, sysop_fallback_group = 0x40;
 constexpr uint32_t sysop_bit = 0x8000;
 // Held while the rights are asked, so that a missing one is not reported on its own.
 constexpr task_flag asking_rights{&PWS::flag_word_0, 0x20000000};
-constexpr int choice_text_field = 65;
+constexpr int choice_text_field = 65;  // the list's heading
+constexpr unsigned char list_item_separator = 0xFE;
 
 struct weighted {
   uint16_t prompt;
@@ -138,11 +139,23 @@ int32_t prompt_signature_of_screen() {
 }
 
 void prompt_list(int operation, uint16_t n, std::string_view items) {
-  constexpr int clear_and_set = 9;
+  constexpr int clear_and_set = 9, clear_with_heading = 33, add_item = 4;
   PWS* pws = find_pws();
-  if (!pws || operation != clear_and_set || !pws->screen_record) return;
-  field::fld_store(pws->screen_record, screen::screen_field::default_value, n, items);
-  field::fld_store(pws->screen_record, choice_text_field, n, "");
+  if (!pws || !pws->screen_record) return;
+  if (operation == clear_and_set) {
+    field::fld_store(pws->screen_record, screen::screen_field::default_value, n, items);
+    field::fld_store(pws->screen_record, choice_text_field, n, "");
+  } else if (operation == clear_with_heading) {
+    field::fld_store(pws->screen_record, screen::screen_field::default_value, n, "");
+    field::fld_store(pws->screen_record, choice_text_field, n, items);
+  } else if (operation == add_item) {
+    std::string list = field::fld_text(pws->screen_record, screen::screen_field::default_value, n);
+    if (!list.empty()) list += static_cast<char>(list_item_separator);
+    list += items;
+    field::fld_store(pws->screen_record, screen::screen_field::default_value, n, list);
+  } else {
+    return;
+  }
   if (n > pws->prompt_count) return;
   const uint16_t prompt = pws->cur_prompt;
   pws->cur_prompt = n;

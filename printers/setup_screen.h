@@ -30,7 +30,8 @@ OMBRIX_EXPORT int32_t prompt_signature_of_screen();
 // The weighted sum of the hashes of the settings' prompts (not 31, 37 or 38).
 OMBRIX_EXPORT int32_t settings_hash();
 
-// Clears the choice list of prompt n and sets the items (operation 9), separated by 0xFE.
+// The choice list of prompt n: operation 9 clears it and sets the items, separated by 0xFE; 33
+// clears it and gives it the heading; 4 adds one item.
 OMBRIX_EXPORT void prompt_list(int operation, uint16_t n, std::string_view items);
 
 namespace setup {

@@ -2,6 +2,7 @@
 
 #include <crypt.h>
 
+#include <atomic>
 #include <cctype>
 #include <memory>
 
@@ -23,6 +24,15 @@ bool addon_edition() { return gbl().station.seed_edition; }
 std::string flags_to_text(uint16_t flags) {
   std::string letters;
   for (const char letter : std::string_view("0123456789ABCDEF")) {
+    if (flags & 1) letters += letter;
+    flags >>= 1;
+  }
+  return letters;
+}
+
+std::string flags_to_text32(uint32_t flags) {
+  std::string letters;
+  for (const char letter : std::string_view("0123456789ABCDEFGHIJKLMNOPQRST")) {
     if (flags & 1) letters += letter;
     flags >>= 1;
   }
@@ -52,5 +62,12 @@ std::string hash_password(const std::string& password) {
 bool password_matches(const std::string& password, const std::string& stored) {
   return !stored.empty() && crypt_with(password, stored.c_str()) == stored;
 }
+
+namespace {
+std::atomic<int> init_calls{0};
+}  // namespace
+
+void time_tickets_init() { ++init_calls; }
+int time_tickets_init_calls() { return init_calls; }
 
 }  // namespace acctutil

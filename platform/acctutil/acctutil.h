@@ -24,6 +24,8 @@ OMBRIX_EXPORT std::string flags_to_text(uint16_t flags);
 // 29 (lower case alike). Any other character adds nothing, so letters such as 'U' to 'Z', '@', '&'
 // and '%', which some callers read themselves, set no bit. A 16-bit caller keeps the low half.
 OMBRIX_EXPORT uint32_t flags_from_text(std::string_view text);
+// `flags_to_text` over the 30 bits that `flags_from_text` reads: 'G' to 'T' follow 'F'.
+OMBRIX_EXPORT std::string flags_to_text32(uint32_t flags);
 
 // The form in which a password is stored, such as the supervisor's in the System Defaults record: a
 // crypt(3) string, "$method$parameters$salt$hash", with a fresh salt and the system's preferred
@@ -52,5 +54,9 @@ OMBRIX_EXPORT int ask_password();
 OMBRIX_EXPORT std::string station_setting(std::string_view key, size_t size);
 OMBRIX_EXPORT bool put_station_setting(std::string_view key, std::string_view value);
 OMBRIX_EXPORT std::string station_settings_path();
+
+// The time tickets' start in a task. It keeps nothing yet; the calls are counted for the tests.
+OMBRIX_EXPORT void time_tickets_init();
+OMBRIX_EXPORT int time_tickets_init_calls();
 
 }  // namespace acctutil

@@ -45,10 +45,19 @@ std::optional<int32_t> number_of(std::string_view text) {
 
 }  // namespace
 
-int screen_is(int, std::string_view name, int) {
-  const PWS* const task = find_pws();
-  return task && text::text_upper(text::text_trim(task->screen_name)) ==
-                     text::text_upper(text::text_trim(name));
+int screen_is(int which, std::string_view name, int) {
+  const std::string wanted = text::text_upper(text::text_trim(name));
+  const auto runs = [&](const PWS* task) {
+    return text::text_upper(text::text_trim(task->screen_name)) == wanted;
+  };
+  const PWS* task = find_pws();
+  if (!task) return 0;
+  if (which != any_caller) return runs(task);
+  // This screen or one of those that called it, up to the root task.
+  for (size_t depth = 0; task && depth < max_caller_depth; ++depth, task = task->pws_parent) {
+    if (runs(task)) return 1;
+  }
+  return 0;
 }
 
 std::string now_time_text() {

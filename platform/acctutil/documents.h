@@ -11,7 +11,10 @@
 
 namespace acctutil {
 
-// Whether the calling task runs the screen of this name (any case). `which` and `mode` are 0.
+// Whether the calling task runs the screen of this name (any case). With `which` 0 only the
+// task's own screen counts; with `any_caller` also the screens that called it. `mode` is 0.
+inline constexpr int any_caller = 0xFFFF;
+inline constexpr size_t max_caller_depth = 64;  // more than the nested screens a task may run
 OMBRIX_EXPORT int screen_is(int which, std::string_view name, int mode);
 
 // The time of day as "HH:MM", 24 hours.

@@ -34,6 +34,7 @@ void read_option_words() {
   gbl().option_bits.store(hex_setting("OPTION BITS"));
   gbl().install_options.store(hex_setting("INSTALL OPTIONS"));
   gbl().install_options2.store(hex_setting("INSTALL OPTIONS2"));
+  gbl().name_options.store(hex_setting("NAME OPTIONS"));
 }
 
 void read_station_text() {

@@ -167,6 +167,13 @@ class demo_company {
     add_job("J1002", "Pasture Reseeding", "C200");
     add_lookup_jobs();
     set_defaults();
+    create("PAYTABLE")
+        .text(1, "WAGETABLE")
+        .text(6, "REG", 1)
+        .text(7, "Regular", 1)
+        .text(6, "SPR", 2)
+        .text(7, "Spraying", 2)
+        .write();
 
     constexpr int64_t opening_cash = 25'000'00;
     post(journal_source, "01/01/2026", 0, 0,
@@ -221,8 +228,13 @@ class demo_company {
       details.text(2, "A").amount(3, 50'000'00);
     } else if (&each.is == &vendor) {  // terms
       details.text(5, "NET 30");
-    } else {  // user name, labour item, billing rate and wage
+    } else if (std::string_view(each.id) == "E100") {  // user name, labour item, rates, wage codes
       details.text(1, each.sort_text).text(18, "LABOR1").amount(69, 45'00).header(-14, 4, 18'50);
+      details.text(68, "+3.50");
+      details.text(53, "REG", 1).text(54, "Regular", 1).text(56, "1850", 1).text(57, "", 1);
+      details.text(53, "OT", 2).text(54, "Overtime", 2).text(56, "2775", 2).text(57, "1", 2);
+    } else {  // user name, labour item, pay rate and charge
+      details.text(1, each.sort_text).text(18, "LABOR1").amount(69, 20'00).header(-14, 4, 16'00);
     }
     name.link(each.is.link_field, details.write()).write();
   }
@@ -409,6 +421,10 @@ class demo_company {
       stock_value_ += basecore::int64_div(value, unit * unit / 100);
     }
     if (*each.pallet_tag) record.text(37, each.pallet_tag).amount(38, 50 * unit);
+    if (each.flags & 0x100) {  // a labour category: its class texts, cost and line account
+      record.text(3, "LABOR", 1).text(3, "L1", 2).header(-10, 8, 22 * unit);
+      record.link(1, ledger_.at("6100"), 37).link(1, ledger_.at(".20"), 38);
+    }
     record.write();
   }
 
@@ -659,11 +675,13 @@ void write_demo_settings(const std::filesystem::path& directory) {
          "[CLERK]\n"
          "RIGHT 1,3 = 1\n"
          "RIGHT 8,11 = 1\n"
+         "RIGHT 16,14 = 1\n"
          "# The supervisor may set up printers and save their profiles.\n"
          "# The demo's salesman LARSEN may open the sales-invoice and point-of-sale screens.\n"
          "[LARSEN]\n"
          "RIGHT 4,9 = 1\n"
          "RIGHT 4,22 = 1\n"
+         "RIGHT 16,14 = 17\n"
          "[SUPERVISOR]\n"
          "RIGHT 268435551,31 = 20\n"
          "RIGHT 268435456,0 = 8000\n";

@@ -79,6 +79,9 @@ const std::vector<file_definition>& file_definitions() {
 
       // Sales-tax rates (platform/taxrates/taxrates.h): the code, then rows of a day and a rate.
       {"TAXRATE", 17, {"Code;0;1,8,10,U"}},
+      // The company's pay tables, by key; "WAGETABLE" holds the wage codes (text 6) and their
+      // descriptions (text 7).
+      {"PAYTABLE", 18, {"Key;0;1,8,20,U"}},
   };
   // clang-format on
   return files;

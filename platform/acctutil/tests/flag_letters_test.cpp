@@ -12,6 +12,16 @@ TEST(FlagLetters, ReadBackWhatTheyWrite) {
     EXPECT_EQ(acctutil::flags_from_text(acctutil::flags_to_text(flags)), flags) << flags;
 }
 
+TEST(FlagLetters, WrittenOverThirtyBitsReadBackToo) {
+  const std::tuple<uint32_t, const char*> cases[] = {
+      {0x0, ""}, {0xC000, "EF"}, {0x10000, "G"}, {0x100004, "2K"}, {0x20000000, "T"}};
+  for (const auto& [flags, text] : cases) {
+    EXPECT_EQ(acctutil::flags_to_text32(flags), text);
+    EXPECT_EQ(acctutil::flags_from_text(text), flags);
+  }
+  EXPECT_EQ(acctutil::flags_to_text32(0xFFFF), acctutil::flags_to_text(0xFFFF));
+}
+
 TEST(FlagLetters, ReachThirtyBitsAndIgnoreWhatCallersReadThemselves) {
   const std::tuple<const char*, uint32_t> cases[] = {
       {"", 0},          {"0", 0x1},          {"9", 0x200},   {"A", 0x400},

@@ -1,0 +1,79 @@
+// The exports of the time-ticket module, by their function numbers. Handlers that are not there
+// yet are absent: their numbers stay theirs.
+//
+//   1 ini_G_zw        2 next            3 previous        4 group           5 setkey
+//   6 clear           7 view            8 delet           9 quit           10 file
+//  11 names          12 account        13 date           14 time           15 category
+//  16 cd             17 rate           18 did_it_change  19 zw_mmd         20 version_info
+//  21 load_wage_codes 22 get_wage_rate
+#include <cstring>
+#include <iterator>
+#include <mutex>
+
+#include "common/export.h"
+#include "common/find_pws.h"
+#include "common/gbl.h"
+#include "common/module_handlers.h"
+#include "jobs/time_tickets/handlers.h"
+#include "jobs/time_tickets/ticket.h"
+#include "platform/basecore/dispatcher.h"
+
+namespace time_tickets {
+namespace {
+
+constexpr uint16_t version_answered = 0x1;
+
+// The library's entry: the process's global block, and the module's instance in it.
+struct module_entry {
+  module_entry() { gbl().time_tickets_instance = this; }
+} const entry;
+
+const module_handler entries[] = {
+    {1, "ini_G_zw", ini},
+    {11, "names", names},
+    {12, "account", account},
+    {13, "date", date},
+    {14, "time", time},
+    {15, "category", category},
+    {16, "cd", cd_prompt},
+    {17, "rate", rate},
+    {18, "did_it_change", did_it_change},
+    {20, "version_info", version_info},
+    {21, "load_wage_codes", load_wage_codes},
+    {22, "get_wage_rate", get_wage_rate},
+};
+
+std::mutex calls_lock;
+std::vector<std::string> calls;
+
+}  // namespace
+
+void version_info() {
+  basecore::call_export(version_tag, "", "");
+  GBL& global = gbl();
+  std::strncpy(global.variant_code, "NONE", sizeof global.variant_code - 1);
+  global.version_answer |= version_answered;
+}
+
+void record_call(std::string_view name) {
+  const std::lock_guard hold(calls_lock);
+  calls.emplace_back(name);
+}
+
+std::vector<std::string> take_recorded_calls() {
+  const std::lock_guard hold(calls_lock);
+  return std::exchange(calls, {});
+}
+
+// A stored ticket takes the edit mode at its first change; with nothing stored yet there is none
+// to take, and the call is only noted.
+void did_it_change_now(PWS&) { record_call("did_it_change"); }
+void did_it_change() {
+  if (PWS* const task = find_pws()) did_it_change_now(*task);
+}
+void load_ticket(PWS&) { record_call("load_ticket"); }
+
+}  // namespace time_tickets
+
+extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {
+    std::size(time_tickets::entries), time_tickets::entries};

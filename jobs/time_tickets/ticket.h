@@ -1,0 +1,77 @@
+// What the time-ticket handlers share inside the module.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/pws.h"
+#include "jobs/time_tickets/work_block.h"
+
+namespace time_tickets {
+
+inline constexpr std::string_view screen_name = "TIMETICKET";
+inline constexpr std::string_view version = "10.2(B)";
+inline constexpr std::string_view version_tag = "ZW";
+
+// Rights of the time tickets: group and program, and the bits.
+inline constexpr int rights_group = 0x10, rights_program = 14;
+namespace right {
+inline constexpr uint32_t open = 0x1;
+inline constexpr uint32_t add = 0x2;
+inline constexpr uint32_t edit = 0x4;
+inline constexpr uint32_t remove = 0x10;
+inline constexpr uint32_t program = 0x8000;
+}  // namespace right
+
+// `line_status` bits.
+namespace status {
+inline constexpr uint32_t flat = 0x1;
+inline constexpr uint32_t overtime = 0x2;
+inline constexpr uint32_t double_time = 0x4;
+inline constexpr uint32_t triple_time = 0x8;
+inline constexpr uint32_t no_rate = 0x400;
+inline constexpr uint32_t not_regular = 0x40F;
+inline constexpr uint32_t rate_once_without_hours = 0xFF0;
+}  // namespace status
+
+// Message flags.
+inline constexpr uint32_t refusal = 0x2000000;
+inline constexpr uint32_t range_fault = 0x4;
+
+// Sends the cursor to the prompt at the line.
+void cursor_to(PWS& task, uint16_t prompt, int line);
+
+// The premium factor of a status, in tenths.
+int premium_factor(uint32_t line_status);
+
+// Clears the screen for a new ticket.
+void reset_time_ticket(PWS& task);
+
+// The totals of every line; with the cursor on the hours also the rate of the current line and
+// the overtime questions.
+void check_overtime(PWS& task, work_block& block);
+// Splits `excess` hours of the current line off into a premium line after it. A line left with
+// no hours is removed, and the premium line takes its place and its times.
+enum class split_result { none, made, line_replaced };
+split_result make_overtime_line(PWS& task, work_block& block, int64_t excess, int factor,
+                                std::string_view status_text);
+
+// The job cost and job amount of a line at the premium factor; `amount_too` false leaves the job
+// amount as it is. False, after "Line amount is out of range", when a value does not fit: the
+// line is then unchanged.
+bool cost_line(work_block& block, int line, int factor, bool amount_too = true);
+
+// The day number of a date text, 0 for none.
+uint16_t day_of(std::string_view text);
+// Whether a line's hours text is a whole number of hundredths (or empty).
+bool hours_text_valid(std::string_view text);
+
+// What stands for the load and the change test of a stored ticket until tickets are stored.
+void did_it_change_now(PWS& task);
+void load_ticket(PWS& task);
+std::vector<std::string> take_recorded_calls();
+void record_call(std::string_view name);
+
+}  // namespace time_tickets

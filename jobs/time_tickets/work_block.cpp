@@ -1,0 +1,89 @@
+#include "jobs/time_tickets/work_block.h"
+
+#include <algorithm>
+#include <new>
+#include <type_traits>
+
+#include "common/lib_slots.h"
+#include "platform/field/field.h"
+#include "platform/os/heap.h"
+
+namespace time_tickets {
+
+static_assert(std::is_trivially_copyable_v<work_block>, "the block is plain data, made zeroed");
+
+work_block* block_of(PWS& task) {
+  return static_cast<work_block*>(task.lib_slots[lib_slot::time_tickets]);
+}
+
+work_block* make_block(PWS& task, bool* made) {
+  if (made) *made = false;
+  if (work_block* block = block_of(task)) return block;
+  if (!task.private_heap) return nullptr;
+  void* const memory = task.private_heap->allocate(sizeof(work_block));
+  if (!memory) return nullptr;
+  auto* const block = new (memory) work_block{};
+  task.lib_slots[lib_slot::time_tickets] = block;
+  if (made) *made = true;
+  return block;
+}
+
+std::string text_at(const work_block& block, slot s, int line) {
+  return has_prompt(block, s) ? field::fld_text(0, prompt_of(block, s), line) : std::string();
+}
+
+int64_t number_at(const work_block& block, slot s, int line) {
+  return has_prompt(block, s) ? field::fld_num(0, prompt_of(block, s), line) : 0;
+}
+
+void put_text(const work_block& block, slot s, std::string_view text, int line) {
+  if (has_prompt(block, s)) field::fld_put(0, prompt_of(block, s), line, text);
+}
+
+void put_number(const work_block& block, slot s, int64_t value, int line) {
+  if (has_prompt(block, s)) field::fld_put_num(0, prompt_of(block, s), line, value);
+}
+
+account_value account_at(const work_block& block, int line) {
+  account_value value{};
+  if (!has_prompt(block, gl)) return value;
+  const uint16_t first = prompt_of(block, gl);
+  value.main = field::fld_num(0, first, line);
+  for (size_t level = 0; level < account_levels; ++level) {
+    value.levels[level] = field::fld_num(0, first + 1 + level, line);
+  }
+  value.job = field::fld_num(0, first + 1 + account_levels, line);
+  return value;
+}
+
+void put_account(const work_block& block, int line, const account_value& value,
+                 std::string_view text) {
+  if (!has_prompt(block, gl)) return;
+  const uint16_t first = prompt_of(block, gl);
+  field::fld_put(0, first, line, text);
+  field::fld_put_num(0, first, line, value.main);
+  for (size_t level = 0; level < account_levels; ++level) {
+    field::fld_put_num(0, first + 1 + level, line, value.levels[level]);
+  }
+  field::fld_put_num(0, first + 1 + account_levels, line, value.job);
+}
+
+std::vector<uint16_t> line_prompts(const work_block& block) {
+  std::vector<uint16_t> prompts;
+  if (has_prompt(block, dt) && has_prompt(block, gl)) {
+    const uint16_t last = prompt_of(block, gl) + account_levels + 1;
+    for (uint16_t n = prompt_of(block, dt); n <= last; ++n) prompts.push_back(n);
+  }
+  for (const slot s : {ca, jcs, jam, jbd, jcg, jsg, ad}) {
+    if (has_prompt(block, s)) prompts.push_back(prompt_of(block, s));
+  }
+  for (uint16_t column = 0; column < 10; ++column) {
+    if (has_prompt(block, slot(col0 + column))) prompts.push_back(prompt_of(block, slot(column)));
+  }
+  std::ranges::sort(prompts);
+  const auto [first, last] = std::ranges::unique(prompts);
+  prompts.erase(first, last);
+  return prompts;
+}
+
+}  // namespace time_tickets

@@ -1,0 +1,81 @@
+// The time-ticket screen of the demo company run by the host program from a key script, as `make
+// demo` runs it: a week's lines of the employee E100 with an overtime line, and the entries that a
+// ticket refuses.
+#include <filesystem>
+
+#include "platform/string/text.h"
+#include "support/fixtures.h"
+#include "support/processes.h"
+
+namespace {
+
+struct TimeTicketRuns : task_test {
+  TimeTicketRuns() : company(path_of("company")) {
+    EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
+  }
+  ~TimeTicketRuns() override { unsetenv("OMBRIX_USER"); }
+
+  program_result run(const char* user, const char* script) {
+    setenv("OMBRIX_USER", user, 1);
+    return run_program({"ombrix", "--company", company, "--screen", "TIMETICKET", "--script",
+                        join(SOURCE_DIR, "/tools/demo/", script), "--png-dir", company, "--timeout",
+                        "20"});
+  }
+  std::string company;
+};
+
+TEST_F(TimeTicketRuns, AWeekOfLinesWithAnOvertimeLine) {
+  const program_result result = run("LARSEN", "timeticket_lines.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const char* line : {"  5 # 1 = Anna Larsen, 15 Maple Street, Fairview IA 50102\n",
+                           "  9 NM 1 = E100\n",
+                           "  10 SD 1 = 03022026\n",
+                           "  11 ED 1 = 03082026\n",
+                           "  16 DT 1 = 030226\n",
+                           "  21 TF 1 = 8:00\n",
+                           "  22 ZW 1 = 16:30\n",
+                           "  23 UN 1 = 850\n",
+                           "  24 RT 1 = 1850\n",
+                           "  29 GL 1 = 6100+J1001\n",
+                           "  19 JCS 1 = 18700\n",
+                           "  20 JAM 1 = 38250\n",
+                           "question 400 Overtime this date - make O/T line -> Y\n",
+                           "  23 UN 2 = 800\n",
+                           "  19 JCS 2 = 17600\n",
+                           "  20 JAM 2 = 36000\n",
+                           "  23 UN 3 = 250\n",
+                           "  24 RT 3 = 2775\n",
+                           "  25 CD 3 = 1\n",
+                           "  19 JCS 3 = 7813\n",
+                           "  20 JAM 3 = 11250\n",
+                           "  38 TH 1 = 1900\n",
+                           "  39 TW 1 = 37463\n",
+                           "run: 1 screens, 0 workers, 0 failures\n"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  EXPECT_TRUE(std::filesystem::exists(join(company, "/TIMETICKET.png")));
+  // Nothing is stored.
+  EXPECT_THAT(run_program({"dbtool", "info", join(company, "/COMPANY.DB")}).output,
+              Not(HasSubstr("TIMETICKET")));
+}
+
+TEST_F(TimeTicketRuns, RefusedEntriesAreKeptAndLeftOutOfTheTotals) {
+  const program_result result = run("LARSEN", "timeticket_refusals.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const char* line :
+       {"message 2000000 Date must be within the Period Start and End Dates\n",
+        "message 2000000 Invalid time\n", "message 2000000 Invalid hours\n", "  21 TF 1 = 25:99\n",
+        "  38 TH 1 = 0\n", "  39 TW 1 = 0\n", "run: 1 screens, 0 workers, 0 failures\n"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  EXPECT_THAT(result.output, HasSubstr("  23 UN 1 = 8.5\n"));  // as the numeric mask took it
+}
+
+TEST_F(TimeTicketRuns, AUserWithoutTheRightSeesTheScreenCloseSilently) {
+  const program_result result = run("GUEST", "timeticket_guest.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("end TIMETICKET\n"));
+  EXPECT_THAT(result.output, Not(HasSubstr("message")));
+}
+
+}  // namespace
