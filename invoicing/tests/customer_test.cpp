@@ -380,17 +380,23 @@ TEST_F(PointOfSale, AHeldCustomerNeedsTheClerksWordOfAuthorisation) {
 }
 
 TEST_F(PointOfSale, TwoStationsThatFindNoCashCustomerMakeOne) {
-  remove_cash();
   const std::string path = join(company, "/COMPANY.DB");
-  other_station first(path), second(path);
-  station_barrier barrier(path_of("go"));
-  first.start(barrier.command("cash_customer"));
-  second.start(barrier.command("cash_customer"));
-  barrier.release();
-  const std::vector<critical_step> steps{step_of(first.receive()), step_of(second.receive())};
-  first.finish();
-  second.finish();
-  EXPECT_TRUE(steps_overlapped(steps));
+  // The search and the write take a few milliseconds: on a busy machine one station may be done
+  // before the other wakes, so the race is run again until the two really met.
+  constexpr int attempts = 20;
+  std::vector<critical_step> steps;
+  for (int attempt = 0; attempt < attempts && !steps_overlapped(steps); ++attempt) {
+    remove_cash();
+    other_station first(path), second(path);
+    station_barrier barrier(path_of("go"));
+    first.start(barrier.command("cash_customer"));
+    second.start(barrier.command("cash_customer"));
+    barrier.release();
+    steps = {step_of(first.receive()), step_of(second.receive())};
+    first.finish();
+    second.finish();
+  }
+  ASSERT_TRUE(steps_overlapped(steps));
   const std::vector<std::string> answers{steps[0].answer, steps[1].answer};
   const std::string address = answers[0].substr(0, answers[0].find(' '));
   // One made it, the other found it.
