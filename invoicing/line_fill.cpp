@@ -345,7 +345,7 @@ void fill_line_from_item(PWS& task, int db, buf_block* given) {
     }
   }
 
-  if (answer.code_from_row && block.special_price[0]) block.special_price[0] = '1';
+  if (answer.code_from_row) block.special_price[0] = '1';
   if (text::text_to_long(slot_text(block, hc, line)) == 0 && kept_cost_account != 0) {
     put_slot(block, hc, std::to_string(kept_cost_account), line);
   }
