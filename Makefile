@@ -39,6 +39,8 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_form.script
 	$(BIN)/dbtool show demo/COMPANY.DB ZB 1001
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_guest.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_lines.script
+	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SOY-220
 
 test: build
 	ctest --preset $(PRESET)

@@ -15,6 +15,7 @@
 #include "platform/field/field.h"
 #include "sales/document_totals.h"
 #include "sales/money.h"
+#include "screen/prompt/prompt_api.h"
 
 namespace invoicing {
 namespace {
@@ -177,6 +178,9 @@ void check_credit_limit(int, int mode) {
   }
   put_slot(block, ct, std::to_string(total.cost));
   write_twin(*task, block, ct, 1, total.cost, from_home);
+  for (const slot shown : {ta, gt, ca, zw, pd, ct}) {
+    redisplay_slot(*task, block, shown, screen::prompt_flag::not_current);
+  }
 
   if (!(block.document.change_mode || block.document.dirty_flag) || block.over_limit ||
       block.credit_limit == 0 || has_flag(*task, quiet_messages)) {
