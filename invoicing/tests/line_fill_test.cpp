@@ -223,6 +223,26 @@ TEST_F(line_test, CreditLimitWarnsOnce) {
   EXPECT_THAT(shown(), IsEmpty());
 }
 
+// A changed stored invoice does not count its own receivable twice against the limit.
+TEST_F(line_test, ALoadedInvoiceTakesItsOwnReceivableOffTheBalance) {
+  show_invoice("1001");
+  ASSERT_NE(block()->document.tx_record, nullptr);
+  block()->document.change_mode = 1;
+  block()->credit_limit = 500000;
+  block()->over_limit = 0;
+  block()->document.terms_block.flags = 0;
+  put_slot(*block(), am, "392985");  // the invoice's total, which its receivable entry carries
+  put_slot(*block(), tx, "N");
+  // The customer's balance holds this invoice's receivable and 1,000.00 more.
+  block()->customer_balance = 392985 + 100000;
+  check_credit_limit(db, 1);
+  EXPECT_EQ(text(zw), "392985");
+  EXPECT_THAT(shown(), IsEmpty());
+  block()->credit_limit = 392985 + 100000 - 1;
+  check_credit_limit(db, 1);
+  EXPECT_THAT(shown(), ElementsAre("10 Customer exceeds credit limit. Redo as CASH sale"));
+}
+
 TEST_F(line_test, KitPricedByItsComponents) {
   for (const uint16_t decimals : {4, 2}) {
     block()->up_decimals = decimals;
