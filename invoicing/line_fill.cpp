@@ -144,13 +144,7 @@ void store_account(const work_block& block, int db, slot s, int line, account_va
   get::dspaccount(&value, printed.data(), static_cast<int>(printed.size()));
   std::string text = printed.data();
   sales::merge_linked_text(db, value, block.account_mask, text, account_print_size);
-  const uint16_t first = prompt_of(block, s);
-  field::fld_put(0, first, line, text);
-  field::fld_put_num(0, first, line, value.main);
-  for (size_t level = 0; level < account_levels; ++level) {
-    field::fld_put_num(0, first + 1 + level, line, value.levels[level]);
-  }
-  field::fld_put_num(0, first + 1 + account_levels, line, value.job);
+  put_line_account(block, s, line, value, text);
 }
 
 dma pair_link(buf_block* record, int occurrence) {

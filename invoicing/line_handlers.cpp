@@ -88,17 +88,7 @@ void fill_line_account(const work_block& block, int db, int line, bool customer_
   std::string text = value.main == customer.main && customer.main ? block.customer_line_account.text
                                                                   : block.default_line_account.text;
   sales::merge_linked_text(db, value, block.account_mask, text, size);
-  put_account(block, ac, value, text);
-  if (has_prompt(block, ac) && line != 1) {
-    // `put_account` writes line 1; the line's own occurrence is written here.
-    const uint16_t first = prompt_of(block, ac);
-    field::fld_put(0, first, line, text);
-    field::fld_put_num(0, first, line, value.main);
-    for (size_t level = 0; level < account_levels; ++level) {
-      field::fld_put_num(0, first + 1 + level, line, value.levels[level]);
-    }
-    field::fld_put_num(0, first + 1 + account_levels, line, value.job);
-  }
+  put_line_account(block, ac, line, value, text);
 }
 
 bool has_account_link(const work_block& block, int line) {

@@ -26,6 +26,18 @@ std::optional<int64_t> line_quantity(PWS&, const work_block& block, slot s, int 
   return value;
 }
 
+void put_line_account(const work_block& block, slot s, int line, const account_value& value,
+                      std::string_view text) {
+  if (!has_prompt(block, s)) return;
+  const uint16_t first = prompt_of(block, s);
+  field::fld_put(0, first, line, text);
+  field::fld_put_num(0, first, line, value.main);
+  for (size_t level = 0; level < account_levels; ++level) {
+    field::fld_put_num(0, first + 1 + level, line, value.levels[level]);
+  }
+  field::fld_put_num(0, first + 1 + account_levels, line, value.job);
+}
+
 std::optional<int64_t> line_whole(PWS&, const work_block& block, slot s, int line) {
   const std::string typed = slot_text(block, s, line);
   const std::optional<int64_t> value = sales::whole_of(typed);

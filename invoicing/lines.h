@@ -21,6 +21,10 @@ std::optional<int64_t> line_quantity(PWS& task, const work_block& block, slot s,
 // A whole-number prompt of the line (0 when empty); none, after the same message, for another text.
 std::optional<int64_t> line_whole(PWS& task, const work_block& block, slot s, int line);
 
+// Puts an account value (six links) and its text into a group of the line.
+void put_line_account(const work_block& block, slot s, int line, const account_value& value,
+                      std::string_view text);
+
 // Recalculates `cur_line`: the amount from the unit price, or the unit price from a typed amount.
 void recalc_line(PWS& task, int db);
 

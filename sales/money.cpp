@@ -11,8 +11,10 @@ namespace {
 
 constexpr int64_t cents_per_unit_price = 100;  // ten-thousandths per hundredth
 
-bool is_plain_decimal(std::string_view text) {
-  size_t at = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+}  // namespace
+
+bool is_decimal_text(std::string_view text, bool plus_allowed) {
+  size_t at = !text.empty() && (text[0] == '-' || (plus_allowed && text[0] == '+')) ? 1 : 0;
   bool digits = false, point = false;
   for (; at < text.size(); ++at) {
     const char c = text[at];
@@ -27,6 +29,8 @@ bool is_plain_decimal(std::string_view text) {
   return digits;
 }
 
+namespace {
+
 std::optional<int64_t> muldiv(int64_t a, int64_t b, int64_t c) {
   int64_t result = 0;
   if (c == 0 || !basecore::int64_muldiv(a, b, c, result)) return std::nullopt;
@@ -38,7 +42,7 @@ std::optional<int64_t> muldiv(int64_t a, int64_t b, int64_t c) {
 std::optional<int64_t> quantity_of(std::string_view text, int64_t if_empty) {
   text = text::text_trim(text);
   if (text.empty()) return if_empty;
-  if (!is_plain_decimal(text)) return std::nullopt;
+  if (!is_decimal_text(text)) return std::nullopt;
   // Eighteen significant digits fit 64 bits at four decimals; more is out of range.
   if (text.size() > 18) return std::nullopt;
   return text::text_scale(text, quantity_places);

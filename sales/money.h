@@ -25,6 +25,9 @@ inline constexpr int quantity_places = 4;
 // two points, blanks inside) gives none.
 std::optional<int64_t> quantity_of(std::string_view text, int64_t if_empty = quantity_one);
 
+// Whether a text is a plain decimal: an optional sign, digits and at most one point, nothing else.
+bool is_decimal_text(std::string_view text, bool plus_allowed = true);
+
 // A whole-number text with an optional leading '-' ("125000", "-40"); empty gives 0; anything else
 // none. The form of prices, costs, breaks and amounts in records and prompts.
 std::optional<int64_t> whole_of(std::string_view text);

@@ -10,28 +10,13 @@ namespace {
 constexpr int64_t places_dropped = 100;  // ten-thousandths per hundredth
 constexpr int places_added = 2;
 
-bool is_decimal(std::string_view text) {
-  size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
-  bool digits = false, point = false;
-  for (; at < text.size(); ++at) {
-    if (text[at] >= '0' && text[at] <= '9') {
-      digits = true;
-    } else if (text[at] == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digits;
-}
-
 }  // namespace
 
 std::string unit_price_text(std::string_view text, uint16_t up_decimals, price_way way) {
   text = text.substr(0, price_text_limit);
   if (up_decimals == 4) return std::string(text);
   if (way == price_way::to_record) {
-    if (!is_decimal(text)) return std::string(text);
+    if (!is_decimal_text(text, false)) return std::string(text);
     return std::to_string(text::text_scale(text, places_added));
   }
   std::optional<int64_t> value = text.empty() ? std::nullopt : whole_of(text);

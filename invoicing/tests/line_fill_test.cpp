@@ -9,6 +9,7 @@
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/field/field.h"
 #include "platform/string/text.h"
+#include "record/indexes.h"
 #include "record/records.h"
 #include "sales/price_fields.h"
 
@@ -331,6 +332,26 @@ TEST_F(line_test, BadInputLeavesTheLineAsTyped) {
   EXPECT_THAT(shown(), ElementsAre("4 Item T line 1: \"--3\" is not a quantity"));
   EXPECT_EQ(text(up), "");
   EXPECT_EQ(text(qo), "--3");
+}
+
+// The customer's account mask over the line's accounts: "4?00" makes 4010 (and 5010) into 4000,
+// whose centre stays; a mask that names no account changes nothing.
+TEST_F(line_test, TheAccountMaskMergesTheSalesAccount) {
+  const index_handle items = gbl().file_tables[db].of(file_kind::inventory).index(1);
+  index_key key = key_of("SOY-220");
+  const dma soy = record::ixexac(db, items, key);
+  struct mask_case {
+    const char *mask, *account, *cost_account;
+  } const cases[] = {
+      {"", "4010.10", "5010.10"}, {"4?00", "4000.10", "4000.10"}, {"9*", "4010.10", "5010.10"}};
+  for (const mask_case& each : cases) {
+    std::snprintf(block()->account_mask, sizeof block()->account_mask, "%s", each.mask);
+    put_slot_link(*block(), ac, 0);
+    fill(soy, "1");
+    EXPECT_EQ(text(ac), each.account) << each.mask;
+    EXPECT_EQ(text(hc), each.cost_account) << each.mask;
+  }
+  shown();
 }
 
 TEST_F(line_test, ATypedPriceStaysWhenTheItemHasNone) {
