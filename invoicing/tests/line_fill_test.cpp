@@ -107,6 +107,51 @@ TEST_F(line_test, PricingTable) {
   }
 }
 
+// The rest of the table: the item's own adjustments, through both callers.
+TEST_F(line_test, PricingTableOfAdjustments) {
+  using edit = std::function<void(buf_block*)>;
+  const edit on_sale = [](buf_block* item) {
+    field::fld_put(item, sales::price_field::sale_from, 1, "03/01/2026");
+    field::fld_put(item, sales::price_field::sale_to, 1, "03/31/2026");
+    field::fld_put(item, sales::price_field::sale_price, 1, "100000");
+  };
+  const auto cost_based = [](const char* factor) {
+    return edit([factor](buf_block* item) {
+      field::fld_put_num(item, sales::price_field::cost_b, 8, sales::cost_based_mark);
+      field::fld_put_num(item, sales::price_field::cost, 8, 75000);
+      field::fld_put(item, sales::price_field::factor, 1, factor);
+    });
+  };
+  const edit no_discounts = [](buf_block* item) {
+    field::fld_put_num(item, sales::price_field::price_flags, 4, sales::price_bit::no_discounts);
+  };
+  const edit odd_price = [](buf_block* item) {
+    field::fld_put(item, sales::price_field::prices, 1, "99990");
+  };
+  struct adjustment_case {
+    const char* name;
+    edit change;
+    const char* ordered;
+    int64_t customer_discount;
+    const char *unit_price, *amount;
+  } const cases[] = {
+      {"sale in its window", on_sale, "5", 0, "100000", "5000"},
+      {"no discounts", no_discounts, "5", 50000, "125000", "6250"},
+      {"cost-based at 2500, the customer's discount too", cost_based("2500"), "5", 50000, "100000",
+       "5000"},
+      {"cost-based at 3000", cost_based("3000"), "5", 0, "107143", "5357"},
+      {"cost-based at 10000 keeps the price", cost_based("10000"), "5", 0, "125000", "6250"},
+      {"9.9990 less 5 %", odd_price, "1", 50000, "94991", "950"},
+  };
+  for (const adjustment_case& each : cases) {
+    block()->customer_discount = each.customer_discount;
+    fill(item_t(each.change), each.ordered);
+    EXPECT_EQ(text(up), each.unit_price) << each.name;
+    EXPECT_EQ(text(am), each.amount) << each.name;
+    EXPECT_EQ(recalculated_amount(), each.amount) << each.name;
+  }
+}
+
 TEST_F(line_test, SpecialPriceAndCustomerDiscount) {
   const dma plain = item_t();
   customer([&](buf_block* record) {
