@@ -110,7 +110,8 @@ void twin_of(PWS& task, const work_block& block, slot s, int line) {
   write_twin(task, block, s, line, sales::whole_of(slot_text(block, s, line)).value_or(0), to_home);
 }
 
-// Acts on the prompt just left; false when the step ends without the final recalculation.
+// Acts on the prompt just left: each prompt recalculates the line and the totals, or only the
+// totals, or neither, as its step says.
 void after_prompt(PWS& task, work_block& block, int db) {
   const int line = task.cur_line ? task.cur_line : 1;
   int credit_mode = 1;

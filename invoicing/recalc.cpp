@@ -13,6 +13,7 @@
 #include "platform/acctutil/acctutil.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
+#include "platform/string/text.h"
 #include "sales/document_totals.h"
 #include "sales/money.h"
 #include "screen/prompt/prompt_api.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int transaction_amounts = 1;  // text field of a transaction entry's amount
 constexpr char passed_over = '\xFF';
+constexpr char row_separator = '\xFF';  // between the lines of a prompt's whole text
 
 bool empty_or_passed(std::string_view text) { return text.empty() || text[0] == passed_over; }
 
@@ -62,6 +64,23 @@ int64_t own_receivable(const work_block& block) {
   return sales::whole_of(field::fld_text(document.tx_record, transaction_amounts, occurrence))
       .value_or(0);
 }
+
+// The texts of a line prompt at every line, read once: a walk over the lines then costs no more
+// than the column.
+class line_column {
+ public:
+  line_column(const work_block& block, slot s) : whole_(slot_text(block, s, 0)) {
+    if (!whole_.empty()) rows_ = text::split(whole_, row_separator);
+  }
+  std::string_view at(int line) const {
+    const size_t index = static_cast<size_t>(line - 1);
+    return index < rows_.size() ? rows_[index] : std::string_view();
+  }
+
+ private:
+  std::string whole_;
+  std::vector<std::string_view> rows_;
+};
 
 }  // namespace
 
@@ -131,17 +150,18 @@ void check_credit_limit(int, int mode) {
 
   // The lines run to the first that has neither amount nor description: a comment line or a
   // kit's priceless component ends nothing.
+  const line_column amounts(block, am), descriptions(block, ds), costs(block, uc), marks(block, tx),
+      shipped(block, qs);
   std::vector<sales::total_line> lines;
   for (int line = 1; line <= max_lines; ++line) {
-    const std::string amount = slot_text(block, am, line);
-    const std::string costed = slot_text(block, uc, line);
-    if (amount.empty() && slot_text(block, ds, line).empty()) break;
+    const std::string_view amount = amounts.at(line), costed = costs.at(line);
+    if (amount.empty() && descriptions.at(line).empty()) break;
     sales::total_line each{};
     each.amount = sales::whole_of(amount).value_or(0);
-    each.taxable = slot_text(block, tx, line).starts_with('Y');
+    each.taxable = marks.at(line).starts_with('Y');
     each.costed = !empty_or_passed(costed);
     each.unit_cost = sales::whole_of(costed).value_or(0);
-    each.shipped = sales::quantity_of(slot_text(block, qs, line)).value_or(sales::quantity_one);
+    each.shipped = sales::quantity_of(shipped.at(line)).value_or(sales::quantity_one);
     lines.push_back(each);
   }
   const bool paid_at_sale =

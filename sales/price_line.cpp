@@ -1,6 +1,7 @@
 #include "sales/price_line.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "get/inventory_fields.h"
 #include "platform/field/field.h"
@@ -15,6 +16,7 @@ constexpr size_t price_code_limit = 9;
 constexpr size_t special_price_limit = 15;
 constexpr int64_t break_scale = 100;  // a stored break is in hundredths of a unit
 constexpr char passed_over = '\xFF';  // a row text of this first byte is no row
+constexpr char row_separator = '\xFF';  // between the occurrences of a whole field
 
 std::string item_name(buf_block* item) { return field::fld_text(item, get::item_field::number, 1); }
 
@@ -78,12 +80,18 @@ void find_special_row(const price_request& request, uint32_t price_flags, price_
   if (!customer) return;
   const std::string category = upper_code(field::fld_text(request.item, price_field::category, 1));
   const std::string group = upper_code(field::fld_text(request.item, price_field::group_code, 1));
+  // The kinds and codes of every row, each field read once.
+  const std::string kinds = field::fld_text(customer, special_field::kind, 0);
+  const std::string codes = field::fld_text(customer, special_field::code, 0);
+  const std::vector<std::string_view> kind_rows = text::split(kinds, row_separator);
+  const std::vector<std::string_view> code_rows = text::split(codes, row_separator);
   const int rows = std::max(field::fld_count(customer, special_field::kind),
                             field::fld_count_num(customer, special_field::item));
   for (int row = 1; row <= rows; ++row) {
-    const std::string kind = field::fld_text(customer, special_field::kind, row);
+    const size_t at = static_cast<size_t>(row - 1);
+    const std::string_view kind = at < kind_rows.size() ? kind_rows[at] : std::string_view();
     const char letter = kind.empty() ? 0 : kind[0];
-    const std::string code = upper_code(field::fld_text(customer, special_field::code, row));
+    const std::string code = upper_code(at < code_rows.size() ? code_rows[at] : std::string_view());
     bool matches = (letter == by_category && !category.empty() && code == category) ||
                    (letter == by_group && !group.empty() && code == group);
     const std::optional<dma> link = field::fld_next_link(customer, special_field::item, row);
