@@ -108,7 +108,7 @@ constexpr int price_rows = 20, special_rows = 200, invoice_lines = 500;
 
 int file_of(int db, file_kind kind) { return gbl().file_tables[db].of(kind).file_number; }
 
-// An item of 20 price rows (codes A to T, rising breaks) and a customer of 200 special rows of
+// An item of 20 price rows (codes A and B in turn, rising breaks) and a customer of 200 special rows of
 // other items before the one of this item, whose name the invoice names.
 dma priced_item(int db) {
   buf_block* const item = record::rcalc(db, file_of(db, file_kind::inventory));
