@@ -106,6 +106,37 @@ TEST_F(handlers_test, PaidAndTaxRate) {
   EXPECT_EQ(text(gt), "10500");
 }
 
+TEST_F(handlers_test, ATypedAmountGivesTheUnitPriceAndAnAccount) {
+  ASSERT_NE(block()->default_line_account.value.main, 0);
+  put_slot(*block(), qo, "4");
+  put_slot(*block(), qs, "4");
+  put_slot(*block(), am, "3000");
+  leave(am);
+  EXPECT_EQ(text(up), "75000");
+  EXPECT_EQ(link(ac), block()->default_line_account.value.main);
+  EXPECT_EQ(text(ac), block()->default_line_account.text);
+}
+
+TEST_F(handlers_test, APricedLineGetsTheLineAccountAndAZeroPriceGoesToTheAmount) {
+  put_slot(*block(), qs, "2");
+  put_slot(*block(), up, "0");
+  leave(up);
+  EXPECT_EQ(task.cur_prompt, prompt(am));
+  EXPECT_EQ(link(ac), 0);
+  put_slot(*block(), up, "125000");
+  leave(up);
+  EXPECT_EQ(link(ac), block()->default_line_account.value.main);
+  EXPECT_EQ(text(am), "2500");
+}
+
+TEST_F(handlers_test, ADescriptionWithoutPriceGoesToThePrice) {
+  put_slot(*block(), qo, "1");
+  put_slot(*block(), ds, "Custom blend");
+  leave(ds);
+  EXPECT_EQ(task.cur_prompt, prompt(up));
+  EXPECT_TRUE(has_flag(task, goto_prompt));
+}
+
 TEST_F(handlers_test, TheItemPromptFillsTheLine) {
   type_item("SOY-220");
   const index_handle items = gbl().file_tables[db].of(file_kind::inventory).index(1);
