@@ -49,6 +49,8 @@ demo: configure
 	OMBRIX_SUPERVISOR_PASSWORD=harvest $(BIN)/mkcompany --demo build/$(PRESET)/demo-hold
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-hold --screen ZB \
 	  --script tools/demo/invoice_hold.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_lines.script
+	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SOY-220
 
 test: build
 	ctest --preset $(PRESET)

@@ -1,6 +1,7 @@
-// The invoicing module: its search stepper `zb_mmd` over 10,000 stored invoices, and starts of the
+// The invoicing module: its search stepper `zb_mmd` over 10,000 stored invoices, starts of the
 // sales-invoice screen (`ini` with its prompt table, defaults, settings and a new invoice) per
-// second, on a copy of the demo company.
+// second, line filling from an item of 20 price rows for a customer of 200 special rows, and a
+// 500-line invoice recalculated, on a copy of the demo company.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,12 +13,15 @@
 #include "common/sales_invoice_record.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
+#include "invoicing/lines.h"
 #include "platform/basecore/object_table.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
 #include "platform/os/directory.h"
 #include "record/records.h"
+#include "sales/price_fields.h"
+#include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/company.h"
 #include "tools/screen_text/screen_text.h"
@@ -72,10 +76,11 @@ void ZbMmdStepsThroughEveryInvoice(benchmark::State& state) {
 }
 BENCHMARK(ZbMmdStepsThroughEveryInvoice)->Unit(benchmark::kMillisecond);
 
-void ZbStarts(benchmark::State& state) {
-  const int db = company();
+// The task on the invoice screen "ZB", read from its text once.
+PWS& on_invoice_screen(int db) {
   PWS& task = *find_pws();
   task.dataset = static_cast<uint16_t>(db);
+  if (task.screen_record) return task;
   std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/ZB.screen");
   std::stringstream text;
   text << file.rdbuf();
@@ -84,6 +89,12 @@ void ZbStarts(benchmark::State& state) {
   task.data_record = record::rctmp();
   std::snprintf(task.screen_name, sizeof task.screen_name, "ZB");
   screen::nullscreenarrays(task.screen_record);
+  return task;
+}
+
+void ZbStarts(benchmark::State& state) {
+  const int db = company();
+  PWS& task = on_invoice_screen(db);
   for (auto _ : state) {
     invoicing::ini();
     benchmark::DoNotOptimize(invoicing::block_of(task)->prompt_slots[invoicing::zb]);
@@ -92,6 +103,87 @@ void ZbStarts(benchmark::State& state) {
   error::take_transcript();
 }
 BENCHMARK(ZbStarts)->Unit(benchmark::kMicrosecond);
+
+constexpr int price_rows = 20, special_rows = 200, invoice_lines = 500;
+
+int file_of(int db, file_kind kind) { return gbl().file_tables[db].of(kind).file_number; }
+
+// An item of 20 price rows (codes A and B in turn, rising breaks) and a customer of 200 special rows of
+// other items before the one of this item, whose name the invoice names.
+dma priced_item(int db) {
+  buf_block* const item = record::rcalc(db, file_of(db, file_kind::inventory));
+  field::fld_put(item, 1, 1, "BENCH-1");
+  field::fld_put(item, 2, 1, "Bench item");
+  field::fld_put(item, 8, 1, "100000000");
+  for (int row = 1; row <= price_rows; ++row) {
+    field::fld_put(item, sales::price_field::codes, row, std::string(1, 'A' + (row - 1) % 2));
+    field::fld_put(item, sales::price_field::breaks, row, std::to_string(row * 500));
+    field::fld_put(item, sales::price_field::prices, row, std::to_string(200000 - row * 1000));
+  }
+  const dma address = record::rcwrtd(db, item);
+  buf_block* const customer = record::rcalc(db, file_of(db, file_kind::customer));
+  for (int row = 1; row <= special_rows; ++row) {
+    field::fld_put(customer, sales::special_field::kind, row, "I");
+    field::fld_put_num(customer, sales::special_field::item, row,
+                       row == special_rows ? address : address + 16 * row);
+    field::fld_put(customer, sales::special_field::discount, row, "50000");
+  }
+  const dma customer_at = record::rcwrtd(db, customer);
+  buf_block* const name = record::rcalc(db, file_of(db, file_kind::name));
+  field::fld_put(name, 1, 1, "BENCH");
+  field::fld_put_num(name, 1, 1, customer_at);
+  const dma name_at = record::rcwrtd(db, name);
+  if (address == 0 || customer_at == 0 || name_at == 0) std::abort();
+  field::fld_put_num(0, screen::pmtlbl("NM"), 1, name_at);
+  return address;
+}
+
+void FillLineFromItem(benchmark::State& state) {
+  const int db = company();
+  PWS& task = on_invoice_screen(db);
+  invoicing::ini();
+  const dma item = priced_item(db);
+  const invoicing::work_block& block = *invoicing::block_of(task);
+  invoicing::put_slot(block, invoicing::dt, "03/15/2026");
+  task.cur_line = 1;
+  task.cur_prompt = invoicing::prompt_of(block, invoicing::in);
+  for (auto _ : state) {
+    invoicing::put_slot_link(block, invoicing::in, item);
+    invoicing::put_slot(block, invoicing::qo, "12");
+    invoicing::put_slot(block, invoicing::qs, "12");
+    invoicing::fill_line_from_item(task, db, nullptr);
+  }
+  if (invoicing::slot_text(block, invoicing::am).empty()) std::abort();
+  state.SetItemsProcessed(state.iterations());
+  error::take_transcript();
+}
+BENCHMARK(FillLineFromItem)->Unit(benchmark::kMicrosecond);
+
+void RecalculateFiveHundredLines(benchmark::State& state) {
+  const int db = company();
+  PWS& task = on_invoice_screen(db);
+  invoicing::ini();
+  const invoicing::work_block& block = *invoicing::block_of(task);
+  for (int line = 1; line <= invoice_lines; ++line) {
+    invoicing::put_slot(block, invoicing::qs, std::to_string(line % 7 + 1), line);
+    invoicing::put_slot(block, invoicing::up, std::to_string(12345 + line), line);
+    invoicing::put_slot(block, invoicing::tx, line % 3 ? "Y" : "N", line);
+    invoicing::put_slot(block, invoicing::uc, "8000", line);
+  }
+  task.cur_prompt = invoicing::prompt_of(block, invoicing::qs);
+  for (auto _ : state) {
+    for (int line = 1; line <= invoice_lines; ++line) {
+      task.cur_line = static_cast<uint16_t>(line);
+      invoicing::put_slot(block, invoicing::am, "", line);
+      invoicing::recalc_line(task, db);
+    }
+    invoicing::check_credit_limit(db, 0);
+  }
+  if (invoicing::slot_text(block, invoicing::gt).empty()) std::abort();
+  state.SetItemsProcessed(state.iterations() * invoice_lines);
+  error::take_transcript();
+}
+BENCHMARK(RecalculateFiveHundredLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

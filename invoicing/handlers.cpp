@@ -15,8 +15,9 @@
 //  51 credit_authorize 52 debit_sale   53 cc_setup       54 cost_price_cols
 //  55 box_list       56 zb_qty_totals  57 stay_in_cols   (the customer build only)
 //
-// `zb_mmd`, `zb_getup` and `zb_putup` take arguments: other programs reach them through their C
-// symbols (handlers.h). A function list that names one runs nothing.
+// `zb_mmd`, `calc_line_zb`, `calc_screen_zb`, `zb_getup` and `zb_putup` take arguments: other
+// programs reach them through their C symbols (handlers.h). A function list that names one runs
+// nothing.
 #include <atomic>
 #include <iterator>
 
@@ -24,6 +25,7 @@
 #include "common/gbl.h"
 #include "common/module_handlers.h"
 #include "invoicing/handlers.h"
+#include "invoicing/lines.h"
 
 namespace invoicing {
 namespace {
@@ -59,6 +61,10 @@ const module_handler entries[] = {
     {21, "credit_invoice", credit_invoice},
     {22, "purchase_invoice", purchase_invoice},
     {23, "show_cost", show_cost},
+    {25, "inventory", inventory},
+    {26, "quantity", quantity},
+    {27, "calc_line_zb", function_export},
+    {28, "calc_screen_zb", function_export},
     {29, "zb_getup", function_export},
     {30, "zb_putup", function_export},
     {31, "launch_ship", launch_ship},

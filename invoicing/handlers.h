@@ -50,4 +50,8 @@ OMBRIX_EXPORT buf_block* zb_mmd(uint16_t db, uint16_t restart);
 // A unit-price text from the screen to the record and back; valid until the task's next call.
 OMBRIX_EXPORT const char* zb_getup(PWS* task, const char* text);
 OMBRIX_EXPORT const char* zb_putup(PWS* task, const char* text);
+// The current line's recalculation and the invoice's totals with the credit test, for other
+// programs.
+OMBRIX_EXPORT void calc_line_zb(PWS* task, uint16_t db);
+OMBRIX_EXPORT void calc_screen_zb(uint16_t db, uint16_t mode);
 }

@@ -44,8 +44,10 @@ void invoice_search_list(PWS& task, int db, char direction);
 int invoice_file(int db);
 index_handle number_index(int db);
 
-// Records of calls whose Parts come later: the credit-limit check and the customer display.
+// The invoice's totals from its lines and the credit-limit test. Mode 0 computes the tax, mode 1
+// takes the tax that "TA" holds, mode 2 only recomputes the cost total and tests the limit.
 void check_credit_limit(int db, int mode);
+// A record of the customer display's totals, whose work comes later.
 void show_pos_totals(int mode);
 
 // Price texts of the UP prompt (see price_text.cpp).

@@ -1,9 +1,10 @@
-// Calls whose work comes with later steps of the module: the credit-limit check and the customer
-// display. Each is recorded for now, so that the callers' order of calls can be seen.
+// The record of the credit checks made and of the customer display, whose work comes with later
+// steps of the module, so that the callers' order of calls can be seen.
 #include <mutex>
 #include <vector>
 
 #include "invoicing/invoice.h"
+#include "invoicing/lines.h"
 #include "invoicing/recorded_calls.h"
 
 namespace invoicing {
@@ -23,7 +24,7 @@ void record(std::string_view name, int argument) {
 
 }  // namespace
 
-void check_credit_limit(int, int mode) { record("check_credit_limit", mode); }
+void record_credit_check(int mode) { record("check_credit_limit", mode); }
 void show_pos_totals(int mode) { record("show_pos_totals", mode); }
 
 std::vector<recorded_call> take_recorded_calls() {

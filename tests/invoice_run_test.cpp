@@ -111,4 +111,27 @@ TEST_F(InvoiceRuns, TheToolShowsAStoredInvoice) {
   }
 }
 
+TEST_F(InvoiceRuns, LinesArePricedFromTheirItemsAndNothingIsPosted) {
+  const std::string script = path_of("lines.script");
+  write_whole_file(
+      script,
+      text::text_replace(read_whole_file(join(SOURCE_DIR, "/tools/demo/invoice_lines.script")),
+                         "demo/ZB-lines.png", join(company, "/ZB-lines.png")));
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  const program_result result = run_program(
+      {"ombrix", "--company", company, "--screen", "ZB", "--script", script, "--timeout", "30"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const char* line :
+       {"  111 UP 1 = 590000\n", "  113 AM 1 = 708000\n", "  111 UP 2 = 620000\n",
+        "  113 AM 3 = 13500\n", "  114 TX 3 = N\n", "  111 UP 4 = 105000\n",
+        "  111 UP 5 = 428571\n", "  113 AM 5 = 8571\n", "  104 QS 6 = 300\n", "  103 QO 6 = 350\n",
+        "  113 AM 6 = 1770000\n", "  83 TA 1 = 165930\n", "  85 GT 1 = 2732201\n"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  EXPECT_TRUE(std::filesystem::exists(join(company, "/ZB-lines.png")));
+  const program_result stock =
+      run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "INVENTORY", "SOY-220"});
+  EXPECT_THAT(stock.output, HasSubstr("text 8.1 = 3000000\n"));
+}
+
 }  // namespace

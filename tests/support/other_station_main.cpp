@@ -80,6 +80,22 @@ std::string post_stock(std::istringstream& words) {
   return join(result, " ", cost);
 }
 
+// "invmod_times N FLAGS ITEM SERIAL LOT LOCATION QUANTITY COST": the same posting N times; answers
+// how many were made.
+std::string post_stock_times(std::istringstream& words) {
+  int times = 0;
+  words >> times;
+  std::string rest;
+  std::getline(words >> std::ws, rest);
+  int made = 0;
+  for (int i = 0; i < times; ++i) {
+    std::istringstream posting(rest);
+    const std::string answer = post_stock(posting);
+    if (!answer.empty() && answer[0] != '0') ++made;
+  }
+  return join(made);
+}
+
 std::string padded(int64_t number) {
   std::string digits = join(number);
   return join("K", std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0'), digits);
@@ -158,6 +174,7 @@ std::string obey(int db, std::istringstream words) {
   int64_t number = 0;
   words >> command;
   if (command == "invmod") return post_stock(words);
+  if (command == "invmod_times") return post_stock_times(words);
   if (command == "together") return together(db, words);
   if (command == "store_numbers") return store_numbers(db, words);
   if (command == "next_number") return docnumber::next_doc_number(db, "zb", "zb", 0, "");

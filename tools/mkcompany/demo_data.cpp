@@ -151,6 +151,22 @@ const item items[] = {
      {},
      "",
      labour_without_stock},
+    {"FERT-1020",
+     "Starter Fertilizer 10-20-20",
+     "VC-1020",
+     "FERTILIZER",
+     "STARTER",
+     ".20",
+     45 * unit,
+     {{stock_kind::plain, "", 500 * unit, 30 * unit}}},
+    {"INOC-5",
+     "Soybean Inoculant",
+     "VC-0005",
+     "SEED",
+     "INOCULANT",
+     ".10",
+     12 * unit,
+     {{stock_kind::plain, "", 100 * unit, 8 * unit}}},
 };
 
 class demo_company {
@@ -162,6 +178,7 @@ class demo_company {
     for (const person& each : people) add_person(each);
     add_lookup_names();
     for (const item& each : items) add_item(each);
+    add_line_pricing();
     add_orders();
     add_job("J1001", "Spring Spraying", "C100");
     add_job("J1002", "Pasture Reseeding", "C200");
@@ -359,6 +376,66 @@ class demo_company {
     change(customer_of("C700")).text(8, "NET 30").header(-22, 2, no_charge).write();
     add_plain_customer("C800", "County Extension Office", "EXTENSION", customer.name_flag, "");
     change(customer_of("C800")).text(4, "EXEMPT-4471").text(6, "IA").text(8, "NET 30").write();
+  }
+
+  // Price rows, quantity breaks, a sale, a cost-based price and customers with special prices, a
+  // discount and a credit limit near its balance, for the pricing of invoice lines.
+  void add_line_pricing() {
+    change(items_.at("SOY-220"))
+        .text(10, "0")
+        .amount(9, 59 * unit, 2)
+        .text(10, "10000", 2)
+        .text(11, "A", 2)
+        .amount(9, 60 * unit, 3)
+        .text(10, "0", 3)
+        .text(11, "B", 3)
+        .write();
+    change(items_.at("LABOR1")).text(12, "N").write();
+    constexpr int64_t cost_based = -1;
+    change(items_.at("FERT-1020")).header(-34, 8, cost_based).text(17, "3000").write();
+    change(items_.at("INOC-5"))
+        .amount(19, 10 * unit + unit / 2)
+        .text(20, "03/01/2026")
+        .text(21, "03/31/2026")
+        .write();
+
+    const dma seed_buyer = create("CUSTOMER")
+                               .text(2, "A")
+                               .text(8, "NET 30")
+                               .text(9, "20000")  // 2 percent, in millionths
+                               .text(28, "C")
+                               .text(29, "SEED")
+                               .link(7, 0)
+                               .text(46, "12/31/2025")
+                               .text(30, "100000")
+                               .text(28, "C", 2)
+                               .text(29, "SEED", 2)
+                               .link(7, 0, 2)
+                               .text(30, "50000", 2)
+                               .text(28, "I", 3)
+                               .link(7, items_.at("HERB-25"), 3)
+                               .amount(26, 85 * unit, 3)
+                               .write();
+    add_customer_name("C500", "Prairie Wind Farms", "PRAIRIEWIND", seed_buyer);
+    const dma near_limit = create("CUSTOMER")
+                               .text(2, "A")
+                               .text(8, "NET 30")
+                               .amount(3, 1'000'00)
+                               .header(-16, 8, 900'00)
+                               .write();
+    add_customer_name("C600", "Lakeside Acres", "LAKESIDE", near_limit);
+  }
+
+  void add_customer_name(const char* id, const char* name, const char* sort, dma details) {
+    const dma address = create("NAME")
+                            .text(1, id)
+                            .text(2, name)
+                            .text(3, sort)
+                            .header(-2, 2, customer.name_flag)
+                            .link(1, details)
+                            .write();
+    change(details).link(1, address).write();
+    names_[id] = address;
   }
 
   void add_plain_customer(const char* id, const char* name, const char* sort, uint16_t flags,
@@ -670,6 +747,7 @@ void write_demo_settings(const std::filesystem::path& directory) {
          "HIDE DORMANT = N\n"
          "NAMEBOX_WAIT = N\n"
          "SITE CODE = DEMO\n"
+         "STOP NEGATIVE INVENTORY = Y\n"
          "# The demo's clerk sees the balances in the account pick list, and may name serial, lot\n"
          "# and location numbers.\n"
          "[CLERK]\n"

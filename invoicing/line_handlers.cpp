@@ -1,0 +1,353 @@
+// The handlers of the invoice lines: `quantity`, after every line prompt and several total
+// prompts, and `inventory`, after the item prompt. Both bring the line and the totals up to date
+// through `recalc_line` and `check_credit_limit`.
+#include <string>
+
+#include "common/find_pws.h"
+#include "common/gbl.h"
+#include "get/inventory.h"
+#include "invoicing/currency.h"
+#include "invoicing/handlers.h"
+#include "invoicing/invoice.h"
+#include "invoicing/line_flags.h"
+#include "invoicing/lines.h"
+#include "platform/acctutil/acctutil.h"
+#include "platform/error/messages.h"
+#include "platform/field/field.h"
+#include "platform/string/text.h"
+#include "printers/printer_state.h"
+#include "record/records.h"
+#include "sales/linked_text.h"
+#include "sales/money.h"
+#include "sales/price_fields.h"
+
+namespace invoicing {
+namespace {
+
+constexpr uint16_t exit_no_change = 12;
+constexpr uint16_t exit_passing = 14;
+constexpr uint16_t exit_list = 6;
+constexpr uint16_t exit_forward = 1;
+constexpr uint16_t exit_back_a = 3, exit_back_b = 5;  // leaving "UP" backwards keeps the cursor
+constexpr uint16_t exit_held_a = 2, exit_held_b = 4;  // the item handler leaves the cursor alone
+constexpr uint16_t passing_keys[] = {312, 313, 319, 329, 330, 331, 332};
+constexpr uint32_t item_text_options = 0x90002802;
+constexpr uint32_t looked_up_mark = 0x20;       // of `flag_word_1`, cleared before a look-up
+constexpr uint64_t looked_up_changed = 0x2000;  // of `lookup_result`: the look-up changed the line
+constexpr uint64_t nothing_chosen = 0x8000;     // of `lookup_result`
+constexpr uint32_t category_spread = 0x1;       // of `flag_word_2`
+constexpr uint32_t never_complete_option = 0x8000;               // of `install_options2`
+constexpr uint32_t never_complete_item = 0x1000 | (0x8u << 15);  // joined item bits
+constexpr size_t short_account_size = 200;
+constexpr size_t line_account_size = 600;
+constexpr std::string_view line_limit_message = "Invoice can't have more than 500 lines";
+constexpr std::string_view special_notice = "Using Special Price for this customer";
+
+// Runs once per handler call; a nested call (from line filling) sees it set and returns.
+class quantity_run {
+ public:
+  explicit quantity_run(work_block& block) : block_(block), nested_(block.in_quantity != 0) {
+    block_.in_quantity = 1;
+  }
+  ~quantity_run() {
+    if (!nested_) block_.in_quantity = 0;
+  }
+  bool nested() const { return nested_; }
+
+ private:
+  work_block& block_;
+  bool nested_;
+};
+
+bool on(const PWS& task, const work_block& block, slot s) {
+  return has_prompt(block, s) && task.cur_prompt == prompt_of(block, s);
+}
+
+bool scanned(const PWS& task) {
+  const printers::printer_state* const state = printers::state_of(task);
+  return task.exit_code == exit_entered && state && state->scan_lead_char[0] &&
+         task.last_key == static_cast<unsigned char>(state->scan_lead_char[0]);
+}
+
+void go_to(PWS& task, const work_block& block, slot s) {
+  task.cur_prompt = prompt_of(block, s);
+  set_flag(task, goto_prompt);
+}
+
+// The line's sales account from the customer's line account, or the defaults' when the customer
+// has none, merged with the customer's mask.
+void fill_line_account(const work_block& block, int db, int line, bool customer_levels,
+                       size_t size) {
+  const account_value& customer = block.customer_line_account.value;
+  account_value value = customer.main ? customer : block.default_line_account.value;
+  if (customer_levels) {
+    for (size_t level = 1; level < account_levels; ++level)
+      value.levels[level] = customer.levels[level];
+    value.job = customer.job;
+  }
+  std::string text = value.main == customer.main && customer.main ? block.customer_line_account.text
+                                                                  : block.default_line_account.text;
+  sales::merge_linked_text(db, value, block.account_mask, text, size);
+  put_line_account(block, ac, line, value, text);
+}
+
+bool has_account_link(const work_block& block, int line) {
+  return has_prompt(block, ac) && field::fld_num(0, prompt_of(block, ac), line) != 0;
+}
+
+void recalculate(PWS& task, int db, int credit_mode) {
+  recalc_line(task, db);
+  check_credit_limit(db, credit_mode);
+}
+
+// The amount step: a refill empties the amount first.
+void amount_step(PWS& task, work_block& block, int db, int line, int credit_mode) {
+  if (gbl().lookup_result.bits() != 0) put_slot(block, am, "", line);
+  recalculate(task, db, credit_mode);
+}
+
+void twin_of(PWS& task, const work_block& block, slot s, int line) {
+  write_twin(task, block, s, line, sales::whole_of(slot_text(block, s, line)).value_or(0), to_home);
+}
+
+// Acts on the prompt just left: each prompt recalculates the line and the totals, or only the
+// totals, or neither, as its step says.
+void after_prompt(PWS& task, work_block& block, int db) {
+  const int line = task.cur_line ? task.cur_line : 1;
+  int credit_mode = 1;
+  if (on(task, block, qo)) {
+    credit_mode = 0;
+    if (line > max_lines) {
+      error::msg_show(msg_flags::notice, line_limit_message);
+      put_slot(block, qo, "", line);
+      put_slot(block, tx, "", line);
+      --task.cur_line;
+      return;
+    }
+    if (slot_text(block, qo, line) == slot_text(block, qs, line)) {
+      recalculate(task, db, credit_mode);
+      return;
+    }
+    put_slot(block, qs, slot_text(block, qo, line), line);
+    gbl().lookup_result.store(refill_line);
+  }
+  if (on(task, block, qo) || on(task, block, qs)) {
+    put_slot(block, am, "", line);
+    if (slot_text(block, up, line).empty()) return;
+    amount_step(task, block, db, line, 0);
+    return;
+  }
+  if (on(task, block, in)) return amount_step(task, block, db, line, 0);
+  if (on(task, block, pc)) {
+    fill_line_from_item(task, db, nullptr);
+    return amount_step(task, block, db, line, 0);
+  }
+  if (on(task, block, up)) {
+    twin_of(task, block, up, line);
+    if (kit_code(slot_text(block, kt, line)) == unpriced_component) {
+      put_slot(block, kp, slot_text(block, up, line), line);
+      put_slot(block, up, "", line);
+    }
+    const int64_t price = sales::whole_of(slot_text(block, up, line)).value_or(0);
+    if (price == 0 && task.exit_code != exit_back_a && task.exit_code != exit_back_b) {
+      go_to(task, block, am);
+    }
+    if (price != 0 && !has_account_link(block, line)) {
+      fill_line_account(block, db, line, true, short_account_size);
+    }
+    return amount_step(task, block, db, line, 0);
+  }
+  if (on(task, block, uc)) {
+    twin_of(task, block, uc, line);
+    uint32_t codes = acctutil::flags_from_text(slot_text(block, kt, line));
+    codes = slot_text(block, uc, line).empty() ? codes & ~typed_cost_code : codes | typed_cost_code;
+    put_slot(block, kt, acctutil::flags_to_text(static_cast<uint16_t>(codes)), line);
+    check_credit_limit(db, 1);
+    return;
+  }
+  if (on(task, block, am) || on(task, block, ds)) {
+    const bool amount = on(task, block, am);
+    if (amount) {
+      twin_of(task, block, am, line);
+      credit_mode = 0;
+    }
+    if (!slot_text(block, kt, line).empty()) fill_line_from_item(task, db, nullptr);
+    if (!slot_text(block, amount ? am : ds, line).empty() && !slot_text(block, qo, line).empty() &&
+        !has_account_link(block, line)) {
+      fill_line_account(block, db, line, true, short_account_size);
+    }
+    if (!amount && !slot_text(block, ds, line).empty() && !slot_text(block, qo, line).empty() &&
+        slot_text(block, up, line).empty()) {
+      go_to(task, block, up);
+    }
+    recalculate(task, db, credit_mode);
+    return;
+  }
+  if (on(task, block, ca)) {
+    twin_of(task, block, ca, 1);
+    check_credit_limit(db, 1);
+    return;
+  }
+  if (on(task, block, tx)) return recalculate(task, db, 0);
+  if (on(task, block, ta)) {
+    twin_of(task, block, ta, 1);
+    check_credit_limit(db, 1);
+    if (sales::whole_of(slot_text(block, ta)).value_or(0) != 0 && task.exit_code == exit_forward) {
+      go_to(task, block, tc);
+    }
+    return;
+  }
+  if (on(task, block, pd)) {
+    twin_of(task, block, pd, 1);
+    block.paid_entered = 1;
+    block.paid_amount = sales::whole_of(slot_text(block, pd)).value_or(0);
+    return;
+  }
+  if (on(task, block, xr)) {
+    block.tax_rate = sales::whole_of(slot_text(block, xr)).value_or(0);
+    check_credit_limit(db, 0);
+    return;
+  }
+  gbl().lookup_result.store(refill_line);
+  check_credit_limit(db, 1);
+}
+
+// Whether a plain line is complete: priced, described and accounted, of an item whose price is
+// not always typed.
+bool line_complete(const work_block& block, int line, uint32_t joined_flags) {
+  return sales::whole_of(slot_text(block, up, line)).value_or(0) != 0 &&
+         !slot_text(block, ds, line).empty() && has_account_link(block, line) &&
+         !(joined_flags & never_complete_item) &&
+         !gbl().install_options2.has(never_complete_option);
+}
+
+void final_cursor(PWS& task, work_block& block, int line) {
+  task.cur_line = static_cast<uint16_t>(line);
+  go_to(task, block, qo);
+  block.kit_price_kind = 0;
+}
+
+}  // namespace
+
+void quantity() {
+  PWS* const task = find_pws();
+  work_block* const found = task ? block_of(*task) : nullptr;
+  if (!found) return;
+  work_block& block = *found;
+  if (block.pos_mode) return;  // the point-of-sale line entry takes the whole work
+  const quantity_run run(block);
+  if (run.nested()) return;
+  const int db = task->dataset;
+  if (scanned(*task)) {
+    block.scan_pending = 1;
+    task->cur_line = static_cast<uint16_t>(field::fld_count(0, prompt_of(block, in)) + 1);
+    go_to(*task, block, in);
+    return;
+  }
+  if (task->exit_code == exit_emptied && !on(*task, block, tr) && !on(*task, block, ca) &&
+      !on(*task, block, ta) && !on(*task, block, pd)) {
+    did_it_change();
+    const int line = task->cur_line ? task->cur_line : 1;
+    put_slot(block, am, "", line);
+    put_slot(block, up, "", line);
+    recalculate(*task, db, 0);
+    return;
+  }
+  after_prompt(*task, block, db);
+}
+
+void inventory() {
+  PWS* const task = find_pws();
+  work_block* const found = task ? block_of(*task) : nullptr;
+  if (!found) return;
+  work_block& block = *found;
+  PWS& pws = *task;
+  const int db = pws.dataset;
+  if (pws.exit_code == exit_no_change) return;
+  block.item_error_prompt = 0;
+  const int line = pws.cur_line ? pws.cur_line : 1;
+  if (pws.exit_code == exit_emptied) {
+    put_slot(block, up, "", line);
+    put_slot(block, am, "", line);
+    recalculate(pws, db, 0);
+    return;
+  }
+  if (scanned(pws)) {
+    block.scan_pending = 1;
+    go_to(pws, block, in);
+    return;
+  }
+  if (pws.exit_code == exit_passing &&
+      std::ranges::find(passing_keys, pws.last_key) != std::end(passing_keys)) {
+    return;
+  }
+  if (pws.exit_code == exit_list) return;
+
+  uint64_t refill = gbl().lookup_result.bits() & 0xFFFF;
+  const bool changed_before = clear_flag(pws, data_changed);
+  pws.flag_word_1.assign(looked_up_mark, false);
+
+  const uint16_t first = prompt_of(block, in);
+  int64_t item = field::fld_num(0, first, line), serial = field::fld_num(0, first + 1, line),
+          lot = field::fld_num(0, first + 2, line), location = field::fld_num(0, first + 3, line);
+  const int64_t needed =
+      sales::quantity_of(slot_text(block, qs, line)).value_or(sales::quantity_one);
+  get::getinv(item_text_options, &item, &serial, &lot, &location, &needed);
+  if (has_flag(pws, data_changed) || (gbl().lookup_result.bits() & looked_up_changed)) refill = 1;
+  if (changed_before) set_flag(pws, data_changed);
+
+  put_slot_link(block, in, item, line);
+  field::fld_put_num(0, first + 1, line, serial);
+  field::fld_put_num(0, first + 2, line, lot);
+  if (location == 0 && block.default_location) {
+    location = block.default_location;
+    put_slot(block, in, text::join(slot_text(block, in, line), ".", block.default_location_text),
+             line);
+  }
+  field::fld_put_num(0, first + 3, line, location);
+
+  const std::string typed = slot_text(block, in, line);
+  if ((std::string_view(pws.input_text).empty() && !has_flag(pws, data_changed) &&
+       !pws.flag_word_2.has(category_spread)) ||
+      (item == 0 && typed.empty())) {
+    if (!has_account_link(block, line) && block.default_line_account.value.main) {
+      fill_line_account(block, db, line, false, line_account_size);
+    }
+    return;
+  }
+  if ((gbl().lookup_result.bits() & nothing_chosen) || item == 0) {
+    block.item_error_prompt = pws.cur_prompt;
+    block.item_error_line = static_cast<uint16_t>(line);
+    set_flag(pws, goto_prompt);
+    return;
+  }
+  unique_buf record(
+      record::rcredf(db, item, gbl().file_tables[db].of(file_kind::inventory).file_number));
+  if (!record) return;
+  const uint32_t joined =
+      static_cast<uint32_t>(field::fld_num(record.get(), sales::price_field::flags, 2)) |
+      (static_cast<uint32_t>(field::fld_num(record.get(), sales::price_field::price_flags, 4))
+       << 15);
+  put_slot(block, kt, "", line);
+
+  const std::string price = zb_getup(&pws, slot_text(block, up, line).c_str());
+  if (refill != 0 || price.empty() || price[0] == '\xFF') {
+    fill_line_from_item(pws, db, record.release());
+  }
+
+  if (block.special_price[0] || block.special_discount != 0) {
+    {
+      const flag_scope box(pws, special_price_box);
+      get::showinv();
+    }
+    error::msg_show(msg_flags::notice, special_notice);
+  }
+  gbl().lookup_result.store(refill);
+
+  if (pws.exit_code == exit_held_a || pws.exit_code == exit_held_b) return;
+  int next = line;
+  if (line_complete(block, line, joined) && !slot_text(block, qo, line).empty()) ++next;
+  final_cursor(pws, block, next);
+}
+
+}  // namespace invoicing

@@ -1,0 +1,42 @@
+// What the line handlers share: reading a line's quantities and whole numbers with the message of
+// a bad one, the messages of the line arithmetic, and the line routines themselves.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "common/buf_block.h"
+#include "common/pws.h"
+#include "invoicing/work_block.h"
+
+namespace invoicing {
+
+inline constexpr std::string_view out_of_range_message = "Line amount is out of range";
+inline constexpr uint32_t credit_flags = 0x10;
+
+// A quantity prompt of the line in ten-thousandths (10,000 when empty); none, after a message
+// naming the item and the line, for a text that is no quantity.
+std::optional<int64_t> line_quantity(PWS& task, const work_block& block, slot s, int line);
+// A whole-number prompt of the line (0 when empty); none, after the same message, for another text.
+std::optional<int64_t> line_whole(PWS& task, const work_block& block, slot s, int line);
+
+// Puts an account value (six links) and its text into a group of the line.
+void put_line_account(const work_block& block, slot s, int line, const account_value& value,
+                      std::string_view text);
+
+// Recalculates `cur_line`: the amount from the unit price, or the unit price from a typed amount.
+void recalc_line(PWS& task, int db);
+
+// Fills `cur_line` from its item: the record given, which it frees, or with none the item of the
+// line's "IN" link.
+void fill_line_from_item(PWS& task, int db, buf_block* item);
+
+// The quantity and item handlers (exported by their numbers).
+void quantity();
+void inventory();
+
+// Notes a credit check for the tests that follow the order of calls.
+void record_credit_check(int mode);
+
+}  // namespace invoicing

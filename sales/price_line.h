@@ -1,0 +1,65 @@
+// The price of a document line from its item: the customer's special-price rows, the price code,
+// the quantity breaks of the price table, the discounts, the sale price and the cost-based price.
+//
+// Every sales document prices its lines here, each with its named rule: a rule carries only what
+// its document does differently.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/buf_block.h"
+#include "common/record_layout.h"
+
+namespace sales {
+
+struct pricing_rule {
+  std::string_view name;
+  bool dated_special_rows;   // customer rows apply only inside their date windows
+  bool sale_at_equal_price;  // a sale price equal to the price replaces it
+};
+
+// The sales-invoice line.
+inline constexpr pricing_rule invoice_line{"invoice_line", true, false};
+
+struct price_request {
+  const pricing_rule* rule;
+  buf_block* item;                // the line's item
+  dma item_address;               // its address, which the customer's item rows name
+  buf_block* price_record;        // the category item under category pricing, else the item
+  buf_block* customer;            // null: no special prices
+  std::string_view line_code;     // the line's price code as typed; may be empty
+  std::string_view default_code;  // the document's, for a line without one
+  int64_t quantity;               // ordered, ten-thousandths; 0 counts as 1
+  uint16_t date;                  // the document's day number
+  int64_t customer_discount;      // millionths
+};
+
+struct price_answer {
+  // Not empty: the item or its price table holds a text that is no price, break or date; the
+  // message names the item and the row, and nothing else of the answer holds.
+  std::string fault;
+  int64_t price;           // after the adjustments, ten-thousandths
+  int64_t table_price;     // the price row's, before them
+  bool out_of_range;       // an adjustment did not fit; `price` is the table price
+  int price_row;           // occurrences of the price table, from 1
+  int factor_row;          // the code row, else the price row: its factor, tax and account
+  int64_t row_break;       // the break of a row taken for its break, stored form; else 0
+  bool factor_row_priced;  // the factor row has a price text
+  std::string price_text;  // the price row's text as stored (the whole field for an empty row)
+  std::string line_code;   // the price code the line now has
+  // The special marks: the applying customer row's price text and discount, and whether the row
+  // set the line's price code.
+  std::string special_price;
+  int64_t special_discount;
+  bool code_from_row;
+};
+
+price_answer price_line_from_item(const price_request& request);
+
+// The item's number and the quantity on hand: the sum of its stock rows, ten-thousandths. A row
+// that is no number counts as 0.
+int64_t quantity_on_hand(buf_block* item);
+
+}  // namespace sales
