@@ -69,9 +69,11 @@ bool description_key_is(int db, dma address, std::string_view key, bool centre) 
   if (!record) return false;
   const bool is_centre = field::fld_text(record.get(), gl_field::number, 1).starts_with('.');
   if (is_centre != centre) return false;
-  const std::string description = text::text_upper(
-      text::text_trim(text_of(record.get(), gl_field::description, 1, compared_description)));
-  return description == text::text_trim(key.substr(0, compared_description));
+  // As the index lays a text out: upper case, without blanks.
+  std::string description =
+      text::text_upper(field::fld_text(record.get(), gl_field::description, 1));
+  std::erase(description, ' ');
+  return description.substr(0, compared_description) == key.substr(0, compared_description);
 }
 
 }  // namespace statements

@@ -81,8 +81,8 @@ int ledger_file(int db);
 // The key of the account index at a walk's cursor, and its record.
 std::string key_text(const uint8_t* key);
 // Whether a key stands in description order for a centre or an account, as asked: its record's
-// number must begin with '.' for a centre, and its description's first 10 characters (upper-cased,
-// trimmed) equal the key's.
+// number must begin with '.' for a centre, and the first 10 characters of its description, as the
+// index lays it out (upper case, without blanks), equal the key's.
 bool description_key_is(int db, dma address, std::string_view key, bool centre);
 
 // --- set-up (centres.cpp, account_table.cpp) ---

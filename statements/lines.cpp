@@ -80,6 +80,8 @@ selector_items read_selector(std::string_view selector) {
 std::vector<type_filter> read_type_filters(std::string_view text) {
   std::vector<type_filter> filters;
   for (std::string_view item : text::split(text::text_trim(text.substr(0, filter_size)), ',')) {
+    item = text::text_trim(item);
+    if (item.empty()) continue;
     if (filters.size() == max_filters) break;
     const size_t open = item.find('<');
     filters.push_back({acctutil::flags_from_text(item.substr(0, open)),

@@ -86,6 +86,10 @@ texts statement_test::lines() const {
   texts shown_lines;
   for (uint32_t i = 0; i < statements::line_count(block); ++i) {
     const statements::line_entry& line = block.line_table[i];
+    if (i + 1 == statements::line_count(block) && line.form_line == 0) {
+      shown_lines.push_back("end");
+      continue;
+    }
     std::string text = join(line.form_line, "/", line.level, "/", line.flags_byte, "/",
                             line.company, "/", number_of(line.account));
     if (line.centre != 0) text += "@" + number_of(line.centre);
@@ -101,4 +105,30 @@ texts statement_test::account_keys() const {
     keys.push_back(join(block.account_table[i].key, "#", block.account_table[i].company));
   }
   return keys;
+}
+
+two_company_test::two_company_test() {
+  const std::string branch_path = path_of("BRANCH.DB");
+  record::create_database(branch_path);
+  branch = dbselect::open_database(branch_path);
+  define_ledger(branch);
+  dbselect::select_database(db);
+}
+
+two_company_test::~two_company_test() {
+  statements::release_run(block);
+  if (block.company_list) basecore::buf_free(block.company_list);
+  block.company_list = nullptr;
+  dbselect::close_company_databases();
+}
+
+void two_company_test::use_company_list(
+    const std::vector<std::pair<std::string, std::string>>& companies) {
+  if (block.company_list) basecore::buf_free(block.company_list);
+  block.company_list = record::rctmp();
+  for (size_t c = 0; c < companies.size(); ++c) {
+    field::fld_put(block.company_list, 1, static_cast<int>(c + 1), companies[c].first);
+    field::fld_put(block.company_list, 2, static_cast<int>(c + 1), companies[c].second);
+  }
+  block.company_count = static_cast<uint16_t>(companies.size());
 }

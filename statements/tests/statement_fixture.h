@@ -13,8 +13,8 @@ struct chart_account {
   std::string number, description;
   uint32_t flags = 0;
   int64_t balance = 0;
-  std::string parent;   // number field 1
-  std::string summary;  // number field 2
+  std::string parent = {};   // number field 1
+  std::string summary = {};  // number field 2
   std::vector<std::string> units = {}, labels = {};
 };
 
@@ -45,4 +45,16 @@ class statement_test : public database_test {
   unique_buf data_record;
   std::map<dma, std::string> numbers;  // of every account written, by address
   std::map<std::pair<int, std::string>, dma> addresses;
+};
+
+// The same with a second company, BRANCH.DB beside this one, and a company list of the two (and
+// of more, as given).
+class two_company_test : public statement_test {
+ protected:
+  two_company_test();
+  ~two_company_test() override;
+  // A list of (name, path) pairs, which the block takes.
+  void use_company_list(const std::vector<std::pair<std::string, std::string>>& companies);
+
+  int branch = 0;
 };
