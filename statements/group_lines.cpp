@@ -27,7 +27,10 @@ void remove_line(statement_block& block, uint32_t removed, uint32_t replacement)
   line_entry* const table = block.line_table;
   const uint32_t lines = line_count(block);
   for (uint32_t i = 0; i < lines; ++i) {
-    if (table[i].group_line == removed) table[i].group_line = static_cast<uint16_t>(replacement);
+    // 0 is no group line: the first line is never one, as group lines lie below their members.
+    if (table[i].group_line != 0 && table[i].group_line == removed) {
+      table[i].group_line = static_cast<uint16_t>(replacement);
+    }
   }
   for (uint32_t i = removed; i + 1 < lines; ++i) table[i] = table[i + 1];
   block.last_line = static_cast<uint16_t>(lines - 2);

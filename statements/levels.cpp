@@ -32,8 +32,8 @@ int group_steps(const statement_block& block, uint32_t i) {
 
 // A line's level is its form line's level less 1, one more per step up its group lines, and one
 // more unless its flags make it a line without account; the lines of a form line that asks for
-// depth and yields several lines go one deeper, its subtotal line staying where it is. No line is
-// more than one deeper than the next.
+// depth and yields several lines go one deeper, its subtotal line staying where it is; the centre
+// lines of a breakdown one deeper than their total. No line is more than one deeper than the next.
 void set_levels(statement_block& block, const uint8_t* deeper_form_lines) {
   const uint32_t lines = line_count(block);
   for (uint32_t i = 0; i < lines; ++i) {
@@ -41,6 +41,7 @@ void set_levels(statement_block& block, const uint8_t* deeper_form_lines) {
     int level = form_level(block, line.form_line) - 1 + group_steps(block, i);
     if (!(line.flags_byte & no_account_line)) ++level;
     if (deeper_form_lines[line.form_line] && (line.account != 0 || line.centre != 0)) ++level;
+    if (line.centre != 0 && line.centre != total_centre) ++level;  // a centre of a breakdown
     line.level = static_cast<uint8_t>(std::clamp(level, 0, 255));
   }
   for (uint32_t i = lines; i-- > 1;) {
