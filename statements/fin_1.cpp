@@ -105,6 +105,10 @@ int16_t get_famt(int16_t, double*, buf_block** record, uint16_t*, uint16_t*, uin
   statement_block* const block = task ? block_of(*task) : nullptr;
   if (block) {
     release_run(*block);
+    // The company list that the printing side placed goes with the statement.
+    if (block->company_list) basecore::buf_free(block->company_list);
+    block->company_list = nullptr;
+    block->company_count = 0;
     dbselect::close_company_databases();
     block->current_company = 1;
     statex2::statement_end();

@@ -76,6 +76,15 @@ const std::vector<file_definition>& file_definitions() {
 
       // Document number counters (platform/docnumber/docnumber.h): file code, counter code, mode.
       {"DOCNUMBER", 16, {"File, counter, mode;0;1,8,10,U;2,8,10,U;3,8,4,U"}},
+
+      // Statement forms: 1 the name, 2 the title, the lines, headings and formulas in fields 3 to
+      // 67 (tools/form_text/form_text.h); 11 per heading the printing side's column range.
+      {"FINFORM", 17, {"Name;0;1,8,20,U"}},
+      // Company lists: 5 the list's name; occurrence c of 1 to 4 company c's name, database path,
+      // title and short title.
+      {"COMPANYLIST", 18, {"List;0;5,8,20,U"}},
+      // Schedules of prorated amounts: 1 the name.
+      {"SCHEDULE", 19, {"Name;0;1,8,20,U"}},
   };
   // clang-format on
   return files;
