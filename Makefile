@@ -39,6 +39,10 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_form.script
 	$(BIN)/dbtool show demo/COMPANY.DB ZB 1001
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_guest.script
+	$(BIN)/dbtool form demo/COMPANY.DB INCOME
+	$(BIN)/ombrix --company demo --statement INCOME --lines
+	$(BIN)/ombrix --company demo --statement INCOME --lines --companies GROUP --level 2
+	$(BIN)/ombrix --company demo --statement BALANCE --lines
 
 test: build
 	ctest --preset $(PRESET)
