@@ -243,6 +243,14 @@ void stop_with(std::string_view text, int column) {
   keyentry::flush_keys();
 }
 
+// Past the 16-bit line indexes no statement is made at all.
+stage too_many_lines(statement_block& block) {
+  free_buffer(block.line_table, block.line_capacity);
+  block.last_line = no_entry;
+  stop_with("The statement has too many lines.", 18);
+  return stage::stop;
+}
+
 }  // namespace
 
 bool add_line(statement_block& block, const line_entry& line, bool terminator) {
@@ -333,25 +341,16 @@ stage build_lines(statement_block& block) {
         run.add_plain_line(run.working_level - 1, 0);
       }
     }
-    if (run.full) {
-      stop_with("The statement has too many lines.", 18);
-      return stage::stop;
-    }
+    if (run.full) return too_many_lines(block);
     deeper[form_line] = (run.flags & deeper_kinds) && line_count(block) - first > 1;
   }
-  if (!make_group_lines(block) || !make_centre_breakdowns(block)) {
-    stop_with("The statement has too many lines.", 18);
-    return stage::stop;
-  }
+  if (!make_group_lines(block) || !make_centre_breakdowns(block)) return too_many_lines(block);
   if (block.last_line == 0 || block.last_line == no_entry) {
     stop_with("No G/L Accounts Selected.", 22);
     return stage::stop;
   }
   set_levels(block, deeper.data());
-  if (!add_line(block, line_entry{}, true)) {
-    stop_with("The statement has too many lines.", 18);
-    return stage::stop;
-  }
+  if (!add_line(block, line_entry{}, true)) return too_many_lines(block);
   return stage::go_on;
 }
 

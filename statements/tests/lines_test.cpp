@@ -182,4 +182,33 @@ TEST_F(LinesOfCompanies, ALineOfACompanyBeyondTheListIsBrokenDownInTheFirst) {
   EXPECT_EQ(block.line_table[1].centre, statements::total_centre);
 }
 
+TEST_F(Lines, PastTheSixteenBitLineIndexesNoStatementIsMade) {
+  std::vector<chart_account> many;
+  for (int i = 0; i < 290; ++i) many.push_back({join(70000 + i), "Many"});
+  add_chart(many);
+  // 301 lines a form line (300 accounts and the subtotal): 217 form lines make 65,317 lines and
+  // the terminator, 218 would make 65,618.
+  run(make_form({{19, texts(217, "*")}}).get());
+  EXPECT_EQ(statements::line_count(block), 217u * 301 + 1);
+  run(make_form({{19, texts(218, "*")}}).get());
+  EXPECT_THAT(shown(), ElementsAre("100c10 The statement has too many lines."));
+  EXPECT_EQ(block.last_line, statements::no_entry);
+  EXPECT_EQ(block.line_table, nullptr);
+}
+
+TEST(LineTable, HoldsAtMostOneLineShortOfTheIndexesAndTheTerminator) {
+  statements::statement_block block{};
+  block.last_line = statements::no_entry;
+  statements::line_entry line{};
+  line.account = 1;
+  uint32_t added = 0;
+  while (statements::add_line(block, line)) ++added;
+  EXPECT_EQ(added, statements::max_lines - 1);
+  EXPECT_FALSE(statements::insert_lines(block, 0, 1));
+  EXPECT_TRUE(statements::add_line(block, statements::line_entry{}, true));
+  EXPECT_FALSE(statements::add_line(block, statements::line_entry{}, true));
+  EXPECT_EQ(block.last_line, 65'533);
+  statements::release_run(block);
+}
+
 }  // namespace
