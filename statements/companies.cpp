@@ -48,7 +48,7 @@ int company_database(const statement_block& block, uint16_t company) {
 
 int select_company(statement_block& block, uint16_t company) {
   const int db = company_database(block, company);
-  if (db == 0) return 0;
+  if (!is_slot(db) || !gbl().slots[db].is_open()) return 0;  // a number from outside, checked
   block.current_company = company;
   if (db != block.account_database || !block.account_index) {
     block.account_index = gbl().file_tables[db].of(file_kind::ledger).index(block.account_index_no);

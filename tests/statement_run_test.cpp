@@ -125,6 +125,16 @@ TEST_F(StatementRun, UnknownFormsAndListsAreNamed) {
   EXPECT_EQ(statement({"INCOME"}).status, 2);  // only the lines are listed so far
 }
 
+TEST_F(StatementRun, ProgressShowsEveryStatusText) {
+  const texts lines = output_lines(statement({"INCOME", "--lines", "--progress"}));
+  texts statuses;
+  std::ranges::copy_if(lines, std::back_inserter(statuses),
+                       [](const std::string& line) { return line.starts_with("status "); });
+  EXPECT_THAT(statuses, SizeIs(18));  // every account of the demo ledger, in key order
+  EXPECT_EQ(statuses.front(), "status 1010");
+  EXPECT_EQ(statuses.back(), "status 6200");
+}
+
 TEST_F(StatementRun, FormsFromFilesReplaceThoseOfTheirNamesAndTheDetailLevelReachesTheFlags) {
   const std::string before =
       run_program({"dbtool", "form", path_of("COMPANY.DB"), "INCOME"}).output;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "common/find_pws.h"
 #include "common/index_key.h"
@@ -166,7 +167,9 @@ statement_listing list_statement_lines(const statement_request& request) {
   }
   std::vector<std::string> statuses;
   std::mutex statuses_lock;
+  const std::thread::id runner = std::this_thread::get_id();
   batchwork::observe_status([&](std::string_view shown) {
+    if (std::this_thread::get_id() != runner) return;  // another task's
     const std::scoped_lock guard(statuses_lock);
     statuses.emplace_back(shown);
   });
