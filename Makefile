@@ -51,6 +51,10 @@ demo: configure
 	  --script tools/demo/invoice_hold.script
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_lines.script
 	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SOY-220
+	$(BIN)/dbtool form demo/COMPANY.DB INCOME
+	$(BIN)/ombrix --company demo --statement INCOME --lines
+	$(BIN)/ombrix --company demo --statement INCOME --lines --companies GROUP --level 2
+	$(BIN)/ombrix --company demo --statement BALANCE --lines
 
 test: build
 	ctest --preset $(PRESET)

@@ -37,6 +37,7 @@ inline constexpr size_t tooltip = 52;
 inline constexpr size_t time_tickets = 54;
 inline constexpr size_t shared_block = 56;
 inline constexpr size_t seed_orders = 63;
+inline constexpr size_t statements = 70;  // made by the statement printing side
 inline constexpr size_t recommendations = 95;
 
 }  // namespace lib_slot

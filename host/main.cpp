@@ -18,6 +18,7 @@
 #include "host/sample_screen.h"
 #include "host/screen_run.h"
 #include "host/script_run.h"
+#include "host/statement_run.h"
 #include "host/swatch_sheet.h"
 #include "host/window/window_run.h"
 #include "platform/basecore/dispatcher.h"
@@ -55,6 +56,8 @@ constexpr char usage[] =
     "              [--timeout S] [--window|--headless]\n"
     "       ombrix [--company DIR] --printers\n"
     "       ombrix [--company DIR] --print-test SPEC FILE\n"
+    "       ombrix --company DIR --statement FORM --lines [--level N] [--companies LIST]\n"
+    "              [--progress]\n"
     "--check      the self-check, and the modules with their handlers\n"
     "--module     names the library of module N (libNAME.so beside libplatform.so)\n"
     "--call       runs one function-list entry through the dispatcher and shows what it got\n"
@@ -69,7 +72,10 @@ constexpr char usage[] =
     "--headless   runs without windows (the default with a script or without a display)\n"
     "--png-dir    writes each screen's first full paint there as NAME.png\n"
     "--printers   lists this station's printers (with the company's profiles)\n"
-    "--print-test prints a text file on the printer that SPEC names, \"DESCRIPTION, DEVICE\"\n";
+    "--print-test prints a text file on the printer that SPEC names, \"DESCRIPTION, DEVICE\"\n"
+    "--statement  runs the statement form FORM and lists the statement lines it makes (--lines):\n"
+    "             --level N is the detail level, --companies LIST a company list, --progress\n"
+    "             shows every status text\n";
 
 // Runs one screen, or the main menu when `screen` is empty, from a script and prints what
 // happened; the status is the run's.
@@ -297,6 +303,11 @@ int main(int argc, char** argv) {
   std::optional<std::string_view> call_entry, task_name;
   std::string_view print_spec, print_file;
   bool list_printers = false, windowed = false, headless = false;
+  std::optional<host::statement_options> statement;
+  const auto statement_option = [&]() -> host::statement_options& {
+    if (!statement) statement.emplace();
+    return *statement;
+  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view option = args[i];
     const bool has_value = i + 1 < args.size();
@@ -307,6 +318,10 @@ int main(int argc, char** argv) {
     }
     if (option == "--printers") {
       list_printers = true;
+      continue;
+    }
+    if (option == "--lines" || option == "--progress") {
+      (option == "--lines" ? statement_option().lines : statement_option().progress) = true;
       continue;
     }
     if (option == "--print-test" && i + 2 < args.size()) {
@@ -331,6 +346,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ombrix: bad module %s\n", std::string(value).c_str());
         return cannot_run;
       }
+    } else if (option == "--statement") {
+      statement_option().form = value;
+    } else if (option == "--level") {
+      statement_option().level = value;
+    } else if (option == "--companies") {
+      statement_option().companies = value;
     } else if (option == "--call") {
       call_entry = value;
     } else if (option == "--task") {
@@ -369,6 +390,16 @@ int main(int argc, char** argv) {
                                : "usage: ombrix --company DIR --task TEXT: the text is empty\n",
                stderr);
     return cannot_run;
+  }
+  if (statement) {
+    if (!screen.empty() || !menu.empty() || !script.empty() || call_entry || task_name ||
+        !sample.empty() || list_printers || !print_file.empty()) {
+      std::fputs(usage, stderr);
+      return cannot_run;
+    }
+    const host::station station;
+    if (!station.refusal().empty()) return cannot_run;
+    return host::list_statement(company, *statement);
   }
   // A run of screens shows them in windows when asked to, or on a display without a script.
   const bool runs_screens = !company.empty() && sample.empty() && !call_entry && !list_printers &&

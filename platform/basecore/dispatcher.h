@@ -35,6 +35,12 @@ OMBRIX_EXPORT int run_prompt_handler(PWS* pws);
 OMBRIX_EXPORT int call_export(std::string_view module, std::string_view export_name,
                               const char* text = nullptr);
 
+// A C table that a module exports beside its handlers, for calls that take arguments: the module
+// is loaded as for its handlers, and the table is answered only when it lies in that library.
+// `symbol` is the caller's constant, never a text read from a record. Null when the module is
+// absent or unusable or has no such table.
+OMBRIX_EXPORT const void* module_table(std::string_view module, const char* symbol);
+
 // Names the module of a number, for tests and the host's `--module`; a number of 0 adds a name
 // without a number. Names are letters, digits and '_'. False for a bad name or number.
 OMBRIX_EXPORT bool register_module(int16_t number, std::string_view name);

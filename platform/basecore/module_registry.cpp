@@ -154,6 +154,7 @@ void load_library(const module_entry& entry, loaded_module& loaded) {
     loaded.state = "fails to load";
     return;
   }
+  loaded.handle = handle;
   link_map* library = nullptr;
   const auto* table =
       static_cast<const module_handler_table*>(dlsym(handle, module_handlers_symbol));
@@ -162,6 +163,7 @@ void load_library(const module_entry& entry, loaded_module& loaded) {
   } else if (!table_lies_in(*table, library)) {
     loaded.state = "its handler table points outside it";
   } else {
+    loaded.library = library;
     take_table(loaded, *table);
   }
 }
@@ -247,6 +249,13 @@ int16_t module_number(std::string_view name) {
     return each.number != by_name_only && lower_case(each.name) == lower;
   });
   return entry ? entry->number : by_name_only;
+}
+
+const void* module_table(std::string_view module, const char* symbol) {
+  const loaded_module* const loaded = module_by_name(module);
+  if (!loaded || !loaded->usable || !loaded->handle || !loaded->library || !symbol) return nullptr;
+  const void* const table = dlsym(loaded->handle, symbol);
+  return lies_in(table, static_cast<const link_map*>(loaded->library)) ? table : nullptr;
 }
 
 std::vector<module_listing> list_modules() {

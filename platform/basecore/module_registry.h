@@ -16,6 +16,8 @@ struct loaded_module {
   std::string load_error;  // what the loader said when a present library did not load
   std::string state;       // for listings: "present", "absent" or why it is not used
   std::vector<module_handler> handlers;
+  void* handle = nullptr;         // of a loaded library, which is never closed
+  const void* library = nullptr;  // its link map, to tell whether an address lies in it
   mutable std::atomic<bool> load_error_shown{false};
 
   const module_handler* by_number(int16_t function) const;

@@ -25,6 +25,15 @@ OMBRIX_EXPORT std::string database_name(int db);
 // current one. Returns its slot, 0 after a message.
 OMBRIX_EXPORT int open_database(std::string_view path);
 
+// Opens the database of a company beside the task's own (a relative path lies in the folder of
+// the task's database), with the indexes of its standard files, or finds it open. The task keeps
+// its current database. Returns the slot; 0 after a message that names the path.
+OMBRIX_EXPORT int open_company_database(std::string_view name, std::string_view path);
+
+// Ends the calling task's use of the company databases it opened; one that no task uses any more
+// is closed.
+OMBRIX_EXPORT void close_company_databases();
+
 // Enters a file in the dictionary and builds its indexes (platform/index/index_definition.h). It
 // gets `wanted_number` if that is free, else the lowest free one. Returns the number, which for a
 // file that is defined already is the one it has; 0 after a message.

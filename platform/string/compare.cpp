@@ -74,12 +74,16 @@ std::optional<uint8_t> text_to_char(std::string_view item) {
 }
 
 int text_order(std::string_view pattern, std::string_view text) {
-  if (pattern.ends_with('*')) {
-    pattern.remove_suffix(1);
-    if (text.size() > pattern.size()) text = text.substr(0, pattern.size());
+  const auto sign = [](int difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; };
+  for (size_t i = 0;; ++i) {
+    if (i < pattern.size() && pattern[i] == '*') return 0;
+    if (i == pattern.size()) return i == text.size() ? 0 : 1;
+    if (i == text.size()) return -1;
+    if (pattern[i] == '?') continue;
+    const int difference =
+        static_cast<unsigned char>(text[i]) - static_cast<unsigned char>(pattern[i]);
+    if (difference != 0) return sign(difference);
   }
-  const int order = text.compare(pattern);
-  return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
 std::string text_prepare_list(std::string_view list) {

@@ -36,8 +36,9 @@ OMBRIX_EXPORT size_t text_find(std::string_view text, std::string_view needle);
 // character. None for anything else.
 OMBRIX_EXPORT std::optional<uint8_t> text_to_char(std::string_view item);
 
-// Orders a text against a pattern: 0 when it matches, where a "*" that ends the pattern matches
-// any rest; otherwise below or above 0 as the bytes compare.
+// Orders a text against a pattern: 0 when it matches, where a "?" matches any one character and a
+// "*" anywhere matches any rest; otherwise below or above 0 as the bytes compare (a text that ends
+// first comes before).
 OMBRIX_EXPORT int text_order(std::string_view pattern, std::string_view text);
 
 // An access list of names separated by "," or "/", made ready for `list_has`: upper case, "/"

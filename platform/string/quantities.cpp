@@ -41,6 +41,18 @@ int64_t text_to_long(std::string_view text) {
   return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
 }
 
+int16_t text_to_short(std::string_view text) {
+  const bool negative = take_sign(text);
+  constexpr uint64_t beyond = 32'768;  // past it the value is out of range either way
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (!is_digit(c)) break;
+    value = std::min(value * 10 + static_cast<uint64_t>(c - '0'), beyond);
+  }
+  if (negative) return static_cast<int16_t>(-static_cast<int64_t>(value));
+  return static_cast<int16_t>(std::min<uint64_t>(value, beyond - 1));
+}
+
 int64_t text_scale(std::string_view text, int places) {
   const bool negative = take_sign(text);
   uint64_t value = 0;

@@ -18,6 +18,9 @@ namespace text {
 // Digits after a point are not read.
 OMBRIX_EXPORT int64_t text_to_long(std::string_view text);
 
+// The same as a 16-bit value: one beyond the range gives the nearest end of it.
+OMBRIX_EXPORT int16_t text_to_short(std::string_view text);
+
 // A decimal text ("-12.345", "30", ".5") as an integer with `places` implied decimals. Digits
 // beyond them are rounded, halves away from zero. 0 for a text without digits.
 OMBRIX_EXPORT int64_t text_scale(std::string_view text, int places);

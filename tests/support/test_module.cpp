@@ -145,4 +145,7 @@ const module_handler entries[] = {
 
 extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {std::size(entries), entries};
 
+// A table of calls with arguments, as a module exports beside its handlers.
+extern "C" OMBRIX_EXPORT const test_call_table test_calls = {test_calls_version};
+
 test_module_state* testmodule_state() { return &state; }

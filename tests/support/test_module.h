@@ -14,6 +14,12 @@
 inline constexpr int16_t test_module_number = 90;
 inline constexpr char test_module_name[] = "testmodule";
 
+// The table that libtestmodule.so exports under `test_calls`, for `module_table`.
+struct test_call_table {
+  uint32_t version;
+};
+inline constexpr uint32_t test_calls_version = 0x7E57;
+
 // Function numbers of its handlers.
 namespace test_handler {
 inline constexpr int16_t record = 1;    // only records the call

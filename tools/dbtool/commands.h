@@ -18,6 +18,8 @@ bool reindex(int db);
 bool list_printers(int db);
 // The records of a file whose first index has the key, with their fields.
 bool show_record(int db, std::string_view file_name, std::string_view key);
+// A statement form as text.
+bool show_form(int db, std::string_view name);
 
 // What the commands share.
 

@@ -39,6 +39,7 @@ int usage() {
       "       dbtool printers PATH          list its printer profiles\n"
       "       dbtool show PATH FILE KEY     show the records of FILE whose first index has KEY:\n"
       "                                     their text and number fields and header values\n"
+      "       dbtool form PATH NAME         show a statement form as text\n"
       "       dbtool screen PATH NAME [--client WxH]\n"
       "                                     show a screen of it as text, and its prompt items\n"
       "       dbtool screen --text FILE [--client WxH]\n"
@@ -115,6 +116,12 @@ int main(int argc, char** argv) {
     const int db = record::obxopen(named_path(argv[2]), record::access::read_only);
     if (db == 0) std::fprintf(stderr, "%s could not be opened.\n", argv[2]);
     return db != 0 && dbtool::show_record(db, argv[3], argv[4]) ? 0 : 1;
+  }
+  if (verb == "form") {
+    if (argc != 4) return usage();
+    const int db = record::obxopen(named_path(argv[2]), record::access::read_only);
+    if (db == 0) std::fprintf(stderr, "%s could not be opened.\n", argv[2]);
+    return db != 0 && dbtool::show_form(db, argv[3]) ? 0 : 1;
   }
   if (argc != 3) return usage();
 

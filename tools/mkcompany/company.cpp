@@ -9,10 +9,11 @@
 #include "printers/listing.h"
 #include "record/database_files.h"
 #include "tools/mkcompany/demo_data.h"
+#include "tools/mkcompany/demo_forms.h"
 #include "tools/mkcompany/demo_pictures.h"
-#include "tools/mkcompany/installation_pictures.h"
 #include "tools/mkcompany/demo_screens.h"
 #include "tools/mkcompany/file_definitions.h"
+#include "tools/mkcompany/installation_pictures.h"
 #include "tools/mkcompany/palettes.h"
 #include "tools/mkcompany/record_editor.h"
 #include "tools/mkcompany/screens.h"
@@ -124,12 +125,32 @@ void make_company(const company_options& options) {
       printers::store_demo_profiles(profiles.get(), gbl().station.user_name);
       require(record::rcwrt(db, profiles.get()) != 0);
       fill_demo_data(db);
+      write_forms(db, read_forms({}));
+      write_demo_company_list(db);
       write_demo_screens(db);
       write_demo_palettes(db);
       write_demo_settings(directory);
       write_demo_style(directory);
     }
   });
+  // The demo's second company, which its company list names.
+  if (options.demo && !exists_in_any_case(directory / branch_file_name)) {
+    make_database(directory / branch_file_name, [](int db) {
+      for (const file_definition& file : file_definitions())
+        require(record::dadfil(db, file.name) != 0);
+      write_defaults(db, "");
+      fill_branch(db);
+    });
+  }
+}
+
+void rewrite_forms(const fs::path& directory, const std::vector<fs::path>& files) {
+  const std::vector<form_text::form> forms = read_forms(files);  // all sound before any change
+  const fs::path company = os::existing_spelling(fs::absolute(directory) / company_file_name);
+  if (!fs::exists(company)) throw std::runtime_error(company.string() + " does not exist.");
+  work_in(company.parent_path());
+  make_database(
+      company, [&](int db) { write_forms(db, forms); }, company);
 }
 
 void rewrite_screens(const fs::path& directory, const std::optional<fs::path>& screen_directory) {

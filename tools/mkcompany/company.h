@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mkcompany {
 
 inline constexpr char company_file_name[] = "COMPANY.DB";
+inline constexpr char branch_file_name[] = "BRANCH.DB";  // the demo's second company
 
 // The System Defaults record: settings in text field 2, default accounts in number field 1.
 namespace defaults {
@@ -39,5 +41,12 @@ void make_company(const company_options& options);
 // Throws, with the library as it was, on failure.
 void rewrite_screens(const std::filesystem::path& directory,
                      const std::optional<std::filesystem::path>& screen_directory);
+
+// Writes statement forms into the company database of the directory, each in place of a form of
+// the same name: the built-in ones, or those of the form files. All files are read first, so a
+// file that is not sound changes nothing; the database is changed as a copy that takes its place
+// once complete. Throws on failure.
+void rewrite_forms(const std::filesystem::path& directory,
+                   const std::vector<std::filesystem::path>& files);
 
 }  // namespace mkcompany

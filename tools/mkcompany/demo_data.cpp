@@ -175,6 +175,7 @@ class demo_company {
 
   void fill() {
     for (const account& each : accounts) add_account(each);
+    link_ledger();
     for (const person& each : people) add_person(each);
     add_lookup_names();
     for (const item& each : items) add_item(each);
@@ -228,6 +229,22 @@ class demo_company {
       record.link(3, ledger_.at(".10"), 1).link(3, ledger_.at(".20"), 2);
     }
     ledger_[each.number] = record.write();
+  }
+
+  // The statements' links, made once every account is there: summary accounts (number field 2),
+  // the centre above a centre (number field 1), and the units of the centres (texts 24 and 25).
+  void link_ledger() {
+    for (const char* member : {"4010", "4800", "4900"}) {
+      change(ledger_.at(member)).link(2, ledger_.at("4000")).write();
+    }
+    change(ledger_.at(".5")).link(1, ledger_.at(".20")).write();
+    change(ledger_.at(".10"))
+        .text(24, "1200", 1)
+        .text(25, "Acres", 1)
+        .text(24, "3", 2)
+        .text(25, "Trucks", 2)
+        .write();
+    change(ledger_.at(".20")).text(24, "800", 1).text(25, "Acres", 1).write();
   }
 
   void add_person(const person& each) {

@@ -82,6 +82,14 @@ const std::vector<file_definition>& file_definitions() {
       // The company's pay tables, by key; "WAGETABLE" holds the wage codes (text 6) and their
       // descriptions (text 7).
       {"PAYTABLE", 18, {"Key;0;1,8,20,U"}},
+      // Statement forms: 1 the name, 2 the title, the lines, headings and formulas in fields 3 to
+      // 67 (tools/form_text/form_text.h); 11 per heading the printing side's column range.
+      {"FINFORM", 19, {"Name;0;1,8,20,U"}},
+      // Company lists: 5 the list's name; occurrence c of 1 to 4 company c's name, database path,
+      // title and short title.
+      {"COMPANYLIST", 20, {"List;0;5,8,20,U"}},
+      // Schedules of prorated amounts: 1 the name.
+      {"SCHEDULE", 21, {"Name;0;1,8,20,U"}},
   };
   // clang-format on
   return files;

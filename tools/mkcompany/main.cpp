@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "common/database.h"
 #include "platform/host/station.h"
@@ -17,6 +18,9 @@ int usage() {
       "       mkcompany --screens DIR [SCREENS]   write the built-in screens, or the .screen "
       "files\n"
       "                                           of SCREENS, into the system library in DIR\n"
+      "       mkcompany --forms DIR [FILES]       write the built-in statement forms, or those "
+      "of\n"
+      "                                           the form FILES, into the company in DIR\n"
       "The supervisor password, if any, is taken from OMBRIX_SUPERVISOR_PASSWORD.\n",
       stderr);
   return 2;
@@ -40,10 +44,29 @@ int rewrite_screens(int argc, char** argv) {
   return 0;
 }
 
+// mkcompany --forms DIR [FILES]
+int rewrite_forms(int argc, char** argv) {
+  if (argc < 3) return usage();
+  const host::station station;
+  if (!station.refusal().empty()) return 2;
+  if (!station.ready()) return 1;
+  const std::filesystem::path directory = argv[2];
+  const std::vector<std::filesystem::path> files(argv + 3, argv + argc);
+  try {
+    mkcompany::rewrite_forms(directory, files);
+  } catch (const std::exception& fault) {
+    std::fprintf(stderr, "%s\n", fault.what());
+    return 1;
+  }
+  std::printf("Wrote the forms into %s\n", (directory / mkcompany::company_file_name).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "--screens") return rewrite_screens(argc, argv);
+  if (argc > 1 && std::string_view(argv[1]) == "--forms") return rewrite_forms(argc, argv);
   mkcompany::company_options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];

@@ -79,6 +79,21 @@ TEST_F(Dispatcher, ATableFoundThroughAnotherLibraryIsNotUsed) {
   EXPECT_EQ(shell->state, "has no handler table");
 }
 
+TEST_F(Dispatcher, AModuleTableIsAnsweredOnlyFromTheModulesOwnLibrary) {
+  const auto* table =
+      static_cast<const test_call_table*>(module_table(test_module_name, "test_calls"));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->version, test_calls_version);
+  EXPECT_EQ(module_table(test_module_name, "no_such_table"), nullptr);
+  EXPECT_EQ(module_table(test_module_name, nullptr), nullptr);
+  EXPECT_EQ(module_table("nosuchmodule", "test_calls"), nullptr);
+  // A library without handlers of its own finds the table only through its dependency.
+  ASSERT_TRUE(register_module(93, "testshell"));
+  EXPECT_EQ(module_table("testshell", "test_calls"), nullptr);
+  EXPECT_EQ(module_table("testshell", "testshell_marker"), nullptr);
+  EXPECT_THAT(shown(), IsEmpty());
+}
+
 void first() {}
 void second() {}
 

@@ -4,6 +4,15 @@
 
 namespace {
 
+TEST(Quantities, ShortValuesStopAtTheEndsOfTheirRange) {
+  const std::pair<const char*, int16_t> cases[] = {
+      {"2", 2},           {" 12 T", 12},      {"-7", -7},
+      {"32767", 32767},   {"32768", 32767},   {"99999999999999999999", 32767},
+      {"-32768", -32768}, {"-40000", -32768}, {"", 0},
+      {"LEVEL", 0}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(text::text_to_short(text), value) << text;
+}
+
 TEST(Quantities, ScaleAndUnscale) {
   const std::tuple<const char*, int, int64_t> scaled[] = {
       {"30", 4, 300'000},     {"30.5", 4, 305'000},  {"-12.345", 4, -123'450},

@@ -13,6 +13,28 @@ TEST(Patterns, AnEndingStarMatchesAnyRest) {
     EXPECT_EQ(text::text_order(pattern, name), order) << pattern << " " << name;
 }
 
+TEST(Patterns, AQuestionMarkTakesOneCharacterAndAStarAnywhereAnyRest) {
+  const std::tuple<const char*, const char*, int> cases[] = {{"4??", "4010", 1},
+                                                             {"4??", "401", 0},
+                                                             {"4??", "40", -1},
+                                                             {"4?1*", "4010", 0},
+                                                             {"4*0", "4999", 0},
+                                                             {"?", "", -1},
+                                                             {"5*", "4999", -1},
+                                                             {"5*", "6000", 1},
+                                                             {"", "", 0},
+                                                             {"", "A", 1},
+                                                             {".1?", ".15", 0},
+                                                             {"A?C", "ABD", 1},
+                                                             {"\xE9?",
+                                                              "\xE9"
+                                                              "A",
+                                                              0},
+                                                             {"A", "\xE9", 1}};
+  for (const auto& [pattern, name, order] : cases)
+    EXPECT_EQ(text::text_order(pattern, name), order) << pattern << " " << name;
+}
+
 TEST(AccessLists, NameUsersSeparatedByCommasOrSlashes) {
   const std::string list = text::text_prepare_list("ann/ Joe , SUE");
   EXPECT_EQ(list, "ANN,JOE,SUE");
