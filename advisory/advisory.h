@@ -29,6 +29,8 @@ void net_acres();
 void bloom();
 void person();
 void date_notified();
+void quit();
+void did_it_change();
 
 // A new, empty recommendation on the screen.
 void new_recommendation(PWS& task);

@@ -20,6 +20,7 @@ namespace {
 
 const module_handler entries[] = {
     {1, "ini", ini},
+    {9, "quit", quit},
     {13, "crop", crop},
     {14, "field_scout", field_scout},
     {15, "pc_advisor", pc_advisor},
@@ -30,6 +31,7 @@ const module_handler entries[] = {
     {24, "bloom", bloom},
     {25, "person", person},
     {26, "date_notified", date_notified},
+    {28, "did_it_change", did_it_change},
     {29, "net_acres", net_acres},
 };
 

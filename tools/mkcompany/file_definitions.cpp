@@ -80,6 +80,19 @@ const std::vector<file_definition>& file_definitions() {
       // The company's pay tables, by key; "WAGETABLE" holds the wage codes (text 6) and their
       // descriptions (text 7).
       {"PAYTABLE", 17, {"Key;0;1,8,20,U"}},
+
+      // The crop-chemical recommendations and the records around them
+      // (common/recommendation_records.h): the recommendation by its number as typed, the crops
+      // and labels by their IDs, the chemicals by name, lands, plants and pests by description,
+      // the growers by their names.
+      {"ADVISORY", 18, {"Number;0;1,8,20"}},
+      {"CROP", 19, {"Crop ID;0;1,8,20,U"}},
+      {"LABEL", 20, {"Label ID;0;1,8,20,U"}},
+      {"CHEM", 21, {"Name;0;3,8,20,U"}},
+      {"LAND", 22, {"Description;0;2,8,20,U"}},
+      {"PLANT", 23, {"Description;0;2,8,20,U"}},
+      {"PEST", 24, {"Description;0;2,8,20,U"}},
+      {"GROWER", 25, {"Name;0;1,11,8"}},
   };
   // clang-format on
   return files;
