@@ -7,6 +7,7 @@
 #include "platform/dbselect/dbselect.h"
 #include "platform/index/index.h"
 #include "platform/string/compare.h"
+#include "platform/string/key_compare.h"
 #include "platform/string/text.h"
 #include "record/dictionary.h"
 #include "record/indexes.h"
@@ -68,8 +69,7 @@ dma advice_test::find(std::string_view file, std::string_view key) const {
   const int number = record::dadfil(db, file);
   index_handle handle = indexes::index_open(db, number, 1);
   index_key wanted{};
-  const std::string upper = text::text_upper(key);
-  std::memcpy(wanted.data(), upper.data(), upper.size());
+  text::put_key_text(wanted.data(), descriptor_of(handle).key_segments()[0], key);
   const dma found = record::ixexac(db, handle, wanted);
   basecore::buf_free(handle);
   return found;

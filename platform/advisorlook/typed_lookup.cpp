@@ -18,6 +18,7 @@
 #include "platform/index/index.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/string/compare.h"
+#include "platform/string/key_compare.h"
 #include "platform/string/text.h"
 #include "record/dictionary.h"
 #include "record/indexes.h"
@@ -38,10 +39,12 @@ struct index_hold {
   index_handle handle;
 };
 
+// The text as the index keeps it (its first segment's rules: blanks left out, upper case).
 dma find_exact(int db, index_handle handle, std::string_view text) {
+  const std::span<const key_segment> segments = descriptor_of(handle).key_segments();
+  if (segments.empty()) return 0;
   index_key key{};
-  const std::string upper = text::text_upper(text).substr(0, key_length);
-  std::memcpy(key.data(), upper.data(), upper.size());
+  text::put_key_text(key.data(), segments[0], text);
   return record::ixexac(db, handle, key);
 }
 
@@ -58,6 +61,7 @@ dma pick_from_list(PWS& pws, int db, int file, index_handle handle, const lookup
   list.pick_flags = pick_standard;
   list.pick_rows = pick_standard_rows;
 
+  std::erase(pattern, ' ');  // the keys leave blanks out
   if (!pattern.ends_with('*')) pattern += '*';
   record::wild_search search{};
   search.handle = handle;

@@ -27,8 +27,6 @@ struct lookup_kind {
   bool (*row)(int db, buf_block* record, uint32_t flags, std::vector<std::string>& texts);
 };
 
-inline constexpr size_t key_length = 20;  // of index 1, upper case
-
 dma typed_lookup(const lookup_kind& kind, uint32_t flags);
 
 }  // namespace advisorlook
