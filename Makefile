@@ -43,6 +43,13 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_form.script
 	$(BIN)/dbtool show demo/COMPANY.DB ZB 1001
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_guest.script
+	rm -rf build/$(PRESET)/demo-advice && cp -r demo build/$(PRESET)/demo-advice
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
+	  --script tools/demo/advice_file.script --png-dir demo
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
+	  --script tools/demo/advice_refusals.script
+	OMBRIX_USER=GUEST $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
+	  --script tools/demo/advice_guest.script
 
 test: build
 	ctest --preset $(PRESET)
