@@ -122,6 +122,7 @@ void ini() {
   if (!userprefs::user_right(rights_group, rights_program, open_right)) {
     set_flag(task, close_screen);
     set_flag(task, sales::start_gave_up);
+    sales::give_back_defaults(block->defaults);
     return;
   }
 
