@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices configure
+  bench-invoices bench-advisory configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -99,3 +99,7 @@ bench-dispatch: configure
 configure:
 	scripts/setup.sh $(PACKAGES)
 	cmake --preset $(PRESET)
+
+bench-advisory: configure
+	cmake --build --preset $(PRESET) --target advisory_start_bench
+	$(BIN)/advisory_start_bench
