@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices configure
+  bench-invoices bench-advisory configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -55,6 +55,13 @@ demo: configure
 	$(BIN)/ombrix --company demo --statement INCOME --lines
 	$(BIN)/ombrix --company demo --statement INCOME --lines --companies GROUP --level 2
 	$(BIN)/ombrix --company demo --statement BALANCE --lines
+	rm -rf build/$(PRESET)/demo-advice && cp -r demo build/$(PRESET)/demo-advice
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
+	  --script tools/demo/advice_file.script --png-dir demo
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
+	  --script tools/demo/advice_refusals.script
+	OMBRIX_USER=GUEST $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
+	  --script tools/demo/advice_guest.script
 
 test: build
 	ctest --preset $(PRESET)
@@ -104,3 +111,7 @@ bench-dispatch: configure
 configure:
 	scripts/setup.sh $(PACKAGES)
 	cmake --preset $(PRESET)
+
+bench-advisory: configure
+	cmake --build --preset $(PRESET) --target advisory_start_bench
+	$(BIN)/advisory_start_bench

@@ -1,5 +1,5 @@
 // What the name and account look-ups share: the typed text, the keys that skip a look-up and the
-// wait for a pick-list choice.
+// wait for a pick-list choice (the pick list's own).
 #pragma once
 
 #include <algorithm>
@@ -14,15 +14,15 @@
 #include "common/pick_list.h"
 #include "common/pws.h"
 #include "common/task_flags.h"
-#include "platform/basecore/wait.h"
+#include "platform/dbselect/lookup_keys.h"
 #include "platform/dbselect/pick_list.h"
+#include "platform/dbselect/pick_wait.h"
 
 namespace get {
 
 inline constexpr size_t pattern_limit = 199;
 inline constexpr uint16_t list_key = 42;
 inline constexpr uint16_t exit_no_lookup = 6;  // the entry is checked, not looked up
-inline constexpr uint32_t choice_poll_ms = 10;
 
 inline std::string input_of(const PWS& pws) {
   return std::string(pws.input_text, strnlen(pws.input_text, sizeof pws.input_text));
@@ -34,55 +34,13 @@ inline void set_input(PWS& pws, std::string_view text) {
   pws.input_text[size] = '\0';
 }
 
-// The function keys and moves after which a typed name or account is not looked up.
-inline constexpr uint16_t keys_without_lookup[] = {312, 313, 316, 329, 330, 331, 332, 362};
+// The keys that skip a look-up are every look-up's rule.
+using dbselect::keys_without_lookup;
+using dbselect::skips_lookup;
 
-// Whether the key that ended the entry skips the look-up: the escape function key always, the
-// look-up's own keys unless the task keeps them (`lookup_keys_kept`).
-inline bool skips_lookup(const PWS& pws, std::span<const uint16_t> keys = keys_without_lookup) {
-  constexpr uint16_t exit_function_key = 14;
-  constexpr uint16_t key_escape_lookup = 319;
-  if (pws.exit_code == exit_function_key && pws.last_key == key_escape_lookup) return true;
-  if (has_flag(pws, lookup_keys_kept)) return false;
-  return std::ranges::find(keys, pws.last_key) != keys.end();
-}
-
-// Waits for the window's choice; a task that is being stopped takes none.
-inline void wait_for_choice(pick_list_definition& list) {
-  while (!(list.pick_state & pick_chosen)) {
-    if (gbl().run_state != run_state_running) {
-      list.pick_value = 0;
-      return;
-    }
-    basecore::wait_ms(choice_poll_ms);
-  }
-}
-
-// Tells the window that the filling is over, waits for its choice, and clears `pick_state`.
-// Returns the value of the entry chosen, 0 for none.
-inline int64_t await_choice(pick_list_definition& list) {
-  list.pick_state.fetch_or(pick_filled);
-  wait_for_choice(list);
-  const int64_t chosen = list.pick_value;
-  list.pick_state = 0;
-  return chosen;
-}
-
-// Ends a filled list (unless the window closed it early), waits for the choice and returns it,
-// 0 for none; `lookup_unique` tells whether one was made.
-inline dma finish_pick_list(pick_list_definition& list, bool open) {
-  if (open) {
-    list.pick_flags |= pick_closing;
-    list.pick_value = 0;
-    dbselect::list_post(list);
-  }
-  const auto chosen = static_cast<dma>(await_choice(list));
-  if (chosen) {
-    gbl().lookup_result.set(lookup_unique);
-  } else {
-    gbl().lookup_result.clear(lookup_unique);
-  }
-  return chosen;
-}
+// The wait for the window's choice is the pick list's own.
+using dbselect::await_choice;
+using dbselect::finish_pick_list;
+using dbselect::wait_for_choice;
 
 }  // namespace get

@@ -55,6 +55,11 @@ OMBRIX_EXPORT std::string station_setting(std::string_view key, size_t size);
 OMBRIX_EXPORT bool put_station_setting(std::string_view key, std::string_view value);
 OMBRIX_EXPORT std::string station_settings_path();
 
+// Raises the last run of digits of a document number by one in place, keeping the run's width
+// and growing it by a digit on a carry: "100245" gives "100246", "P0099" "P0100", "A99" "A100".
+// False, with the text unchanged, when it has no digit.
+OMBRIX_EXPORT bool next_number(std::string& text);
+
 // The time tickets' start in a task. It keeps nothing yet; the calls are counted for the tests.
 OMBRIX_EXPORT void time_tickets_init();
 OMBRIX_EXPORT int time_tickets_init_calls();

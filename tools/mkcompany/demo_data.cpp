@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "platform/basecore/int64.h"
@@ -206,6 +207,7 @@ class demo_company {
         .text(3, "Demo company made")
         .text(4, "COMPANY")
         .write();
+    add_recommendation_records();
   }
 
  private:
@@ -321,6 +323,7 @@ class demo_company {
                            .link(1, full_customer)
                            .write();
     change(full_customer).link(1, hansen).write();
+    names_["C400"] = hansen;
 
     const dma employee_record = create("EMPLOYEE")
                                     .text(1, "HALVORSEN")
@@ -340,6 +343,73 @@ class demo_company {
                               .link(3, employee_record)
                               .write();
     change(employee_record).link(1, halvorsen).write();
+    names_["E300"] = halvorsen;
+  }
+
+  // The crop-chemical recommendations (common/recommendation_records.h): two applicators, the
+  // plants, lands, growers and crops of two customers, the pests, the counter of recommendation
+  // numbers and the defaults' application date and fallback number.
+  void add_recommendation_records() {
+    for (const auto& [id, name, sort] : {std::tuple{"A100", "Skyline Aerial Spraying", "SKYLINE"},
+                                         std::tuple{"A200", "Prairie Ground Application",
+                                                    "PRAIRIEGROUND"}}) {
+      names_[id] = create("NAME").text(1, id).text(2, name).text(3, sort).write();
+    }
+    const dma corn = create("PLANT")
+                         .text(2, "Field Corn")
+                         .text(3, "Scout weekly for corn borer egg masses.")
+                         .write();
+    const dma soybeans = create("PLANT").text(2, "Soybeans").write();
+    const dma alfalfa = create("PLANT").text(2, "Alfalfa").write();
+    const dma north = create("LAND")
+                          .text(2, "North 80, Sec 12 Elm Twp")
+                          .link(1, names_.at("C400"))
+                          .write();
+    const dma home = create("LAND").text(2, "Home Place").link(1, names_.at("C100")).write();
+    const auto grower = [&](const char* owner, const char* scout) {
+      return create("GROWER")
+          .link(1, names_.at(owner))
+          .link(2, names_.at(scout))
+          .link(3, names_.at("V200"))
+          .link(4, names_.at("A200"))
+          .link(5, names_.at("A100"))
+          .write();
+    };
+    const dma miller = grower("C100", "E200");
+    const dma smith = grower("C200", "E300");
+    const auto day = [](const char* date) { return text::text_to_date(date); };
+    create("CROP")
+        .text(1, "MILLER-N80-CORN")
+        .text(2, "Hybrid 101")
+        .text(3, "west half")
+        .link(1, miller)
+        .link(2, north)
+        .link(3, corn)
+        .header(-4, 4, 8000)
+        .header(-6, 2, day("04/25/2026"))
+        .header(-8, 2, day("09/30/2026"))
+        .write();
+    create("CROP")
+        .text(1, "MILLER-HOME-SOY")
+        .link(1, miller)
+        .link(2, home)
+        .link(3, soybeans)
+        .header(-4, 4, 4000)
+        .header(-8, 2, day("09/20/2026"))
+        .write();
+    constexpr uint16_t closed_field = 0x1;
+    create("CROP").text(1, "SMITH-ALF").link(1, smith).link(3, alfalfa).header(-12, 2, closed_field)
+        .write();
+    for (const char* pest : {"European Corn Borer", "Waterhemp", "Soybean Aphid"}) {
+      create("PEST").text(2, pest).write();
+    }
+    create("DOCNUMBER").text(1, "ADVISORY").text(2, "IN").text(3, "0").text(4, "1002").write();
+    constexpr int app_date_field = 2, app_date_occurrence = 3;
+    constexpr int number_field = 1, number_occurrence = 24;
+    record_editor(db_, record::rconel(db_, defaults_record))
+        .text(app_date_field, "06152026", app_date_occurrence)
+        .text(number_field, "1001", number_occurrence)
+        .write();
   }
 
   // What the invoice header reads of the customers: terms, tax codes and their rates, salesmen,
@@ -765,18 +835,22 @@ void write_demo_settings(const std::filesystem::path& directory) {
          "NAMEBOX_WAIT = N\n"
          "SITE CODE = DEMO\n"
          "STOP NEGATIVE INVENTORY = Y\n"
+         "# The recommendations are told to the grower and the commissioner.\n"
+         "ADVISORYNOTIFIED = GC\n"
          "# The demo's clerk sees the balances in the account pick list, and may name serial, lot\n"
          "# and location numbers.\n"
          "[CLERK]\n"
          "RIGHT 1,3 = 1\n"
          "RIGHT 8,11 = 1\n"
          "RIGHT 16,14 = 1\n"
+         "RIGHT 4,0 = 3\n"
          "# The supervisor may set up printers and save their profiles.\n"
          "# The demo's salesman LARSEN may open the sales-invoice and point-of-sale screens.\n"
          "[LARSEN]\n"
          "RIGHT 4,9 = 1\n"
          "RIGHT 4,22 = 1\n"
          "RIGHT 16,14 = 17\n"
+         "RIGHT 4,0 = 17\n"
          "[SUPERVISOR]\n"
          "RIGHT 268435551,31 = 20\n"
          "RIGHT 268435456,0 = 8000\n";

@@ -90,6 +90,19 @@ const std::vector<file_definition>& file_definitions() {
       {"COMPANYLIST", 20, {"List;0;5,8,20,U"}},
       // Schedules of prorated amounts: 1 the name.
       {"SCHEDULE", 21, {"Name;0;1,8,20,U"}},
+
+      // The crop-chemical recommendations and the records around them
+      // (common/recommendation_records.h): the recommendation by its number as typed, the crops
+      // and labels by their IDs, the chemicals by name, lands, plants and pests by description,
+      // the growers by their names.
+      {"ADVISORY", 22, {"Number;0;1,8,20"}},
+      {"CROP", 23, {"Crop ID;0;1,8,20,U"}},
+      {"LABEL", 24, {"Label ID;0;1,8,20,U"}},
+      {"CHEM", 25, {"Name;0;3,8,20,U"}},
+      {"LAND", 26, {"Description;0;2,8,20,U"}},
+      {"PLANT", 27, {"Description;0;2,8,20,U"}},
+      {"PEST", 28, {"Description;0;2,8,20,U"}},
+      {"GROWER", 29, {"Name;0;1,11,8"}},
   };
   // clang-format on
   return files;
