@@ -19,6 +19,7 @@
 #include "platform/string/text.h"
 #include "record/cache_writer.h"
 #include "record/database_files.h"
+#include "record/library.h"
 #include "record/locks.h"
 #include "record/page_cache.h"
 #include "record/records.h"
@@ -66,6 +67,19 @@ bool add_and_count(int db, int file, const std::string& prefix, int count, dma c
     if (rcwrt(db, total.get()) == 0) return false;
   }
   return true;
+}
+
+// "group FILE A B C": in one group of writes, rewrites A, adds a record, rewrites B longer, deletes
+// C and rewrites A once more; answers whether the group's end made them stand.
+std::string write_group(int db, std::istringstream& words) {
+  int file = 0;
+  dma a = 0, b = 0, c = 0;
+  words >> file >> a >> b >> c;
+  start_delayed_write();
+  const bool written = put(db, a, "A-1") && add(db, file, "NEW") != 0 &&
+                       put(db, b, "B-with-a-much-longer-text") && rcdel(db, rcredl(db, c)) &&
+                       put(db, a, "A-2");
+  return join(end_delayed_write() && written);
 }
 
 // "invmod FLAGS ITEM SERIAL LOT LOCATION QUANTITY COST": posts to inventory; answers the result
@@ -158,6 +172,7 @@ std::string obey(int db, std::istringstream words) {
   words >> command;
   if (command == "invmod") return post_stock(words);
   if (command == "together") return together(db, words);
+  if (command == "group") return write_group(db, words);
   if (command == "store_numbers") return store_numbers(db, words);
   if (command == "next_number") return docnumber::next_doc_number(db, "zb", "zb", 0, "");
   words >> number >> word;
