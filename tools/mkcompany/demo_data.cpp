@@ -363,6 +363,13 @@ class demo_company {
     const dma corn = items_.at("CORN-101"), soy = items_.at("SOY-220");
     const dma order = create("ZR")
                           .text(1, "SO1001")
+                          .header(-2, 2, text::text_to_date("01/20/2026"))
+                          .link(1, names_.at("C100"))
+                          .text(2, "30")
+                          .text(3, "Hybrid Seed Corn 101")
+                          .text(5, "2450000")
+                          .text(8, "-1")
+                          .text(13, "NET 30")
                           .link(2, corn)
                           .link(7, 0)
                           .link(9, stock_records_.at("L2401"))
