@@ -1,5 +1,8 @@
 // Undoing the postings of a stored invoice: its stock, its order, the invoices it credits and its
 // ledger transactions.
+#include <algorithm>
+#include <vector>
+
 #include "common/gbl.h"
 #include "common/sales_invoice_record.h"
 #include "common/sales_order_record.h"
@@ -77,28 +80,59 @@ bool order_line_takes(buf_block* order, int m, buf_block* stored, int line) {
   return true;
 }
 
-// The order gets its remainders and its cycle back, and is open again.
-bool give_back_to_order(int db, unique_buf order, buf_block* stored) {
+// The order lines that take a stored line back: the line of the same number first, then every
+// line from the first, as far as their remainders.
+std::vector<int> lines_taking(buf_block* order, buf_block* stored, int line) {
+  std::vector<int> taking;
+  if (!field::fld_text(order, so::qty_remaining, line).empty() &&
+      order_line_takes(order, line, stored, line)) {
+    taking.push_back(line);
+  }
+  for (int m = 1; m <= so::max_lines; ++m) {
+    if (field::fld_text(order, so::qty_remaining, m).empty() &&
+        field::fld_num(order, so::item_links, m) == 0) {
+      break;
+    }
+    if (m != line && order_line_takes(order, m, stored, line)) taking.push_back(m);
+  }
+  return taking;
+}
+
+// A line's delivery goes back to the order lines it came off: each takes back at most what was
+// delivered of it, as the posting spread an excess over the next lines; what is left over goes to
+// the first of them.
+void give_back_line(buf_block* order, buf_block* stored, int line, int64_t quantity) {
+  const std::vector<int> taking = lines_taking(order, stored, line);
+  if (taking.empty()) return;
+  const auto remaining = [&](int m) {
+    return quantity_of(field::fld_text(order, so::qty_remaining, m));
+  };
+  for (const int m : taking) {
+    if (quantity <= 0) break;
+    const std::string ordered = field::fld_text(order, so::qty_ordered, m);
+    const int64_t delivered =
+        is_ordinary(ordered) ? std::max<int64_t>(quantity_of(ordered) - remaining(m), 0) : quantity;
+    const int64_t back = std::min(quantity, delivered);
+    if (back == 0) continue;
+    field::fld_put(order, so::qty_remaining, m, quantity_text(remaining(m) + back));
+    quantity -= back;
+  }
+  if (quantity != 0) {
+    field::fld_put(order, so::qty_remaining, taking.front(),
+                   quantity_text(remaining(taking.front()) + quantity));
+  }
+}
+
+// The order gets its cycle back and, unless it recurs, its remainders, and is open again.
+bool give_back_to_order(int db, unique_buf order, buf_block* stored, bool recurring) {
   const int64_t cycles = text::text_to_long(field::fld_text(order.get(), so::cycles_left, 1));
   if (cycles != -1) field::fld_put(order.get(), so::cycles_left, 1, std::to_string(cycles + 1));
+  if (recurring) return record::rcwrtd(db, order.release()) != 0;
   for (int line = 1; line <= inv::max_lines; ++line) {
     const std::string shipped = field::fld_text(stored, inv::qty_shipped, line);
     if (shipped.empty()) break;
     if (!is_ordinary(shipped)) continue;
-    int found = 0;
-    if (!field::fld_text(order.get(), so::qty_remaining, line).empty()) {
-      if (order_line_takes(order.get(), line, stored, line)) found = line;
-    }
-    for (int m = 1; found == 0 && m <= so::max_lines; ++m) {
-      if (field::fld_text(order.get(), so::qty_remaining, m).empty() &&
-          field::fld_num(order.get(), so::item_links, m) == 0) {
-        break;
-      }
-      if (order_line_takes(order.get(), m, stored, line)) found = m;
-    }
-    if (found == 0) continue;
-    const int64_t left = quantity_of(field::fld_text(order.get(), so::qty_remaining, found));
-    field::fld_put(order.get(), so::qty_remaining, found, quantity_text(left + quantity_of(shipped)));
+    give_back_line(order.get(), stored, line, quantity_of(shipped));
   }
   field::fld_put_num(order.get(), so::status, so::header_width,
                      field::fld_num(order.get(), so::status, so::header_width) & ~so::status_bit::closed);
@@ -195,7 +229,7 @@ bool unpost_invoice(PWS& task, int db, char mode, int64_t* out) {
     }
     receivable = entry_amount(tx, stored, inv::receivable_line) +
                  entry_amount(tx, stored, inv::cash_line);
-    if (ok && order && !recurring) ok = give_back_to_order(db, std::move(order), stored);
+    if (ok && order) ok = give_back_to_order(db, std::move(order), stored, recurring);
 
     if (ok) {
       if (mode == 'D') {

@@ -1,0 +1,303 @@
+// Posting an invoice of the screen to its order, stock and ledger, and taking it back, on a copy of
+// the demo company. The screen is filled as the clerk's prompts would leave it.
+#include "invoicing/posting.h"
+#include "common/sales_order_record.h"
+#include "invoicing/tests/invoice_fixture.h"
+#include "platform/journal/transactions.h"
+#include "record/dictionary.h"
+#include "record/library.h"
+
+namespace {
+
+using namespace invoicing;
+namespace inv = sales_invoice;
+namespace so = sales_order;
+
+struct Posting : invoice_test {
+  Posting() {
+    start();
+    shown();
+    block()->document.terms_block.flags = 0;
+  }
+
+  dma find(file_kind kind, std::string_view number) const {
+    index_key key = key_of(number);
+    const dma found = record::ixbest(db, gbl().file_tables[db].of(kind).index(1), key);
+    EXPECT_EQ(text_in(key).substr(0, number.size()), number);
+    return found;
+  }
+  dma account(std::string_view number) const { return find(file_kind::ledger, number); }
+  dma item(std::string_view number) const { return find(file_kind::inventory, number); }
+  dma aux(std::string_view number) const { return find(file_kind::inventory_aux, number); }
+  dma customer_name(std::string_view number) const { return find(file_kind::name, number); }
+
+  int64_t balance_of(dma address) const {
+    const unique_buf record(record::rcred(db, address));
+    return field::fld_num(record.get(), journal::posted_field::balance, 8);
+  }
+  int64_t lot_quantity(std::string_view number) const {
+    const unique_buf record(record::rcred(db, aux(number)));
+    return field::fld_num(record.get(), -6, 4);
+  }
+  int64_t on_hand(std::string_view number) const {
+    const unique_buf record(record::rcred(db, item(number)));
+    int64_t sum = 0;
+    for (int row = 1;; ++row) {
+      const std::string quantity = field::fld_text(record.get(), 8, row);
+      if (quantity.empty() || static_cast<uint8_t>(quantity[0]) == 0xFF) return sum;
+      sum += std::stoll(quantity);
+    }
+  }
+
+  void put(slot s, std::string_view text, int line = 1) const { put_slot(*block(), s, text, line); }
+  void put_link(slot s, int64_t link, int line = 1, int offset = 0) const {
+    field::fld_put_num(0, prompt(s) + offset, line, link);
+  }
+
+  // The header of a charge sale to C100, all of it to the receivable.
+  void header(int64_t total, int64_t tax) const {
+    put_link(nm, customer_name("C100"));
+    put(dt, "03/02/2026");
+    put(tr, "NET 30");
+    put(ta, std::to_string(tax));
+    put_link(tc, account("2200"));
+    put(zw, std::to_string(total));
+    put_link(tn, account("1200"));
+    put_link(tn, account(".10"), 1, 1);
+    put_link(cc, account("1010"));
+  }
+  void line(int n, std::string_view number, std::string_view quantity, int64_t amount,
+            std::string_view unit_cost, std::string_view lot = "") const {
+    put_link(in, item(number), n);
+    if (!lot.empty()) put_link(in, aux(lot), n, 2);
+    put(qo, quantity, n);
+    put(qs, quantity, n);
+    put(ds, number, n);
+    put(up, "100000", n);
+    put(am, std::to_string(amount), n);
+    put(uc, unit_cost, n);
+    put(kt, "3", n);  // the stock takes the cost given
+    put_link(ac, account("4010"), n);
+    put_link(ac, account(".10"), n, 1);
+    put_link(hc, account("5010"), n);
+    put_link(hi, account("1300"), n);
+  }
+
+  // Posts the screen in a group, writing the invoice again as the filing does; its address.
+  dma post() {
+    block()->document.loaded_record = record::rcalc(db, invoice_file(db));
+    record::start_delayed_write();
+    const bool posted = post_invoice(task, db);
+    if (posted) record::rcwrt(db, block()->document.loaded_record);
+    EXPECT_TRUE(record::end_delayed_write() && posted);
+    return block()->document.loaded_address;
+  }
+  buf_block* stored() const { return block()->document.loaded_record; }
+  std::string stored_text(int field, int occurrence = 0) const {
+    return field::fld_text(stored(), field, occurrence);
+  }
+  unique_buf transaction() const {
+    return unique_buf(record::rcred(db, field::fld_num(stored(), inv::transaction_link, 1)));
+  }
+};
+
+TEST_F(Posting, AChargeSaleTakesStockAndPostsOneBalancedTransaction) {
+  const int64_t receivable_before = balance_of(account("1200"));
+  const int64_t lot_before = lot_quantity("L2401"), soy_before = on_hand("SOY-220");
+  header(525'045, 32'045);
+  line(1, "CORN-101", "10", 245'000, "1800000", "L2401");
+  line(2, "SOY-220", "40", 248'000, "500000");
+  const dma address = post();
+  ASSERT_NE(address, 0);
+
+  const unique_buf filed = transaction();
+  ASSERT_TRUE(filed);
+  EXPECT_EQ(field::fld_text(filed.get(), 1, 0),
+            "-245000\xFF"
+            "180000\xFF-180000\xFF-248000\xFF"
+            "200000\xFF-200000\xFF-32045\xFF"
+            "525045");
+  EXPECT_EQ(field::fld_num(filed.get(), 3, 2), account("5010"));
+  EXPECT_EQ(field::fld_num(filed.get(), 3, 3), account("1300"));
+  EXPECT_EQ(field::fld_num(filed.get(), 4, 1), account(".10"));
+  EXPECT_EQ(field::fld_num(filed.get(), 1, 1), address) << "the transaction names its invoice";
+  EXPECT_EQ(stored_text(inv::posting_line),
+            "1\xFF"
+            "4");
+  EXPECT_EQ(stored_text(inv::cost_line),
+            "2\xFF"
+            "5");
+  EXPECT_EQ(stored_text(inv::inventory_line),
+            "3\xFF"
+            "6");
+  EXPECT_EQ(std::tuple(stored_text(inv::tax_line), stored_text(inv::receivable_line),
+                       stored_text(inv::cash_line)),
+            std::tuple("7", "8", ""));
+  EXPECT_EQ(field::fld_num(stored(), inv::lot_links, 1), aux("L2401"));
+  EXPECT_EQ(field::fld_num(stored(), inv::rate_e5.field, 2), 6'500) << "6.5% in millionths / 10";
+
+  EXPECT_EQ(balance_of(account("1200")) - receivable_before, 525'045);
+  EXPECT_EQ(lot_before - lot_quantity("L2401"), 10 * 10'000);
+  EXPECT_EQ(soy_before - on_hand("SOY-220"), 40 * 10'000);
+}
+
+// The stored rate is the rate in hundred-thousandths, rounded half up; the status word comes from
+// the FL letters, the terms and the paid amount.
+TEST_F(Posting, TheRateAndTheStatusWord) {
+  header(0, 0);
+  line(1, "SOY-220", "1", 0, "0");
+  block()->tax_rate = 65'005;
+  put(pd, "0");
+  post();
+  EXPECT_EQ(field::fld_num(stored(), inv::rate_e5.field, 2), 6'501);
+  EXPECT_EQ(field::fld_num(stored(), inv::status.field, 2), 0);
+}
+
+struct order_case {
+  const char* what;
+  std::vector<std::string> remainders;  // of the order's lines before
+  const char* delivered;
+  std::vector<std::string> left;
+  uint16_t status_after;
+  bool notice;
+};
+
+void PrintTo(const order_case& each, std::ostream* out) { *out << each.what; }
+
+struct OrderPosting : Posting, testing::WithParamInterface<order_case> {
+  dma order_of(const std::vector<std::string>& remainders, std::string_view cycle = "",
+               std::string_view cycles = "-1") const {
+    const dma corn = item("CORN-101");
+    const unique_buf order(record::rcalc(db, record::dadfil(db, "ZR")));
+    field::fld_put(order.get(), so::number, 1, "SO9001");
+    field::fld_put_num(order.get(), so::name_link, 1, customer_name("C100"));
+    for (size_t m = 0; m < remainders.size(); ++m) {
+      const int n = static_cast<int>(m + 1);
+      field::fld_put_num(order.get(), so::item_links, n, corn);
+      field::fld_put(order.get(), so::description, n, "CORN");
+      field::fld_put(order.get(), so::qty_ordered, n, remainders[m]);
+      field::fld_put(order.get(), so::qty_remaining, n, remainders[m]);
+    }
+    field::fld_put(order.get(), so::cycle_code, 1, cycle);
+    field::fld_put(order.get(), so::cycles_left, 1, cycles);
+    const dma address = record::rcwrt(db, order.get());
+    const unique_buf item_record(record::rcredl(db, corn));
+    field::fld_ins_num(item_record.get(), so::item_order_links, 1, address);
+    record::rcwrt(db, item_record.get());
+    return address;
+  }
+  std::vector<std::string> remainders(dma order) const {
+    const unique_buf record(record::rcred(db, order));
+    std::vector<std::string> left;
+    for (int m = 1; !field::fld_text(record.get(), so::qty_remaining, m).empty(); ++m) {
+      left.push_back(field::fld_text(record.get(), so::qty_remaining, m));
+    }
+    return left;
+  }
+  uint16_t status_of(dma order) const {
+    const unique_buf record(record::rcred(db, order));
+    return static_cast<uint16_t>(field::fld_num(record.get(), so::status, 2));
+  }
+  bool committed(dma order) const {
+    const unique_buf record(record::rcred(db, item("CORN-101")));
+    const int count = field::fld_count_num(record.get(), so::item_order_links);
+    for (int k = 1; k <= count; ++k) {
+      if (field::fld_num(record.get(), so::item_order_links, k) == order) return true;
+    }
+    return false;
+  }
+};
+
+TEST_P(OrderPosting, TheDeliveryComesOffTheOrdersLines) {
+  const order_case& each = GetParam();
+  const dma order = order_of(each.remainders);
+  header(0, 0);
+  line(1, "CORN-101", each.delivered, 0, "0");
+  put(ds, "CORN 101", 1);
+  put_link(zr, order);
+  post();
+  EXPECT_EQ(remainders(order), each.left);
+  EXPECT_EQ(status_of(order), each.status_after);
+  EXPECT_EQ(committed(order), (each.status_after & so::status_bit::closed) == 0);
+  EXPECT_EQ(field::fld_num(stored(), inv::order_link, 1), order);
+  const texts messages = shown();
+  EXPECT_EQ(std::ranges::count(messages, "800 Sales Order contains backordered items"),
+            each.notice ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , OrderPosting,
+    testing::Values(
+        order_case{"ten of two lines of six", {"6", "6"}, "10", {"0", "2"}, 0, true},
+        order_case{"twelve of them", {"6", "6"}, "12", {"0", "0"}, so::status_bit::closed, false},
+        order_case{"fourteen, the excess dropped",
+                   {"6", "6"},
+                   "14",
+                   {"0", "0"},
+                   so::status_bit::closed,
+                   false},
+        order_case{"a line already delivered is passed", {"0", "6"}, "4", {"0", "2"}, 0, true}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+      return name;
+    });
+
+TEST_F(OrderPosting, ARecurringOrderKeepsItsRemaindersAndCountsItsCycles) {
+  const dma order = order_of({"6"}, "M", "3");
+  header(0, 0);
+  line(1, "CORN-101", "6", 0, "0");
+  put_link(zr, order);
+  post();
+  EXPECT_THAT(remainders(order), ElementsAre("6"));
+  const unique_buf record(record::rcred(db, order));
+  EXPECT_EQ(field::fld_text(record.get(), so::cycles_left, 1), "2");
+  EXPECT_TRUE(committed(order));
+}
+
+TEST_F(OrderPosting, PostingAndReversalLeaveTheBooksAsTheyWere) {
+  const dma order = order_of({"6", "6"});
+  const int64_t receivable_before = balance_of(account("1200"));
+  const int64_t lot_before = lot_quantity("L2401");
+  header(245'000, 0);
+  line(1, "CORN-101", "12", 245'000, "1800000", "L2401");
+  put_link(zr, order);
+  post();
+  ASSERT_EQ(status_of(order), so::status_bit::closed);
+
+  const dma address = block()->document.loaded_address;
+  basecore::buf_free(block()->document.loaded_record);
+  block()->document.loaded_record = record::rcredl(db, address);
+  record::start_delayed_write();
+  EXPECT_TRUE(unpost_invoice(task, db, 'E', nullptr));
+  EXPECT_TRUE(record::end_delayed_write());
+  EXPECT_EQ(balance_of(account("1200")), receivable_before);
+  EXPECT_EQ(lot_quantity("L2401"), lot_before);
+  EXPECT_THAT(remainders(order), ElementsAre("6", "6"));
+  EXPECT_EQ(status_of(order), 0);
+  EXPECT_TRUE(committed(order));
+  EXPECT_EQ(record::rcred(db, field::fld_num(stored(), inv::transaction_link, 1)), nullptr);
+  shown();
+}
+
+// A transaction that can't be filed gives the whole posting up: the order, the stock and the
+// invoice stay as they were.
+TEST_F(OrderPosting, AnEntryWithoutAReadableAccountUndoesThePosting) {
+  const dma order = order_of({"6", "6"});
+  const int64_t lot_before = lot_quantity("L2401");
+  header(245'000, 0);
+  line(1, "CORN-101", "12", 245'000, "1800000", "L2401");
+  put_link(tn, 999'999'000);
+  put_link(zr, order);
+  block()->document.loaded_record = record::rcalc(db, invoice_file(db));
+  record::start_delayed_write();
+  EXPECT_FALSE(post_invoice(task, db));
+  EXPECT_FALSE(record::end_delayed_write());
+  EXPECT_THAT(shown(), Contains(HasSubstr("Account 999999000 of entry")));
+  EXPECT_THAT(remainders(order), ElementsAre("6", "6"));
+  EXPECT_EQ(status_of(order), 0);
+  EXPECT_EQ(lot_quantity("L2401"), lot_before);
+  EXPECT_EQ(record::rcred(db, block()->document.loaded_address), nullptr);
+}
+
+}  // namespace
