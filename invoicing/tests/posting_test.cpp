@@ -1,6 +1,9 @@
 // Posting an invoice of the screen to its order, stock and ledger, and taking it back, on a copy of
 // the demo company. The screen is filled as the clerk's prompts would leave it.
 #include "invoicing/posting.h"
+#include <functional>
+#include <random>
+
 #include "common/sales_order_record.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/journal/transactions.h"
@@ -79,7 +82,8 @@ struct Posting : invoice_test {
     put(kt, "3", n);  // the stock takes the cost given
     put_link(ac, account("4010"), n);
     put_link(ac, account(".10"), n, 1);
-    put_link(hc, account("5010"), n);
+    // A line of unit cost 0 takes the item's cost; the test's lines of 0 post no cost at all.
+    put_link(hc, unit_cost == "0" ? 10 : account("5010"), n);
     put_link(hi, account("1300"), n);
   }
 
@@ -151,6 +155,181 @@ TEST_F(Posting, TheRateAndTheStatusWord) {
   post();
   EXPECT_EQ(field::fld_num(stored(), inv::rate_e5.field, 2), 6'501);
   EXPECT_EQ(field::fld_num(stored(), inv::status.field, 2), 0);
+}
+
+// The entries of an invoice, in the order they are made, by kind of invoice.
+struct ledger_case {
+  const char* what;
+  std::function<void(Posting&)> fill;
+  const char* amounts;  // of the transaction, joined by 0xFF
+  const char* second;   // of the cash transaction; null for none
+  const char* message;  // null for none
+};
+
+void PrintTo(const ledger_case& each, std::ostream* out) { *out << each.what; }
+
+struct LedgerEntries : Posting, testing::WithParamInterface<ledger_case> {};
+
+TEST_P(LedgerEntries, AreMadeInTheirOrderAndSumToNothing) {
+  const ledger_case& each = GetParam();
+  each.fill(*this);
+  post();
+  const unique_buf filed = transaction();
+  ASSERT_TRUE(filed);
+  EXPECT_EQ(field::fld_text(filed.get(), 1, 0), each.amounts);
+  const unique_buf second(record::rcred(db, field::fld_num(stored(), inv::transaction_link, 2)));
+  EXPECT_EQ(second ? field::fld_text(second.get(), 1, 0) : "", each.second ? each.second : "");
+  const texts messages = shown();
+  if (each.message) EXPECT_THAT(messages, Contains(each.message));
+}
+
+void charge_header(Posting& test, int64_t total) {
+  test.header(total, 0);
+  test.put_link(tn, 0, 1, 1);  // the receivable has no centre
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LedgerEntries,
+    testing::Values(
+        ledger_case{"a cash sale",
+                    [](Posting& test) {
+                      test.header(0, 650);
+                      test.block()->document.terms_block.flags = 0x1;
+                      test.put_link(cc, test.account(".10"), 1, 1);
+                      test.line(1, "SOY-220", "1", 10'000, "0");
+                    },
+                    "-10000\xFF-650\xFF"
+                    "10650",
+                    nullptr, nullptr},
+        ledger_case{"a line whose cost account is 10 posts no cost",
+                    [](Posting& test) {
+                      test.header(10'000, 0);
+                      test.line(1, "SOY-220", "1", 10'000, "500000");
+                      test.put_link(hc, 10, 1);
+                    },
+                    "-10000\xFF"
+                    "0\xFF"
+                    "10000",
+                    nullptr, nullptr},
+        ledger_case{"a negative cost is posted and told",
+                    [](Posting& test) {
+                      test.header(10'000, 0);
+                      test.line(1, "SOY-220", "1", 10'000, "-100000");
+                    },
+                    "-10000\xFF-1000\xFF"
+                    "1000\xFF"
+                    "0\xFF"
+                    "10000",
+                    nullptr, "30 ?Negative cost encountered (ZB)"},
+        ledger_case{"two centres share the receivable",
+                    [](Posting& test) {
+                      charge_header(test, 30'000);
+                      test.line(1, "SOY-220", "1", 10'000, "0");
+                      test.line(2, "SOY-220", "1", 20'000, "0");
+                      test.put_link(ac, test.account(".20"), 2, 1);
+                    },
+                    "-10000\xFF-20000\xFF"
+                    "0\xFF"
+                    "30000\xFF"
+                    "10000\xFF"
+                    "20000\xFF-30000",
+                    nullptr, nullptr},
+        // Each centre's share of cash and receivable is taken as a whole: 1 + 1 would be 2.
+        ledger_case{"a cent is not split twice",
+                    [](Posting& test) {
+                      charge_header(test, 1);
+                      test.line(1, "SOY-220", "1", 1, "0");
+                      test.line(2, "SOY-220", "1", 1, "0");
+                      test.put_link(ac, test.account(".20"), 2, 1);
+                    },
+                    "-1\xFF-1\xFF"
+                    "0\xFF"
+                    "1\xFF"
+                    "1\xFF"
+                    "1\xFF"
+                    "1\xFF-2",
+                    nullptr, nullptr},
+        ledger_case{"cash at the sale files a second transaction and takes no stock",
+                    [](Posting& test) {
+                      test.header(0, 0);
+                      test.put_link(cc, test.account(".10"), 1, 1);
+                      test.block()->document.terms_block.flags = 0x4000;
+                      test.block()->posting_account = {test.account("1020"), {}, 0};
+                      test.put(ca, "5000");
+                      test.line(1, "SOY-220", "1", 5'000, "500000");
+                    },
+                    "-5000\xFF"
+                    "0\xFF"
+                    "5000",
+                    "5000\xFF-5000", nullptr}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+      return name;
+    });
+
+// The most entries an invoice makes: per line a sale, a cost and an inventory entry, and per
+// centre a cost, an inventory, a tax, a cash and a receivable entry.
+TEST_F(Posting, FiveHundredLinesInFiveHundredCentresFitOneTransaction) {
+  header(27'500, 5'000);
+  put_link(tn, 0, 1, 1);
+  const dma centre = account(".10");
+  for (int n = 1; n <= inv::max_lines; ++n) {
+    line(n, "SOY-220", "1", 100, "100");
+    put_link(ac, centre + 2 * n, n, 1);  // a centre of its own; the split reads no centre record
+    put(slot::tx, "Y", n);
+  }
+  post();
+  const unique_buf filed = transaction();
+  ASSERT_TRUE(filed);
+  EXPECT_EQ(field::fld_count_num(filed.get(), 3), 500 * 3 + 3 + 500 * 5 + 4);
+  shown();
+}
+
+// Invoices of every shape: lines in no centre or in one of two, taxed or not, with costs, paid in
+// part in cash or on account. Each is filed, which the journal does only when it sums to 0.
+TEST_F(Posting, TenThousandRandomInvoicesEachBalance) {
+  std::mt19937 random(48);
+  const auto pick = [&](int64_t low, int64_t high) {
+    return std::uniform_int_distribution<int64_t>(low, high)(random);
+  };
+  const std::array<dma, 3> centres{0, account(".10"), account(".20")};
+  int filed = 0;
+  for (int n = 0; n < 10'000; ++n) {
+    record::rcclr(0);
+    const int lines = static_cast<int>(pick(1, 6));
+    int64_t total = 0;
+    for (int line = 1; line <= lines; ++line) {
+      const int64_t amount = pick(-5'000, 500'000);
+      put(am, std::to_string(amount), line);
+      put(ds, "X", line);
+      put(qs, std::to_string(pick(1, 40)), line);
+      put(uc, std::to_string(pick(0, 3'000'000)), line);
+      put(slot::tx, pick(0, 1) ? "Y" : "N", line);
+      put_link(ac, account("4010"), line);
+      put_link(ac, centres[pick(0, 2)], line, 1);
+      put_link(hc, account("5010"), line);
+      put_link(hi, account("1300"), line);
+      total += amount;
+    }
+    const int64_t tax = pick(0, 1) ? pick(0, 40'000) : 0;
+    total += tax;
+    put(ta, std::to_string(tax));
+    put_link(tc, account("2200"));
+    put_link(nm, customer_name("C100"));
+    put_link(cc, account("1010"));
+    put_link(tn, account("1200"));
+    put(zw, std::to_string(pick(0, 2) == 0 ? 0
+                           : pick(0, 1)    ? total
+                                           : pick(0, std::max<int64_t>(total, 0))));
+    block()->document.terms_block.flags = pick(0, 1) ? 0x1 : 0;
+    const unique_buf invoice(record::rcalc(db, invoice_file(db)));
+    block()->document.loaded_record = invoice.get();
+    filed += build_invoice_transaction(task, db, 0) ? 1 : 0;
+    block()->document.loaded_record = nullptr;
+  }
+  EXPECT_EQ(filed, 10'000);
+  EXPECT_THAT(shown(), Each(StartsWith("800006 Expand database")));
 }
 
 struct order_case {
