@@ -479,4 +479,119 @@ TEST_F(OrderPosting, AnEntryWithoutAReadableAccountUndoesThePosting) {
   EXPECT_EQ(record::rcred(db, block()->document.loaded_address), nullptr);
 }
 
+TEST_F(OrderPosting, AQuoteOfTheCustomerIsClosedAndListsTheInvoice) {
+  for (const uint16_t stays_open : {uint16_t{0}, so::status_bit::stays_open}) {
+    SCOPED_TRACE(stays_open);
+    const dma quote = order_of({"6"});
+    {
+      const unique_buf record(record::rcredl(db, quote));
+      field::fld_put_num(record.get(), so::status, 2, so::status_bit::quote | stays_open);
+      record::rcwrt(db, record.get());
+    }
+    record::rcclr(0);
+    header(0, 0);
+    line(1, "CORN-101", "6", 0, "0");
+    put_link(zr, quote);
+    const dma invoice = post();
+    const unique_buf record(record::rcred(db, quote));
+    EXPECT_EQ(field::fld_num(record.get(), so::status, 2),
+              so::status_bit::quote | (stays_open ? stays_open : so::status_bit::closed));
+    EXPECT_EQ(field::fld_num(record.get(), so::related_links, 1), stays_open ? 0 : invoice);
+    EXPECT_THAT(remainders(quote), ElementsAre("6")) << "a quote delivers nothing";
+  }
+}
+
+// A credit memo for an invoice raises that invoice's paid amount by the memo's total; paying it
+// exactly marks it paid. Reversing the memo takes both back.
+TEST_F(Posting, ACreditMemoPaysTheInvoiceItCredits) {
+  header(10'000, 0);
+  line(1, "SOY-220", "1", 10'000, "0");
+  const dma credited = post();
+  const auto credited_state = [&] {
+    const unique_buf record(record::rcred(db, credited));
+    return std::tuple(field::fld_num(record.get(), inv::paid_amount.field, 8),
+                      field::fld_num(record.get(), inv::status.field, 2),
+                      field::fld_num(record.get(), inv::credit_links, 1));
+  };
+  ASSERT_EQ(credited_state(), std::tuple(0, 0, 0));
+
+  record::rcclr(0);
+  header(10'000, 0);
+  line(1, "SOY-220", "1", 10'000, "0");
+  put_link(to, credited);
+  put(fl, "5");  // status letter 0x20: a credit memo
+  block()->credit_memo_mark = 1;
+  block()->document.terms_block.flags = 0x200;
+  const dma memo = post();
+  EXPECT_EQ(field::fld_text(stored(), inv::qty_shipped, 1), "-1");
+  EXPECT_EQ(field::fld_num(stored(), inv::status.field, 2), 0x22);
+  EXPECT_EQ(credited_state(), std::tuple(10'000, 0x2, memo));
+
+  basecore::buf_free(block()->document.loaded_record);
+  block()->document.loaded_record = record::rcredl(db, memo);
+  record::start_delayed_write();
+  EXPECT_TRUE(unpost_invoice(task, db, 'E', nullptr));
+  EXPECT_TRUE(record::end_delayed_write());
+  EXPECT_EQ(credited_state(), std::tuple(0, 0, 0));
+}
+
+TEST_F(Posting, APointOfSaleWithNothingOnAccountIsStoredAsCash) {
+  struct terms_case {
+    const char* typed;
+    const char* stored;
+  };
+  for (const terms_case each :
+       {terms_case{"net 10", "CASH"}, terms_case{"", "CASH"}, terms_case{"COD", "COD"}}) {
+    record::rcclr(0);
+    header(0, 0);
+    put(tr, each.typed);
+    put_link(cc, account(".10"), 1, 1);
+    block()->pos_mode = 1;
+    line(1, "SOY-220", "1", 100, "0");
+    post();
+    EXPECT_EQ(field::fld_text(stored(), inv::terms, 1), each.stored) << each.typed;
+  }
+}
+
+// A void keeps the invoice, files a turned-round transaction and puts the stock back; 'F' leaves
+// the lines that are unchanged on the screen in stock and marks them for the new posting.
+TEST_F(Posting, ReversalModes) {
+  const int64_t soy_before = on_hand("SOY-220");
+  header(10'000, 0);
+  line(1, "SOY-220", "4", 10'000, "500000");
+  const dma invoice = post();
+  const int64_t tx = field::fld_num(stored(), inv::transaction_link, 1);
+  ASSERT_EQ(on_hand("SOY-220"), soy_before - 4 * 10'000);
+
+  basecore::buf_free(block()->document.loaded_record);
+  block()->document.loaded_record = record::rcredl(db, invoice);
+  record::start_delayed_write();
+  EXPECT_TRUE(unpost_invoice(task, db, 'F', nullptr));
+  EXPECT_TRUE(record::end_delayed_write());
+  EXPECT_EQ(on_hand("SOY-220"), soy_before - 4 * 10'000) << "the unchanged line stays out";
+  EXPECT_EQ(block()->line_bitmap[0], 0x2) << "line 1 is marked";
+  EXPECT_EQ(record::rcred(db, tx), nullptr);
+
+  block()->line_bitmap = {};
+  basecore::buf_free(block()->document.tx_record);
+  block()->document.tx_record = nullptr;
+  const dma again = post();
+  EXPECT_EQ(on_hand("SOY-220"), soy_before - 8 * 10'000) << "the new posting takes stock again";
+  basecore::buf_free(block()->document.loaded_record);
+  block()->document.loaded_record = record::rcredl(db, again);
+  int64_t void_address = 0;
+  record::start_delayed_write();
+  EXPECT_TRUE(unpost_invoice(task, db, 'V', &void_address));
+  EXPECT_TRUE(record::end_delayed_write());
+  EXPECT_EQ(on_hand("SOY-220"), soy_before - 4 * 10'000);
+  const unique_buf voided(record::rcred(db, void_address));
+  ASSERT_TRUE(voided);
+  EXPECT_EQ(field::fld_num(voided.get(), journal::transaction_field::state, 2), 1);
+  EXPECT_EQ(field::fld_text(voided.get(), 1, 0),
+            "10000\xFF-20000\xFF"
+            "20000\xFF"
+            "0\xFF-10000");
+  basecore::buf_free(std::exchange(block()->document.tx_record, nullptr));
+}
+
 }  // namespace
