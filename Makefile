@@ -12,6 +12,9 @@ demo: configure
 	else $(BIN)/mkcompany --demo demo; fi
 	$(BIN)/dbtool info demo/COMPANY.DB
 	$(BIN)/dbtool verify demo/COMPANY.DB
+	$(BIN)/dbtool books demo/COMPANY.DB
+	$(BIN)/dbtool books demo/COMPANY.DB ZB 1001
+	$(BIN)/dbtool show demo/COMPANY.DB ZR SO1001
 	$(BIN)/dbtool screens demo/CORVANTA.LIB
 	$(BIN)/dbtool screen demo/CORVANTA.LIB ACCOUNTINGMENU
 	$(BIN)/dbtool screen demo/COMPANY.DB CONTACT --loaded

@@ -20,6 +20,10 @@ OMBRIX_EXPORT void ini_G_record();
 OMBRIX_EXPORT void start_delayed_write();
 OMBRIX_EXPORT bool end_delayed_write();
 OMBRIX_EXPORT void abort_delayed_write();
+
+// Undoes now what dead stations' groups of writes left in the database, as the next writer would;
+// the opening has already mended their single writes.
+OMBRIX_EXPORT void recover_interrupted_writes(int db);
 OMBRIX_EXPORT void server_report_data();
 
 // Shows a hidden notice, empties `text` and gives 0 when `text` is its trigger; else nonzero.

@@ -9,6 +9,7 @@
 #include "platform/journal/transactions.h"
 #include "record/dictionary.h"
 #include "record/library.h"
+#include "tests/support/processes.h"
 
 namespace {
 
@@ -143,6 +144,18 @@ TEST_F(Posting, AChargeSaleTakesStockAndPostsOneBalancedTransaction) {
   EXPECT_EQ(balance_of(account("1200")) - receivable_before, 525'045);
   EXPECT_EQ(lot_before - lot_quantity("L2401"), 10 * 10'000);
   EXPECT_EQ(soy_before - on_hand("SOY-220"), 40 * 10'000);
+
+  // The tools see the same books from outside.
+  const std::string database = company + "/COMPANY.DB";
+  const program_result books = run_program({"dbtool", "books", database});
+  EXPECT_EQ(books.status, 0) << books.output;
+  EXPECT_THAT(books.output, HasSubstr("invoices: 5, faults: 0"));
+  EXPECT_THAT(run_program({"dbtool", "show", database, "INVENTORYAUX", "L2401"}).output,
+              HasSubstr(join(", ", lot_before - 10 * 10'000, " (32 bits)")));
+  const program_result soy = run_program({"dbtool", "show", database, "INVENTORY", "SOY-220"});
+  EXPECT_EQ(soy.status, 0);
+  const program_result entries = run_program({"dbtool", "books", database, "ZB", "@"});
+  EXPECT_NE(entries.status, 0) << "no invoice has that number";
 }
 
 // The stored rate is the rate in hundred-thousandths, rounded half up; the status word comes from

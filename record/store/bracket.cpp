@@ -339,6 +339,8 @@ bool undo_dead_bracket(int db, int slot_number) {
 
 void set_group_syncs(bool on) { syncs = on; }
 
+void recover_interrupted_writes(int db) { look_for_dead_groups(db); }
+
 void start_delayed_write() {
   PWS* const task = find_pws();
   if (!task) return;
