@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices configure
+  bench-invoices bench-post configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -77,6 +77,10 @@ bench-lookups: PACKAGES := libbenchmark-dev
 bench-lookups: configure
 	cmake --build --preset $(PRESET) --target lookup_bench
 	$(BIN)/lookup_bench
+
+bench-post: configure
+	cmake --build --preset $(PRESET) --target post_bench
+	$(BIN)/post_bench
 
 bench-invoices: PACKAGES := libbenchmark-dev
 bench-invoices: configure

@@ -1,5 +1,7 @@
 #include "platform/journal/transactions.h"
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/file_tables.h"
