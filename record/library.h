@@ -21,6 +21,11 @@ OMBRIX_EXPORT void start_delayed_write();
 OMBRIX_EXPORT bool end_delayed_write();
 OMBRIX_EXPORT void abort_delayed_write();
 
+// For the dispatcher: the depth of the calling task's groups before a handler runs, and after it,
+// the giving up of the groups that the handler left open.
+OMBRIX_EXPORT int delayed_write_depth();
+OMBRIX_EXPORT void close_delayed_writes(int depth);
+
 // Undoes now what dead stations' groups of writes left in the database, as the next writer would;
 // the opening has already mended their single writes.
 OMBRIX_EXPORT void recover_interrupted_writes(int db);

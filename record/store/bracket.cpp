@@ -339,6 +339,22 @@ bool undo_dead_bracket(int db, int slot_number) {
 
 void set_group_syncs(bool on) { syncs = on; }
 
+int delayed_write_depth() {
+  PWS* const task = find_pws();
+  const group* const open = task ? group_of(*task) : nullptr;
+  return open ? open->depth : 0;
+}
+
+void close_delayed_writes(int depth) {
+  PWS* const task = find_pws();
+  group* const open = task ? group_of(*task) : nullptr;
+  if (!open || open->depth <= depth) return;
+  report(msg_flags::structure_fault, "A filing was left unfinished and has been undone");
+  open->failed = true;
+  open->depth = depth + 1;
+  end_delayed_write();
+}
+
 void recover_interrupted_writes(int db) { look_for_dead_groups(db); }
 
 void start_delayed_write() {

@@ -80,6 +80,21 @@ TEST_F(GroupWrites, GivingUpPutsEveryRecordBackAtItsAddress) {
   shown();
 }
 
+// The dispatcher gives up what a handler left open; an outer group then ends undone as well.
+TEST_F(GroupWrites, AGroupLeftOpenByItsHandlerIsUndone) {
+  start_delayed_write();
+  const int outer = delayed_write_depth();
+  start_delayed_write();
+  ASSERT_TRUE(writes(-1));
+  close_delayed_writes(outer);
+  EXPECT_EQ(delayed_write_depth(), outer);
+  EXPECT_FALSE(end_delayed_write());
+  EXPECT_THAT(all_texts(), testing::ElementsAreArray(before));
+  EXPECT_THAT(shown(), ElementsAre("2800000 A filing was left unfinished and has been undone"));
+  close_delayed_writes(0);
+  EXPECT_THAT(shown(), IsEmpty()) << "nothing is open";
+}
+
 // A fault at any write of the group leaves every record as it was before the group.
 TEST_F(GroupWrites, AFaultAtAnyWriteUndoesTheWholeGroup) {
   for (int bad = 0; bad < 5; ++bad) {
