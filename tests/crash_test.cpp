@@ -136,6 +136,18 @@ TEST_F(GroupCutShort, AStationKilledWhileUndoingIsUndoneInTurn) {
   expect_as_before();
 }
 
+// The tool undoes a dead group as the next writer would, and the books agree.
+TEST_F(GroupCutShort, TheToolRecoversTheFile) {
+  kill_group_at("later write kept", 1);
+  const program_result recovered = run_program({"dbtool", "recover", path});
+  EXPECT_EQ(recovered.status, 0) << recovered.output;
+  EXPECT_THAT(recovered.output, HasSubstr("rolled back"));
+  expect_as_before();
+  const program_result books = run_program({"dbtool", "books", path});
+  EXPECT_EQ(books.status, 0) << books.output;
+  EXPECT_THAT(books.output, HasSubstr("faults: 0"));
+}
+
 // A record that another station changed after the group died, while the turn was held elsewhere,
 // is kept as it was changed, and named; the rest of the group is undone.
 TEST_F(GroupCutShort, ARecordChangedSinceIsKeptAndNamed) {

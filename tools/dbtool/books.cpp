@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/basecore/int64.h"
+#include "platform/error/transcript.h"
 #include "platform/field/field.h"
 #include "platform/string/quantities.h"
 #include "record/dictionary.h"
@@ -36,9 +37,14 @@ struct files {
   int transactions = 0, ledger = 0, invoices = 0, names = 0, customers = 0;
 };
 
+// A database without some of these files has none of their records: the notes of the look-up
+// for a definition that is not there are dropped.
 files files_of(int db) {
-  return {record::dadfil(db, "TRANSACTION"), record::dadfil(db, "GL"), record::dadfil(db, "ZB"),
-          record::dadfil(db, "NAME"), record::dadfil(db, "CUSTOMER")};
+  const files found{record::dadfil(db, "TRANSACTION"), record::dadfil(db, "GL"),
+                    record::dadfil(db, "ZB"), record::dadfil(db, "NAME"),
+                    record::dadfil(db, "CUSTOMER")};
+  error::take_transcript();
+  return found;
 }
 
 template <typename Visit>
