@@ -193,7 +193,9 @@ TEST_P(LedgerEntries, AreMadeInTheirOrderAndSumToNothing) {
   const unique_buf second(record::rcred(db, field::fld_num(stored(), inv::transaction_link, 2)));
   EXPECT_EQ(second ? field::fld_text(second.get(), 1, 0) : "", each.second ? each.second : "");
   const texts messages = shown();
-  if (each.message) EXPECT_THAT(messages, Contains(each.message));
+  if (each.message) {
+    EXPECT_THAT(messages, Contains(each.message));
+  }
 }
 
 void charge_header(Posting& test, int64_t total) {
