@@ -1,6 +1,7 @@
 #include "record/store/bracket.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -65,6 +66,9 @@ struct group {
 
 std::mutex groups_lock;
 std::unordered_map<const PWS*, group> groups;  // a task's group is used on its own thread only
+// The task whose group holds the own slot of each database: the turn keeps every other task out,
+// but the screens of one line share their locks, and one slot has room for one group.
+std::array<const PWS*, slot_count> slot_users{};
 std::atomic<uint64_t> group_numbers{1};
 
 group* group_of(const PWS& task) {
@@ -115,6 +119,10 @@ bool take_turn(int db, std::chrono::milliseconds patience) {
 
 // Empties the images, clears the mark and gives the turn back: the group is over on this database.
 void leave(joined_database& joined) {
+  {
+    const std::scoped_lock guard(groups_lock);
+    slot_users[joined.db] = nullptr;
+  }
   os::set_length(joined.images, 0);
   sync(joined.images);
   os::close(joined.images);
@@ -138,6 +146,23 @@ joined_database* join(group& open, int db) {
            "Another station's filing kept this one waiting too long; nothing was filed");
     return nullptr;
   }
+  PWS* const task = find_pws();
+  {
+    // The turn keeps out every task but the screens of this one's line, which share its locks.
+    const std::scoped_lock guard(groups_lock);
+    if (slot_users[db] && slot_users[db] != task) {
+      open.failed = true;
+      release_turn(db);
+      report(msg_flags::structure_fault,
+             "Another screen of this station is filing in this database; nothing was filed");
+      return nullptr;
+    }
+    slot_users[db] = task;
+  }
+  const auto release_slot = [&] {
+    const std::scoped_lock guard(groups_lock);
+    slot_users[db] = nullptr;
+  };
   undo_dead_brackets(db);  // what a filing that died left, now that nobody else is filing
 
   const std::string path = images_path(db, own_slot);
@@ -155,6 +180,7 @@ joined_database* join(group& open, int db) {
   if (!ready) {
     if (opened.file != os::no_handle) os::close(opened.file);
     release_turn(db);
+    release_slot();
     open.failed = true;
     report(msg_flags::io_fault, "Can't keep the images of a filing in ", path,
            "; nothing was filed");
@@ -201,6 +227,8 @@ void give_up(group& open) {
       // The images and the mark stay, for whoever opens the database next.
       os::close(joined->images);
       release_turn(joined->db);
+      const std::scoped_lock guard(groups_lock);
+      slot_users[joined->db] = nullptr;
       continue;
     }
     leave(*joined);
