@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory configure
+  bench-invoices bench-advisory bench-post configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -12,6 +12,9 @@ demo: configure
 	else $(BIN)/mkcompany --demo demo; fi
 	$(BIN)/dbtool info demo/COMPANY.DB
 	$(BIN)/dbtool verify demo/COMPANY.DB
+	$(BIN)/dbtool books demo/COMPANY.DB
+	$(BIN)/dbtool books demo/COMPANY.DB ZB 1001
+	$(BIN)/dbtool show demo/COMPANY.DB ZR SO1001
 	$(BIN)/dbtool screens demo/CORVANTA.LIB
 	$(BIN)/dbtool screen demo/CORVANTA.LIB ACCOUNTINGMENU
 	$(BIN)/dbtool screen demo/COMPANY.DB CONTACT --loaded
@@ -97,6 +100,10 @@ bench-lookups: PACKAGES := libbenchmark-dev
 bench-lookups: configure
 	cmake --build --preset $(PRESET) --target lookup_bench
 	$(BIN)/lookup_bench
+
+bench-post: configure
+	cmake --build --preset $(PRESET) --target post_bench
+	$(BIN)/post_bench
 
 bench-invoices: PACKAGES := libbenchmark-dev
 bench-invoices: configure

@@ -14,8 +14,6 @@ void ini_G_record() {
   if (make_library_block(lib_slot::record)) error::version_register("10.3(A)", "RECORD");
 }
 
-void start_delayed_write() {}
-void end_delayed_write() {}
 void server_report_data() {}
 
 int ststs(char* text) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "record/cache_writer.h"
+#include "record/locks.h"
 #include "record/multi_list.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
@@ -59,6 +60,111 @@ struct Crash : database_test {
   std::vector<dma> kept;
   dma counter = 0;
 };
+
+// A group of writes that all belong together: a station dies at a step of it. The next writer of
+// another station puts every record back as it was before the group, and the file is sound.
+struct group_cut {
+  const char* what;
+  const char* step;
+  int pass;
+};
+
+void PrintTo(const group_cut& cut, std::ostream* out) { *out << cut.what; }
+
+struct GroupCutShort : Crash, testing::WithParamInterface<group_cut> {
+  // The group rewrites a twice, adds a record, rewrites b longer and deletes c.
+  dma a = kept[3], b = kept[5], c = kept[8];
+  texts before = keys_in(name_index(1));
+
+  void kill_group_at(const char* step_name, int pass) {
+    std::string step = step_name;
+    std::ranges::replace(step, ' ', '_');
+    other_station station(path);
+    ASSERT_EQ(station.ask("stop_at", pass, step), "1");
+    station.start("group", names, a, b, c);
+    EXPECT_EQ(station.finish(), -1) << "the station did not reach the step";
+  }
+  void expect_as_before() {
+    EXPECT_EQ(keys_in(name_index(1)), before);
+    EXPECT_EQ(std::tuple(text_of(a), text_of(b), text_of(c)), std::tuple("N3", "N5", "N8"));
+    EXPECT_EQ(faults_in(path), 0);
+    EXPECT_FALSE(intents_are_left(path));
+  }
+};
+
+TEST_P(GroupCutShort, TheNextWriterUndoesTheWholeGroup) {
+  kill_group_at(GetParam().step, GetParam().pass);
+  rewrite(counter, 1, "after");  // in another file: the look of every write finds the dead group
+  EXPECT_THAT(shown(),
+              Contains(AllOf(HasSubstr("Interrupted filing of "), EndsWith("rolled back"))));
+  expect_as_before();
+  EXPECT_EQ(text_of(counter), "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , GroupCutShort,
+    testing::Values(group_cut{"before the first write", "image kept", 1},
+                    group_cut{"inside the first write", "data placed", 1},
+                    group_cut{"before the add", "image kept", 2},
+                    group_cut{"inside the add", "entry pointed", 1},
+                    group_cut{"before the longer rewrite", "image kept", 3},
+                    group_cut{"inside the longer rewrite", "entry pointed", 2},
+                    group_cut{"before the delete", "image kept", 4},
+                    group_cut{"inside the delete", "keys removed", 1},
+                    group_cut{"between two writes of one record", "later write kept", 1},
+                    group_cut{"inside the second write of one record", "data placed", 4},
+                    group_cut{"with the data synced at the end", "group synced", 1}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+      return name;
+    });
+
+// The station that undoes a dead group dies at its first write back; the next one undoes it all.
+TEST_F(GroupCutShort, AStationKilledWhileUndoingIsUndoneInTurn) {
+  kill_group_at("later write kept", 1);
+  {
+    // It undoes the group as it opens the database, before it could be told anything.
+    ::setenv("OMBRIX_STOP_AT", "data placed:1", 1);
+    const program_result undoer = run_program({"other_station", path, ""});
+    ::unsetenv("OMBRIX_STOP_AT");
+    EXPECT_NE(undoer.status, 0) << undoer.output;
+  }
+  EXPECT_TRUE(intents_are_left(path));
+  rewrite(counter, 1, "after");
+  EXPECT_THAT(shown(), Contains(EndsWith("rolled back")));
+  expect_as_before();
+}
+
+// The tool undoes a dead group as the next writer would, and the books agree.
+TEST_F(GroupCutShort, TheToolRecoversTheFile) {
+  kill_group_at("later write kept", 1);
+  const program_result recovered = run_program({"dbtool", "recover", path});
+  EXPECT_EQ(recovered.status, 0) << recovered.output;
+  EXPECT_THAT(recovered.output, HasSubstr("rolled back"));
+  expect_as_before();
+  const program_result books = run_program({"dbtool", "books", path});
+  EXPECT_EQ(books.status, 0) << books.output;
+  EXPECT_THAT(books.output, HasSubstr("faults: 0"));
+}
+
+// A record that another station changed after the group died, while the turn was held elsewhere,
+// is kept as it was changed, and named; the rest of the group is undone.
+TEST_F(GroupCutShort, ARecordChangedSinceIsKeptAndNamed) {
+  other_station holder(path);  // open before the group dies: the opening undoes dead groups
+  kill_group_at("later write kept", 1);
+  ASSERT_EQ(holder.ask("lock", lock_key::posting_turn), "1");
+  rewrite(b, 1, "changed");
+  EXPECT_THAT(shown(), IsEmpty()) << "nobody could undo the group yet";
+  ASSERT_EQ(holder.ask("unlock", lock_key::posting_turn), "1");
+  rewrite(counter, 1, "after");
+  EXPECT_THAT(shown(),
+              ElementsAre(join("800 Record ", b, " was changed after the filing of ",
+                               gbl().workstation_name, " was interrupted; it is kept as it is"),
+                          EndsWith("rolled back")));
+  EXPECT_EQ(std::tuple(text_of(a), text_of(b), text_of(c)), std::tuple("N3", "changed", "N8"));
+  EXPECT_EQ(faults_in(path), 0);
+}
 
 struct cut_write {
   const char* what;

@@ -9,6 +9,7 @@
 #include "platform/basecore/notices.h"
 #include "platform/error/messages.h"
 #include "platform/string/text.h"
+#include "record/library.h"
 
 namespace basecore {
 namespace {
@@ -16,13 +17,16 @@ namespace {
 constexpr uint16_t dispatch_routine = 2001;
 constexpr uint16_t export_routine = 2002;
 
-// A handler that throws ends its call, not the task.
+// A handler that throws ends its call, not the task. A group of writes that it left open is given
+// up, so that what it wrote of the group does not stand half done.
 void invoke(handler_function run) {
+  const int groups = record::delayed_write_depth();
   try {
     run();
   } catch (...) {
     error::fault_filter(std::current_exception());
   }
+  record::close_delayed_writes(groups);
 }
 
 // Each missing module and function is told once in the process.

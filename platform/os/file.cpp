@@ -139,6 +139,8 @@ int64_t length(handle file) {
 
 bool set_length(handle file, int64_t length) { return ::ftruncate(file, length) == 0; }
 
+bool sync_data(handle file) { return ::fdatasync(file) == 0; }
+
 bool grow(handle file, int64_t new_length) {
   const int64_t old_length = length(file);
   if (old_length < 0) return false;

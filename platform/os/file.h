@@ -58,6 +58,8 @@ OMBRIX_EXPORT int64_t seek(handle file, int64_t distance, seek_origin origin);
 OMBRIX_EXPORT int64_t length(handle file);
 
 OMBRIX_EXPORT bool set_length(handle file, int64_t length);
+// Waits until what was written to the file is on the disk.
+OMBRIX_EXPORT bool sync_data(handle file);
 
 // Lengthens the file and reserves the disk space, so that a full disk shows now and not in the
 // middle of a later write. A failure leaves the length as it was.

@@ -9,6 +9,7 @@
 #include "record/lock/registry.h"
 #include "record/lock/wait_box.h"
 #include "record/records.h"
+#include "record/store/bracket.h"
 #include "record/store/buffers.h"
 
 namespace record {
@@ -110,6 +111,24 @@ lock_attempt key_lock::wait_for(const lock_request& request, lock_attempt result
   return result;
 }
 
+// Inside a group of writes nobody is asked to wait: the lock is tried for a while, and then the
+// group is given up, which undoes what it wrote and so lets the holder go on.
+lock_attempt key_lock::try_for_group(const lock_request& request, lock_attempt result) {
+  const auto deadline = std::chrono::steady_clock::now() + group_lock_patience;
+  const flag_scope not_reading(request.task, engine_working, false);
+  while (must_wait(result) && std::chrono::steady_clock::now() < deadline) {
+    give_up_kept_ranges();
+    wait_for_others(retry_ms);
+    result = attempt(request, true);
+  }
+  if (must_wait(result)) {
+    group_failed();
+    report(msg_flags::structure_fault, "Record ", request.key,
+           " stayed locked by another user; the filing was undone");
+  }
+  return result;
+}
+
 key_lock::key_lock(int db, int64_t key, hold_kind kind, waiting wait) {
   PWS* const task = find_pws();
   if (!task || !is_valid(db, key, msg_flags::io_fault)) return;
@@ -121,7 +140,10 @@ key_lock::key_lock(int db, int64_t key, hold_kind kind, waiting wait) {
 
   const lock_request request{*task, db, key, kind};
   lock_attempt result = attempt(request, patient);
-  if (must_wait(result) && patient && os::thread_id() != gbl().cache.cache_writer_thread) {
+  if (must_wait(result) && patient && for_caller && key != lock_key::posting_turn &&
+      in_group(*task)) {
+    result = try_for_group(request, std::move(result));
+  } else if (must_wait(result) && patient && os::thread_id() != gbl().cache.cache_writer_thread) {
     result = wait_for(request, std::move(result));
   }
   held_here_ = result.outcome == attempt_outcome::held_here;

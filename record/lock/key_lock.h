@@ -33,6 +33,7 @@ class key_lock {
  private:
   lock_attempt attempt(const lock_request& request, bool patient);
   lock_attempt wait_for(const lock_request& request, lock_attempt result);
+  lock_attempt try_for_group(const lock_request& request, lock_attempt result);
 
   batch_pin pin_;  // held with a brief lock
   int result_ = lock_refused;

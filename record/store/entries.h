@@ -31,6 +31,10 @@ bool mend_chain(int db, int file, std::unordered_set<dma>& entries);
 // Links a live entry that is in no chain in front of the file's chain.
 bool relink_entry(int db, dma ml_dma, int file);
 
+// Makes a freed entry live again in front of the file's chain, and counts it: the undoing of a
+// deletion. Entries are never handed out twice, so the record gets its old address back.
+bool revive_entry(int db, dma ml_dma, int file, int32_t size);
+
 // Marks an entry that is in no chain as freed.
 bool forget_entry(int db, dma ml_dma);
 

@@ -15,6 +15,7 @@
 #include "record/lock/key_lock.h"
 #include "record/records.h"
 #include "record/stop_points.h"
+#include "record/store/bracket.h"
 #include "record/store/mend.h"
 
 namespace record {
@@ -145,7 +146,74 @@ void mend_all_dead_writes(int db, const intent_log& log) {
   }
 }
 
+bool has_bracket_mark(std::span<const uint8_t> bytes, int64_t slot) {
+  return bytes.size() >= slot + layout::slot_bytes &&
+         layout::bracket.load(&bytes[slot]) == layout::bracket_mark;
+}
+
+// The torn write of a dead open, before its group of writes is undone.
+void mend_slot_writes(int db, const intent_log& log, int64_t slot) {
+  std::vector<uint8_t> copy;
+  const std::span<const uint8_t> bytes = read_slots(log, copy);
+  if (bytes.size() < slot + layout::slot_bytes) return;
+  for_each_intent(bytes, slot, [&](int64_t position, const intent& found) {
+    mend_with_locks(db, found);
+    write_intent(log.file, position, {});
+  });
+}
+
+// Bytes 4 to 15 of a slot: the mark and the group's number, or nothing.
+bool write_bracket_mark(const intent_log& log, int64_t slot, uint64_t number) {
+  std::array<uint8_t, layout::first> head{};
+  if (number != 0) {
+    layout::bracket.store(head.data(), layout::bracket_mark);
+    layout::bracket_number.store(head.data(), number);
+  }
+  const size_t size = layout::first - layout::bracket.offset;
+  return os::write_at(log.file, slot + layout::bracket.offset, &head[layout::bracket.offset], size)
+             .count == size;
+}
+
+void undo_dead_brackets(int db, const intent_log& log, bool own) {
+  std::vector<uint8_t> copy;
+  const std::span<const uint8_t> seen = read_slots(log, copy);
+  std::vector<int64_t> marked;
+  for (int64_t slot = 0; slot + layout::slot_bytes <= seen.size(); slot += layout::slot_bytes) {
+    if (has_bracket_mark(seen, slot) && (own || slot != log.slot)) marked.push_back(slot);
+  }
+  for (const int64_t slot : marked) {
+    const bool is_own = slot == log.slot;
+    if (!is_own && os::lock_range(log.file, slot, layout::slot_bytes) != os::lock_result::taken) {
+      continue;  // its owner lives
+    }
+    std::vector<uint8_t> again;
+    if (has_bracket_mark(read_slots(log, again), slot)) {
+      mend_slot_writes(db, log, slot);
+      if (undo_dead_bracket(db, static_cast<int>(slot / layout::slot_bytes))) {
+        write_bracket_mark(log, slot, 0);
+      }
+    }
+    if (!is_own) os::unlock_range(log.file, slot, layout::slot_bytes);
+  }
+}
+
 }  // namespace
+
+int own_intent_slot(int db) {
+  const intent_log& log = logs[db];
+  return log.file == os::no_handle ? -1 : static_cast<int>(log.slot / layout::slot_bytes);
+}
+
+bool mark_bracket(int db, uint64_t number) {
+  const intent_log& log = logs[db];
+  return log.file != os::no_handle && write_bracket_mark(log, log.slot, number);
+}
+
+void undo_dead_brackets(int db) {
+  if (!is_slot(db)) return;
+  const intent_log& log = logs[db];
+  if (log.file != os::no_handle) undo_dead_brackets(db, log, false);
+}
 
 void open_intents(int db) {
   intent_log& log = logs[db];
@@ -167,6 +235,7 @@ void open_intents(int db) {
   log = {file.release(), own, 0};
   log.view = map_slots(log.file);
   mend_all_dead_writes(db, log);
+  undo_dead_brackets(db, log, true);
 
   std::array<uint8_t, layout::slot_bytes> fresh{};
   layout::owner.store(fresh.data(), static_cast<uint32_t>(::getpid()));

@@ -8,6 +8,9 @@
 //
 //   OFFSET  SIZE  DESCRIPTION
 //       0      4  the owner's process id, for people
+//       4      4  the mark of a group of writes that are all or nothing (record/store/bracket.h):
+//                 `bracket_mark` while the open has one under way, else 0
+//       8      8  the number of that group among the open's groups, counted from 1
 //      16   7*16  intents: the outermost write first, then writes made inside it
 //
 // Behind the 64 slots, at 8,192, the first station with a page cache to open the database notes
@@ -32,6 +35,7 @@
 #include <cstdint>
 
 #include "common/database.h"
+#include "common/export.h"
 #include "common/little_endian.h"
 
 namespace record {
@@ -61,6 +65,10 @@ inline constexpr stored<uint16_t> other_file{4};
 inline constexpr stored<uint16_t> changing_file{6};
 inline constexpr stored<dma> ml_dma{8};
 static_assert(ml_dma.end() == bytes && first + most_nested * bytes == slot_bytes);
+inline constexpr stored<uint32_t> bracket{4};
+inline constexpr stored<uint64_t> bracket_number{8};
+inline constexpr uint32_t bracket_mark = 0x4B505247;  // "GRPK"
+static_assert(bracket_number.end() == first);
 inline constexpr int64_t journal_name = slot_bytes * slot_count;
 inline constexpr size_t journal_name_bytes = 512;
 }  // namespace stored_intent
@@ -74,6 +82,20 @@ void close_intents(int db);
 // For a writer that has just taken the write locks of these files: mends what dead stations left
 // unfinished there, before the writer looks at the file.
 void mend_dead_writes(int db, int file, int other_file);
+
+// The slot of this process's open of the database, counted from 0; -1 without one.
+OMBRIX_EXPORT int own_intent_slot(int db);
+
+// Marks the own slot as having a group of writes under way, or clears the mark. False when the
+// mark could not be written.
+bool mark_bracket(int db, uint64_t number);
+
+// For each slot whose open is dead (its lock could be taken) and which holds a bracket mark: mends
+// the torn write of that open first, then has `undo_dead_bracket` undo its group while the slot
+// stays locked, so that no second mender takes it at the same time, and clears the mark when that
+// is done. The opening does the same for the own slot, which holds what its last owner left. The
+// marks are read through the mapping, which costs no system call.
+void undo_dead_brackets(int db);
 
 // For a change of a tree in more than one block, made inside a write: notes the index in the
 // write's intent for as long as the change takes. Without an intent under way it does nothing.

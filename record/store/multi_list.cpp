@@ -223,6 +223,18 @@ bool relink_entry(int db, dma ml_dma, int file) {
   return link_in_front(db, writes, ml_dma, *entry, *entry, file) && writes.keep();
 }
 
+bool revive_entry(int db, dma ml_dma, int file, int32_t size) {
+  const space_lock lock(db);
+  const auto entry = lock ? read_entry(db, ml_dma) : std::nullopt;
+  if (!entry || !is_freed(*entry)) return false;
+  mle_image revived{};
+  mle::size.store(revived.data(), size);
+  mle::marker.store(revived.data(), mle::marker_base + file);
+  undoable_writes writes(db);
+  return link_in_front(db, writes, ml_dma, *entry, revived, file) &&
+         count_records(db, writes, file, +1) && writes.keep();
+}
+
 bool forget_entry(int db, dma ml_dma) {
   const space_lock lock(db);
   return lock && obxout(db, ml_dma, mle::bytes, freed_entry().data());

@@ -12,6 +12,7 @@
 #include "record/records.h"
 #include "record/space.h"
 #include "record/stop_points.h"
+#include "record/store/bracket.h"
 #include "record/store/buffers.h"
 #include "record/store/entries.h"
 #include "record/store/intents.h"
@@ -132,7 +133,9 @@ upkeep add_record(PWS& task, int db, buf_block* buffer) {
   if (ml_dma == 0) return upkeep::failed;
   stop_point("entry made");
   record_header::ml_dma.store(buffer->record(), ml_dma);
-  const upkeep result = intent.set_entry(ml_dma) ? store(task, db, buffer, {}) : upkeep::failed;
+  const upkeep result = intent.set_entry(ml_dma) && keep_image(db, ml_dma, file, nullptr, buffer)
+                            ? store(task, db, buffer, {})
+                            : upkeep::failed;
   if (result == upkeep::failed) {  // the buffer is a new record again
     retire_entry(db, ml_dma, file_number_of(buffer));
     release_hold(std::exchange(buffer->lock_ticket, 0));
@@ -141,6 +144,16 @@ upkeep add_record(PWS& task, int db, buf_block* buffer) {
     buffer->stored_dma = 0;
   }
   return result;
+}
+
+// A damaged record has no image to keep: a group does not change it.
+bool keep_group_image(int db, const stored_record& stored, const buf_block* after, dma ml_dma) {
+  if (stored.record) {
+    return keep_image(db, ml_dma, stored.file_or(0), stored.record.get(), after);
+  }
+  return !in_group(*find_pws()) ||
+         report(msg_flags::structure_fault, "Can't keep the image of a damaged record, record ",
+                ml_dma);
 }
 
 dma write_ordinary(PWS& task, int db, buf_block* buffer) {
@@ -152,7 +165,8 @@ dma write_ordinary(PWS& task, int db, buf_block* buffer) {
   } else if (locked_record stored; stored.find(task, db, buffer)) {
     const intent_scope intent(db, intent_kind::rewrite, file_number_of(buffer),
                               stored.file_or(file_number_of(buffer)), ml_dma_of(buffer));
-    if (intent) result = store(task, db, buffer, stored);
+    if (intent && keep_group_image(db, stored, buffer, ml_dma_of(buffer)))
+      result = store(task, db, buffer, stored);
   }
   if (result == upkeep::failed) return cannot_write();
   return result == upkeep::done ? ml_dma_of(buffer) : 0;
@@ -166,6 +180,8 @@ dma write(PWS& task, int db, buf_block* buffer) {
   if (buffer->stored_dma != 0 && !is_locked_copy(buffer)) {
     report(msg_flags::structure_fault, "Record is not locked");
   }
+  look_for_dead_groups(db);
+  if (!group_allows_writes()) return 0;
 
   const dma result = file >= one_of_a_kind_file_base ? write_one_of_a_kind(db, buffer)
                                                      : write_ordinary(task, db, buffer);
@@ -183,6 +199,61 @@ void skip_new_record_lock() {
   if (PWS* const task = find_pws()) clear_flag(*task, lock_new_record);
 }
 
+// Deletes the stored record of the buffer and frees the buffer. `checked` asks for the buffer to
+// hold the record's lock.
+bool remove_record(PWS& task, int db, buf_block* buffer, bool checked) {
+  if (!basecore::buf_valid(buffer)) return report(msg_flags::structure_fault, "Uninitialized MMD");
+  const int file = file_number_of(buffer);
+  const dma ml_dma = ml_dma_of(buffer);
+  if (file >= one_of_a_kind_file_base) {
+    return report(msg_flags::structure_fault, "Can't delete one-of-a-kind records");
+  }
+  if (ml_dma == 0) return report(msg_flags::structure_fault, "Record doesn't reference its MLE");
+  if (!check_file_number(file)) return false;
+  if (checked && !is_locked_copy(buffer))
+    report(msg_flags::structure_fault, "Record is not locked");
+
+  const auto cannot_delete = [] {
+    group_failed();
+    return report(msg_flags::structure_fault, "Can't delete record");
+  };
+  look_for_dead_groups(db);
+  if (!group_allows_writes()) return false;
+  locked_record stored;
+  if (!stored.find(task, db, buffer)) return cannot_delete();
+  const intent_scope intent(db, intent_kind::remove, file, stored.file_or(file), ml_dma);
+  if (!intent || !keep_group_image(db, stored, nullptr, ml_dma)) return cannot_delete();
+
+  buf_block* const keyed = stored.keyed(buffer) ? stored.keyed(buffer) : buffer;
+  const upkeep result = rcix(db, keyed, nullptr);
+  if (result == upkeep::failed) return cannot_delete();
+  stop_point("keys removed");
+  if (!retire_entry(db, ml_dma, stored.file_or(file))) {
+    if (result == upkeep::done) rcix(db, nullptr, keyed);
+    return cannot_delete();
+  }
+  stop_point("entry retired");
+  if (stored.record) rcfre(db, stored.rcd_dma);
+  if (result != upkeep::done) return false;
+  basecore::buf_free(buffer);
+  return true;
+}
+
+// A record that was deleted comes back at its old entry, as a new record would be added.
+bool revive_record(PWS& task, int db, buf_block* buffer) {
+  const int file = file_number_of(buffer);
+  const dma ml_dma = ml_dma_of(buffer);
+  const write_lock lock(db, file);
+  if (!lock) return false;
+  const space_range_kept space_kept;
+  mend_dead_writes(db, file, file);
+  const intent_scope intent(db, intent_kind::add, file, file, ml_dma);
+  if (!intent || !revive_entry(db, ml_dma, file, size_of(buffer))) return false;
+  if (store(task, db, buffer, {}) != upkeep::failed) return true;
+  retire_entry(db, ml_dma, file);
+  return false;
+}
+
 }  // namespace
 
 dma rcwrt(int db, buf_block* buffer) {
@@ -190,6 +261,7 @@ dma rcwrt(int db, buf_block* buffer) {
   if (!task) return 0;
   const dma result = write(*task, or_current(db), buffer);
   clear_flag(*task, lock_new_record);
+  if (result == 0) group_failed();
   return result;
 }
 
@@ -213,38 +285,28 @@ dma rcwrtd_fast(int db, buf_block* buffer) {
 bool rcdel(int db, buf_block* buffer) {
   PWS* const task = find_pws();
   if (!task) return false;
-  if (!basecore::buf_valid(buffer)) return report(msg_flags::structure_fault, "Uninitialized MMD");
-  const int file = file_number_of(buffer);
-  const dma ml_dma = ml_dma_of(buffer);
-  if (file >= one_of_a_kind_file_base) {
-    return report(msg_flags::structure_fault, "Can't delete one-of-a-kind records");
-  }
-  if (ml_dma == 0) return report(msg_flags::structure_fault, "Record doesn't reference its MLE");
-  if (!check_file_number(file)) return false;
-  if (!is_locked_copy(buffer)) report(msg_flags::structure_fault, "Record is not locked");
+  return remove_record(*task, or_current(db), buffer, true);
+}
 
-  db = or_current(db);
-  const auto cannot_delete = [] {
-    return report(msg_flags::structure_fault, "Can't delete record");
-  };
-  locked_record stored;
-  if (!stored.find(*task, db, buffer)) return cannot_delete();
-  const intent_scope intent(db, intent_kind::remove, file, stored.file_or(file), ml_dma);
-  if (!intent) return cannot_delete();
-
-  buf_block* const keyed = stored.keyed(buffer) ? stored.keyed(buffer) : buffer;
-  const upkeep result = rcix(db, keyed, nullptr);
-  if (result == upkeep::failed) return cannot_delete();
-  stop_point("keys removed");
-  if (!retire_entry(db, ml_dma, stored.file_or(file))) {
-    if (result == upkeep::done) rcix(db, nullptr, keyed);
-    return cannot_delete();
+bool put_back_image(int db, dma ml_dma, int file, std::span<const uint8_t> image) {
+  PWS* const task = find_pws();
+  if (!task) return false;
+  const auto entry = read_entry(db, ml_dma);
+  const bool live = entry && mle::next.load(entry->data()) != mle::freed;
+  if (image.empty()) {
+    if (!live) return true;
+    buf_block* const stored = rcred(db, ml_dma);
+    return stored && remove_record(*task, db, stored, false);
   }
-  stop_point("entry retired");
-  if (stored.record) rcfre(db, stored.rcd_dma);
-  if (result != upkeep::done) return false;
-  basecore::buf_free(buffer);
-  return true;
+  unique_buf source = new_buffer(db, image.size(), false);
+  unique_buf buffer = empty_buffer(db, file, true);
+  if (!source || !buffer) return false;
+  std::ranges::copy(image, source->record());
+  if (!copy_record(source.get(), buffer.get())) return false;
+  record_header::file_number.store(buffer->record(), file);
+  record_header::ml_dma.store(buffer->record(), ml_dma);
+  if (!live) return revive_record(*task, db, buffer.get());
+  return write_ordinary(*task, db, buffer.get()) != 0;
 }
 
 }  // namespace record

@@ -2,6 +2,7 @@
 // one line. A message of the system takes the place of the answer. An empty JOURNAL: no page cache.
 // "together FILE COMMAND..." runs a command at the release of a barrier (tests/support/barrier.h).
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -10,15 +11,18 @@
 #include "common/find_pws.h"
 #include "common/task_flags.h"
 #include "get/invmod.h"
+#include "platform/basecore/int64.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/docnumber/docnumber.h"
 #include "platform/error/messages.h"
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
+#include "platform/journal/transactions.h"
 #include "platform/os/clock.h"
 #include "platform/string/text.h"
 #include "record/cache_writer.h"
 #include "record/database_files.h"
+#include "record/library.h"
 #include "record/locks.h"
 #include "record/page_cache.h"
 #include "record/records.h"
@@ -67,6 +71,50 @@ bool add_and_count(int db, int file, const std::string& prefix, int count, dma c
     if (rcwrt(db, total.get()) == 0) return false;
   }
   return true;
+}
+
+// "group FILE A B C": in one group of writes, rewrites A, adds a record, rewrites B longer, deletes
+// C and rewrites A once more; answers whether the group's end made them stand.
+std::string write_group(int db, std::istringstream& words) {
+  int file = 0;
+  dma a = 0, b = 0, c = 0;
+  words >> file >> a >> b >> c;
+  start_delayed_write();
+  const bool written = put(db, a, "A-1") && add(db, file, "NEW") != 0 &&
+                       put(db, b, "B-with-a-much-longer-text") && rcdel(db, rcredl(db, c)) &&
+                       put(db, a, "A-2");
+  return join(end_delayed_write() && written);
+}
+
+// "post_groups COUNT ORDER FIRST SECOND NAME DEBIT CREDIT": COUNT postings, each a group of writes:
+// one off the order's remainder (text field 14), one of FIRST and then of SECOND out of stock, and
+// a transaction of 1.00 from CREDIT to DEBIT for NAME. Answers how many stood.
+std::string post_groups(int db, std::istringstream& words) {
+  int count = 0;
+  dma order = 0, first = 0, second = 0, name = 0, debit = 0, credit = 0;
+  words >> count >> order >> first >> second >> name >> debit >> credit;
+  const int transactions = gbl().file_tables[db].of(file_kind::transaction).file_number;
+  const std::array<journal::transaction_entry, 3> entries{
+      {{100, debit, {}, 0}, {-100, credit, {}, 0}, {0, journal::end_of_entries, {}, 0}}};
+  int made = 0;
+  for (int i = 0; i < count; ++i) {
+    start_delayed_write();
+    bool ok = false;
+    if (const unique_buf held{rcredl(db, order)}) {
+      const int64_t left = basecore::text_to_int64(field::fld_text(held.get(), 14, 1));
+      field::fld_put(held.get(), 14, 1, join(left - 1));
+      ok = rcwrt(db, held.get()) != 0;
+    }
+    for (const dma item : {first, second}) {
+      int64_t link = item, quantity = -10'000, cost = 0;
+      ok = ok && get::invmod(0, &link, nullptr, nullptr, nullptr, &quantity, nullptr, nullptr,
+                             &cost, nullptr, nullptr, 0, 0) != 0;
+    }
+    ok = ok && journal::post_transaction(db, transactions,
+                                         {name, order, 0x8, 0, 6, entries.data(), nullptr}) != 0;
+    made += end_delayed_write() && ok ? 1 : 0;
+  }
+  return join(made);
 }
 
 // "invmod FLAGS ITEM SERIAL LOT LOCATION QUANTITY COST": posts to inventory; answers the result
@@ -176,6 +224,8 @@ std::string obey(int db, std::istringstream words) {
   if (command == "invmod") return post_stock(words);
   if (command == "invmod_times") return post_stock_times(words);
   if (command == "together") return together(db, words);
+  if (command == "group") return write_group(db, words);
+  if (command == "post_groups") return post_groups(db, words);
   if (command == "store_numbers") return store_numbers(db, words);
   if (command == "next_number") return docnumber::next_doc_number(db, "zb", "zb", 0, "");
   if (command == "cash_customer") {  // the address of CASH, and 1 when this station made it

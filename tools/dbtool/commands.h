@@ -17,9 +17,18 @@ bool verify(int db);
 bool reindex(int db);
 bool list_printers(int db);
 // The records of a file whose first index has the key, with their fields.
+// With "@ADDRESS" for the key, the record at that address, when it belongs to the file.
 bool show_record(int db, std::string_view file_name, std::string_view key);
 // A statement form as text.
 bool show_form(int db, std::string_view name);
+// Whether every transaction sums to 0, every balance of an account or a customer equals its
+// entries, and the invoices and their transactions name each other; each fault is named.
+bool check_books(int db);
+// The entries of a document's transactions: number, account, centres, amount and the field of the
+// document that names the entry; then their sum.
+bool show_document_entries(int db, std::string_view file_name, std::string_view number);
+// Undoes the groups of writes that dead stations left, and mends their writes.
+bool recover(int db);
 
 // What the commands share.
 

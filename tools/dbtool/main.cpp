@@ -26,6 +26,8 @@ constexpr command commands[] = {
     {"reindex", record::access::read_write, dbtool::reindex, "was not reindexed."},
     {"screens", record::access::read_only, dbtool::list_screens, "is damaged."},
     {"printers", record::access::read_only, dbtool::list_printers, "is damaged."},
+    {"books", record::access::read_only, dbtool::check_books, "does not add up."},
+    {"recover", record::access::read_write, dbtool::recover, "was not recovered."},
 };
 
 int usage() {
@@ -38,7 +40,11 @@ int usage() {
       "       dbtool screens PATH           list its screens\n"
       "       dbtool printers PATH          list its printer profiles\n"
       "       dbtool show PATH FILE KEY     show the records of FILE whose first index has KEY:\n"
-      "                                     their text and number fields and header values\n"
+      "                                     their text and number fields and header values;\n"
+      "                                     KEY @ADDRESS shows the record at that address\n"
+      "       dbtool books PATH             check that its ledger adds up\n"
+      "       dbtool books PATH FILE NUMBER show the ledger entries of a document\n"
+      "       dbtool recover PATH           undo what stations that died in a filing left\n"
       "       dbtool form PATH NAME         show a statement form as text\n"
       "       dbtool screen PATH NAME [--client WxH]\n"
       "                                     show a screen of it as text, and its prompt items\n"
@@ -122,6 +128,11 @@ int main(int argc, char** argv) {
     const int db = record::obxopen(named_path(argv[2]), record::access::read_only);
     if (db == 0) std::fprintf(stderr, "%s could not be opened.\n", argv[2]);
     return db != 0 && dbtool::show_form(db, argv[3]) ? 0 : 1;
+  }
+  if (verb == "books" && argc == 5) {
+    const int db = record::obxopen(named_path(argv[2]), record::access::read_only);
+    if (db == 0) std::fprintf(stderr, "%s could not be opened.\n", argv[2]);
+    return db != 0 && dbtool::show_document_entries(db, argv[3], argv[4]) ? 0 : 1;
   }
   if (argc != 3) return usage();
 

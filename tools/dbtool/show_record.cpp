@@ -68,6 +68,21 @@ bool show_record(int db, std::string_view file_name, std::string_view key) {
                  file_name.data());
     return false;
   }
+  if (key.starts_with('@')) {
+    const std::string digits(key.substr(1));
+    const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == digits.npos &&
+                        digits.size() < 19;
+    const unique_buf record(number ? record::rcredf(db, std::stoll(digits), file) : nullptr);
+    if (!record) {
+      std::fprintf(stderr, "No record of %.*s is at %s.\n", static_cast<int>(file_name.size()),
+                   file_name.data(), digits.c_str());
+      return false;
+    }
+    std::printf("%.*s at %s\n", static_cast<int>(file_name.size()), file_name.data(),
+                digits.c_str());
+    print_record(record.get());
+    return nothing_was_reported();
+  }
   const std::vector<unique_buf> indexes = open_indexes(db, file);
   if (indexes.empty() || key.empty() || key.size() >= pattern_size ||
       key.find_first_of("*?") != key.npos) {

@@ -197,6 +197,10 @@ class demo_company {
     constexpr int64_t opening_cash = 25'000'00;
     post(journal_source, "01/01/2026", 0, 0,
          {{"1010", opening_cash}, {"1300", stock_value_}, {"3000", -opening_cash - stock_value_}});
+    // What customers owed when the books were opened.
+    constexpr int64_t hansen_owed = 3'456'78;
+    post(journal_source, "01/01/2026", 0, names_.at("C400"),
+         {{"1200", hansen_owed}, {"3000", -hansen_owed}});
     add_prepayment("R1001", "C100", "01/15/2026", 1'500'00);
     add_invoices();
     add_invoice_customers();
@@ -214,6 +218,7 @@ class demo_company {
   static constexpr int receipt_source = 2;
   static constexpr int invoice_source = 4;
   static constexpr int journal_source = 6;
+  static constexpr uint16_t voided_transaction = 0x1;  // header -6 of a transaction
 
   struct entry {
     const char* account;
@@ -302,7 +307,6 @@ class demo_company {
                                   .text(2, "A")
                                   .amount(3, 25'000'00)
                                   .text(9, "25000")  // 2.5 percent, four decimals
-                                  .header(-16, 8, 3'456'78)
                                   .write();
     const dma hansen = create("NAME")
                            .text(1, "C400")
@@ -322,6 +326,7 @@ class demo_company {
                            .text(10, "Ask for Karen", 2)
                            .link(1, full_customer)
                            .write();
+    names_["C400"] = hansen;
     change(full_customer).link(1, hansen).write();
     names_["C400"] = hansen;
 
@@ -598,6 +603,13 @@ class demo_company {
     const dma corn = items_.at("CORN-101"), soy = items_.at("SOY-220");
     const dma order = create("ZR")
                           .text(1, "SO1001")
+                          .header(-2, 2, text::text_to_date("01/20/2026"))
+                          .link(1, names_.at("C100"))
+                          .text(2, "30")
+                          .text(3, "Hybrid Seed Corn 101")
+                          .text(5, "2450000")
+                          .text(8, "-1")
+                          .text(13, "NET 30")
                           .link(2, corn)
                           .link(7, 0)
                           .link(9, stock_records_.at("L2401"))
@@ -733,10 +745,16 @@ class demo_company {
     const dma address = invoice.write();
     const dma transaction = post(invoice_source, each.date, address, customer, entries);
     invoice.link(1, transaction, 1);
-    if (each.status & 0x1) {  // the void's transaction turns every entry round
+    if (each.status & 0x1) {
+      // The void's transaction turns every entry round; both are marked voided, so that the
+      // statements count neither.
       std::vector<entry> reversed = entries;
       for (entry& undone : reversed) undone.amount = -undone.amount;
-      invoice.link(1, post(invoice_source, each.date, address, customer, reversed), 2);
+      const dma turned = post(invoice_source, each.date, address, customer, reversed);
+      invoice.link(1, turned, 2);
+      for (const dma voided_one : {transaction, turned}) {
+        change(voided_one).header(-6, 2, voided_transaction).write();
+      }
     }
     if (each.status & 0x2) invoice.header(-12, 8, sum);
     return invoice.write();
@@ -788,6 +806,14 @@ class demo_company {
     record.write();
   }
 
+  // A receivable's amount goes into the balance of the customer behind the name too.
+  void add_to_customer(dma name, int64_t amount) {
+    const dma customer = field::fld_num(change(name).buffer(), 1, 1);
+    if (customer == 0) return;
+    record_editor owed = change(customer);
+    owed.header(-16, 8, field::fld_num(owed.buffer(), -16, 8) + amount).write();
+  }
+
   // Writes a ledger transaction, and adds its entries to both balances that an account keeps.
   dma post(int source, const char* date, dma document, dma name,
            const std::vector<entry>& entries) {
@@ -803,7 +829,9 @@ class demo_company {
       if (centre) record.link(4, ledger_.at(centre), line);
       record_editor posted = change(ledger_.at(number));
       const int64_t balance = field::fld_num(posted.buffer(), -8, 8) + amount;
+      const auto flags = static_cast<uint32_t>(field::fld_num(posted.buffer(), -20, 4));
       posted.header(-8, 8, balance).header(-16, 8, balance).write();
+      if ((flags & account::receivable) && name != 0) add_to_customer(name, amount);
     }
     return record.write();
   }

@@ -60,8 +60,16 @@ const std::vector<file_definition>& file_definitions() {
 
       // Sales orders and purchase orders, as far as the look-ups read them: per line the item
       // (number field 2), its serial, lot and location, and the quantity as decimal text. Sales
-      // orders: fields 7, 9, 10 and text 14; purchase orders: fields 5, 7, 8 and text 11.
-      {"ZR", 13, {"Number;0;1,8,20,U"}},
+      // orders: fields 7, 9, 10 and text 14; purchase orders: fields 5, 7, 8 and text 11. The
+      // sales orders' indexes are those of common/sales_order_record.h.
+      {"ZR", 13,
+       {"Number;0;1,8,20,U;-14,2,2",
+        "Customer;0;1,11,8;-14,2,2",
+        "Open;0;-20,1,1;-8,10,2",
+        "Customer PO;0;-22,1,1;11,8,20,UE",
+        "Ship date;0;-8,10,2",
+        "Salesman;0;5,11,8,E",
+        "Quote;0;-24,1,1;1,8,20,U"}},
       {"PO", 14, {"Number;0;1,8,20,U"}},
 
       // Sales invoices (common/sales_invoice_record.h). 1 the number as typed; 2 the salesman;

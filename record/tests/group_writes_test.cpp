@@ -1,0 +1,132 @@
+// Groups of writes that are all or nothing, in one station: their end, their giving up, a fault at
+// each of their writes.
+#include <filesystem>
+
+#include "record/library.h"
+#include "record/locks.h"
+#include "record/store/intents.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+using namespace record;
+
+struct GroupWrites : database_test {
+  GroupWrites() {
+    define_names({"ID;0;1,8,200"});
+    for (const char* text : {"alpha", "beta", "gamma", "delta"}) kept.push_back(add(names, {text}));
+  }
+
+  std::string images_file() const { return join(path, ".intents.", own_intent_slot(db)); }
+  // The mark of the own slot in the intents file.
+  uint32_t mark() const {
+    const std::string bytes = read_whole_file(path + ".intents");
+    const size_t at = own_intent_slot(db) * stored_intent::slot_bytes + 4;
+    return load_le<uint32_t>(reinterpret_cast<const uint8_t*>(&bytes[at]));
+  }
+  texts all_texts() const { return keys_in(name_index(1)); }
+
+  // The group's writes, one by one: rewrites, an add, a delete, a second rewrite of one record.
+  // Write `bad`, counted from 0, is made to fail.
+  bool writes(int bad) const {
+    const auto step = [&](int n, auto write) {
+      return n == bad ? rcwrtd(db, rcalc(db, 999)) != 0 : write();
+    };
+    return step(0, [&] { return rewrite(kept[0], 1, "alpha-2") != 0; }) &&
+           step(1, [&] { return add(names, {"epsilon"}) != 0; }) &&
+           step(2, [&] { return rewrite(kept[1], 1, "beta-2-with-a-longer-text") != 0; }) &&
+           step(3, [&] { return rcdel(db, rcredl(db, kept[2])); }) &&
+           step(4, [&] { return rewrite(kept[0], 1, "alpha-3") != 0; });
+  }
+
+  std::vector<dma> kept;
+  const texts before{"alpha", "beta", "delta", "gamma"};
+};
+
+TEST_F(GroupWrites, TheEndMakesEveryWriteStand) {
+  start_delayed_write();
+  EXPECT_EQ(mark(), stored_intent::bracket_mark);
+  EXPECT_TRUE(std::filesystem::exists(images_file()));
+  ASSERT_TRUE(writes(-1));
+  EXPECT_TRUE(end_delayed_write());
+  EXPECT_THAT(all_texts(), ElementsAre("alpha-3", "beta-2-with-a-longer-text", "delta", "epsilon"));
+  EXPECT_EQ(mark(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(images_file()));
+  EXPECT_FALSE(TestLock(db, lock_key::posting_turn, 0)) << "the turn is given back";
+}
+
+TEST_F(GroupWrites, NestedGroupsEndWithTheOutermost) {
+  start_delayed_write();
+  start_delayed_write();
+  ASSERT_TRUE(writes(-1));
+  EXPECT_TRUE(end_delayed_write());
+  EXPECT_EQ(mark(), stored_intent::bracket_mark) << "the outer group is still open";
+  EXPECT_TRUE(end_delayed_write());
+  EXPECT_EQ(mark(), 0u);
+  EXPECT_TRUE(end_delayed_write()) << "an end without a start does nothing";
+}
+
+TEST_F(GroupWrites, GivingUpPutsEveryRecordBackAtItsAddress) {
+  start_delayed_write();
+  ASSERT_TRUE(writes(-1));
+  abort_delayed_write();
+  EXPECT_THAT(all_texts(), testing::ElementsAreArray(before));
+  EXPECT_EQ(text_of(kept[2]), "gamma") << "the deleted record is back at its old address";
+  EXPECT_EQ(scan(name_index(1)).size(), 4u);
+  EXPECT_EQ(rcwrtd(db, rcalc(db, names)), 0) << "a group given up writes no more";
+  EXPECT_FALSE(end_delayed_write());
+  EXPECT_EQ(mark(), 0u);
+  EXPECT_NE(add(names, {"after"}), 0) << "after the end, writes go on";
+  shown();
+}
+
+// The dispatcher gives up what a handler left open; an outer group then ends undone as well.
+TEST_F(GroupWrites, AGroupLeftOpenByItsHandlerIsUndone) {
+  start_delayed_write();
+  const int outer = delayed_write_depth();
+  start_delayed_write();
+  ASSERT_TRUE(writes(-1));
+  close_delayed_writes(outer);
+  EXPECT_EQ(delayed_write_depth(), outer);
+  EXPECT_FALSE(end_delayed_write());
+  EXPECT_THAT(all_texts(), testing::ElementsAreArray(before));
+  EXPECT_THAT(shown(), ElementsAre("2800000 A filing was left unfinished and has been undone"));
+  close_delayed_writes(0);
+  EXPECT_THAT(shown(), IsEmpty()) << "nothing is open";
+}
+
+// A fault at any write of the group leaves every record as it was before the group.
+TEST_F(GroupWrites, AFaultAtAnyWriteUndoesTheWholeGroup) {
+  for (int bad = 0; bad < 5; ++bad) {
+    SCOPED_TRACE(join("fault at write ", bad));
+    start_delayed_write();
+    EXPECT_FALSE(writes(bad));
+    EXPECT_FALSE(end_delayed_write());
+    EXPECT_THAT(all_texts(), testing::ElementsAreArray(before));
+    EXPECT_EQ(text_of(kept[0]), "alpha");
+    EXPECT_THAT(shown(), Contains(HasSubstr("Record file number 999")));
+  }
+}
+
+// Inside a group a lock held by another task is tried for a while, then the group is undone.
+TEST_F(GroupWrites, ALockHeldElsewhereGivesTheGroupUp) {
+  std::atomic<bool> held = false, done = false;
+  std::thread holder([&] {
+    const unique_buf locked(rcredl(db, kept[3]));
+    held = true;
+    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  start_delayed_write();
+  ASSERT_NE(rewrite(kept[0], 1, "alpha-2"), 0);
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(rcredl(db, kept[3]), nullptr);
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_FALSE(end_delayed_write());
+  done = true;
+  holder.join();
+  EXPECT_EQ(text_of(kept[0]), "alpha");
+  EXPECT_THAT(shown(), Contains(HasSubstr("stayed locked by another user; the filing was undone")));
+}
+
+}  // namespace
