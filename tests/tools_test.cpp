@@ -101,7 +101,7 @@ TEST_F(DemoCompany, EveryIndexOfEveryFileLeadsToItsRecords) {
       EXPECT_TRUE(number > 1 || found == all);
     }
   }
-  EXPECT_EQ(fld_text(find(file_kind::name, 3, "DAIRY").get(), 1, 1), "C200");
+  EXPECT_EQ(fld_text(find(file_kind::name, 3, "BROTHERS").get(), 1, 1), "C200");
   const unique_buf corn = find(file_kind::inventory, 1, "CORN-101");
   EXPECT_EQ(fld_text(unique_buf(rcred(db, fld_num(corn.get(), 8, 2))).get(), 1, 1), "L2402");
 }

@@ -201,6 +201,9 @@ class demo_company {
     constexpr int64_t hansen_owed = 3'456'78;
     post(journal_source, "01/01/2026", 0, names_.at("C400"),
          {{"1200", hansen_owed}, {"3000", -hansen_owed}});
+    constexpr int64_t lakeside_owed = 900'00;  // near its credit limit of 1,000.00
+    post(journal_source, "01/01/2026", 0, names_.at("C600"),
+         {{"1200", lakeside_owed}, {"3000", -lakeside_owed}});
     add_prepayment("R1001", "C100", "01/15/2026", 1'500'00);
     add_invoices();
     add_invoice_customers();
@@ -513,7 +516,6 @@ class demo_company {
                                .text(2, "A")
                                .text(8, "NET 30")
                                .amount(3, 1'000'00)
-                               .header(-16, 8, 900'00)
                                .write();
     add_customer_name("C600", "Lakeside Acres", "LAKESIDE", near_limit);
   }
