@@ -187,7 +187,10 @@ void new_recommendation(PWS& task) {
     put_text(block, tn, now, party);
   }
   put_text(block, ad, block.remembered_app_date);
-  block.state_flags &= ~(state::screen_changed | state::record_changed);
+  block.state_flags &= ~(state::screen_changed | state::record_changed | state::rate_refused);
+  block.label_refused = {};
+  block.panel_label = 0;
+  block.panel_line = 0;
 }
 
 }  // namespace advisory

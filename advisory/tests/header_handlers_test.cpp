@@ -92,9 +92,10 @@ TEST_F(Header, TheExportsAreAtTheirNumbers) {
     built.push_back(each.name);
   }
   EXPECT_EQ(built, (std::vector<std::string>{"ini", "quit", "crop", "field_scout", "pc_advisor",
-                                             "chemical_supplier", "applicator", "pest", "ap_method",
+                                             "chemical_supplier", "applicator", "label", "pest",
+                                             "ap_method", "rate", "total_qty", "erase_containers",
                                              "bloom", "person", "date_notified", "did_it_change",
-                                             "net_acres"}));
+                                             "net_acres", "get_chem_cost"}));
 }
 
 TEST_F(Header, ACropFillsThePeoplePlacePlantDatesAndAcres) {
