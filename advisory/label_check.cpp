@@ -84,7 +84,7 @@ bool method_refused(uint16_t flags, char letter) {
 }
 
 bool plant_listed(buf_block* label, dma plant) {
-  const int plants = field::fld_count(label, rr::label::plants);
+  const int plants = field::fld_count_num(label, rr::label::plants);
   for (int n = 1; n <= plants; ++n) {
     if (static_cast<dma>(field::fld_num(label, rr::label::plants, n)) == plant) return true;
   }
@@ -100,7 +100,7 @@ uint16_t recommendation_day(const work_block& block) {
 }
 
 bool uses_label(buf_block* recommendation, dma label) {
-  const int lines = field::fld_count(recommendation, rr::recommendation::label_links);
+  const int lines = field::fld_count_num(recommendation, rr::recommendation::label_links);
   for (int n = 1; n <= lines; ++n) {
     const auto link = static_cast<dma>(field::fld_num(recommendation, rr::recommendation::label_links, n));
     if (!link) break;
@@ -115,7 +115,7 @@ bool interval_passes(int db, const work_block& block, dma label, int interval, u
   const unique_buf crop = read_linked(db, block, crop_file, link_at(block, cr));
   if (!crop) return true;
   const int cut_off = day - interval;
-  const int entries = field::fld_count(crop.get(), rr::crop::recommendations);
+  const int entries = field::fld_count_num(crop.get(), rr::crop::recommendations);
   for (int n = 1; n <= entries; ++n) {
     const auto address = static_cast<dma>(field::fld_num(crop.get(), rr::crop::recommendations, n));
     if (!address || address == block.current_address) continue;

@@ -105,7 +105,7 @@ season_totals season_walk(int db, const work_block& block, dma identity, int64_t
 
   namespace rec = rr::recommendation;
   __int128 total = 0;  // rates of any size add up without wrapping
-  const int entries = field::fld_count(crop.get(), rr::crop::recommendations);
+  const int entries = field::fld_count_num(crop.get(), rr::crop::recommendations);
   for (int n = 1; n <= entries; ++n) {
     const auto address = static_cast<dma>(field::fld_num(crop.get(), rr::crop::recommendations, n));
     if (!address || address == block.current_address) continue;
@@ -114,7 +114,7 @@ season_totals season_walk(int db, const work_block& block, dma identity, int64_t
     const unique_buf other = read_linked(db, block, advisory_file, address);
     if (!other) continue;
     if (header_of(other.get(), rec::flags) & rec::left_out_of_totals) continue;
-    const int lines = field::fld_count(other.get(), rec::label_links);
+    const int lines = field::fld_count_num(other.get(), rec::label_links);
     for (int line = 1; line <= lines; ++line) {
       const auto label_link = static_cast<dma>(field::fld_num(other.get(), rec::label_links, line));
       if (!label_link) break;

@@ -30,7 +30,7 @@ bool registered_for(buf_block* label, dma plant) {
   if (!plant) return true;
   const auto flags = field::fld_num(label, rr::label::flags.field, rr::label::flags.width);
   if (flags & rr::label::every_plant) return true;
-  const int plants = field::fld_count(label, rr::label::plants);
+  const int plants = field::fld_count_num(label, rr::label::plants);
   for (int n = 1; n <= plants; ++n) {
     if (static_cast<dma>(field::fld_num(label, rr::label::plants, n)) == plant) return true;
   }
