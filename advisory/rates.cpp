@@ -148,6 +148,8 @@ uint16_t load_line_label(PWS& task, work_block& block, unique_buf& label, unique
   const int db = task.dataset;
   const dma address = link_at(block, la, task.cur_line);
   if (!address) return no_line_label;
+  // A refused label is no label for the arithmetic: its line keeps what it has.
+  if (tracked_line(task.cur_line) && block.label_refused[task.cur_line]) return no_line_label;
   label = read_linked(db, block, label_file, address);
   if (!label) return no_line_label;
   const std::string id = field::fld_text(label.get(), rr::label::id, 1);
