@@ -116,5 +116,6 @@ configure:
 	cmake --preset $(PRESET)
 
 bench-advisory: configure
-	cmake --build --preset $(PRESET) --target advisory_start_bench
+	cmake --build --preset $(PRESET) --target advisory_start_bench advisory_lines_bench
 	$(BIN)/advisory_start_bench
+	$(BIN)/advisory_lines_bench
