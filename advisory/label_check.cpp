@@ -102,7 +102,8 @@ uint16_t recommendation_day(const work_block& block) {
 bool uses_label(buf_block* recommendation, dma label) {
   const int lines = field::fld_count_num(recommendation, rr::recommendation::label_links);
   for (int n = 1; n <= lines; ++n) {
-    const auto link = static_cast<dma>(field::fld_num(recommendation, rr::recommendation::label_links, n));
+    const auto link =
+        static_cast<dma>(field::fld_num(recommendation, rr::recommendation::label_links, n));
     if (!link) break;
     if (link == label) return true;
   }
@@ -152,12 +153,12 @@ bool window_passes(buf_block* label, uint16_t day) {
   const auto end = static_cast<uint16_t>(header_of(label, rr::label::s18_end));
   if ((!start && !end) || !day) return true;
   if (!((start && day < start) || (end && day > end))) return true;
-  return error::msg_ask(question_flags,
-                        text::join("This label has a section 18 restriction\xFE"
-                                   "beginning on ",
-                                   date_text(start), " and ending on ", date_text(end),
-                                   ".\xFEUse it anyway "),
-                        0, 0);
+  return error::msg_ask(
+      question_flags,
+      text::join("This label has a section 18 restriction\xFE"
+                 "beginning on ",
+                 date_text(start), " and ending on ", date_text(end), ".\xFEUse it anyway "),
+      0, 0);
 }
 
 // The pest of the line: the label's, else one picked from the list. A line checked again keeps its
@@ -226,13 +227,14 @@ bool check_and_fill(PWS& task, work_block& block, dma address, int line) {
                   true);
   }
   if (letter != 'C') {
-    const uint32_t minimum = header_of(label.get(), letter == 'A' || letter == 'H'
-                                                        ? rr::label::dilution_ah
-                                                        : rr::label::dilution_other);
+    const uint32_t minimum =
+        header_of(label.get(), letter == 'A' || letter == 'H' ? rr::label::dilution_ah
+                                                              : rr::label::dilution_other);
     const std::string dilution = text_at(block, di);
     const size_t first = dilution.find_first_not_of(" \t");
-    const int64_t typed =
-        first == dilution.npos ? 0 : text::text_to_long(dilution.substr(first)) * gallons_to_hundredths;
+    const int64_t typed = first == dilution.npos
+                              ? 0
+                              : text::text_to_long(dilution.substr(first)) * gallons_to_hundredths;
     if (static_cast<int64_t>(minimum) > typed) {
       std::string formatted;
       pictures::picture_format(dilution_picture, std::to_string(minimum), formatted);
@@ -259,8 +261,8 @@ bool check_and_fill(PWS& task, work_block& block, dma address, int line) {
   if (!chem) {
     // A label whose chemical is gone cannot give the line its units and cost: the line stays as
     // typed and cannot be filed so.
-    return refuse(bad_label_flags, text::join("Label ", shown, " names a chemical that is not on file"),
-                  false);
+    return refuse(bad_label_flags,
+                  text::join("Label ", shown, " names a chemical that is not on file"), false);
   }
   fill_pest(task, block, label.get(), line, block.state_flags & state::line_recheck);
   fill_chemical(block, chem.get(), chem_address, line);

@@ -32,7 +32,7 @@ constexpr int slack_safe = 15, slack_held = 2;
 constexpr uint32_t panel_flags = 0x100C00, panel_warning_flags = 0x100C20;
 constexpr int panel_row = 4, panel_column = 4;
 constexpr uint32_t repaint = 0x2000;
-constexpr int hours_limit = 300;   // hundredths of a day: up to it the interval is told in hours
+constexpr int hours_limit = 300;    // hundredths of a day: up to it the interval is told in hours
 constexpr int posting_limit = 700;  // above it posting is required
 constexpr std::string_view days_picture = "###^##";
 constexpr std::string_view panel_title = "{{a0,c=blue}}Label Information:{{a=,c=}}";
@@ -45,7 +45,8 @@ int64_t header_of(buf_block* record, rr::header_value value) {
 int rate_row(buf_block* label, uint32_t rate) {
   const int rows = field::fld_count(label, rr::label::rates);
   for (int r = 1; r <= rows; ++r) {
-    const auto value = static_cast<uint64_t>(text::text_to_long(field::fld_text(label, rr::label::rates, r)));
+    const auto value =
+        static_cast<uint64_t>(text::text_to_long(field::fld_text(label, rr::label::rates, r)));
     if (!value) return r - 1;
     if (value >= rate) return r;
   }
@@ -115,8 +116,10 @@ void label_panel(PWS& task, work_block& block, uint32_t rate, buf_block* label, 
   const int db = task.dataset;
   const int line = task.cur_line;
   const int row = rate_row(label, rate);
-  const int harvest_days = row ? text::text_to_short(field::fld_text(label, rr::label::harvest_days, row)) : 0;
-  const int pasture_days = row ? text::text_to_short(field::fld_text(label, rr::label::pasture_days, row)) : 0;
+  const int harvest_days =
+      row ? text::text_to_short(field::fld_text(label, rr::label::harvest_days, row)) : 0;
+  const int pasture_days =
+      row ? text::text_to_short(field::fld_text(label, rr::label::pasture_days, row)) : 0;
   int slack = no_harvest_limit;
   if (const unique_buf crop = read_linked(db, block, crop_file, link_at(block, cr))) {
     const int64_t harvest = header_of(crop.get(), rr::crop::harvest_date);
@@ -157,10 +160,11 @@ void label_panel(PWS& task, work_block& block, uint32_t rate, buf_block* label, 
       lines.insert(lines.end(), {"", "{DANGER DANGER DANGER DANGER DANGER DANGER}",
                                  "!!! Harvest is too soon for this chemical !!!", ""});
     }
-    lines.push_back(text::join("Days to harvest: ", harvest_days, "   Days to pasture: ", pasture_days));
-    lines.push_back(text::join("Restricted material: ", (chem_flags & rr::chem::restricted) ? "YES" : "NO",
-                               "   Organophosphate: ",
-                               (chem_flags & rr::chem::organophosphate) ? "YES" : "NO"));
+    lines.push_back(
+        text::join("Days to harvest: ", harvest_days, "   Days to pasture: ", pasture_days));
+    lines.push_back(text::join(
+        "Restricted material: ", (chem_flags & rr::chem::restricted) ? "YES" : "NO",
+        "   Organophosphate: ", (chem_flags & rr::chem::organophosphate) ? "YES" : "NO"));
     if (posting) lines.push_back("*** NOTE: Posting is required ***");
     if (header_of(label, rr::label::flags) & rr::label::no_grazing) {
       lines.push_back("Do not feed or graze livestock on crop waste.");

@@ -21,7 +21,8 @@ std::optional<line_refusal> first_unfiled_line(const work_block& block) {
     if (label.empty()) continue;
     if (label.size() > label_text_limit) label.resize(label_text_limit);
     if (tracked_line(n) && block.label_refused[n]) {
-      return line_refusal{n, refusal_flags, text::join("?Line ", n, ": label ", label, " was refused")};
+      return line_refusal{n, refusal_flags,
+                          text::join("?Line ", n, ": label ", label, " was refused")};
     }
     if (!link_at(block, la, n)) {
       return line_refusal{n, refusal_flags, text::join("?Line ", n, " has no label on file")};

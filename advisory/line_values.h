@@ -15,10 +15,10 @@
 namespace advisory {
 
 inline constexpr uint16_t no_line_label = 0xFFFF;
-inline constexpr uint16_t exit_next = 1;  // Enter
+inline constexpr uint16_t exit_next = 1;              // Enter
 inline constexpr uint16_t exit_whole_containers = 4;  // Tab
-inline constexpr uint16_t exit_as_typed = 9;  // PgDn: no rounding, no season check
-inline constexpr char passed_over_line = '\xFF';  // a line beginning with it is left out
+inline constexpr uint16_t exit_as_typed = 9;          // PgDn: no rounding, no season check
+inline constexpr char passed_over_line = '\xFF';      // a line beginning with it is left out
 
 // Messages of the quantity arithmetic.
 inline constexpr uint32_t out_of_range_flags = 0x4;

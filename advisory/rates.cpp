@@ -107,11 +107,11 @@ bool season_passes(PWS& task, const work_block& block, buf_block* label, buf_blo
                    int64_t rate) {
   const int64_t factor = chemical_factor(chem);
   int64_t material = season_material_of(label);
-  if (material) material = static_cast<int64_t>(static_cast<__int128>(material) * factor / unit_factor_one);
+  if (material)
+    material = static_cast<int64_t>(static_cast<__int128>(material) * factor / unit_factor_one);
   const dma chem_link = field::fld_num(label, rr::label::chem_link, 1);
-  const season_totals totals =
-      season_walk(task.dataset, block, chemical_identity(chem, chem_link), material,
-                  season_applications_of(label));
+  const season_totals totals = season_walk(task.dataset, block, chemical_identity(chem, chem_link),
+                                           material, season_applications_of(label));
   const __int128 used = static_cast<__int128>(rate) * factor / unit_factor_one + totals.total;
   if (totals.material && totals.material < used &&
       !error::msg_ask(season_question,
@@ -121,8 +121,7 @@ bool season_passes(PWS& task, const work_block& block, buf_block* label, buf_blo
                       0, 0)) {
     return false;
   }
-  if (totals.applications &&
-      static_cast<int16_t>(totals.applications) < totals.count + 1 &&
+  if (totals.applications && static_cast<int16_t>(totals.applications) < totals.count + 1 &&
       !error::msg_ask(season_question,
                       "This application would exceed the maximum\xFE"
                       "applications allowed per season for this label.\xFE"
@@ -177,7 +176,8 @@ uint16_t load_line_label(PWS& task, work_block& block, unique_buf& label, unique
   // Up to nine sizes; a size that is no positive number ends them, as an empty one does.
   size_t count = 0;
   for (int k = 1; k <= rr::chem::max_container_sizes; ++k) {
-    const int64_t size = text::text_to_long(field::fld_text(chem.get(), rr::chem::container_sizes, k));
+    const int64_t size =
+        text::text_to_long(field::fld_text(chem.get(), rr::chem::container_sizes, k));
     if (size <= 0) break;
     block.container_sizes[count++] = size;
   }
@@ -228,8 +228,8 @@ void rate() {
       error::msg_box(line_notice, no_acres_text, 0, 0);
       return;
     }
-    const int64_t held = containers_required(block, *total, block.container_sizes.data(), last,
-                                             chem.get());
+    const int64_t held =
+        containers_required(block, *total, block.container_sizes.data(), last, chem.get());
     const std::optional<int64_t> whole_rate = rate_of(block, held);
     if (!whole_rate) return out_of_range();
     if (above_maximum(block, *whole_rate)) {
@@ -287,8 +287,8 @@ void total_qty() {
     advisory::rate();
   } else {
     const dma label_link = link_at(block, la, line);
-    if (label_link != block.panel_label || line != block.panel_line ||
-        *rate != block.panel_rate || total != block.panel_total) {
+    if (label_link != block.panel_label || line != block.panel_line || *rate != block.panel_rate ||
+        total != block.panel_total) {
       label_panel(task, block, static_cast<uint32_t>(*rate), label.get(), chem.get());
       remember_panel(block, label_link, line, *rate, total);
     }

@@ -17,7 +17,7 @@ namespace {
 
 namespace rr = recommendation_records;
 
-constexpr int64_t unit_factor_one = 10000;      // a factor of 1
+constexpr int64_t unit_factor_one = 10000;  // a factor of 1
 constexpr int64_t liquid_density_scale = 10'000'000;
 constexpr int64_t liquid_factor_scale = 10;
 constexpr int64_t default_density = 400;  // 4.00, a liquid's density when none is given
@@ -123,9 +123,9 @@ season_totals season_walk(int db, const work_block& block, dma identity, int64_t
       const chem_facts& chem = chem_of(label.chem);
       if (!chem.usable || chem.identity != identity) continue;
       ++totals.count;
-      total += static_cast<__int128>(
-                   text::text_to_long(field::fld_text(other.get(), rec::rate, line))) *
-               chem.factor / unit_factor_one;
+      total +=
+          static_cast<__int128>(text::text_to_long(field::fld_text(other.get(), rec::rate, line))) *
+          chem.factor / unit_factor_one;
       if (label.material && label.material < totals.material) totals.material = label.material;
       if (label.applications && label.applications < totals.applications) {
         totals.applications = label.applications;

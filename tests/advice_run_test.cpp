@@ -106,9 +106,9 @@ TEST_F(AdviceRuns, TheLabelsThatALineRefuses) {
   const program_result counter =
       run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "DOCNUMBER", "ADVISORY"});
   EXPECT_THAT(counter.output, HasSubstr("text 4.1 = 1002"));
-  EXPECT_THAT(run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "ADVISORY", "1002"})
-                  .output,
-              HasSubstr("No record has the key 1002."));
+  EXPECT_THAT(
+      run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "ADVISORY", "1002"}).output,
+      HasSubstr("No record has the key 1002."));
 }
 
 TEST_F(AdviceRuns, AUserWithoutTheRightSeesTheScreenCloseSilently) {

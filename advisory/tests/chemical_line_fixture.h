@@ -27,9 +27,8 @@ struct chemical_lines : advice_test {
   dma chemical(std::string_view name) const { return find("CHEM", name); }
   dma label_of(std::string_view id) const { return find("LABEL", id); }
   // A recommendation of the crop, newest first in the crop's list, with its lines (label, rate).
-  dma add_recommendation(const std::vector<std::pair<dma, std::string>>& lines,
-                         uint32_t flags = 0, std::string_view applied = "06/10/2026",
-                         std::string_view completed = "");
+  dma add_recommendation(const std::vector<std::pair<dma, std::string>>& lines, uint32_t flags = 0,
+                         std::string_view applied = "06/10/2026", std::string_view completed = "");
   // Puts an address first into the crop's list.
   void list_first(dma address);
 

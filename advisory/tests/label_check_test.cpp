@@ -46,9 +46,10 @@ struct LabelCheck : chemical_lines {
 
 constexpr std::string_view expired = "box 1000C20 This label has expired\xFEIt can't be used.";
 std::string not_allowed(std::string_view label) {
-  return text::join("box 1000C30 Application method is not allowed\xFE"
-                    "for label ",
-                    label);
+  return text::join(
+      "box 1000C30 Application method is not allowed\xFE"
+      "for label ",
+      label);
 }
 constexpr std::string_view dilution_low =
     "box 1000C30 {{a0}}{WARNING:}{{a=}}\xFELabel PD-CORN requires dilution at a\xFErate of 15.00 "
@@ -80,32 +81,94 @@ TEST_F(LabelCheck, EachCheckRefusesWithItsMessageAndTheCursorStays) {
   const std::string yes = " -> Y", no = " -> N";
   const std::vector<label_case> cases{
       {"expired", "BV-CORN-OLD", "G", "20", "06/15/2026", nullptr, {std::string(expired)}, true},
-      {"0x8 refuses A", "PD-CORN", "A", "20", "06/15/2026", nullptr, {not_allowed("PD-CORN")}, true},
-      {"0x8 refuses H", "PD-CORN", "h", "20", "06/15/2026", nullptr, {not_allowed("PD-CORN")}, true},
+      {"0x8 refuses A",
+       "PD-CORN",
+       "A",
+       "20",
+       "06/15/2026",
+       nullptr,
+       {not_allowed("PD-CORN")},
+       true},
+      {"0x8 refuses H",
+       "PD-CORN",
+       "h",
+       "20",
+       "06/15/2026",
+       nullptr,
+       {not_allowed("PD-CORN")},
+       true},
       {"0x8 passes G", "PD-CORN", "G", "20", "06/15/2026", nullptr, {}, false},
       {"0x8 passes C", "PD-CORN", "C", "", "06/15/2026", nullptr, {}, false},
-      {"0x4 refuses G", "FX-NOGROUND", "G", "20", "06/15/2026", nullptr,
-       {not_allowed("FX-NOGROUND")}, true},
+      {"0x4 refuses G",
+       "FX-NOGROUND",
+       "G",
+       "20",
+       "06/15/2026",
+       nullptr,
+       {not_allowed("FX-NOGROUND")},
+       true},
       {"0x4 passes A", "FX-NOGROUND", "A", "20", "06/15/2026", nullptr, {}, false},
-      {"0x10 refuses C", "FX-NOCHEM", "C", "20", "06/15/2026", nullptr,
-       {not_allowed("FX-NOCHEM")}, true},
+      {"0x10 refuses C",
+       "FX-NOCHEM",
+       "C",
+       "20",
+       "06/15/2026",
+       nullptr,
+       {not_allowed("FX-NOCHEM")},
+       true},
       {"an empty method passes", "FX-NOCHEM", "", "20", "06/15/2026", nullptr, {}, false},
       {"0x20 any plant", "SX-S18", "G", "20", "06/15/2026", nullptr, {}, false},
-      {"plant not listed", "PD-SOY", "G", "20", "06/15/2026", nullptr,
-       {"box 1000C00 Label PD-SOY is not listed for Field Corn, Hybrid 101"}, true},
-      {"dilution 12 below 15.00", "PD-CORN", "G", "  12", "06/15/2026", nullptr,
-       {std::string(dilution_low)}, true},
+      {"plant not listed",
+       "PD-SOY",
+       "G",
+       "20",
+       "06/15/2026",
+       nullptr,
+       {"box 1000C00 Label PD-SOY is not listed for Field Corn, Hybrid 101"},
+       true},
+      {"dilution 12 below 15.00",
+       "PD-CORN",
+       "G",
+       "  12",
+       "06/15/2026",
+       nullptr,
+       {std::string(dilution_low)},
+       true},
       {"dilution 15 passes", "PD-CORN", "G", "15", "06/15/2026", nullptr, {}, false},
       {"C skips the dilution", "PD-CORN", "C", "12", "06/15/2026", nullptr, {}, false},
-      {"interval, no", "BV-CORN", "G", "20", "06/01/2026", "N",
-       {std::string(applied_question) + no}, true},
-      {"interval, yes", "BV-CORN", "G", "20", "06/01/2026", "Y",
-       {std::string(applied_question) + yes}, false},
+      {"interval, no",
+       "BV-CORN",
+       "G",
+       "20",
+       "06/01/2026",
+       "N",
+       {std::string(applied_question) + no},
+       true},
+      {"interval, yes",
+       "BV-CORN",
+       "G",
+       "20",
+       "06/01/2026",
+       "Y",
+       {std::string(applied_question) + yes},
+       false},
       {"the walk ends at the cut-off", "BV-CORN", "G", "20", "06/09/2026", nullptr, {}, false},
-      {"section 18 after the window, no", "SX-S18", "G", "20", "08/15/2026", "N",
-       {std::string(window_question) + no}, true},
-      {"section 18 before the window, yes", "SX-S18", "G", "20", "04/30/2026", "Y",
-       {std::string(window_question) + yes}, false},
+      {"section 18 after the window, no",
+       "SX-S18",
+       "G",
+       "20",
+       "08/15/2026",
+       "N",
+       {std::string(window_question) + no},
+       true},
+      {"section 18 before the window, yes",
+       "SX-S18",
+       "G",
+       "20",
+       "04/30/2026",
+       "Y",
+       {std::string(window_question) + yes},
+       false},
       {"only a start, after it", "FX-OPENS", "G", "20", "08/15/2026", nullptr, {}, false},
   };
   for (const label_case& each : cases) {
@@ -216,8 +279,8 @@ TEST_F(LabelCheck, TheMessagesNameTheChemicalOnTheLine) {
 }
 
 TEST_F(LabelCheck, SkippedExitsAndLinesBeyondTheLimit) {
-  for (const auto& [exit, key] : {std::pair<uint16_t, uint16_t>{3, 13}, {6, 27}, {9, 0}, {17, 0},
-                                  {14, 312}, {14, 314}}) {
+  for (const auto& [exit, key] :
+       {std::pair<uint16_t, uint16_t>{3, 13}, {6, 27}, {9, 0}, {17, 0}, {14, 312}, {14, 314}}) {
     SCOPED_TRACE(exit);
     leave(la, "BV-CORN-OLD", label, 1, exit, key);
     EXPECT_EQ(link(la), 0);
@@ -234,9 +297,8 @@ TEST_F(LabelCheck, SkippedExitsAndLinesBeyondTheLimit) {
 }
 
 TEST_F(LabelCheck, ALabelWithoutItsChemicalLeavesTheLineAsTyped) {
-  make_label("FX-GONE", "Borvane 2EC", {corn}, [](buf_block* label) {
-    field::fld_put_num(label, rr::label::chem_link, 1, 0);
-  });
+  make_label("FX-GONE", "Borvane 2EC", {corn},
+             [](buf_block* label) { field::fld_put_num(label, rr::label::chem_link, 1, 0); });
   put(ra, "1500");
   leave(la, "FX-GONE", label);
   EXPECT_EQ(shown(),
@@ -304,11 +366,12 @@ TEST_F(LabelCheck, TheLabelLookups) {
   auto lists = dbselect::take_pick_lists();
   ASSERT_EQ(lists.size(), 1u);
   EXPECT_EQ(lists[0].titles, (std::vector<std::string>{"Label", "Chemical", "Status"}));
-  EXPECT_EQ(rows_of(lists[0]),
-            (std::vector<std::string>{"BV-CORN | Borvane 2EC | ", "BV-CORN-OLD | Borvane 2EC | expired",
-                                      "FX-NOCHEM | Borvane 2EC | ", "FX-NOGROUND | Borvane 2EC | ",
-                                      "FX-OPENS | Skelvex 80WP | ", "PD-CORN | Pradolin 41 | ",
-                                      "SX-S18 | Skelvex 80WP | "}));
+  EXPECT_EQ(
+      rows_of(lists[0]),
+      (std::vector<std::string>{"BV-CORN | Borvane 2EC | ", "BV-CORN-OLD | Borvane 2EC | expired",
+                                "FX-NOCHEM | Borvane 2EC | ", "FX-NOGROUND | Borvane 2EC | ",
+                                "FX-OPENS | Skelvex 80WP | ", "PD-CORN | Pradolin 41 | ",
+                                "SX-S18 | Skelvex 80WP | "}));
   type("P?-*");
   dbselect::script_pick({dbselect::pick_kind::none});
   EXPECT_EQ(advisorlook::pick_label(0x2000, 0), 0);

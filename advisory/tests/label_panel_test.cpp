@@ -53,14 +53,22 @@ TEST_F(Panel, TheWholePanelOfALine) {
   EXPECT_EQ(panel.column, 4);
   EXPECT_EQ(panel.text,
             "{{a0,c=blue}}Label Information:{{a=,c=}}"
-            "\xFE" "Chemical: Borvane 2EC - Valley Crop Supply"
-            "\xFE" "Reentry to field: 12 Hours"
-            "\xFE" "Days to harvest: 60   Days to pasture: 30"
-            "\xFE" "Restricted material: YES   Organophosphate: YES"
-            "\xFE" "Do not feed or graze livestock on crop waste."
-            "\xFE" "Do not apply when wind speed exceeds 10 mph."
-            "\xFE" "Do not apply within 100 feet of open water."
-            "\xFE" "Toxic to bees.");
+            "\xFE"
+            "Chemical: Borvane 2EC - Valley Crop Supply"
+            "\xFE"
+            "Reentry to field: 12 Hours"
+            "\xFE"
+            "Days to harvest: 60   Days to pasture: 30"
+            "\xFE"
+            "Restricted material: YES   Organophosphate: YES"
+            "\xFE"
+            "Do not feed or graze livestock on crop waste."
+            "\xFE"
+            "Do not apply when wind speed exceeds 10 mph."
+            "\xFE"
+            "Do not apply within 100 feet of open water."
+            "\xFE"
+            "Toxic to bees.");
   EXPECT_FALSE(has_flag(task, goto_prompt));
   EXPECT_EQ(text(po), "");
   EXPECT_EQ(block().harvest_days[1], 60);
@@ -77,8 +85,12 @@ TEST_F(Panel, TheReentryInterval) {
     bool posting;
   };
   const reentry_case cases[] = {
-      {"50", "12 Hours", false},  {"300", "72 Hours", false}, {"350", "3.5 Days", false},
-      {"700", "7 Days", false},   {"720", "7.2 Days", true},  {"1000", "10 Days", true},
+      {"50", "12 Hours", false},
+      {"300", "72 Hours", false},
+      {"350", "3.5 Days", false},
+      {"700", "7 Days", false},
+      {"720", "7.2 Days", true},
+      {"1000", "10 Days", true},
       {"0", "After drift and vapor", false},
   };
   for (const reentry_case& each : cases) {
@@ -167,11 +179,16 @@ TEST_F(Panel, NotesInParagraphs) {
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(panel.text.substr(at),
             "Organophosphate: NO"
-            "\xFE" "Wear gloves and goggles while mixing; rinse"
-            "\xFE" "the tank three times before the next product"
-            "\xFE" "is mixed in it."
-            "\xFE" "A first text a second text."
-            "\xFE" "A third text");
+            "\xFE"
+            "Wear gloves and goggles while mixing; rinse"
+            "\xFE"
+            "the tank three times before the next product"
+            "\xFE"
+            "is mixed in it."
+            "\xFE"
+            "A first text a second text."
+            "\xFE"
+            "A third text");
 }
 
 TEST_F(Panel, TheContainersBesideThePanel) {
@@ -181,13 +198,19 @@ TEST_F(Panel, TheContainersBesideThePanel) {
   leave(ra, "1900", rate, 1, 4);
   const std::vector<error::message> messages = error::take_transcript();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text,
-            "{{a0,c=blue}}Label Information:{{a=,c=}}"
-            "\xFE" "Chemical: Pradolin 41{{x260}}Containers required:    "
-            "\xFE" "Reentry to field: 4 Days{{x260,a0}}{3}{{a=}} - {{r320}}2.5{{z}} Gallons"
-            "\xFE" "Days to harvest: 45   Days to pasture: 14{{x260,a0}}{1}{{a=}} - {{r320}}30{{z}} Gallons"
-            "\xFE" "Restricted material: NO   Organophosphate: NO"
-            "\xFE" "*** NOTE: Posting is required ***");
+  EXPECT_EQ(
+      messages[0].text,
+      "{{a0,c=blue}}Label Information:{{a=,c=}}"
+      "\xFE"
+      "Chemical: Pradolin 41{{x260}}Containers required:    "
+      "\xFE"
+      "Reentry to field: 4 Days{{x260,a0}}{3}{{a=}} - {{r320}}2.5{{z}} Gallons"
+      "\xFE"
+      "Days to harvest: 45   Days to pasture: 14{{x260,a0}}{1}{{a=}} - {{r320}}30{{z}} Gallons"
+      "\xFE"
+      "Restricted material: NO   Organophosphate: NO"
+      "\xFE"
+      "*** NOTE: Posting is required ***");
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ TEST_F(Rates, TheRateIsLimitedToTheLabelsMaximum) {
     const char* kept;
   };
   const rate_case cases[] = {
-      {"PD-CORN", "2500", "2000"},   {"PD-CORN", "2000", "2000"}, {"PD-CORN", "1999", "1999"},
-      {"FX-PLAIN", "2500", "2500"},  {"FX-CAPPED", "2500", "2500"}, {"FX-CAPPED", "3500", "3000"},
+      {"PD-CORN", "2500", "2000"},  {"PD-CORN", "2000", "2000"},   {"PD-CORN", "1999", "1999"},
+      {"FX-PLAIN", "2500", "2500"}, {"FX-CAPPED", "2500", "2500"}, {"FX-CAPPED", "3500", "3000"},
       {"FX-CAPPED", "-5", "3000"},  // below 0 is above every maximum, compared unsigned
   };
   for (const rate_case& each : cases) {
@@ -145,7 +145,9 @@ TEST_F(Rates, ContainersRequired) {
       {{1000}, 5000, 10000, head + item(1, "10")},
       {{1000, 5000}, 125000, 120000, head + item(2, "10") + item(2, "50")},
       {{250, 3000}, 38000, 37500, head + item(3, "2.5") + item(1, "30")},
-      {{125, 250, 500, 1000, 2000, 3000, 4000, 5000, 10000}, 1234567, 1233750,
+      {{125, 250, 500, 1000, 2000, 3000, 4000, 5000, 10000},
+       1234567,
+       1233750,
        head + item(1, "1.25") + item(1, "2.5") + item(1, "30") + item(12, "100")},
   };
   for (const container_case& each : cases) {
@@ -268,8 +270,8 @@ TEST_F(Rates, TheSeasonMaterial) {
   struct material_case {
     const char* trace;
     const char* rate;
-    uint32_t flags_1001;   // of recommendation 1001 (BV-CORN at 1,500: 750 used)
-    int64_t bv_material;   // BV-CORN's own limit
+    uint32_t flags_1001;  // of recommendation 1001 (BV-CORN at 1,500: 750 used)
+    int64_t bv_material;  // BV-CORN's own limit
     bool asked;
   };
   const material_case cases[] = {
@@ -292,8 +294,9 @@ TEST_F(Rates, TheSeasonMaterial) {
     leave(la, "FX-MATERIAL", label);
     error::script_answer("material", "N");
     leave(ra, each.rate, rate);
-    EXPECT_EQ(said(), each.asked ? std::vector<std::string>{std::string(material_question) + " -> N"}
-                                 : std::vector<std::string>{});
+    EXPECT_EQ(said(), each.asked
+                          ? std::vector<std::string>{std::string(material_question) + " -> N"}
+                          : std::vector<std::string>{});
     error::clear_script();
   }
   struct factor_case {
@@ -301,8 +304,8 @@ TEST_F(Rates, TheSeasonMaterial) {
     int64_t density, unit, factor;
   };
   const factor_case factors[] = {
-      {"EC", 0, 8'000'000, 5000},     {"LIQ", 100, 8'000'000, 1250}, {" ec", 0, 3'000'000, 13330},
-      {"EC", 0, 0, 10000},            {"SL", 10000, 4'000'000, 10000}, {"WP", 0, 1'000'000, 10000},
+      {"EC", 0, 8'000'000, 5000},    {"LIQ", 100, 8'000'000, 1250},   {" ec", 0, 3'000'000, 13330},
+      {"EC", 0, 0, 10000},           {"SL", 10000, 4'000'000, 10000}, {"WP", 0, 1'000'000, 10000},
       {"WP", 2500, 1'000'000, 2500},
   };
   for (const factor_case& each : factors) {
@@ -318,16 +321,14 @@ TEST_F(Rates, TheSeasonMaterial) {
 
 TEST_F(Rates, AChemicalWithoutAnIdentityCountsAsItself) {
   for (const char* name : {"Borvane 2EC", "Skelvex 80WP"}) {
-    change(chemical(name), [](buf_block* record) {
-      field::fld_put_num(record, rr::chem::identity_link, 1, 0);
-    });
+    change(chemical(name),
+           [](buf_block* record) { field::fld_put_num(record, rr::chem::identity_link, 1, 0); });
   }
   change(find("ADVISORY", "1001"), [](buf_block* record) {
     put_header(record, rr::recommendation::flags, rr::recommendation::left_out_of_totals);
   });
-  make_label("FX-ONCE", "Borvane 2EC", {corn}, [](buf_block* label) {
-    put_header(label, rr::label::season_applications, 1);
-  });
+  make_label("FX-ONCE", "Borvane 2EC", {corn},
+             [](buf_block* label) { put_header(label, rr::label::season_applications, 1); });
   add_recommendation({{label_of("SX-S18"), "1000"}});
   leave(la, "FX-ONCE", label);
   leave(ra, "1000", rate);
@@ -385,9 +386,8 @@ TEST_F(Rates, TheChemicalCostPerAcre) {
 
 TEST_F(Rates, WhatCannotBeWorkedOutLeavesTheLineAlone) {
   // No unit factor.
-  change(chemical("Skelvex 80WP"), [](buf_block* record) {
-    put_header(record, rr::chem::unit_factor, 0);
-  });
+  change(chemical("Skelvex 80WP"),
+         [](buf_block* record) { put_header(record, rr::chem::unit_factor, 0); });
   leave(la, "FX-PLAIN", label);
   put(tq, "123");
   leave(ra, "2000", rate);
@@ -420,12 +420,10 @@ TEST_F(Rates, WhatCannotBeWorkedOutLeavesTheLineAlone) {
 }
 
 TEST_F(Rates, WholeContainersAboveTheMaximumKeepTheTypedRate) {
-  change(chemical("Skelvex 80WP"), [](buf_block* record) {
-    field::fld_put(record, rr::chem::container_sizes, 1, "1000");
-  });
-  make_label("FX-LOW", "Skelvex 80WP", {corn}, [](buf_block* label) {
-    put_header(label, rr::label::max_rate, 100);
-  });
+  change(chemical("Skelvex 80WP"),
+         [](buf_block* record) { field::fld_put(record, rr::chem::container_sizes, 1, "1000"); });
+  make_label("FX-LOW", "Skelvex 80WP", {corn},
+             [](buf_block* label) { put_header(label, rr::label::max_rate, 100); });
   put(na, "40000");
   leave(la, "FX-LOW", label);
   leave(ra, "100", rate, 1, tab_exit);
@@ -450,7 +448,8 @@ TEST_F(Rates, ALabelWhoseRateRowIsNoNumber) {
   leave(la, "FX-BADROW", label);
   put(tq, "77");
   leave(ra, "1500", rate);
-  EXPECT_EQ(said(), std::vector<std::string>{"box 800 Label FX-BADROW: rate row 2 is not a number"});
+  EXPECT_EQ(said(),
+            std::vector<std::string>{"box 800 Label FX-BADROW: rate row 2 is not a number"});
   EXPECT_EQ(text(ra), "1500");
   EXPECT_EQ(text(tq), "77");
 }
@@ -480,9 +479,8 @@ TEST_F(Rates, TheRecheckMovesEveryLine) {
 
   // A method that the second label refuses marks it.
   enter(am, "A", ap_method, 1);
-  EXPECT_EQ(shown(), std::vector<std::string>{
-                         "box 1000C30 Application method is not allowed\xFE"
-                         "for label PD-CORN - Pradolin 41"});
+  EXPECT_EQ(shown(), std::vector<std::string>{"box 1000C30 Application method is not allowed\xFE"
+                                              "for label PD-CORN - Pradolin 41"});
   EXPECT_EQ(block().label_refused[2], 1);
   EXPECT_EQ(text(ra, 2), "");  // emptied by the refusal; its rate is not worked out again
   EXPECT_EQ(text(tq, 2), "");

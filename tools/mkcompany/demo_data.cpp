@@ -357,16 +357,36 @@ class demo_company {
       const char* party;
     };
     const chemical chemicals[] = {
-        {"Borvane 2EC", "EC", "Pint", "Gallon", 8'000'000, 9600, {"250", "1000"}, 50, 0x28, 0,
+        {"Borvane 2EC",
+         "EC",
+         "Pint",
+         "Gallon",
+         8'000'000,
+         9600,
+         {"250", "1000"},
+         50,
+         0x28,
+         0,
          "V200"},
-        {"Pradolin 41", "SL", "Quart", "Gallon", 4'000'000, 3250, {"250", "3000"}, 400, 0x40,
-         10000, nullptr},
+        {"Pradolin 41",
+         "SL",
+         "Quart",
+         "Gallon",
+         4'000'000,
+         3250,
+         {"250", "3000"},
+         400,
+         0x40,
+         10000,
+         nullptr},
         {"Skelvex 80WP", "WP", "Pound", "Pound", 1'000'000, 1850, {"500"}, 100, 0, 0, nullptr},
     };
     std::map<std::string, dma> chems;
     for (const chemical& each : chemicals) {
       record_editor made = create("CHEM");
-      made.text(3, each.name).text(6, each.app_unit).text(7, each.container_unit)
+      made.text(3, each.name)
+          .text(6, each.app_unit)
+          .text(7, each.container_unit)
           .text(10, each.formulation)
           .header(-4, 4, each.factor)
           .header(-8, 4, each.cost)
@@ -398,8 +418,8 @@ class demo_company {
       }
       return made;
     };
-    const std::vector<row> borvane_rows{{"1000", "60", "30"}, {"1500", "60", "30"},
-                                        {"2000", "75", "45"}};
+    const std::vector<row> borvane_rows{
+        {"1000", "60", "30"}, {"1500", "60", "30"}, {"2000", "75", "45"}};
     const auto borvane = [&](const char* id, int64_t flags) {
       return label(id, "Borvane 2EC", {corn}, borvane_rows)
           .link(3, pests.at("European Corn Borer"))
@@ -417,7 +437,9 @@ class demo_company {
     const dma bv_corn = borvane("BV-CORN", 0x2);
     borvane("BV-CORN-OLD", 0x3);
     const std::vector<row> pradolin_rows{{"1000", "45", "14"}, {"2000", "45", "14"}};
-    label("PD-CORN", "Pradolin 41", {corn}, pradolin_rows).header(-16, 4, 1500).header(-26, 2, 0x8)
+    label("PD-CORN", "Pradolin 41", {corn}, pradolin_rows)
+        .header(-16, 4, 1500)
+        .header(-26, 2, 0x8)
         .write();
     label("PD-SOY", "Pradolin 41", {soybeans}, pradolin_rows).write();
     label("SX-S18", "Skelvex 80WP", {}, {{"1000", "21", "7"}})
@@ -479,16 +501,16 @@ class demo_company {
     const dma smith = grower("C200", "E300");
     const auto day = [](const char* date) { return text::text_to_date(date); };
     const dma north_corn = create("CROP")
-        .text(1, "MILLER-N80-CORN")
-        .text(2, "Hybrid 101")
-        .text(3, "west half")
-        .link(1, miller)
-        .link(2, north)
-        .link(3, corn)
-        .header(-4, 4, 8000)
-        .header(-6, 2, day("04/25/2026"))
-        .header(-8, 2, day("09/30/2026"))
-        .write();
+                               .text(1, "MILLER-N80-CORN")
+                               .text(2, "Hybrid 101")
+                               .text(3, "west half")
+                               .link(1, miller)
+                               .link(2, north)
+                               .link(3, corn)
+                               .header(-4, 4, 8000)
+                               .header(-6, 2, day("04/25/2026"))
+                               .header(-8, 2, day("09/30/2026"))
+                               .write();
     create("CROP")
         .text(1, "MILLER-HOME-SOY")
         .link(1, miller)
