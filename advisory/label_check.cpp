@@ -34,7 +34,6 @@ constexpr uint16_t exit_jump = 27;
 constexpr uint16_t skipped_keys[] = {312, 313, 314};
 constexpr uint16_t skipped_exits[] = {3, 6, 8, 9, 11, 12, 17};
 
-constexpr size_t label_text_limit = 19;
 constexpr size_t chemical_text_limit = 36;
 constexpr size_t method_limit = 5;
 constexpr int64_t gallons_to_hundredths = 100;
@@ -54,10 +53,6 @@ bool skipped(const PWS& task) {
     if (item && item->next_prompt && item->next_prompt < task.cur_prompt) return true;
   }
   return false;
-}
-
-uint32_t header_of(buf_block* record, rr::header_value value) {
-  return static_cast<uint32_t>(field::fld_num(record, value.field, value.width));
 }
 
 std::string cut(std::string text, size_t limit) {

@@ -37,10 +37,6 @@ constexpr int posting_limit = 700;  // above it posting is required
 constexpr std::string_view days_picture = "###^##";
 constexpr std::string_view panel_title = "{{a0,c=blue}}Label Information:{{a=,c=}}";
 
-int64_t header_of(buf_block* record, rr::header_value value) {
-  return static_cast<uint32_t>(field::fld_num(record, value.field, value.width));
-}
-
 // The rate row that covers the rate; the last row for a rate above every row, 0 without rows.
 int rate_row(buf_block* label, uint32_t rate) {
   const int rows = field::fld_count(label, rr::label::rates);

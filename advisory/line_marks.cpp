@@ -9,7 +9,6 @@ namespace advisory {
 namespace {
 
 constexpr uint32_t refusal_flags = 0x400;
-constexpr size_t label_text_limit = 19;
 
 }  // namespace
 

@@ -19,6 +19,8 @@ inline constexpr uint16_t exit_next = 1;              // Enter
 inline constexpr uint16_t exit_whole_containers = 4;  // Tab
 inline constexpr uint16_t exit_as_typed = 9;          // PgDn: no rounding, no season check
 inline constexpr char passed_over_line = '\xFF';      // a line beginning with it is left out
+inline constexpr size_t label_text_limit = 19;        // of the label text that messages name
+inline constexpr int64_t unit_factor_one = 10000;     // a chemical factor of 1
 
 // Messages of the quantity arithmetic.
 inline constexpr uint32_t out_of_range_flags = 0x4;

@@ -25,7 +25,6 @@ namespace rr = recommendation_records;
 
 constexpr int64_t full_coverage = 10000;  // 100.00 %
 constexpr std::string_view full_coverage_text = "10000";
-constexpr int64_t unit_factor_one = 10000;
 constexpr int64_t million = 1'000'000;
 constexpr int64_t ten_million = 10'000'000;
 constexpr int64_t single_size = 100;  // 1.00, when the chemical lists none
@@ -39,10 +38,6 @@ struct scope {
   PWS* task;
   work_block* block;
 };
-
-uint32_t header_of(buf_block* record, rr::header_value value) {
-  return static_cast<uint32_t>(field::fld_num(record, value.field, value.width));
-}
 
 std::optional<int64_t> muldiv(int64_t a, int64_t b, int64_t c) {
   int64_t result = 0;

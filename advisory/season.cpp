@@ -17,16 +17,11 @@ namespace {
 
 namespace rr = recommendation_records;
 
-constexpr int64_t unit_factor_one = 10000;  // a factor of 1
 constexpr int64_t liquid_density_scale = 10'000'000;
 constexpr int64_t liquid_factor_scale = 10;
 constexpr int64_t default_density = 400;  // 4.00, a liquid's density when none is given
 constexpr int64_t season_material_scale = 10;
 constexpr std::string_view liquid_formulations[] = {"LIQ", "EC"};
-
-int64_t header_of(buf_block* record, rr::header_value value) {
-  return static_cast<uint32_t>(field::fld_num(record, value.field, value.width));
-}
 
 bool is_liquid(buf_block* chem) {
   const std::string formulation =

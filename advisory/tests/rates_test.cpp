@@ -164,7 +164,48 @@ TEST_F(Rates, ContainersRequired) {
   EXPECT_EQ(containers_required(block(), 9'000'000'000'000'000'000, sizes, 0, chem.get()),
             9'000'000'000'000'000'000);
   EXPECT_EQ(container_size_text(250), "{{r320}}2.5{{z}}");
+  // Of more than nine sizes the first nine count; a size that is no number ends them.
+  change(chemical("Borvane 2EC"), [](buf_block* record) {
+    for (int k = 1; k <= 10; ++k)
+      field::fld_put(record, rr::chem::container_sizes, k, std::to_string(k * 100));
+  });
+  EXPECT_EQ(load_line_label(task, block(), label_record, chem), 8);
+  EXPECT_EQ(block().container_sizes[8], 900);
+  EXPECT_EQ(block().container_sizes[9], 0);
+  change(chemical("Borvane 2EC"),
+         [](buf_block* record) { field::fld_put(record, rr::chem::container_sizes, 3, "-5"); });
+  EXPECT_EQ(load_line_label(task, block(), label_record, chem), 1);
+  change(chemical("Borvane 2EC"),
+         [](buf_block* record) { field::fld_put(record, rr::chem::container_sizes, 1, ""); });
+  EXPECT_EQ(load_line_label(task, block(), label_record, chem), 0);
+  EXPECT_EQ(block().container_sizes[0], 100);  // none: one size of 1.00
   EXPECT_EQ(container_size_text(123456), "{{r320}}1,234.56{{z}}");
+}
+
+TEST_F(Rates, EraseContainersReleasesTheDisplayObjects) {
+  struct erase_case {
+    uint16_t flags;
+    bool first, second;  // released
+  };
+  const erase_case cases[] = {{0x1, false, true}, {0x9, true, true}, {0x4, false, true},
+                              {0x8, true, false}, {0xC, true, true}, {0x0, false, false}};
+  for (const erase_case& each : cases) {
+    SCOPED_TRACE(each.flags);
+    for (size_t k = 0; k < 2; ++k) {
+      block().display_objects[k] = basecore::object_op(basecore::make_area, nullptr, 1, 1, 10, 10);
+      ASSERT_NE(block().display_objects[k], nullptr);
+    }
+    buf_block* const kept[2] = {block().display_objects[0], block().display_objects[1]};
+    block().display_flags = each.flags;
+    erase_containers();
+    EXPECT_EQ(block().display_objects[0] == nullptr, each.first);
+    EXPECT_EQ(block().display_objects[1] == nullptr, each.second);
+    EXPECT_EQ(block().display_flags, 0);
+    for (size_t k = 0; k < 2; ++k) {
+      if (block().display_objects[k]) basecore::object_op(basecore::remove_area, kept[k]);
+      block().display_objects[k] = nullptr;
+    }
+  }
 }
 
 TEST_F(Rates, WholeContainersOnTab) {
