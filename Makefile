@@ -62,6 +62,9 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_file.script --png-dir demo
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
+	  --script tools/demo/advice_checks.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-advice/COMPANY.DB DOCNUMBER ADVISORY
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_refusals.script
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_guest.script
@@ -120,5 +123,6 @@ configure:
 	cmake --preset $(PRESET)
 
 bench-advisory: configure
-	cmake --build --preset $(PRESET) --target advisory_start_bench
+	cmake --build --preset $(PRESET) --target advisory_start_bench advisory_lines_bench
 	$(BIN)/advisory_start_bench
+	$(BIN)/advisory_lines_bench

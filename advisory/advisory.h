@@ -42,9 +42,15 @@ void names_line(PWS& task, work_block& block);
 // acreage changed.
 void recheck_lines(PWS& task, work_block& block);
 
-// What the later handlers do, as far as these handlers call them: each call is recorded.
+// A chemical line: its label checked and the line filled from it; its rate per acre or total
+// quantity, each giving the other; the chemical cost per acre; the container display released.
 void label();
 void rate();
+void total_qty();
+void get_chem_cost();
+void erase_containers();
+
+// What the later handlers do, as far as these handlers call them: each call is recorded.
 void load_recommendation(PWS& task);
 
 // The calls recorded since the last take, each as "NAME" or "NAME LINE".

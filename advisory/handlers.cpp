@@ -26,13 +26,18 @@ const module_handler entries[] = {
     {15, "pc_advisor", pc_advisor},
     {16, "chemical_supplier", chemical_supplier},
     {17, "applicator", applicator},
+    {18, "label", label},
     {19, "pest", pest},
     {20, "ap_method", ap_method},
+    {21, "rate", rate},
+    {22, "total_qty", total_qty},
+    {23, "erase_containers", erase_containers},
     {24, "bloom", bloom},
     {25, "person", person},
     {26, "date_notified", date_notified},
     {28, "did_it_change", did_it_change},
     {29, "net_acres", net_acres},
+    {30, "get_chem_cost", get_chem_cost},
 };
 
 std::mutex calls_lock;
@@ -50,14 +55,7 @@ std::vector<std::string> take_recorded_calls() {
   return std::exchange(calls, {});
 }
 
-// The label checks and the rate arithmetic of a line come with their own handlers; until then
-// the recheck's calls are noted with the line they were run for.
-void label() {
-  if (PWS* const task = find_pws()) record_call("label " + std::to_string(task->cur_line));
-}
-void rate() {
-  if (PWS* const task = find_pws()) record_call("rate " + std::to_string(task->cur_line));
-}
+// Loading a stored recommendation comes with its own handler; until then its calls are noted.
 void load_recommendation(PWS& task) {
   const work_block* const block = block_of(task);
   record_call("load_recommendation " + std::to_string(block ? block->current_address : 0));

@@ -9,6 +9,10 @@ namespace advisory {
 
 namespace rr = recommendation_records;
 
+uint32_t header_of(buf_block* record, rr::header_value value) {
+  return static_cast<uint32_t>(field::fld_num(record, value.field, value.width));
+}
+
 unique_buf read_linked(int db, const work_block& block, file_slot file, dma link) {
   if (!link || !block.files[file]) return nullptr;
   return unique_buf(record::rcredf(db, link, block.files[file]));

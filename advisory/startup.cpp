@@ -9,6 +9,7 @@
 #include "common/task_flags.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
+#include "platform/advisorlook/advisorlook.h"
 #include "platform/basecore/object_table.h"
 #include "platform/docnumber/docnumber.h"
 #include "platform/error/messages.h"
@@ -52,6 +53,7 @@ void copy_into(char (&out)[size], std::string_view text) {
 
 void resolve_codes(PWS& task, work_block& block) {
   clear_flag(task, sales::rights_query);
+  clear_flag(task, advisorlook::quiet_pick);
   {
     const flag_scope quiet(task, quiet_labels);
     const std::string first_code = text::text_upper(
@@ -187,7 +189,10 @@ void new_recommendation(PWS& task) {
     put_text(block, tn, now, party);
   }
   put_text(block, ad, block.remembered_app_date);
-  block.state_flags &= ~(state::screen_changed | state::record_changed);
+  block.state_flags &= ~(state::screen_changed | state::record_changed | state::rate_refused);
+  block.label_refused = {};
+  block.panel_label = 0;
+  block.panel_line = 0;
 }
 
 }  // namespace advisory

@@ -178,6 +178,8 @@ struct work_block {
   // The label panel's values of each chemical line.
   std::array<uint8_t, line_entries> organophosphate;
   std::array<uint16_t, line_entries> harvest_days, pasture_days, reentry, harvest_slack;
+  // Lines whose label failed a check: nothing may be filed with them until the label passes.
+  std::array<uint8_t, line_entries> label_refused;
   // The rate arithmetic of the current line.
   int64_t label_max_rate;
   std::array<int64_t, max_container_sizes + 1> container_sizes;  // ends at 0
@@ -186,7 +188,7 @@ struct work_block {
   uint16_t panel_line;
   int64_t panel_rate, panel_total;
   buf_block* container_text;  // "Containers required" of the current line
-  std::array<uint32_t, 2> display_objects;
+  std::array<buf_block*, 2> display_objects;
   uint16_t display_flags;
   search::search_block search_state;
   buf_block* search_record;

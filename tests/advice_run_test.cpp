@@ -51,6 +51,21 @@ TEST_F(AdviceRuns, ACropFillsTheHeaderAndTheMethodTheApplicator) {
                            "run: 1 screens, 0 workers, 0 failures\n"}) {
     EXPECT_THAT(result.output, HasSubstr(line));
   }
+  // The two chemical lines.
+  for (const char* line :
+       {"  23 DI 1 = 20\n", "  47 LA 1 = BV-CORN\n", "  48 CH 1 = Borvane 2EC\n",
+        "  49 PE 1 = European Corn Borer\n", "  50 RA 1 = 1500\n", "  51 AU 1 = Pints\n",
+        "  52 TQ 1 = 15000\n", "  53 CU 1 = Gallons\n", "  54 UC 1 = 9600\n",
+        "  47 LA 2 = PD-CORN\n", "  48 CH 2 = Pradolin 41\n", "  50 RA 2 = 1875\n",
+        "  52 TQ 2 = 37500\n", "  54 UC 2 = 3250\n", "  12 PO 1 = Y\n", "  33 CC 1 = 3323\n",
+        "box 100c00 4,4 {{a0,c=blue}}Label Information:{{a=,c=}}\\xFEChemical: Borvane 2EC - "
+        "Valley Crop Supply\\xFEReentry to field: 12 Hours\\xFE",
+        "\\xFEReentry to field: 4 Days{{x260,a0}}{3}{{a=}} - {{r320}}2.5{{z}} "
+        "Gallons\\xFEDays to harvest: 45   Days to pasture: 14{{x260,a0}}{1}{{a=}} - "
+        "{{r320}}30{{z}} Gallons\\xFE"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  EXPECT_THAT(result.output, Not(HasSubstr("  49 PE 2 =")));
   EXPECT_THAT(result.output, Not(HasSubstr("  36 DN 2 =")));
   EXPECT_THAT(result.output, Not(HasSubstr("  36 DN 3 =")));
   EXPECT_TRUE(std::filesystem::exists(join(company, "/ADVICE.png")));
@@ -66,6 +81,34 @@ TEST_F(AdviceRuns, AClosedFieldAndAMissingCropAreRefused) {
   EXPECT_THAT(result.output, Not(HasSubstr("SMITH-ALF")));
   EXPECT_THAT(result.output, Not(HasSubstr("  24 FS 1")));
   EXPECT_THAT(result.output, HasSubstr("run: 1 screens, 0 workers, 0 failures\n"));
+}
+
+TEST_F(AdviceRuns, TheLabelsThatALineRefuses) {
+  const program_result result = run("LARSEN", "advice_checks.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const char* line :
+       {"box 1000c30 0,0 Application method is not allowed\\xFEfor label PD-CORN\n",
+        "box 1000c30 0,0 {{a0}}{WARNING:}{{a=}}\\xFELabel PD-CORN requires dilution at "
+        "a\\xFErate of 15.00 gallons per acre.\n",
+        "box 1000c20 0,0 This label has expired\\xFEIt can't be used.\n",
+        "box 1000c00 0,0 Label PD-SOY is not listed for Field Corn, Hybrid 101\n",
+        "question 1000c00 This label was applied to this crop on 05/25/2026. The\\xFEminimum "
+        "interval for this label is 14 days. This\\xFErecommendation should not be applied "
+        "until 06/09/2026.\\xFEApply anyway -> N\n",
+        "question 1000c00 This label has a section 18 restriction\\xFEbeginning on 05/01/2026 "
+        "and ending on 07/31/2026.\\xFEUse it anyway  -> N\n",
+        "question 400 Screen changed - quit anyway -> Y\n", "  47 LA 1 = SX-S18\n",
+        "  cursor 47 1\n", "run: 1 screens, 0 workers, 0 failures\n"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  EXPECT_THAT(result.output, Not(HasSubstr("  48 CH 1")));  // no label filled the line
+  // Nothing was filed: the counter still gives 1002.
+  const program_result counter =
+      run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "DOCNUMBER", "ADVISORY"});
+  EXPECT_THAT(counter.output, HasSubstr("text 4.1 = 1002"));
+  EXPECT_THAT(
+      run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "ADVISORY", "1002"}).output,
+      HasSubstr("No record has the key 1002."));
 }
 
 TEST_F(AdviceRuns, AUserWithoutTheRightSeesTheScreenCloseSilently) {

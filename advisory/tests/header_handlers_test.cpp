@@ -92,9 +92,10 @@ TEST_F(Header, TheExportsAreAtTheirNumbers) {
     built.push_back(each.name);
   }
   EXPECT_EQ(built, (std::vector<std::string>{"ini", "quit", "crop", "field_scout", "pc_advisor",
-                                             "chemical_supplier", "applicator", "pest", "ap_method",
+                                             "chemical_supplier", "applicator", "label", "pest",
+                                             "ap_method", "rate", "total_qty", "erase_containers",
                                              "bloom", "person", "date_notified", "did_it_change",
-                                             "net_acres"}));
+                                             "net_acres", "get_chem_cost"}));
 }
 
 TEST_F(Header, ACropFillsThePeoplePlacePlantDatesAndAcres) {
@@ -355,11 +356,12 @@ TEST_F(Header, TheRecheckRunsLabelAndRateOfEveryLine) {
       {na, net_acres}, {am, ap_method}, {cr, advisory::crop}};
   for (const auto& [s, handler] : handlers) {
     SCOPED_TRACE(prompt(s));
-    advisory::take_recorded_calls();
+    for (const int line : {1, 2, 3, 5}) field::fld_put_num(0, prompt(la), line, 1);
     enter(s, s == cr ? "MILLER-N80-CORN" : "", handler, 3);
-    EXPECT_EQ(
-        advisory::take_recorded_calls(),
-        (std::vector<std::string>{"label 1", "rate 1", "label 2", "rate 2", "label 3", "rate 3"}));
+    // Each line's label was looked up again, quietly: none of these texts is a label.
+    for (const int line : {1, 2, 3}) EXPECT_EQ(link(la, line), 0) << line;
+    EXPECT_EQ(link(la, 5), 1);
+    EXPECT_TRUE(error::take_transcript().empty());
     EXPECT_EQ(task.cur_prompt, prompt(s));
     EXPECT_EQ(task.cur_line, 1);
     EXPECT_STREQ(task.input_text, "L3");

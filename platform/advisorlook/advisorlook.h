@@ -13,6 +13,7 @@
 
 #include "common/database.h"
 #include "common/export.h"
+#include "common/task_flags.h"
 
 namespace advisorlook {
 
@@ -26,9 +27,22 @@ inline constexpr uint32_t new_recommendation = 0x200000;
 inline constexpr uint32_t not_found_message =
     0x800;  // "Crop NAME not found", "Pest NAME not found"
 
+// Set while a chemical line is checked again for a changed crop, method or acreage: the label
+// look-up opens no list and says nothing; the answer is the label typed whole, or 0.
+inline constexpr task_flag quiet_pick{&PWS::flag_word_0, 0x20000000};
+
 // A crop; the two further arguments are 0.
 OMBRIX_EXPORT dma pick_crop(uint32_t flags, int reserved1, int reserved2);
 OMBRIX_EXPORT dma pick_pest(uint32_t flags);
+
+// A product label. A label ID typed whole is found whatever plants it lists (its caller refuses
+// one that the plant lacks); the list ("*" or "?" typed, or the list key) holds the labels of the
+// plant (listed in `label.plants`, or valid for every plant; all of them for plant 0), with their
+// chemicals and "expired" for an expired one.
+OMBRIX_EXPORT dma pick_label(uint32_t flags, dma plant);
+
+// The list of every pest; the pest picked or 0.
+OMBRIX_EXPORT dma pick_label_link();
 
 // Shows the note of a plant record (its text field 3, a line per occurrence) as a note; nothing
 // when it has none or the plant does not read.

@@ -49,7 +49,7 @@ std::string acres_text(int64_t hundredths) {
   return first == formatted.npos ? std::string() : formatted.substr(first);
 }
 
-bool crop_row(int db, buf_block* crop, uint32_t flags, std::vector<std::string>& texts) {
+bool crop_row(int db, buf_block* crop, uint32_t flags, dma, std::vector<std::string>& texts) {
   const auto crop_flags = field::fld_num(crop, rr::crop::flags.field, rr::crop::flags.width);
   if ((flags & pick_flag::new_recommendation) && (crop_flags & rr::crop::closed)) return false;
   texts = {field::fld_text(crop, rr::crop::id, 1),
@@ -62,7 +62,7 @@ bool crop_row(int db, buf_block* crop, uint32_t flags, std::vector<std::string>&
   return true;
 }
 
-bool pest_row(int, buf_block* pest, uint32_t, std::vector<std::string>& texts) {
+bool pest_row(int, buf_block* pest, uint32_t, dma, std::vector<std::string>& texts) {
   texts = {field::fld_text(pest, rr::pest::description, 1)};
   return true;
 }

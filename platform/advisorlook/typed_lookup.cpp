@@ -49,7 +49,7 @@ dma find_exact(int db, index_handle handle, std::string_view text) {
 }
 
 dma pick_from_list(PWS& pws, int db, int file, index_handle handle, const lookup_kind& kind,
-                   std::string pattern, uint32_t flags) {
+                   std::string pattern, uint32_t flags, dma context) {
   pick_list_definition& list = dbselect::pick_list_of(pws);
   clear_pick_list(list);
   list.pick_columns = static_cast<uint16_t>(kind.columns.size());
@@ -77,7 +77,7 @@ dma pick_from_list(PWS& pws, int db, int file, index_handle handle, const lookup
     }
     const unique_buf found(record::rcredf(db, match, file));
     texts.clear();
-    if (!found || !kind.row(db, found.get(), flags, texts)) continue;
+    if (!found || !kind.row(db, found.get(), flags, context, texts)) continue;
     for (size_t column = 0; column < texts.size() && column < max_pick_columns; ++column) {
       list.pick_texts[column] = texts[column].c_str();
     }
@@ -91,7 +91,7 @@ dma pick_from_list(PWS& pws, int db, int file, index_handle handle, const lookup
 
 }  // namespace
 
-dma typed_lookup(const lookup_kind& kind, uint32_t flags) {
+dma typed_lookup(const lookup_kind& kind, uint32_t flags, dma context, bool listing) {
   PWS* const task = find_pws();
   if (!task) return 0;
   PWS& pws = *task;
@@ -102,7 +102,9 @@ dma typed_lookup(const lookup_kind& kind, uint32_t flags) {
   std::string text(text::text_trim(
       std::string_view(pws.input_text, strnlen(pws.input_text, sizeof pws.input_text))));
   bool listed = text.find_first_of("*?") != text.npos;
-  if (pws.last_key == list_key) {
+  if (!listing) {
+    if (listed) return 0;
+  } else if (pws.last_key == list_key) {
     if (!(pws.input_flags & list_key_keeps_text)) text.clear();
     listed = true;
     pws.last_key = 0;
@@ -123,11 +125,11 @@ dma typed_lookup(const lookup_kind& kind, uint32_t flags) {
     if (!index.handle) {
       hold = true;
     } else if (listed) {
-      result = pick_from_list(pws, db, file, index.handle, kind, text, flags);
+      result = pick_from_list(pws, db, file, index.handle, kind, text, flags, context);
       hold = result == 0;
     } else {
       result = find_exact(db, index.handle, text);
-      if (!result) {
+      if (!result && listing) {
         error::msg_show(not_found_message, text::join(kind.noun, " ", text, " not found"));
         hold = true;
       }
@@ -136,6 +138,17 @@ dma typed_lookup(const lookup_kind& kind, uint32_t flags) {
   assign_flag(pws, goto_prompt, hold);
   if (!hold && pws.exit_code == 0) pws.exit_code = 1;
   return result;
+}
+
+dma listed_lookup(const lookup_kind& kind, uint32_t flags) {
+  PWS* const task = find_pws();
+  if (!task) return 0;
+  gbl().lookup_result.store(0);
+  const int db = dbselect::current_database();
+  const int file = record::dadfil(db, kind.file);
+  const index_hold index(db, file);
+  if (!index.handle) return 0;
+  return pick_from_list(*task, db, file, index.handle, kind, std::string(), flags, 0);
 }
 
 }  // namespace advisorlook

@@ -354,6 +354,128 @@ class demo_company {
     names_["E300"] = halvorsen;
   }
 
+  // The chemicals and their labels, and recommendation 1001 on the north 80's corn: one line of
+  // BV-CORN, applied and completed on 05/25/2026.
+  void add_labels(dma corn, dma soybeans, const std::map<std::string, dma>& pests, dma crop) {
+    struct chemical {
+      const char *name, *formulation, *app_unit, *container_unit;
+      int64_t factor, cost;
+      std::vector<const char*> sizes;
+      int64_t reentry, flags, density;
+      const char* party;
+    };
+    const chemical chemicals[] = {
+        {"Borvane 2EC",
+         "EC",
+         "Pint",
+         "Gallon",
+         8'000'000,
+         9600,
+         {"250", "1000"},
+         50,
+         0x28,
+         0,
+         "V200"},
+        {"Pradolin 41",
+         "SL",
+         "Quart",
+         "Gallon",
+         4'000'000,
+         3250,
+         {"250", "3000"},
+         400,
+         0x40,
+         10000,
+         nullptr},
+        {"Skelvex 80WP", "WP", "Pound", "Pound", 1'000'000, 1850, {"500"}, 100, 0, 0, nullptr},
+    };
+    std::map<std::string, dma> chems;
+    for (const chemical& each : chemicals) {
+      record_editor made = create("CHEM");
+      made.text(3, each.name)
+          .text(6, each.app_unit)
+          .text(7, each.container_unit)
+          .text(10, each.formulation)
+          .header(-4, 4, each.factor)
+          .header(-8, 4, each.cost)
+          .header(-10, 2, each.reentry)
+          .header(-12, 2, each.flags)
+          .header(-14, 2, each.density);
+      for (size_t k = 0; k < each.sizes.size(); ++k) {
+        made.text(8, each.sizes[k], static_cast<int>(k + 1));
+      }
+      if (each.party) made.link(1, names_.at(each.party));
+      const dma address = made.write();
+      change(address).link(3, address).write();  // each chemical is its own identity
+      chems[each.name] = address;
+    }
+    const auto day = [](const char* date) { return text::text_to_date(date); };
+    struct row {
+      const char *rate, *harvest, *pasture;
+    };
+    const auto label = [&](const char* id, const char* chem, std::vector<dma> plants,
+                           std::vector<row> rows) {
+      record_editor made = create("LABEL");
+      made.text(1, id).link(1, chems.at(chem));
+      for (size_t n = 0; n < plants.size(); ++n) made.link(2, plants[n], static_cast<int>(n + 1));
+      for (size_t r = 0; r < rows.size(); ++r) {
+        const int occurrence = static_cast<int>(r + 1);
+        made.text(2, rows[r].rate, occurrence)
+            .text(3, rows[r].harvest, occurrence)
+            .text(4, rows[r].pasture, occurrence);
+      }
+      return made;
+    };
+    const std::vector<row> borvane_rows{
+        {"1000", "60", "30"}, {"1500", "60", "30"}, {"2000", "75", "45"}};
+    const auto borvane = [&](const char* id, int64_t flags) {
+      return label(id, "Borvane 2EC", {corn}, borvane_rows)
+          .link(3, pests.at("European Corn Borer"))
+          .text(5, "!Do not apply when wind speed exceeds 10 mph.", 1)
+          .text(5, "Keep out of reach of children.", 2)
+          .text(5, "!Do not apply within 100 feet of open water..", 3)
+          .text(5, "!Toxic to bees.", 4)
+          .header(-2, 2, 14)
+          .header(-12, 4, 200)
+          .header(-16, 4, 1000)
+          .header(-24, 4, 2)
+          .header(-26, 2, flags)
+          .write();
+    };
+    const dma bv_corn = borvane("BV-CORN", 0x2);
+    borvane("BV-CORN-OLD", 0x3);
+    const std::vector<row> pradolin_rows{{"1000", "45", "14"}, {"2000", "45", "14"}};
+    label("PD-CORN", "Pradolin 41", {corn}, pradolin_rows)
+        .header(-16, 4, 1500)
+        .header(-26, 2, 0x8)
+        .write();
+    label("PD-SOY", "Pradolin 41", {soybeans}, pradolin_rows).write();
+    label("SX-S18", "Skelvex 80WP", {}, {{"1000", "21", "7"}})
+        .link(3, pests.at("Soybean Aphid"))
+        .header(-26, 2, 0x20)
+        .header(-28, 2, day("05/01/2026"))
+        .header(-30, 2, day("07/31/2026"))
+        .write();
+
+    const dma applied = create("ADVISORY")
+                            .text(1, "1001")
+                            .text(2, "G")
+                            .text(12, "1500")
+                            .text(13, "15000")
+                            .text(15, "9600")
+                            .link(1, crop)
+                            .link(6, bv_corn)
+                            .link(7, pests.at("European Corn Borer"))
+                            .header(-4, 4, 80000)
+                            .header(-16, 4, 1800)
+                            .header(-18, 2, 10000)
+                            .header(-20, 2, day("05/25/2026"))
+                            .header(-22, 2, day("05/25/2026"))
+                            .header(-28, 2, day("05/20/2026"))
+                            .write();
+    change(crop).link(4, applied).write();
+  }
+
   // The crop-chemical recommendations (common/recommendation_records.h): two applicators, the
   // plants, lands, growers and crops of two customers, the pests, the counter of recommendation
   // numbers and the defaults' application date and fallback number.
@@ -386,17 +508,17 @@ class demo_company {
     const dma miller = grower("C100", "E200");
     const dma smith = grower("C200", "E300");
     const auto day = [](const char* date) { return text::text_to_date(date); };
-    create("CROP")
-        .text(1, "MILLER-N80-CORN")
-        .text(2, "Hybrid 101")
-        .text(3, "west half")
-        .link(1, miller)
-        .link(2, north)
-        .link(3, corn)
-        .header(-4, 4, 8000)
-        .header(-6, 2, day("04/25/2026"))
-        .header(-8, 2, day("09/30/2026"))
-        .write();
+    const dma north_corn = create("CROP")
+                               .text(1, "MILLER-N80-CORN")
+                               .text(2, "Hybrid 101")
+                               .text(3, "west half")
+                               .link(1, miller)
+                               .link(2, north)
+                               .link(3, corn)
+                               .header(-4, 4, 8000)
+                               .header(-6, 2, day("04/25/2026"))
+                               .header(-8, 2, day("09/30/2026"))
+                               .write();
     create("CROP")
         .text(1, "MILLER-HOME-SOY")
         .link(1, miller)
@@ -408,9 +530,11 @@ class demo_company {
     constexpr uint16_t closed_field = 0x1;
     create("CROP").text(1, "SMITH-ALF").link(1, smith).link(3, alfalfa).header(-12, 2, closed_field)
         .write();
+    std::map<std::string, dma> pests;
     for (const char* pest : {"European Corn Borer", "Waterhemp", "Soybean Aphid"}) {
-      create("PEST").text(2, pest).write();
+      pests[pest] = create("PEST").text(2, pest).write();
     }
+    add_labels(corn, soybeans, pests, north_corn);
     create("DOCNUMBER").text(1, "ADVISORY").text(2, "IN").text(3, "0").text(4, "1002").write();
     constexpr int app_date_field = 2, app_date_occurrence = 3;
     constexpr int number_field = 1, number_occurrence = 24;
