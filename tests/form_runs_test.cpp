@@ -19,6 +19,7 @@ constexpr COLORREF hot_frame = gfx::RGB(0, 255, 0);  // the current prompt's fra
 constexpr COLORREF lit_line = gfx::RGB(192, 192, 192);
 constexpr COLORREF light_bevel = gfx::RGB(255, 255, 255);
 constexpr COLORREF dark_bevel = gfx::RGB(128, 128, 128);
+constexpr COLORREF edge = gfx::RGB(128, 128, 128);  // of value areas and frames
 
 struct point {
   int x, y;
@@ -30,8 +31,9 @@ struct form_case {
   const char* picture;  // where the script writes its PNG
   std::vector<const char*> printed;
   point current;  // a pixel of the current prompt's left edge, on its line
-  point lit;      // a pixel inside the current line of that prompt
+  std::vector<point> lit;  // pixels of the current line: of that prompt and of other columns
   point quit;     // the top left corner of the Quit button
+  std::vector<point> edges;  // pixels of edge lines: of value areas, and of frames
 };
 
 const form_case forms[] = {
@@ -41,8 +43,9 @@ const form_case forms[] = {
      {"question 400 Abandon your changes -> Y\nend ZB\n", "  22 NM 1 = C100\n",
       "  109 DS 1 = Hybrid seed corn, north field\n", "cursor 110 1\n"},
      {276, 232},
-     {420, 232},
-     {630, 528}},
+     {{420, 232}, {200, 240}, {560, 240}},
+     {630, 528},
+     {{90, 180}, {602, 300}}},
     {"TIMETICKET",
      "timeticket_form.script",
      "demo/timeticket.png",
@@ -50,8 +53,9 @@ const form_case forms[] = {
       "  11 ED 1 = 03082026\n", "  16 DT 1 = 030226\n", "  21 TF 1 = 8:00\n", "  22 ZW 1 = 16:30\n",
       "  24 RT 1 = 1850\n", "cursor 22 1\n"},
      {236, 162},
-     {260, 162},
-     {300, 370}},
+     {{260, 162}, {175, 170}, {225, 170}, {300, 162}, {640, 170}},
+     {300, 370},
+     {{282, 200}, {4, 200}, {795, 200}, {400, 124}, {400, 363}}},
     {"ADVICE",
      "advice_form.script",
      "demo/advice.png",
@@ -59,8 +63,9 @@ const form_case forms[] = {
       "  14 CR 1 = MILLER-N80-CORN\n", "  35 NO 2 = Applicator\n", "  39 PN 2 = Soil lab\n",
       "cursor 39 2\n"},
      {295, 258},
-     {400, 258},
-     {340, 516}},
+     {{400, 258}, {150, 265}, {260, 265}},
+     {340, 516},
+     {{72, 80}, {365, 420}}},
 };
 
 struct picture {
@@ -108,7 +113,12 @@ TEST_F(FormRuns, EachFormIsWrittenWithItsCurrentPromptFramedAndLeftByItsQuitButt
     EXPECT_EQ(shown.shape.bmWidth, window_width);
     EXPECT_EQ(shown.shape.bmHeight, window_height);
     EXPECT_EQ(shown.at(form.current), hot_frame) << "the current prompt is framed";
-    EXPECT_EQ(shown.at(form.lit), lit_line) << "and its line lit";
+    for (const point p : form.lit) {
+      EXPECT_EQ(shown.at(p), lit_line) << "the line lit at " << p.x << " " << p.y;
+    }
+    for (const point p : form.edges) {
+      EXPECT_EQ(shown.at(p), edge) << "an edge at " << p.x << " " << p.y;
+    }
     const point quit = form.quit;
     EXPECT_EQ(shown.at({quit.x, quit.y + 13}), light_bevel) << "the Quit button is raised";
     EXPECT_EQ(shown.at({quit.x + 99, quit.y + 13}), dark_bevel);
