@@ -29,8 +29,8 @@ constexpr form_button invoice_form[] = {{"New", invoice_clear},
                                         {"Next", invoice_next},
                                         {"Quit", invoice_quit}};
 
-// The time-ticket module has no command of its own yet but its start; until it has a quit, Quit
-// ends the screen as the runtime does.
+// The time-ticket module has no record commands yet, nor a quit for Esc to run: until it has one,
+// Quit ends the screen as the runtime's "popscreen" does (nothing of a ticket is stored yet).
 constexpr button_action ticket_clear[] = {{"zw", "clear"}};
 constexpr button_action ticket_previous[] = {{"zw", "previous"}};
 constexpr button_action ticket_next[] = {{"zw", "next"}};
