@@ -24,6 +24,8 @@ demo: configure
 	  --script tools/demo/timeticket_lines.script --png-dir demo
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen TIMETICKET \
 	  --script tools/demo/timeticket_refusals.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen TIMETICKET \
+	  --script tools/demo/timeticket_form.script
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 	$(BIN)/ombrix --company demo --script tools/demo/contact.script
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/resize.script
@@ -68,6 +70,8 @@ demo: configure
 	  --script tools/demo/advice_refusals.script
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_guest.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
+	  --script tools/demo/advice_form.script
 
 test: build
 	ctest --preset $(PRESET)

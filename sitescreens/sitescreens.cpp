@@ -8,8 +8,9 @@
 // runs for. For the invoice screens: `show_transaction`, which shows the ledger transaction that
 // the opener hands over ("tj"), `show_weights`, which shows the weight of each line of the
 // opener's invoice, its quantity shipped times the item's weight ("INVOICEWEIGHT"), and the
-// buttons of "ZB" and "POS": `invoice_buttons` makes them, `invoice_button_press` runs the invoice
-// module's handler of the button pressed.
+// buttons along the foot of the business forms ("ZB", "POS", "TIMETICKET", "ADVICE"):
+// `form_buttons` makes them, `form_button_press` runs the action of the one pressed
+// (form_buttons.h).
 //
 // A maintenance screen has the prompts "ID" and "NM". At its start, while a help or linked screen
 // runs (`lookup_code` 4), it shows the opener's `handover_record`; at its end it files a new name,
@@ -23,8 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "common/export.h"
@@ -39,7 +38,6 @@
 #include "get/prepay_search.h"
 #include "get/style_box.h"
 #include "get/task_block.h"
-#include "platform/basecore/dispatcher.h"
 #include "platform/basecore/int64.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
@@ -52,6 +50,7 @@
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
+#include "sitescreens/form_buttons.h"
 
 namespace sitescreens {
 namespace {
@@ -413,58 +412,6 @@ void show_weights() {
   if (total) field::fld_put(0, total, 1, text::text_unscale(sum, quantity_places));
 }
 
-// The buttons along the foot of the invoice screens, and the invoice module's handler of each.
-struct invoice_button {
-  const char* caption;
-  const char* handler;
-};
-constexpr invoice_button invoice_buttons_made[] = {
-    {"New", "clear"}, {"Previous", "previous"}, {"Next", "next"}, {"Quit", "quit"}};
-constexpr size_t invoice_button_count = std::size(invoice_buttons_made);
-constexpr uint16_t invoice_button_x = 300, invoice_button_y = 528, invoice_button_width = 100,
-                   invoice_button_height = 26, invoice_button_gap = 10;
-constexpr uint16_t button_pressed_event = 36;
-
-// The handles of each task's buttons, made anew at every start of its screen.
-std::mutex invoice_buttons_lock;
-std::map<const PWS*, std::array<uint16_t, invoice_button_count>> invoice_button_handles;
-
-void invoice_buttons() {
-  PWS* const task = find_pws();
-  if (!task) return;
-  std::array<uint16_t, invoice_button_count> handles{};
-  for (size_t i = 0; i < invoice_button_count; ++i) {
-    screen::button_spec spec{};
-    spec.x =
-        static_cast<uint16_t>(invoice_button_x + i * (invoice_button_width + invoice_button_gap));
-    spec.y = invoice_button_y;
-    spec.width = invoice_button_width;
-    spec.height = invoice_button_height;
-    spec.state = 1;
-    spec.captions[0] = invoice_buttons_made[i].caption;
-    handles[i] = screen::button(spec);
-  }
-  const std::scoped_lock guard(invoice_buttons_lock);
-  invoice_button_handles[task] = handles;
-}
-
-void invoice_button_press() {
-  PWS* const task = find_pws();
-  if (!task || task->list_event != button_pressed_event) return;
-  const char* handler = nullptr;
-  {
-    const std::scoped_lock guard(invoice_buttons_lock);
-    const auto found = invoice_button_handles.find(task);
-    if (found == invoice_button_handles.end()) return;
-    for (size_t i = 0; i < invoice_button_count; ++i) {
-      if (found->second[i] != 0 && found->second[i] == task->prev_prompt) {
-        handler = invoice_buttons_made[i].handler;
-      }
-    }
-  }
-  if (handler) basecore::call_export("_wynzb", handler);
-}
-
 const module_handler entries[] = {
     {1, "file_name", file_any},
     {2, "file_ar", file_customer},
@@ -488,8 +435,8 @@ const module_handler entries[] = {
     {20, "choose_record", choose_record},
     {21, "show_transaction", show_transaction},
     {22, "show_weights", show_weights},
-    {23, "invoice_buttons", invoice_buttons},
-    {24, "invoice_button_press", invoice_button_press},
+    {23, "form_buttons", make_form_buttons},
+    {24, "form_button_press", press_form_button},
 };
 
 }  // namespace

@@ -232,6 +232,16 @@ void release_clip(PWS& pws) {
   if (pws.back_dc != dc_handle::none) gfx::SelectClipRgn(pws.back_dc, gdi_handle::none);
 }
 
+// A column of the lit line's list that was painted again gets the bar back on that line, so that
+// a value a handler changed on the line being worked at does not put out the bar in its column.
+void relight_bar_row(PWS& pws, uint16_t k) {
+  if (pws.bar_state != 1 || pws.bar_group == 0 || pws.bar_busy) return;
+  const prompt_item* const member = item_of(pws, k);
+  if (!member || attribute::is_scroll_prompt(member->attribute_word)) return;
+  if (k != pws.bar_group && member->link_leader != pws.bar_group) return;
+  paint_value_row(pws, k, pws.bar_line, bar_style(pws));
+}
+
 }  // namespace
 
 void redisplay() {
@@ -267,6 +277,8 @@ void redisplay() {
     const int answer = display_prompt(redisplay_flags);
     release_clip(*pws);
     if (answer == 0) break;
+    // The current prompt among them is painted hot again by its own input step.
+    relight_bar_row(*pws, static_cast<uint16_t>(k));
   }
   pws->cur_prompt = prompt;
   pws->cur_line = line;

@@ -280,6 +280,35 @@ TEST_F(CurrentPrompt, TheBarLightsItsLineInEveryVisibleColumnOnce) {
   }
 }
 
+TEST_F(CurrentPrompt, AColumnRepaintedOnTheLitLineKeepsTheBar) {
+  for (int line = 1; line <= 3; ++line) {
+    for (const int k : {5, 6, 7, 8}) field::fld_put(0, k, line, std::to_string(line));
+  }
+  scrndspl(display_flag::whole);
+  const COLORREF bar = gbl().style_line_hot[0];
+  ASSERT_NE(bar, white);
+  task.cur_prompt = 6;
+  task.cur_line = 2;
+  hi_lo_bar(1, 0);
+  // What a handler at column 6 does: a value of the line changed in column 7, and a prompt
+  // outside the list, both marked for the repaint.
+  field::fld_put(0, 7, 2, "9");
+  mark_prompt_dirty(task, 7);
+  mark_prompt_dirty(task, 2);
+  redisplay();
+  EXPECT_EQ(patch(row_of(7, 2)), bar) << "the repainted column keeps the bar";
+  EXPECT_EQ(patch(row_of(8, 2)), bar);
+  EXPECT_EQ(patch(row_of(7, 1)), white) << "the other lines stay plain";
+  EXPECT_EQ(patch(row_of(7, 3)), white);
+  EXPECT_NE(patch(item(2).value_area), bar) << "outside the list no bar";
+  EXPECT_TRUE(back_is_window());
+
+  hi_lo_bar(0, 0);
+  mark_prompt_dirty(task, 7);
+  redisplay();
+  EXPECT_EQ(patch(row_of(7, 2)), white) << "without the bar the line is plain";
+}
+
 TEST_F(CurrentPrompt, WhatAMessageCoveredIsRepaintedWithTheCurrentGroupHot) {
   const display_area customer = item(2).value_area;
   display_prompt(value_hot);

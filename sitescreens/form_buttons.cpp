@@ -1,0 +1,157 @@
+#include "sitescreens/form_buttons.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "common/find_pws.h"
+#include "platform/basecore/dispatcher.h"
+#include "platform/string/text.h"
+#include "screen/mouse/buttons.h"
+#include "screen/prompt/prompt_api.h"
+
+namespace sitescreens {
+namespace {
+
+constexpr uint16_t button_pressed_event = 36;
+constexpr uint16_t button_shown = 1;  // the button's state: up, with its first caption
+
+// The document modules' commands, in the order of their buttons along a form's foot.
+constexpr button_action invoice_clear[] = {{"_wynzb", "clear"}};
+constexpr button_action invoice_previous[] = {{"_wynzb", "previous"}};
+constexpr button_action invoice_next[] = {{"_wynzb", "next"}};
+constexpr button_action invoice_quit[] = {{"_wynzb", "quit"}};
+constexpr form_button invoice_form[] = {{"New", invoice_clear},
+                                        {"Previous", invoice_previous},
+                                        {"Next", invoice_next},
+                                        {"Quit", invoice_quit}};
+
+// The time-ticket module has no record commands yet, nor a quit for Esc to run: until it has one,
+// Quit ends the screen as the runtime's "popscreen" does (nothing of a ticket is stored yet).
+constexpr button_action ticket_clear[] = {{"zw", "clear"}};
+constexpr button_action ticket_previous[] = {{"zw", "previous"}};
+constexpr button_action ticket_next[] = {{"zw", "next"}};
+constexpr button_action ticket_quit[] = {{"zw", "quit"}, leave_screen};
+constexpr form_button ticket_form[] = {{"New", ticket_clear},
+                                       {"Previous", ticket_previous},
+                                       {"Next", ticket_next},
+                                       {"Quit", ticket_quit}};
+
+// The recommendation module's quit is the one that Esc runs: it asks before a changed screen is
+// left.
+constexpr button_action advice_clear[] = {{"advisory", "clear"}};
+constexpr button_action advice_previous[] = {{"advisory", "previous"}};
+constexpr button_action advice_next[] = {{"advisory", "next"}};
+constexpr button_action advice_quit[] = {{"advisory", "quit"}};
+constexpr form_button advice_form[] = {{"New", advice_clear},
+                                       {"Previous", advice_previous},
+                                       {"Next", advice_next},
+                                       {"Quit", advice_quit}};
+
+constexpr form_buttons forms[] = {
+    {"ZB", 300, 528, invoice_form},
+    {"POS", 300, 528, invoice_form},
+    {"TIMETICKET", 300, 370, ticket_form},
+    {"ADVICE", 340, 516, advice_form},
+};
+
+// The buttons made for a task's screen, each with the action it runs, made anew at every start of
+// the screen. The screen's name goes with them, so that a press on another screen of the same
+// work space finds none.
+struct made_button {
+  uint16_t handle;
+  const button_action* action;
+};
+struct made_buttons {
+  std::string screen;
+  std::vector<made_button> buttons;
+};
+
+std::mutex made_lock;
+std::map<const PWS*, made_buttons> made_for_task;
+
+std::string index_name(std::string_view name) {
+  std::string kept;
+  for (const char c : name) {
+    if (c != ' ') kept += c;
+  }
+  return text::text_upper(kept);
+}
+
+bool is_there(const button_action& action) {
+  if (action.module.empty()) return true;
+  const int16_t module = basecore::module_number(action.module);
+  return module >= 0 && basecore::handler_number(module, action.handler) != 0;
+}
+
+void run(const button_action& action) {
+  if (action.module.empty()) {
+    screen::popscreen();
+    return;
+  }
+  basecore::call_export(action.module, action.handler);
+}
+
+}  // namespace
+
+const form_buttons* buttons_of_screen(std::string_view screen) {
+  const std::string wanted = index_name(screen);
+  const auto found =
+      std::ranges::find_if(forms, [&](const form_buttons& row) { return row.screen == wanted; });
+  return found == std::end(forms) ? nullptr : &*found;
+}
+
+const button_action* chosen_action(const form_button& button) {
+  const auto found = std::ranges::find_if(button.actions, is_there);
+  return found == button.actions.end() ? nullptr : &*found;
+}
+
+void make_form_buttons() {
+  PWS* const task = find_pws();
+  if (!task) return;
+  made_buttons made{index_name(task->screen_name), {}};
+  if (const form_buttons* const row = buttons_of_screen(made.screen)) {
+    uint16_t x = row->x;
+    for (const form_button& each : row->buttons) {
+      const button_action* const action = chosen_action(each);
+      if (!action) continue;
+      screen::button_spec spec{};
+      spec.x = x;
+      spec.y = row->y;
+      spec.width = form_button_width;
+      spec.height = form_button_height;
+      spec.state = button_shown;
+      spec.captions[0] = each.caption;
+      if (const uint16_t handle = screen::button(spec)) made.buttons.push_back({handle, action});
+      x = static_cast<uint16_t>(x + form_button_width + form_button_gap);
+    }
+  }
+  const std::scoped_lock guard(made_lock);
+  if (made.buttons.empty()) {
+    made_for_task.erase(task);
+  } else {
+    made_for_task[task] = std::move(made);
+  }
+}
+
+void press_form_button() {
+  PWS* const task = find_pws();
+  if (!task || task->list_event != button_pressed_event) return;
+  const button_action* action = nullptr;
+  {
+    const std::scoped_lock guard(made_lock);
+    const auto found = made_for_task.find(task);
+    if (found == made_for_task.end() || found->second.screen != index_name(task->screen_name)) {
+      return;
+    }
+    for (const made_button& each : found->second.buttons) {
+      if (each.handle == task->prev_prompt) action = each.action;
+    }
+  }
+  if (action) run(*action);
+}
+
+}  // namespace sitescreens
