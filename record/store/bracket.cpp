@@ -4,7 +4,6 @@
 #include <array>
 #include <atomic>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -107,24 +106,10 @@ void release_turn(int db) {
   rcdunlok(db, lock_key::posting_turn);
 }
 
-// The turn of a group, tried for as long as a group waits for a lock. The one next in line holds
-// the queue key while it waits: a station or task that has just ended its group must get in line
-// behind it, so that it cannot take the turn straight back, again and again, while the others
-// only ever find it taken.
+// The turn of a group, tried for as long as a group waits for a lock.
 bool take_turn(int db, std::chrono::milliseconds patience) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
-  std::optional<key_lock> in_line;
   for (;;) {
-    if (!in_line) {
-      in_line.emplace(db, lock_key::posting_queue, hold_kind::brief, waiting::no);
-      if (!*in_line) {
-        const bool refused = in_line->result() == lock_refused;
-        in_line.reset();
-        if (refused || std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(retry_pause);
-        continue;
-      }
-    }
     key_lock turn(db, lock_key::posting_turn, hold_kind::counted, waiting::no);
     if (turn) return turn.keep(), true;
     if (turn.result() == lock_refused || std::chrono::steady_clock::now() >= deadline) return false;

@@ -49,8 +49,13 @@ inline constexpr size_t hash_offset = 16;
 enum kind : uint8_t { stored_image = 1, new_record = 2, later_write = 3 };
 }  // namespace group_file
 
-// How long a record lock, or the turn, is tried inside a group before the group is given up.
+// How long a record lock, or the turn, is tried inside a group before the group is given up. A
+// sanitizer makes every group many times slower, and so the waits for it; the bound grows alike.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+inline constexpr std::chrono::milliseconds group_lock_patience{60'000};
+#else
 inline constexpr std::chrono::milliseconds group_lock_patience{10'000};
+#endif
 
 // Whether the task has a group open that has not been given up.
 bool in_group(const PWS& task);

@@ -4,6 +4,7 @@
 
 #include "record/library.h"
 #include "record/locks.h"
+#include "record/store/bracket.h"
 #include "record/store/intents.h"
 #include "tests/support/fixtures.h"
 
@@ -121,7 +122,7 @@ TEST_F(GroupWrites, ALockHeldElsewhereGivesTheGroupUp) {
   ASSERT_NE(rewrite(kept[0], 1, "alpha-2"), 0);
   const auto began = std::chrono::steady_clock::now();
   EXPECT_EQ(rcredl(db, kept[3]), nullptr);
-  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_GE(std::chrono::steady_clock::now() - began, group_lock_patience);
   EXPECT_FALSE(end_delayed_write());
   done = true;
   holder.join();
