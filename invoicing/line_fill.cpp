@@ -43,9 +43,6 @@ constexpr std::string_view negative_stock_message =
     "Insufficient quantity on hand\rCan't sell negative quantity\rQuantity Shipped will be "
     "adjusted";
 constexpr std::string_view short_stock_message = "Insufficient quantity on hand";
-constexpr std::string_view kit_cost_notice =
-    "Kit has a cost which will NOT be used.\xFE"
-    "Cost of individual items will be used.";
 
 int file_of(int db, file_kind kind) { return gbl().file_tables[db].of(kind).file_number; }
 
