@@ -64,7 +64,8 @@ std::optional<std::vector<part_line>> read_parts(int db, buf_block* kit,
   for (const sales::kit_part& part : parts) {
     ++k;
     const std::string where = text::join("Kit ", item_number(kit), " component ", k);
-    const std::optional<int64_t> per_kit = sales::quantity_of(part.quantity_text, 0);
+    // Kept in ten-thousandths, as the item's quantities are.
+    const std::optional<int64_t> per_kit = sales::whole_of(part.quantity_text);
     if (!per_kit) {
       error::msg_show(msg_flags::internal,
                       text::join(where, ": \"", part.quantity_text, "\" is not a quantity"));
@@ -158,9 +159,11 @@ void explode_kit(PWS& task, work_block& block, int db, int line, unique_buf kit,
     ++at;
     task.cur_line = static_cast<uint16_t>(at);
     if (!print_mark.empty()) put_slot(block, plus_minus, print_mark, at);
-    const std::string quantity = quantity_prompt_text(each.quantity);
-    put_slot(block, qo, quantity, at);
-    put_slot(block, qs, quantity, at);
+    if (!each.part->quantity_text.empty()) {
+      const std::string quantity = quantity_prompt_text(each.quantity);
+      put_slot(block, qo, quantity, at);
+      put_slot(block, qs, quantity, at);
+    }
     put_slot(block, in, each.number, at);
     put_slot_link(block, in, each.part->item, at);
     put_slot(block, kt, code, at);

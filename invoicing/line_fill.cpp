@@ -260,8 +260,9 @@ void fill_line_from_item(PWS& task, int db, buf_block* given) {
     price_kit_above(task, db, block, line);
   } else if (code == priced_component) {
     // The kit line carries the price.
-  } else if (code == kit_line && answer.price_text.starts_with('0') && !answer.factor_row_priced) {
-    // A kit priced by its components.
+  } else if (code == kit_line && !answer.factor_row_priced &&
+             (answer.price_text.empty() || answer.price_text.starts_with('0'))) {
+    // A kit priced by its components: one without a price row too.
   } else {
     const int64_t shown = convert_currency(task, db, answer.price, from_home);
     put_slot(block, up, zb_putup(&task, std::to_string(shown).c_str()), line);

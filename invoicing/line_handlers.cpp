@@ -433,7 +433,7 @@ void inventory() {
       return final_cursor(pws, block, line);
     }
   } else if (!keeps_price) {
-    for (int part = line + 1;; ++part) {
+    for (int part = line + 1; kit_code(slot_text(block, kt, part)) > kit_line; ++part) {
       const unique_buf part_item = line_item(block, db, part);
       if (!part_item) break;
       const auto flags =

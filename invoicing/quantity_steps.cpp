@@ -27,6 +27,7 @@ namespace invoicing {
 namespace {
 
 constexpr int category_index = 5;  // of the inventory file: by category
+constexpr size_t category_key_length = 20;  // the category's part of its keys
 constexpr int stock_field = get::item_field::quantity;
 
 int file_of(int db, file_kind kind) { return gbl().file_tables[db].of(kind).file_number; }
@@ -76,11 +77,11 @@ std::vector<dma> category_members(int db, std::string_view category, dma categor
   const index_handle index = gbl().file_tables[db].of(file_kind::inventory).index(category_index);
   if (!index) return members;
   index_key key{};
-  std::memcpy(key.data(), category.data(), std::min(category.size(), max_key_length));
+  std::memcpy(key.data(), category.data(), std::min(category.size(), category_key_length));
   const index_key start = key;
   for (dma found = record::ixstep(db, index, key, 0); found != 0;
        found = record::ixstep(db, index, key, 1)) {
-    if (std::memcmp(key.data(), start.data(), max_key_length) != 0) break;
+    if (std::memcmp(key.data(), start.data(), category_key_length) != 0) break;
     if (found != category_item) members.push_back(found);
   }
   return members;
