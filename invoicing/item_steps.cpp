@@ -1,8 +1,8 @@
 // The item handler's steps over more than one line: a kit's parts as lines of their own, and the
 // serial, lot and location step with the quantity check of a lot or location.
 #include <algorithm>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/gbl.h"
@@ -23,12 +23,13 @@
 #include "record/records.h"
 #include "sales/kit_lines.h"
 #include "sales/money.h"
+#include "sales/price_fields.h"
 
 namespace invoicing {
 namespace {
 
-constexpr uint32_t aux_required = 0x400;                      // joined item bits
-constexpr uint32_t no_stock_check = 0x10 | (0x40u << 15);     // joined item bits
+constexpr uint32_t aux_required = 0x400;                   // joined item bits
+constexpr uint32_t no_stock_check = 0x10 | (0x40u << 15);  // joined item bits
 constexpr size_t print_mark_length = 3;
 constexpr std::string_view print_kit_setting = "PRINT KIT LINES";
 constexpr std::string_view not_a_kit = "Not a kit";
@@ -234,6 +235,113 @@ bool serial_step(PWS& task, work_block& block, int db, int line, uint32_t joined
   error::msg_show(msg_flags::refusal, short_stock);
   keyentry::flush_keys();
   return false;
+}
+
+namespace {
+
+constexpr std::string_view box_category = "BOX";
+constexpr std::string_view box_code = "6";
+constexpr size_t box_heading_limit = 599;
+
+bool is_box_line(const work_block& block, int line) { return slot_text(block, kt, line) == box_code; }
+
+// Numbers the box groups from the top: each box line's description heads its group, and the box
+// group column of the box and of the item lines under it takes the box's number.
+void number_box_groups(const work_block& block, int db) {
+  const int lines = field::fld_count(0, prompt_of(block, in));
+  int box = 0;
+  for (int line = 1; line <= lines; ++line) {
+    if (!is_box_line(block, line)) continue;
+    const unique_buf item = line_item(block, db, line);
+    if (!item) continue;
+    ++box;
+    std::string heading =
+        text::join("{{c=_ired}}----------BOX ", box, "----------{{c=}} ",
+                   field::fld_text(item.get(), get::item_field::description, 1));
+    if (heading.size() > box_heading_limit) heading.resize(box_heading_limit);
+    put_slot(block, ds, heading, line);
+    const std::string number = std::to_string(box);
+    field::fld_store(0, zb_screen::box_group, line, number);
+    for (int below = line + 1; below <= lines; ++below) {
+      if (slot_text(block, in, below).empty() || is_box_line(block, below)) break;
+      field::fld_store(0, zb_screen::box_group, below, number);
+    }
+  }
+}
+
+// The box price column takes the line's unit price.
+void spread_box_price(const work_block& block, int line) {
+  field::fld_store(0, zb_screen::box_price, line, slot_text(block, up, line));
+}
+
+}  // namespace
+
+bool box_entry(PWS& task, work_block& block, int db, int line, buf_block* item,
+               const line_before& before) {
+  if (block.box_filling || block.pos_mode) return false;
+  const std::string category =
+      field::fld_text(item, sales::price_field::category, 1);
+  if (text::text_trim(category) != box_category) return false;
+
+  // What the line held moves to a line of its own below it, the item as it was before the look-up.
+  const bool held_something = before.links[0] != 0 || !before.item_text.empty();
+  if (!is_box_line(block, line) && held_something) {
+    if (!open_line_below(task, block, line)) {
+      put_slot(block, in, before.item_text, line);
+      for (int k = 0; k < 4; ++k) field::fld_put_num(0, prompt_of(block, in) + k, line, before.links[k]);
+      return true;
+    }
+    copy_line(task, block, line, line + 1);
+    put_slot(block, in, before.item_text, line + 1);
+    for (int k = 0; k < 4; ++k) {
+      field::fld_put_num(0, prompt_of(block, in) + k, line + 1, before.links[k]);
+    }
+    const uint16_t first = prompt_of(block, in);
+    for (const uint16_t prompt : line_prompts(task, block)) {
+      if (prompt >= first && prompt <= first + 3) continue;
+      field::fld_put(0, prompt, line, "");
+      field::fld_put_num(0, prompt, line, 0);
+    }
+    gbl().session_flags.assign(lines_changed, true);
+  }
+  put_slot(block, kt, box_code, line);
+  task.exit_code = 0;
+  put_slot(block, qo, "1", line);
+  put_slot(block, qs, "1", line);
+  // The first price row in ten-thousandths: the amount in hundredths, the unit price in its own
+  // decimals.
+  std::string price = field::fld_text(item, sales::price_field::prices, 1);
+  const std::string cut = price.size() > 2 ? price.substr(0, price.size() - 2) : "0";
+  put_slot(block, up, block.up_decimals == 2 ? cut : price, line);
+  put_slot(block, am, cut, line);
+  spread_box_price(block, line);
+
+  block.box_filling = 1;
+  task.cur_line = static_cast<uint16_t>(line);
+  task.cur_prompt = prompt_of(block, in);
+  const std::string typed = slot_text(block, in, line);
+  std::snprintf(task.input_text, sizeof task.input_text, "%s", typed.c_str());
+  inventory();
+  block.box_filling = 0;
+  task.cur_line = static_cast<uint16_t>(line);
+  task.cur_prompt = prompt_of(block, qo);
+  block.in_quantity = 0;
+  quantity();
+  put_slot(block, kt, box_code, line);
+
+  number_box_groups(block, db);
+  int last = 0;
+  for (int each = 1; !slot_text(block, in, each).empty(); ++each) {
+    task.cur_line = static_cast<uint16_t>(each);
+    spread_box_price(block, each);
+    last = each;
+  }
+  check_credit_limit(db, 0);
+  task.cur_line = static_cast<uint16_t>(last + 1);
+  task.cur_prompt = prompt_of(block, in);
+  set_flag(task, goto_prompt);
+  gbl().session_flags.assign(lines_changed, true);
+  return true;
 }
 
 void give_back_stock_locks(work_block& block, int db) {

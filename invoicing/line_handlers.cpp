@@ -43,6 +43,7 @@ constexpr uint64_t nothing_chosen = 0x8000;     // of `lookup_result`
 constexpr uint32_t never_complete_option = 0x8000;               // of `install_options2`
 constexpr uint32_t never_complete_item = 0x1000 | (0x8u << 15);  // joined item bits
 constexpr uint16_t wildcard_key = '*';
+constexpr size_t remembered_text = 19;  // of the item text the line held before
 constexpr std::string_view qeltom_site = "QELTOM";
 constexpr size_t short_account_size = 200;
 constexpr size_t line_account_size = 600;
@@ -327,6 +328,9 @@ void inventory() {
   pws.flag_word_1.assign(looked_up_mark, false);
 
   const uint16_t first = prompt_of(block, in);
+  line_before before{{field::fld_num(0, first, line), field::fld_num(0, first + 1, line),
+                      field::fld_num(0, first + 2, line), field::fld_num(0, first + 3, line)},
+                     std::string(pws.old_input, strnlen(pws.old_input, remembered_text))};
   int64_t item = 0, serial = 0, lot = 0, location = 0;
   for (;;) {
     item = field::fld_num(0, first, line);
@@ -400,6 +404,7 @@ void inventory() {
       static_cast<uint32_t>(field::fld_num(record.get(), sales::price_field::flags, 2)) |
       (static_cast<uint32_t>(field::fld_num(record.get(), sales::price_field::price_flags, 4))
        << 15);
+  if (box_entry(pws, block, db, line, record.get(), before)) return;
   if (!block.box_filling) put_slot(block, kt, "", line);
 
   // Kits, coded lines and plain lines; a kit and a coded line take the wildcard cursor.

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
-#include "platform/basecore/object_table.h"
 #include "common/pws.h"
 #include "invoicing/work_block.h"
+#include "platform/basecore/object_table.h"
 
 namespace invoicing {
 
@@ -47,6 +48,17 @@ bool serial_step(PWS& task, work_block& block, int db, int line, uint32_t joined
 
 // Gives back the locks of the lots and locations that the quantity check took.
 void give_back_stock_locks(work_block& block, int db);
+
+// What a line held before its item was looked up.
+struct line_before {
+  int64_t links[4];  // item, serial, lot, location
+  std::string item_text;
+};
+
+// A box item (category "BOX") entered on a line: the line becomes a box line and what it held
+// before moves one line down; the box groups are numbered again. True when the entry is done.
+bool box_entry(PWS& task, work_block& block, int db, int line, buf_block* item,
+               const line_before& before);
 
 // The pick window of serial, lot and location numbers; a test may put its own in.
 using serial_pick = std::function<void(PWS& task, int db)>;

@@ -26,15 +26,13 @@
 namespace invoicing {
 namespace {
 
-constexpr int category_index = 5;  // of the inventory file: by category
+constexpr int category_index = 5;           // of the inventory file: by category
 constexpr size_t category_key_length = 20;  // the category's part of its keys
 constexpr int stock_field = get::item_field::quantity;
 
 int file_of(int db, file_kind kind) { return gbl().file_tables[db].of(kind).file_number; }
 
-std::string trimmed_upper(std::string_view text) {
-  return text::text_upper(text::text_trim(text));
-}
+std::string trimmed_upper(std::string_view text) { return text::text_upper(text::text_trim(text)); }
 
 // "25", "12.5", "1,250.75": a balance in ten-thousandths with its thousands marked and no
 // trailing zeros.
@@ -167,8 +165,8 @@ void spread_category(PWS& task, work_block& block, int db, int line) {
       trimmed_upper(field::fld_text(item.get(), sales::price_field::category, 1));
   if (number.empty() || number != category) return;
   const dma category_link = field::fld_num(0, prompt_of(block, in), line);
-  const int64_t ordered = sales::quantity_of(slot_text(block, qo, line), 0).value_or(0) /
-                          sales::quantity_one;
+  const int64_t ordered =
+      sales::quantity_of(slot_text(block, qo, line), 0).value_or(0) / sales::quantity_one;
 
   struct member {
     dma item;

@@ -16,8 +16,8 @@ namespace sales {
 
 // Fields of a kit's item record: occurrence k of each is part k.
 namespace kit_field {
-inline constexpr int components = 3;      // number: the part's item link; 0 for a line of text
-inline constexpr int component_qty = 13;  // text: quantity per kit, ten-thousandths
+inline constexpr int components = 3;       // number: the part's item link; 0 for a line of text
+inline constexpr int component_qty = 13;   // text: quantity per kit, ten-thousandths
 inline constexpr int component_text = 47;  // text: the description of a line of text
 }  // namespace kit_field
 

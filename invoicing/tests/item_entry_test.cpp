@@ -82,7 +82,8 @@ struct ItemEntry : invoice_test {
       field::fld_put(record.get(), 11, 1, "A");
     }
     int row = 0;
-    for (const int64_t each : spec.stock) field::fld_put(record.get(), 8, ++row, std::to_string(each));
+    for (const int64_t each : spec.stock)
+      field::fld_put(record.get(), 8, ++row, std::to_string(each));
     field::fld_put_num(record.get(), -2, 2, spec.flags);
     field::fld_put_num(record.get(), -50, 4, spec.price_flags);
     const dma written = record::rcwrt(db, record.get());
@@ -253,7 +254,8 @@ TEST_F(ItemEntry, ARedemptionIsHeldToTheCertificatesBalance) {
 
 struct CategorySpread : ItemEntry {
   dma category_item(std::string_view name, const std::vector<int64_t>& stocks) {
-    const dma made = add_item({std::string(name), "Category", std::string(name), "600000", 0, 0, {}});
+    const dma made =
+        add_item({std::string(name), "Category", std::string(name), "600000", 0, 0, {}});
     int k = 0;
     for (const int64_t stock : stocks) {
       members.push_back(add_item(
@@ -345,8 +347,13 @@ TEST_F(ItemEntry, APartsCodeFollowsTheKitsPrice) {
   for (const row& each : {row{"50000", "2"}, row{"-", "4"}, row{"0", "3"}}) {
     record::rcclr(0);
     shown();
-    const dma priced = add_item({join("KIT-", each.code), "Kit", "KITS",
-                                 each.kit_price == "-" ? "" : each.kit_price, 0x800, 0, {}});
+    const dma priced = add_item({join("KIT-", each.code),
+                                 "Kit",
+                                 "KITS",
+                                 each.kit_price == "-" ? "" : each.kit_price,
+                                 0x800,
+                                 0,
+                                 {}});
     kit_parts(priced, {{part, "20000", ""}});
     put_slot(*block(), qo, "1");
     type_item(join("KIT-", each.code));
@@ -478,6 +485,43 @@ TEST_F(ItemEntry, ALotHeldByAnotherTaskIsPassedOverUntilItIsFree) {
     EXPECT_FALSE(record::TestLock(db, lot, 0));
   });
   after.join();
+}
+
+// Box lines.
+
+TEST_F(ItemEntry, ABoxTakesTheLineAndWhatItHeldMovesDown) {
+  const dma small = add_item({"BOX-S", "12x12x12", "BOX", "25000", 0, 0, {}});
+  const dma medium = add_item({"BOX-M", "18x18x18", "BOX", "40000", 0, 0, {}});
+  put_line(1, part, "PART-A", "2", "100000");
+  put_slot(*block(), ds, "Part of a kit");
+  put_line(2, lotted, "CORN-101", "1", "2450000");
+  std::snprintf(task.old_input, sizeof task.old_input, "PART-A");
+  type_item("BOX-S");
+  EXPECT_EQ(link(in, 1), small);
+  EXPECT_EQ(text(kt, 1), "6");
+  EXPECT_EQ(text(qo, 1), "1");
+  EXPECT_EQ(text(up, 1), "25000");
+  EXPECT_EQ(text(am, 1), "250");
+  EXPECT_EQ(field::fld_text(0, zb_screen::box_price, 1), "25000");
+  EXPECT_EQ(text(ds, 1), "{{c=_ired}}----------BOX 1----------{{c=}} 12x12x12");
+  // The item the line held is on a line of its own below, and the line after it is kept.
+  EXPECT_EQ(link(in, 2), part);
+  EXPECT_EQ(text(in, 2), "PART-A");
+  EXPECT_EQ(text(qo, 2), "2");
+  EXPECT_EQ(text(ds, 2), "Part of a kit");
+  EXPECT_EQ(link(in, 3), lotted);
+  for (const int line : {1, 2, 3}) EXPECT_EQ(field::fld_text(0, zb_screen::box_group, line), "1");
+  EXPECT_EQ(task.cur_line, 4);
+  EXPECT_EQ(task.cur_prompt, prompt(in));
+
+  // A second box on the empty line after them is box 2.
+  task.old_input[0] = 0;
+  type_item("BOX-M", 4);
+  EXPECT_EQ(link(in, 4), medium);
+  EXPECT_EQ(text(ds, 4), "{{c=_ired}}----------BOX 2----------{{c=}} 18x18x18");
+  EXPECT_EQ(field::fld_text(0, zb_screen::box_group, 4), "2");
+  EXPECT_EQ(text(in, 5), "");
+  EXPECT_EQ(field::fld_text(0, zb_screen::box_price, 4), "40000");
 }
 
 TEST_F(ItemEntry, TheSiteLibraryTakesTheWholeEntryAtItsSite) {
