@@ -14,9 +14,11 @@
 #include "invoicing/lines.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/field/field.h"
+#include "platform/dbselect/pick_list.h"
 #include "record/locks.h"
 #include "record/records.h"
 #include "sales/kit_lines.h"
+#include "sales/price_fields.h"
 
 namespace {
 
@@ -485,6 +487,39 @@ TEST_F(ItemEntry, ALotHeldByAnotherTaskIsPassedOverUntilItIsFree) {
     EXPECT_FALSE(record::TestLock(db, lot, 0));
   });
   after.join();
+}
+
+TEST_F(ItemEntry, AStarAtTheItemPromptSearchesAndFillsTheLineAgain) {
+  dbselect::take_pick_lists();  // those of the tests before
+  dbselect::script_pick({dbselect::pick_kind::text, 0, "PART-A"});
+  put_slot(*block(), up, "5");  // a kept price: only the refill takes the item's again
+  task.cur_prompt = prompt(in);
+  task.exit_code = exit_entered;
+  task.last_key = '*';
+  std::snprintf(task.input_text, sizeof task.input_text, "PART");
+  put_slot(*block(), in, "PART");
+  inventory();
+  EXPECT_EQ(task.exit_code, 1);
+  EXPECT_EQ(link(in, 1), part);
+  EXPECT_EQ(text(up, 1), "100000");
+  EXPECT_EQ(gbl().lookup_result.bits() & refill_line, refill_line);
+  EXPECT_EQ(dbselect::take_pick_lists().size(), 1u);  // the search's list, from "PART*"
+}
+
+TEST_F(ItemEntry, ASpecialPriceOfTheCustomerIsNoticed) {
+  unique_buf customer(record::rcalc(db, file(file_kind::customer)));
+  field::fld_put(customer.get(), sales::special_field::kind, 1, "I");
+  field::fld_put_num(customer.get(), sales::special_field::item, 1, part);
+  field::fld_put(customer.get(), sales::special_field::price, 1, "90000");
+  const dma customer_at = record::rcwrt(db, customer.get());
+  unique_buf name(record::rcalc(db, file(file_kind::name)));
+  field::fld_put(name.get(), 1, 1, "CT1");
+  field::fld_put_num(name.get(), 1, 1, customer_at);
+  put_slot_link(*block(), nm, record::rcwrt(db, name.get()));
+  put_slot(*block(), qo, "1");
+  type_item("PART-A");
+  EXPECT_EQ(text(up, 1), "90000");
+  EXPECT_THAT(shown(), Contains("800 Using Special Price for this customer"));
 }
 
 // Box lines.
