@@ -559,6 +559,20 @@ TEST_F(ItemEntry, ABoxTakesTheLineAndWhatItHeldMovesDown) {
   EXPECT_EQ(field::fld_text(0, zb_screen::box_price, 4), "40000");
 }
 
+TEST_F(ItemEntry, ABoxThatWouldPushALinePastTheLastIsRefused) {
+  add_item({"BOX-S", "12x12x12", "BOX", "25000", 0, 0, {}});
+  put_line(1, part, "PART-A", "2", "100000");
+  put_slot(*block(), ds, "Last line", 500);
+  std::snprintf(task.old_input, sizeof task.old_input, "PART-A");
+  type_item("BOX-S");
+  EXPECT_THAT(shown(), Contains("800 Invoice can't have more than 500 lines"));
+  EXPECT_EQ(link(in, 1), part);
+  EXPECT_EQ(text(in, 1), "PART-A");
+  EXPECT_EQ(text(qo, 1), "2");
+  EXPECT_EQ(text(kt, 1), "");
+  EXPECT_EQ(text(ds, 500), "Last line");
+}
+
 TEST_F(ItemEntry, TheSiteLibraryTakesTheWholeEntryAtItsSite) {
   settings("SITE CODE = QELTOM\n", "RIGHT 4,9 = 1\nRIGHT 4,22 = 1\n");
   put_slot(*block(), qo, "1");
