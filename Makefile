@@ -51,6 +51,8 @@ demo: configure
 	  --script tools/demo/invoice_hold.script
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_lines.script
 	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SOY-220
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_kits.script
+	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SEED
 
 test: build
 	ctest --preset $(PRESET)

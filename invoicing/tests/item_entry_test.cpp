@@ -525,13 +525,13 @@ TEST_F(ItemEntry, ASpecialPriceOfTheCustomerIsNoticed) {
 // Box lines.
 
 TEST_F(ItemEntry, ABoxTakesTheLineAndWhatItHeldMovesDown) {
-  const dma small = add_item({"BOX-S", "12x12x12", "BOX", "25000", 0, 0, {}});
-  const dma medium = add_item({"BOX-M", "18x18x18", "BOX", "40000", 0, 0, {}});
+  const dma small = add_item({"TBOX-S", "12x12x12", "BOX", "25000", 0, 0, {}});
+  const dma medium = add_item({"TBOX-M", "18x18x18", "BOX", "40000", 0, 0, {}});
   put_line(1, part, "PART-A", "2", "100000");
   put_slot(*block(), ds, "Part of a kit");
   put_line(2, lotted, "CORN-101", "1", "2450000");
   std::snprintf(task.old_input, sizeof task.old_input, "PART-A");
-  type_item("BOX-S");
+  type_item("TBOX-S");
   EXPECT_EQ(link(in, 1), small);
   EXPECT_EQ(text(kt, 1), "6");
   EXPECT_EQ(text(qo, 1), "1");
@@ -551,7 +551,7 @@ TEST_F(ItemEntry, ABoxTakesTheLineAndWhatItHeldMovesDown) {
 
   // A second box on the empty line after them is box 2.
   task.old_input[0] = 0;
-  type_item("BOX-M", 4);
+  type_item("TBOX-M", 4);
   EXPECT_EQ(link(in, 4), medium);
   EXPECT_EQ(text(ds, 4), "{{c=_ired}}----------BOX 2----------{{c=}} 18x18x18");
   EXPECT_EQ(field::fld_text(0, zb_screen::box_group, 4), "2");
@@ -560,11 +560,11 @@ TEST_F(ItemEntry, ABoxTakesTheLineAndWhatItHeldMovesDown) {
 }
 
 TEST_F(ItemEntry, ABoxThatWouldPushALinePastTheLastIsRefused) {
-  add_item({"BOX-S", "12x12x12", "BOX", "25000", 0, 0, {}});
+  add_item({"TBOX-S", "12x12x12", "BOX", "25000", 0, 0, {}});
   put_line(1, part, "PART-A", "2", "100000");
   put_slot(*block(), ds, "Last line", 500);
   std::snprintf(task.old_input, sizeof task.old_input, "PART-A");
-  type_item("BOX-S");
+  type_item("TBOX-S");
   EXPECT_THAT(shown(), Contains("800 Invoice can't have more than 500 lines"));
   EXPECT_EQ(link(in, 1), part);
   EXPECT_EQ(text(in, 1), "PART-A");
