@@ -72,6 +72,8 @@ demo: configure
 	  --script tools/demo/advice_guest.script
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_form.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_kits.script
+	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SEED
 
 test: build
 	ctest --preset $(PRESET)

@@ -1,16 +1,20 @@
 // The invoicing module: its search stepper `zb_mmd` over 10,000 stored invoices, starts of the
 // sales-invoice screen (`ini` with its prompt table, defaults, settings and a new invoice) per
 // second, line filling from an item of 20 price rows for a customer of 200 special rows, and a
-// 500-line invoice recalculated, on a copy of the demo company.
+// 500-line invoice recalculated; a 500-line invoice typed line by line and a kit of 50 parts, on a
+// copy of the demo company.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "common/find_pws.h"
 #include "common/sales_invoice_record.h"
+#include "common/task_flags.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
 #include "invoicing/lines.h"
@@ -19,6 +23,7 @@
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
 #include "platform/os/directory.h"
+#include "record/indexes.h"
 #include "record/records.h"
 #include "sales/price_fields.h"
 #include "screen/prompt/prompt_api.h"
@@ -184,6 +189,87 @@ void RecalculateFiveHundredLines(benchmark::State& state) {
   error::take_transcript();
 }
 BENCHMARK(RecalculateFiveHundredLines)->Unit(benchmark::kMillisecond);
+
+// Typing a line: the item at the item prompt, then the quantity left; every line totals all the
+// lines. The time per line when the line typed is line 1, 250 and 500.
+void type_line(PWS& task, const invoicing::work_block& block, int line, const char* item) {
+  task.cur_line = static_cast<uint16_t>(line);
+  task.cur_prompt = invoicing::prompt_of(block, invoicing::in);
+  task.exit_code = 1;
+  std::snprintf(task.input_text, sizeof task.input_text, "%s", item);
+  invoicing::put_slot(block, invoicing::in, item, line);
+  set_flag(task, data_changed);
+  invoicing::inventory();
+  task.cur_line = static_cast<uint16_t>(line);
+  task.cur_prompt = invoicing::prompt_of(block, invoicing::qo);
+  invoicing::put_slot(block, invoicing::qo, "2", line);
+  invoicing::quantity();
+}
+
+void TypeFiveHundredLines(benchmark::State& state) {
+  const int db = company();
+  PWS& task = on_invoice_screen(db);
+  invoicing::ini();
+  const invoicing::work_block& block = *invoicing::block_of(task);
+  double at_line[3] = {0, 0, 0};
+  for (auto _ : state) {
+    invoicing::reset_invoice_screen(task, db);
+    invoicing::put_slot(block, invoicing::dt, "03/15/2026");
+    for (int line = 1; line <= invoice_lines; ++line) {
+      const auto began = std::chrono::steady_clock::now();
+      type_line(task, block, line, line % 2 ? "SOY-220" : "FERT-1020");
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+              .count();
+      if (line == 1) at_line[0] += ms;
+      if (line == 250) at_line[1] += ms;
+      if (line == invoice_lines) at_line[2] += ms;
+    }
+    error::take_transcript();
+  }
+  if (invoicing::slot_text(block, invoicing::qo, invoice_lines).empty()) std::abort();
+  const double rounds = static_cast<double>(state.iterations());
+  state.counters["ms_line_1"] = at_line[0] / rounds;
+  state.counters["ms_line_250"] = at_line[1] / rounds;
+  state.counters["ms_line_500"] = at_line[2] / rounds;
+  state.SetItemsProcessed(state.iterations() * invoice_lines);
+}
+BENCHMARK(TypeFiveHundredLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A kit of 50 parts typed at the item prompt: 50 lines opened and filled.
+void KitOfFiftyParts(benchmark::State& state) {
+  constexpr int parts = 50;
+  const int db = company();
+  PWS& task = on_invoice_screen(db);
+  invoicing::ini();
+  const invoicing::work_block& block = *invoicing::block_of(task);
+  gbl().install_options.assign(0x40000, true);
+  static const dma kit = [&] {
+    index_key key{};
+    std::memcpy(key.data(), "SOY-220", 7);
+    const dma part = record::ixexac(db, gbl().file_tables[db].of(file_kind::inventory).index(1), key);
+    buf_block* const item = record::rcalc(db, file_of(db, file_kind::inventory));
+    field::fld_put(item, 1, 1, "KIT-50");
+    field::fld_put(item, 2, 1, "Bench kit");
+    field::fld_put_num(item, sales::price_field::flags, 2, sales::item_bit::kit);
+    for (int k = 1; k <= parts; ++k) {
+      field::fld_put_num(item, 3, k, part);
+      field::fld_put(item, 13, k, "10000");
+    }
+    return record::rcwrtd(db, item);
+  }();
+  if (kit == 0) std::abort();
+  for (auto _ : state) {
+    invoicing::reset_invoice_screen(task, db);
+    invoicing::put_slot(block, invoicing::dt, "03/15/2026");
+    invoicing::put_slot(block, invoicing::qo, "2", 1);
+    type_line(task, block, 1, "KIT-50");
+    error::take_transcript();
+  }
+  if (invoicing::slot_text(block, invoicing::qo, parts + 1) != "2") std::abort();
+  state.SetItemsProcessed(state.iterations() * parts);
+}
+BENCHMARK(KitOfFiftyParts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -101,6 +101,7 @@ struct GBL {
   std::atomic<const void*> invoicing_instance;  // both builds of the invoicing module share it
   std::atomic<const void*> time_tickets_instance;
   flag_word name_options;  // see `active_employees_only`
+  flag_word session_flags;  // 0x20: the screen is repainted after a handler changed many lines
 
   // Kept by the host.
   std::atomic<int64_t> now_stamp;

@@ -61,7 +61,10 @@ struct locked_records {
 };
 
 // Reads a record locked; a refused lock fails the posting, a record that is gone is passed over.
-unique_buf read_locked(int db, dma address, int file, bool& refused) {
+// A preview writes nothing and reads without the lock, so that working out a cost never waits for
+// another clerk who holds the record.
+unique_buf read_locked(int db, dma address, int file, bool& refused, bool preview) {
+  if (preview) return unique_buf(record::rcredf(db, address, file));
   unique_buf record(record::rcredlf(db, address, file));
   if (!record && unique_buf(record::rcredf(db, address, file))) refused = true;
   return record;
@@ -89,7 +92,7 @@ bool lock_all(posting& post, uint32_t flags, dma item, const std::array<int64_t,
   }
   std::ranges::sort(addresses);
   for (const dma address : addresses) {
-    unique_buf record = read_locked(post.db, address, items, held.refused);
+    unique_buf record = read_locked(post.db, address, items, held.refused, post.preview);
     if (held.refused) return false;
     if (address == item) {
       held.item = std::move(record);
@@ -104,7 +107,8 @@ bool lock_all(posting& post, uint32_t flags, dma item, const std::array<int64_t,
     if (!aux[i]) continue;
     if (i > 0 && std::ranges::find(aux.begin(), aux.begin() + i, aux[i]) != aux.begin() + i)
       continue;  // the same record twice: read once
-    held.aux[i] = read_locked(post.db, static_cast<dma>(aux[i]), aux_file(post.db), held.refused);
+    held.aux[i] = read_locked(post.db, static_cast<dma>(aux[i]), aux_file(post.db), held.refused,
+                                post.preview);
     if (held.refused) return false;
   }
   return true;
@@ -259,7 +263,7 @@ bool lock_components(posting& post, buf_block* item) {
   parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
   bool refused = false;
   for (const dma part : parts) {
-    unique_buf record = read_locked(post.db, part, item_file(post.db), refused);
+    unique_buf record = read_locked(post.db, part, item_file(post.db), refused, false);
     if (refused) return false;
     if (record) post.components.push_back({part, std::move(record)});
   }

@@ -9,6 +9,7 @@
 #include "invoicing/build_options.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
+#include "invoicing/line_steps.h"
 #include "platform/acctutil/documents.h"
 #include "platform/basecore/dispatcher.h"
 #include "platform/basecore/object_table.h"
@@ -71,8 +72,10 @@ void links_of_change(PWS& task, void* raw, sales::kept_change& kept) {
   }
 }
 
-// The customer display shows its idle texts, and its port is closed.
-void closing(PWS& task, void*) {
+// The lots and locations that the quantity check held are given back; the customer display shows
+// its idle texts, and its port is closed.
+void closing(PWS& task, void* block) {
+  if (block) give_back_stock_locks(*static_cast<work_block*>(block), task.dataset);
   printers::printer_state* const state = printers::state_of(task);
   if (!state || state->display_handle <= 0) return;
   show_pos_totals(display_idle);

@@ -43,9 +43,6 @@ constexpr std::string_view negative_stock_message =
     "Insufficient quantity on hand\rCan't sell negative quantity\rQuantity Shipped will be "
     "adjusted";
 constexpr std::string_view short_stock_message = "Insufficient quantity on hand";
-constexpr std::string_view kit_cost_notice =
-    "Kit has a cost which will NOT be used.\xFE"
-    "Cost of individual items will be used.";
 
 int file_of(int db, file_kind kind) { return gbl().file_tables[db].of(kind).file_number; }
 
@@ -263,8 +260,9 @@ void fill_line_from_item(PWS& task, int db, buf_block* given) {
     price_kit_above(task, db, block, line);
   } else if (code == priced_component) {
     // The kit line carries the price.
-  } else if (code == kit_line && answer.price_text.starts_with('0') && !answer.factor_row_priced) {
-    // A kit priced by its components.
+  } else if (code == kit_line && !answer.factor_row_priced &&
+             (answer.price_text.empty() || answer.price_text.starts_with('0'))) {
+    // A kit priced by its components: one without a price row too.
   } else {
     const int64_t shown = convert_currency(task, db, answer.price, from_home);
     put_slot(block, up, zb_putup(&task, std::to_string(shown).c_str()), line);

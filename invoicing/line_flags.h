@@ -32,6 +32,11 @@ inline constexpr int kit_line = 1;
 inline constexpr int priced_component = 2;
 inline constexpr int unpriced_component = 4;
 
+// A kit's own cost is not used: its parts carry the cost.
+inline constexpr std::string_view kit_cost_notice =
+    "Kit has a cost which will NOT be used.\xFE"
+    "Cost of individual items will be used.";
+
 // Terms paid at the sale: flags 0x1 (cash) and 0x8 (card) of the terms block.
 inline constexpr uint32_t paid_at_sale_terms = 0x1 | 0x8;
 

@@ -1,20 +1,25 @@
 // The handlers of the invoice lines: `quantity`, after every line prompt and several total
 // prompts, and `inventory`, after the item prompt. Both bring the line and the totals up to date
 // through `recalc_line` and `check_credit_limit`.
+#include <cstring>
 #include <string>
 
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "get/inventory.h"
+#include "get/inventory_fields.h"
 #include "invoicing/currency.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
 #include "invoicing/line_flags.h"
+#include "invoicing/line_set.h"
+#include "invoicing/line_steps.h"
 #include "invoicing/lines.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
 #include "platform/string/text.h"
+#include "platform/basecore/dispatcher.h"
 #include "printers/printer_state.h"
 #include "record/records.h"
 #include "sales/linked_text.h"
@@ -35,12 +40,13 @@ constexpr uint32_t item_text_options = 0x90002802;
 constexpr uint32_t looked_up_mark = 0x20;       // of `flag_word_1`, cleared before a look-up
 constexpr uint64_t looked_up_changed = 0x2000;  // of `lookup_result`: the look-up changed the line
 constexpr uint64_t nothing_chosen = 0x8000;     // of `lookup_result`
-constexpr uint32_t category_spread = 0x1;       // of `flag_word_2`
 constexpr uint32_t never_complete_option = 0x8000;               // of `install_options2`
 constexpr uint32_t never_complete_item = 0x1000 | (0x8u << 15);  // joined item bits
+constexpr uint16_t wildcard_key = '*';
+constexpr size_t remembered_text = 19;  // of the item text the line held before
+constexpr std::string_view qeltom_site = "QELTOM";
 constexpr size_t short_account_size = 200;
 constexpr size_t line_account_size = 600;
-constexpr std::string_view line_limit_message = "Invoice can't have more than 500 lines";
 constexpr std::string_view special_notice = "Using Special Price for this customer";
 
 // Runs once per handler call; a nested call (from line filling) sees it set and returns.
@@ -117,13 +123,16 @@ void after_prompt(PWS& task, work_block& block, int db) {
   int credit_mode = 1;
   if (on(task, block, qo)) {
     credit_mode = 0;
-    if (line > max_lines) {
-      error::msg_show(msg_flags::notice, line_limit_message);
+    if (line > last_line(block)) {
+      error::msg_show(msg_flags::notice, line_limit_text(block));
       put_slot(block, qo, "", line);
       put_slot(block, tx, "", line);
       --task.cur_line;
       return;
     }
+    adjust_kit_code(task, block, db, line);
+    if (!split_line(task, block, db, line)) return;
+    task.cur_line = static_cast<uint16_t>(line);
     if (slot_text(block, qo, line) == slot_text(block, qs, line)) {
       recalculate(task, db, credit_mode);
       return;
@@ -133,6 +142,10 @@ void after_prompt(PWS& task, work_block& block, int db) {
   }
   if (on(task, block, qo) || on(task, block, qs)) {
     put_slot(block, am, "", line);
+    if (on(task, block, qs)) {
+      adjust_kit_code(task, block, db, line);
+      task.cur_line = static_cast<uint16_t>(line);
+    }
     if (slot_text(block, up, line).empty()) return;
     amount_step(task, block, db, line, 0);
     return;
@@ -155,6 +168,8 @@ void after_prompt(PWS& task, work_block& block, int db) {
     if (price != 0 && !has_account_link(block, line)) {
       fill_line_account(block, db, line, true, short_account_size);
     }
+    gift_certificate(task, block, db, line, up);
+    spread_category(task, block, db, line);
     return amount_step(task, block, db, line, 0);
   }
   if (on(task, block, uc)) {
@@ -176,6 +191,7 @@ void after_prompt(PWS& task, work_block& block, int db) {
         !has_account_link(block, line)) {
       fill_line_account(block, db, line, true, short_account_size);
     }
+    if (amount) gift_certificate(task, block, db, line, am);
     if (!amount && !slot_text(block, ds, line).empty() && !slot_text(block, qo, line).empty() &&
         slot_text(block, up, line).empty()) {
       go_to(task, block, up);
@@ -221,6 +237,16 @@ bool line_complete(const work_block& block, int line, uint32_t joined_flags) {
          !gbl().install_options2.has(never_complete_option);
 }
 
+// The lines coded as parts right below a kit's line.
+int old_parts_below(const work_block& block, int line) {
+  int count = 0;
+  while (true) {
+    const std::string code = slot_text(block, kt, line + count + 1);
+    if (code.empty() || kit_code(code) == kit_line) return count;
+    ++count;
+  }
+}
+
 void final_cursor(PWS& task, work_block& block, int line) {
   task.cur_line = static_cast<uint16_t>(line);
   go_to(task, block, qo);
@@ -262,10 +288,14 @@ void inventory() {
   if (!found) return;
   work_block& block = *found;
   PWS& pws = *task;
+  if (acctutil::site_is(qeltom_site)) {
+    basecore::call_export("tailorcode", "inventory_zb_qeltom", "");
+    return;
+  }
   const int db = pws.dataset;
   if (pws.exit_code == exit_no_change) return;
   block.item_error_prompt = 0;
-  const int line = pws.cur_line ? pws.cur_line : 1;
+  int line = pws.cur_line ? pws.cur_line : 1;
   if (pws.exit_code == exit_emptied) {
     put_slot(block, up, "", line);
     put_slot(block, am, "", line);
@@ -277,22 +307,68 @@ void inventory() {
     go_to(pws, block, in);
     return;
   }
+  uint64_t refill = gbl().lookup_result.bits() & 0xFFFF;
+  if (pws.exit_code == exit_entered && pws.last_key == wildcard_key) {
+    pws.exit_code = exit_forward;
+    const size_t typed = std::strlen(pws.input_text);
+    if (typed + 1 < sizeof pws.input_text) {
+      pws.input_text[typed] = '*';
+      pws.input_text[typed + 1] = 0;
+    }
+    put_slot(block, in, pws.input_text, line);
+    refill = 1;
+  }
   if (pws.exit_code == exit_passing &&
       std::ranges::find(passing_keys, pws.last_key) != std::end(passing_keys)) {
     return;
   }
   if (pws.exit_code == exit_list) return;
 
-  uint64_t refill = gbl().lookup_result.bits() & 0xFFFF;
   const bool changed_before = clear_flag(pws, data_changed);
   pws.flag_word_1.assign(looked_up_mark, false);
 
   const uint16_t first = prompt_of(block, in);
-  int64_t item = field::fld_num(0, first, line), serial = field::fld_num(0, first + 1, line),
-          lot = field::fld_num(0, first + 2, line), location = field::fld_num(0, first + 3, line);
-  const int64_t needed =
-      sales::quantity_of(slot_text(block, qs, line)).value_or(sales::quantity_one);
-  get::getinv(item_text_options, &item, &serial, &lot, &location, &needed);
+  line_before before{{field::fld_num(0, first, line), field::fld_num(0, first + 1, line),
+                      field::fld_num(0, first + 2, line), field::fld_num(0, first + 3, line)},
+                     std::string(pws.old_input, strnlen(pws.old_input, remembered_text))};
+  int64_t item = 0, serial = 0, lot = 0, location = 0;
+  for (;;) {
+    item = field::fld_num(0, first, line);
+    serial = field::fld_num(0, first + 1, line);
+    lot = field::fld_num(0, first + 2, line);
+    location = field::fld_num(0, first + 3, line);
+    const int64_t needed =
+        sales::quantity_of(slot_text(block, qs, line)).value_or(sales::quantity_one);
+    get::getinv(item_text_options, &item, &serial, &lot, &location, &needed);
+    if (!block.scan_pending) break;
+    // A scanned item already on the invoice counts once more on its own line.
+    block.scan_pending = 0;
+    const int filled = field::fld_count(0, first);
+    int match = 0;
+    for (int each = 1; each <= filled && item != 0; ++each) {
+      if (each != line && field::fld_num(0, first, each) == item) {
+        match = each;
+        break;
+      }
+    }
+    if (match == 0) {
+      if (slot_text(block, qo, line).empty()) {
+        put_slot(block, qo, "1", line);
+        put_slot(block, qs, "1", line);
+      }
+      break;
+    }
+    for (const slot s : {qo, qs}) {
+      const int64_t count =
+          sales::quantity_of(slot_text(block, s, match), 0).value_or(0) + sales::quantity_one;
+      put_slot(block, s, quantity_prompt_text(count), match);
+    }
+    put_slot(block, in, "", line);
+    line = match;
+    pws.cur_line = static_cast<uint16_t>(line);
+    const std::string matched = slot_text(block, in, line);
+    std::snprintf(pws.input_text, sizeof pws.input_text, "%s", matched.c_str());
+  }
   if (has_flag(pws, data_changed) || (gbl().lookup_result.bits() & looked_up_changed)) refill = 1;
   if (changed_before) set_flag(pws, data_changed);
 
@@ -328,12 +404,24 @@ void inventory() {
       static_cast<uint32_t>(field::fld_num(record.get(), sales::price_field::flags, 2)) |
       (static_cast<uint32_t>(field::fld_num(record.get(), sales::price_field::price_flags, 4))
        << 15);
-  put_slot(block, kt, "", line);
+  if (box_entry(pws, block, db, line, record.get(), before)) return;
+  if (!block.box_filling) put_slot(block, kt, "", line);
 
+  // Kits, coded lines and plain lines; a kit and a coded line take the wildcard cursor.
+  bool wildcard_cursor = false;
+  const bool is_kit = (joined & sales::item_bit::kit) != 0;
   const std::string price = zb_getup(&pws, slot_text(block, up, line).c_str());
-  if (refill != 0 || price.empty() || price[0] == '\xFF') {
+  const bool keeps_price = refill == 0 && !price.empty() && price[0] != '\xFF';
+  if (keeps_price) {
+    record.reset();
+  } else if (is_kit) {
+    explode_kit(pws, block, db, line, std::move(record), changed_before || refill != 0);
+    wildcard_cursor = true;
+  } else {
     fill_line_from_item(pws, db, record.release());
+    wildcard_cursor = !slot_text(block, kt, line).empty();
   }
+  pws.cur_line = static_cast<uint16_t>(line);
 
   if (block.special_price[0] || block.special_discount != 0) {
     {
@@ -344,9 +432,45 @@ void inventory() {
   }
   gbl().lookup_result.store(refill);
 
+  const bool data_changed_now = has_flag(pws, data_changed);
+  if (!is_kit) {
+    if (!serial_step(pws, block, db, line, joined, data_changed_now)) {
+      return final_cursor(pws, block, line);
+    }
+  } else if (!keeps_price) {
+    for (int part = line + 1; kit_code(slot_text(block, kt, part)) > kit_line; ++part) {
+      const unique_buf part_item = line_item(block, db, part);
+      if (!part_item) break;
+      const auto flags =
+          static_cast<uint32_t>(field::fld_num(part_item.get(), sales::price_field::flags, 2));
+      if (!(flags & get::item_flag::aux_required)) break;
+      pws.cur_line = static_cast<uint16_t>(part);
+      if (!serial_step(pws, block, db, part, flags, data_changed_now)) {
+        return final_cursor(pws, block, part);
+      }
+    }
+    pws.cur_line = static_cast<uint16_t>(line);
+  }
+
   if (pws.exit_code == exit_held_a || pws.exit_code == exit_held_b) return;
   int next = line;
-  if (line_complete(block, line, joined) && !slot_text(block, qo, line).empty()) ++next;
+  if (wildcard_cursor) {
+    next = 0;
+    const int filled = field::fld_count(0, first);
+    for (int each = 1; each <= filled && !slot_text(block, in, each).empty(); ++each) {
+      const std::string text = slot_text(block, in, each);
+      if (text.find_first_of("*?") != std::string::npos) {
+        next = each;
+        break;
+      }
+    }
+    if (next == 0) {
+      next = is_kit ? line + old_parts_below(block, line) : line;
+      if (!slot_text(block, qo, next).empty()) ++next;
+    }
+  } else if (line_complete(block, line, joined) && !slot_text(block, qo, line).empty()) {
+    ++next;
+  }
   final_cursor(pws, block, next);
 }
 

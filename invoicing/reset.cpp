@@ -4,6 +4,7 @@
 #include "common/gbl.h"
 #include "invoicing/defaults_fields.h"
 #include "invoicing/invoice.h"
+#include "invoicing/line_steps.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
 #include "platform/docnumber/docnumber.h"
@@ -39,6 +40,7 @@ void reset_invoice_screen(PWS& task, int db) {
   buf_block* const defaults = document.defaults.record;
 
   keyentry::flush_keys();
+  give_back_stock_locks(block, db);
   record::rcclr(0);
   task.doc_reset_word = 0;
 

@@ -98,6 +98,11 @@ struct work_block {
   // One task's, not the process's: the screen it runs and the scan that ended a prompt.
   uint16_t pos_mode;
   uint16_t scan_pending;
+  // The lots and locations whose quantity this task checked, each held under its lock until the
+  // invoice is cleared, abandoned or filed.
+  std::array<int64_t, 16> stock_locks;
+  uint16_t stock_lock_count;
+  uint16_t box_filling, box_code_set;
 };
 
 // The calling task's block; null when it has none.

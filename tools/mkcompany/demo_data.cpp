@@ -163,7 +163,7 @@ const item items[] = {
     {"INOC-5",
      "Soybean Inoculant",
      "VC-0005",
-     "SEED",
+     "INOCULANT",
      "INOCULANT",
      ".10",
      12 * unit,
@@ -181,6 +181,7 @@ class demo_company {
     add_lookup_names();
     for (const item& each : items) add_item(each);
     add_line_pricing();
+    add_kit_items();
     add_orders();
     add_job("J1001", "Spring Spraying", "C100");
     add_job("J1002", "Pasture Reseeding", "C200");
@@ -723,6 +724,62 @@ class demo_company {
     record.write();
   }
 
+  // A kit priced by its parts, a gift certificate with the lot that holds its balance, the category
+  // item of the seeds, and three boxes.
+  void add_kit_items() {
+    // A kit holds no stock of its own: its parts do, so it is left out of the stock rule (0x10).
+    constexpr uint16_t kit_flag = 0x800 | 0x10;
+    constexpr uint32_t gift_certificate = 0x80;
+    const dma kit = create("INVENTORY")
+                        .text(1, "SPRAY-KIT")
+                        .text(2, "Spraying Kit")
+                        .text(26, "KITS")
+                        .text(11, "A")
+                        .header(-2, 2, kit_flag)
+                        .link(3, items_.at("HERB-25"), 1)
+                        .amount(13, 2 * unit, 1)
+                        .link(3, items_.at("LABOR1"), 2)
+                        .amount(13, 1 * unit, 2)
+                        .write();
+    items_["SPRAY-KIT"] = kit;
+    const dma gift = create("INVENTORY")
+                         .text(1, "GIFT-CERT")
+                         .text(2, "Gift Certificate")
+                         .text(26, "GIFTS")
+                         .text(11, "A")
+                         .header(-50, 4, gift_certificate)
+                         .write();
+    const dma lot = add_stock_record({stock_kind::lot, "GC1001", 25 * unit, 0}, gift);
+    change(gift).amount(8, 25 * unit, 1).link(8, lot, 1).write();
+    items_["GIFT-CERT"] = gift;
+    // The category item holds no stock of its own (0x10): a spread gives it its items' total.
+    items_["SEED"] = create("INVENTORY")
+                         .text(1, "SEED")
+                         .text(2, "Seed by the variety in stock")
+                         .text(26, "SEED")
+                         .header(-2, 2, 0x10)
+                         .amount(9, 60 * unit)
+                         .text(11, "A")
+                         .write();
+    struct box {
+      const char *number, *dimensions, *weight;
+      int64_t price;
+    };
+    for (const box& each : {box{"BOX-S", "12x12x12", "15000", 2 * unit + unit / 2},
+                            box{"BOX-M", "18x18x18", "25000", 4 * unit},
+                            box{"BOX-L", "24x24x24", "40000", 6 * unit}}) {
+      items_[each.number] = create("INVENTORY")
+                                .text(1, each.number)
+                                .text(2, each.dimensions)
+                                .text(22, each.weight)
+                                .text(26, "BOX")
+                                .amount(8, 100 * unit)
+                                .amount(9, each.price)
+                                .text(11, "A")
+                                .write();
+    }
+  }
+
   // An open sales order of 30 CORN-101 from lot L2401, and a purchase order of 100 SOY-220, each
   // linked from its item.
   void add_orders() {
@@ -986,6 +1043,8 @@ void write_demo_settings(const std::filesystem::path& directory) {
          "CVE ONLY = N\n"
          "DIR ZERO ON HAND = N\n"
          "HIDE DORMANT = N\n"
+         "# Kits are exploded into their parts, and serial, lot and location numbers asked for.\n"
+         "INSTALL OPTIONS = 40000\n"
          "NAMEBOX_WAIT = N\n"
          "SITE CODE = DEMO\n"
          "STOP NEGATIVE INVENTORY = Y\n"
@@ -1002,6 +1061,7 @@ void write_demo_settings(const std::filesystem::path& directory) {
          "# The demo's salesman LARSEN may open the sales-invoice and point-of-sale screens.\n"
          "[LARSEN]\n"
          "RIGHT 4,9 = 1\n"
+         "RIGHT 8,11 = 1\n"
          "RIGHT 4,22 = 1\n"
          "RIGHT 16,14 = 17\n"
          "RIGHT 4,0 = 17\n"
