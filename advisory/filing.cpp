@@ -103,8 +103,8 @@ bool advance_counter(int db, std::string_view filed_number) {
   if (text::text_compare(next, filed_number) < 0) return true;
   std::string following(filed_number);
   if (!acctutil::next_number(following)) return true;  // no digits: nothing to count on
-  return docnumber::store_doc_number(db, rr::counter_file, rr::counter_code, 0,
-                                     gbl().station_text, following);
+  return docnumber::store_doc_number(db, rr::counter_file, rr::counter_code, 0, gbl().station_text,
+                                     following);
 }
 
 // Steps of the writes of one filing, inside the group. Empty when all were made; else what failed.
@@ -133,7 +133,8 @@ std::string write_filing(PWS& task, work_block& block, dma& filed) {
     entered = static_cast<uint16_t>(
         field::fld_num(record, rec::entered_date.field, rec::entered_date.width));
     record::rcclr(record);
-    if (entered) field::fld_put_num(record, rec::entered_date.field, rec::entered_date.width, entered);
+    if (entered)
+      field::fld_put_num(record, rec::entered_date.field, rec::entered_date.width, entered);
   }
 
   build_from_screen(block, record);
@@ -154,7 +155,8 @@ std::string write_filing(PWS& task, work_block& block, dma& filed) {
 
   const std::string number = text_at(block, in, 0);
   text::copy_text(task.handover_text2, sizeof task.handover_text2, number);
-  if (!task.handover_text[0]) text::copy_text(task.handover_text, sizeof task.handover_text, number);
+  if (!task.handover_text[0])
+    text::copy_text(task.handover_text, sizeof task.handover_text, number);
   if (is_new && !advance_counter(db, text::text_trim(text_at(block, in)))) {
     return "the number counter could not be stored";
   }

@@ -55,8 +55,7 @@ void build_from_screen(const work_block& block, buf_block* record) {
   }
   put_header(record, rec::app_date, text::text_to_date(text_at(block, ad)));
   put_header(record, rec::completion_date, text::text_to_date(text_at(block, cd)));
-  put_header(record, rec::coverage,
-             static_cast<uint16_t>(text::text_to_short(text_at(block, cv))));
+  put_header(record, rec::coverage, static_cast<uint16_t>(text::text_to_short(text_at(block, cv))));
 
   uint32_t flags = acctutil::flags_from_text(text_at(block, fl, 0));
   flags = begins_yes(text_at(block, bl)) ? flags | rec::bloom : flags & ~rec::bloom;

@@ -91,10 +91,10 @@ TEST_F(Header, TheExportsAreAtTheirNumbers) {
     EXPECT_STREQ(each.name, all[each.function - 1]);
     built.push_back(each.name);
   }
-  EXPECT_EQ(built, (std::vector<std::string>{"ini", "quit", "crop", "field_scout", "pc_advisor",
-                                             "chemical_supplier", "applicator", "pest", "ap_method",
-                                             "bloom", "person", "date_notified", "did_it_change",
-                                             "net_acres"}));
+  EXPECT_EQ(built, (std::vector<std::string>{"ini", "quit", "file", "crop", "field_scout",
+                                             "pc_advisor", "chemical_supplier", "applicator",
+                                             "pest", "ap_method", "bloom", "person",
+                                             "date_notified", "did_it_change", "net_acres"}));
 }
 
 TEST_F(Header, ACropFillsThePeoplePlacePlantDatesAndAcres) {
