@@ -387,16 +387,16 @@ class demo_company {
     const dma smith = grower("C200", "E300");
     const auto day = [](const char* date) { return text::text_to_date(date); };
     const dma north_corn = create("CROP")
-        .text(1, "MILLER-N80-CORN")
-        .text(2, "Hybrid 101")
-        .text(3, "west half")
-        .link(1, miller)
-        .link(2, north)
-        .link(3, corn)
-        .header(-4, 4, 8000)
-        .header(-6, 2, day("04/25/2026"))
-        .header(-8, 2, day("09/30/2026"))
-        .write();
+                               .text(1, "MILLER-N80-CORN")
+                               .text(2, "Hybrid 101")
+                               .text(3, "west half")
+                               .link(1, miller)
+                               .link(2, north)
+                               .link(3, corn)
+                               .header(-4, 4, 8000)
+                               .header(-6, 2, day("04/25/2026"))
+                               .header(-8, 2, day("09/30/2026"))
+                               .write();
     create("CROP")
         .text(1, "MILLER-HOME-SOY")
         .link(1, miller)
