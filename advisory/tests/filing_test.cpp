@@ -32,11 +32,22 @@ struct Filing : advice_test {
     gbl().today_date.store(text::text_to_date("06/01/2026"));
     gbl().option_bits.store(0);
     settings("", all_rights);
+    without_demo_recommendation();
     start();
     take_recorded_calls();
     error::take_transcript();
   }
   void TearDown() override { gbl().option_bits.store(0); }
+
+  // The tests start from a company without recommendations: the demo's 1001 and its place on
+  // its crop go.
+  void without_demo_recommendation() {
+    const dma demo = filed("1001");
+    ASSERT_NE(demo, 0);
+    ASSERT_TRUE(record::rcdel(db, record::rcredl(db, demo)));
+    change(find("CROP", "MILLER-N80-CORN"),
+           [](buf_block* crop) { field::fld_del_num(crop, rr::crop::recommendations, 0); });
+  }
 
   std::vector<std::string> shown() {
     std::vector<std::string> texts;
