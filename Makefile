@@ -63,6 +63,14 @@ demo: configure
 	rm -rf build/$(PRESET)/demo-advice && cp -r demo build/$(PRESET)/demo-advice
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_file.script --png-dir demo
+	$(BIN)/dbtool show build/$(PRESET)/demo-advice/COMPANY.DB ADVISORY 1002
+	$(BIN)/dbtool show build/$(PRESET)/demo-advice/COMPANY.DB CROP MILLER-N80-CORN
+	$(BIN)/dbtool show build/$(PRESET)/demo-advice/COMPANY.DB DOCNUMBER ADVISORY
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
+	  --script tools/demo/advice_lines.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
+	  --script tools/demo/advice_range.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-advice/COMPANY.DB DOCNUMBER ADVISORY
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_checks.script
 	$(BIN)/dbtool show build/$(PRESET)/demo-advice/COMPANY.DB DOCNUMBER ADVISORY

@@ -31,6 +31,7 @@ void person();
 void date_notified();
 void quit();
 void did_it_change();
+void file();
 
 // A new, empty recommendation on the screen.
 void new_recommendation(PWS& task);

@@ -21,6 +21,7 @@ namespace {
 const module_handler entries[] = {
     {1, "ini", ini},
     {9, "quit", quit},
+    {10, "file", file},
     {13, "crop", crop},
     {14, "field_scout", field_scout},
     {15, "pc_advisor", pc_advisor},
