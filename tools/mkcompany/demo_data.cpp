@@ -461,10 +461,16 @@ class demo_company {
     const dma applied = create("ADVISORY")
                             .text(1, "1001")
                             .text(2, "G")
+                            .text(4, "20")
+                            .text(5, "05252026")
                             .text(12, "1500")
                             .text(13, "15000")
                             .text(15, "9600")
                             .link(1, crop)
+                            .link(2, names_.at("E200"))
+                            .link(3, names_.at("E200"))
+                            .link(4, names_.at("V200"))
+                            .link(5, names_.at("A200"))
                             .link(6, bv_corn)
                             .link(7, pests.at("European Corn Borer"))
                             .header(-4, 4, 80000)
@@ -537,24 +543,6 @@ class demo_company {
     }
     add_labels(corn, soybeans, pests, north_corn);
     create("DOCNUMBER").text(1, "ADVISORY").text(2, "IN").text(3, "0").text(4, "1002").write();
-    // Recommendation 1001, ground-applied on MILLER-N80-CORN, listed on its crop.
-    const dma scout = names_.at("E200");
-    const dma filed = create("ADVISORY")
-                          .text(1, "1001")
-                          .text(2, "G")
-                          .text(4, "20")
-                          .text(5, "05252026")
-                          .header(-4, 4, 80000)
-                          .header(-20, 2, day("05/25/2026"))
-                          .header(-22, 2, day("05/25/2026"))
-                          .header(-28, 2, day("05/20/2026"))
-                          .link(1, north_corn)
-                          .link(2, scout)
-                          .link(3, scout)
-                          .link(4, names_.at("V200"))
-                          .link(5, names_.at("A200"))
-                          .write();
-    change(north_corn).link(4, filed).write();
     constexpr int app_date_field = 2, app_date_occurrence = 3;
     constexpr int number_field = 1, number_occurrence = 24;
     record_editor(db_, record::rconel(db_, defaults_record))
