@@ -140,6 +140,15 @@ std::string terms_text(uint32_t flags) {
   return text;
 }
 
+std::string terms_due_date(const terms_block& block, std::string_view date) {
+  if (!check_date(date)) return {};
+  const uint16_t day = text::text_to_date(text::text_trim(date));
+  const bool dayless = (block.flags & terms_flag::paid_at_sale) || block.net_days <= 0;
+  const int32_t due = dayless ? day : day + block.net_days;
+  if (due > UINT16_MAX) return text::date_to_digits8(day);
+  return text::date_to_digits8(static_cast<uint16_t>(due));
+}
+
 int check_date(std::string_view text) {
   const std::string_view typed = text::text_trim(text);
   const auto digits = [](std::string_view part, size_t low, size_t high) {

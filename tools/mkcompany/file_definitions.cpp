@@ -62,7 +62,7 @@ const std::vector<file_definition>& file_definitions() {
       // (number field 2), its serial, lot and location, and the quantity as decimal text. Sales
       // orders: fields 7, 9, 10 and text 14; purchase orders: fields 5, 7, 8 and text 11.
       {"ZR", 13, {"Number;0;1,8,20,U"}},
-      {"PO", 14, {"Number;0;1,8,20,U"}},
+      {"PO", 14, {"Number;0;1,8,20,U", "Vendor, status;0;1,11,8;-14,2,2"}},
 
       // Sales invoices (common/sales_invoice_record.h). 1 the number as typed; 2 the salesman;
       // 3 the order date; 4 a marker byte (header -20), the purchase order and the transaction;
@@ -103,6 +103,11 @@ const std::vector<file_definition>& file_definitions() {
       {"PLANT", 27, {"Description;0;2,8,20,U"}},
       {"PEST", 28, {"Description;0;2,8,20,U"}},
       {"GROWER", 29, {"Name;0;1,11,8"}},
+
+      // Purchase invoices (common/purchasing_records.h): 1 the control number as typed; 2 the
+      // vendor's invoice number. Disbursements (checks) by their check number.
+      {"ZK", 30, {"Control number;0;10,8,20", "Vendor invoice;0;1,8,20,E"}},
+      {"CD", 31, {"Check number;0;1,8,20,U"}},
   };
   // clang-format on
   return files;
