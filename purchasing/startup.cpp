@@ -6,6 +6,7 @@
 
 #include "common/find_pws.h"
 #include "common/gbl.h"
+#include "common/record_layout.h"
 #include "common/task_flags.h"
 #include "get/account_value.h"
 #include "platform/acctutil/acctutil.h"
@@ -291,8 +292,11 @@ void reset_purchase_screen(PWS& task, int db) {
                                       gbl().station_text));
 
   if (const dma centre = gbl().default_centre.load()) {
+    // A stale link is passed over quietly: the centre is only a proposal.
     const int ledger = gbl().file_tables[db].of(file_kind::ledger).file_number;
-    if (const unique_buf account{record::rcredf(db, centre, ledger)}) {
+    unique_buf account{record::rcred(db, centre)};
+    if (account && file_number_of(account.get()) != ledger) account.reset();
+    if (account) {
       put_text(block, pc, field::fld_text(account.get(), purchasing_records::gl::number, 1));
       put_link(block, pc, centre);
     }
