@@ -110,7 +110,17 @@ bool parse_terms(int mode, std::string_view text, terms_block& block) {
       block.flags |= kind->flags;
     } else if (const size_t percent = part.find('%'); percent != part.npos) {
       const std::optional<int32_t> value = number_of(text::text_trim(part.substr(0, percent)));
-      const std::string_view days_text = text::text_trim(part.substr(percent + 1));
+      std::string_view days_text = text::text_trim(part.substr(percent + 1));
+      // "2% 10 NET 30": the net days may follow the discount's days in the same part.
+      if (const size_t net = days_text.find("NET"); net != days_text.npos) {
+        const std::optional<int32_t> net_days = number_of(text::text_trim(days_text.substr(net + 3)));
+        if (!net_days) {
+          sound = false;
+        } else {
+          block.net_days = *net_days;
+        }
+        days_text = text::text_trim(days_text.substr(0, net));
+      }
       const std::optional<int32_t> days = days_text.empty() ? 0 : number_of(days_text);
       if (!value || !days || *value > INT32_MAX / 100) {
         sound = false;
