@@ -185,7 +185,6 @@ void ini() {
   sales::document_state& document = block.document;
   buf_block* defaults = document.defaults.record;
   if (!defaults || document.defaults.db != db) defaults = sales::take_defaults(document.defaults, db);
-  acctutil::set_control_rec(db, defaults);
 
   block.use_wip = setting_is_no("USEWIP") ? 0 : 1;
   block.scan_marker = scan_marker_of(

@@ -182,7 +182,10 @@ void name() {
 
   bool refused = true;
   if (const unique_buf name{read_name(db, chosen)}) {
-    block.is_vendor = (gbl().lookup_result.bits() & lookup_wrong_role) ? 0 : 1;
+    // Whether the name has a vendor part, read from the name itself: the look-up's status bit
+    // 0x4000 says the same, but in the process's global block, where another task's look-up may
+    // have put its own answer in the meantime.
+    block.is_vendor = field::fld_num(name.get(), recs::name::vendor_link, 1) ? 1 : 0;
     clear_flag(task, goto_prompt);
     put_text(block, name_line, name_and_address(name.get()));
     refused = false;
