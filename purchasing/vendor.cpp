@@ -198,6 +198,8 @@ void name() {
     } else {
       acctutil::parse_terms(acctutil::terms_mode::from_text, "CASH", block.document.terms_block);
       put_text(block, tr, text::text_upper(block.document.terms_block.text));
+      // Paid at the purchase: due on the date, not by the default terms of the new document.
+      fill_due_date(block, text_at(block, dt));
       block.payable_account = block.cash_account;
     }
   }

@@ -111,6 +111,7 @@ TEST_F(Header, ANameWithoutVendorIsACashPurchase) {
   EXPECT_FALSE(block().is_vendor);
   EXPECT_EQ(text(tr), "CASH");
   EXPECT_EQ(text(tn), "1010");
+  EXPECT_EQ(text(dd), "02102026");  // paid at once, not in the default's 30 days
   EXPECT_EQ(link(nm), name("C100"));
   EXPECT_FALSE(block().name_error);
   // An A/P account is not a cash account.
