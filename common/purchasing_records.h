@@ -28,7 +28,7 @@ inline constexpr std::string_view counter_code = "zk";
 inline constexpr int max_lines = 500;
 
 // Indexes.
-inline constexpr int number_index = 1;  // text 10 as typed, 20 characters
+inline constexpr int number_index = 1;          // text 10 as typed, 20 characters
 inline constexpr int vendor_invoice_index = 2;  // text 1 as typed, 20 characters, none when empty
 inline constexpr size_t key_length = 20;
 // An empty quantity received counts as one.
@@ -59,20 +59,20 @@ inline constexpr int job_billed = 27;      // line: JBD, the day job billing bil
 inline constexpr int transaction_link = 1;  // occurrence 1 the filing's, 2 on the voids'
 inline constexpr int filing_transaction = 1;
 inline constexpr int first_void_transaction = 2;
-inline constexpr int item_links = 2;            // line
-inline constexpr int order_link = 3;            // 0 without a purchase order
-inline constexpr int payment_links = 4;         // list: the disbursements that pay it
-inline constexpr int serial_links = 5;          // line
-inline constexpr int memo_links = 6;            // list: debit and credit memos applied
-inline constexpr int lot_links = 7;             // line
-inline constexpr int location_links = 8;        // line
-inline constexpr int st_links = 9;              // list: the names chosen in ST
+inline constexpr int item_links = 2;             // line
+inline constexpr int order_link = 3;             // 0 without a purchase order
+inline constexpr int payment_links = 4;          // list: the disbursements that pay it
+inline constexpr int serial_links = 5;           // line
+inline constexpr int memo_links = 6;             // list: debit and credit memos applied
+inline constexpr int lot_links = 7;              // line
+inline constexpr int location_links = 8;         // line
+inline constexpr int st_links = 9;               // list: the names chosen in ST
 inline constexpr int billed_invoice_links = 10;  // line: the sales invoice that billed it
-inline constexpr int psa_links = 11;            // line
-inline constexpr int pcs_links = 12;            // line
+inline constexpr int psa_links = 11;             // line
+inline constexpr int pcs_links = 12;             // line
 
 // Header values.
-inline constexpr header_value terms_code{-4, 4};  // used when text 11 is empty
+inline constexpr header_value terms_code{-4, 4};    // used when text 11 is empty
 inline constexpr header_value paid_amount{-12, 8};  // hundredths
 inline constexpr header_value status{-14, 2};
 inline constexpr header_value due_date{-16, 2};
@@ -82,8 +82,8 @@ inline constexpr uint16_t voided = 0x1;
 inline constexpr uint16_t paid = 0x2;
 inline constexpr uint16_t refiled = 0x4;
 inline constexpr uint16_t backordered = 0x8;
-inline constexpr uint16_t hold = 0x80;  // held for authorization
-inline constexpr uint16_t memo = 0x120;  // a debit or credit memo: the screen refuses it
+inline constexpr uint16_t hold = 0x80;           // held for authorization
+inline constexpr uint16_t memo = 0x120;          // a debit or credit memo: the screen refuses it
 inline constexpr uint16_t specialised = 0x8000;  // shown only by a specialised screen
 }  // namespace status_bit
 
@@ -98,9 +98,9 @@ inline constexpr int vendor_index = 2;
 
 // Text fields.
 inline constexpr int number = 1;
-inline constexpr int qty_ordered = 2;  // line; a leading '-' marks a return line
-inline constexpr int description = 3;  // line
-inline constexpr int unit_price = 4;   // line, ten-thousandths
+inline constexpr int qty_ordered = 2;    // line; a leading '-' marks a return line
+inline constexpr int description = 3;    // line
+inline constexpr int unit_price = 4;     // line, ten-thousandths
 inline constexpr int receipts_left = 6;  // empty or 0: not counted
 inline constexpr int ordered_by = 8;
 inline constexpr int terms = 9;

@@ -32,7 +32,8 @@ bool payable_accepted(int db, work_block& block, const account_value& value) {
   if (!account) return false;
   const uint32_t terms = block.document.terms_block.flags;
   if (terms & acctutil::terms_flag::card) return true;
-  const auto type = static_cast<uint32_t>(field::fld_num(account.get(), gl::flags.field, gl::flags.width));
+  const auto type =
+      static_cast<uint32_t>(field::fld_num(account.get(), gl::flags.field, gl::flags.width));
   account_text taken{};
   taken.value = value;
   get::dspaccount(&taken.value, taken.text, account_text_size);

@@ -40,7 +40,9 @@ index_handle invoice_index(int db, int number) {
   return gbl().file_tables[db].of(file_kind::purchase_invoice).index(number);
 }
 
-int invoice_file(int db) { return gbl().file_tables[db].of(file_kind::purchase_invoice).file_number; }
+int invoice_file(int db) {
+  return gbl().file_tables[db].of(file_kind::purchase_invoice).file_number;
+}
 
 index_key key_for(index_handle index, std::string_view text) {
   index_key key{};
@@ -252,12 +254,13 @@ void flag() {
   work_block& block = *held;
   const uint32_t bits = acctutil::flags_from_text(text_at(block, fl));
   buf_block* const stored = block.document.loaded_record;
-  const bool stored_voided =
-      stored && (field::fld_num(stored, pi::status.field, pi::status.width) & pi::status_bit::voided);
+  const bool stored_voided = stored && (field::fld_num(stored, pi::status.field, pi::status.width) &
+                                        pi::status_bit::voided);
   if ((bits & pi::status_bit::voided) && !stored_voided) {
     error::msg_show(notice, "You must use F8 to void a document");
-    put_text(block, fl,
-             acctutil::flags_to_text(static_cast<uint16_t>(bits & ~uint32_t{pi::status_bit::voided})));
+    put_text(
+        block, fl,
+        acctutil::flags_to_text(static_cast<uint16_t>(bits & ~uint32_t{pi::status_bit::voided})));
   }
 }
 

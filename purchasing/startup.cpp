@@ -184,11 +184,12 @@ void ini() {
   const int db = task.dataset;
   sales::document_state& document = block.document;
   buf_block* defaults = document.defaults.record;
-  if (!defaults || document.defaults.db != db) defaults = sales::take_defaults(document.defaults, db);
+  if (!defaults || document.defaults.db != db)
+    defaults = sales::take_defaults(document.defaults, db);
 
   block.use_wip = setting_is_no("USEWIP") ? 0 : 1;
-  block.scan_marker = scan_marker_of(
-      field::fld_text(defaults, settings_field, scanner_settings).substr(0, scanner_settings_limit));
+  block.scan_marker = scan_marker_of(field::fld_text(defaults, settings_field, scanner_settings)
+                                         .substr(0, scanner_settings_limit));
   read_default_accounts(block, defaults);
 
   task.date_prompt = prompt_of(block, dt);
@@ -284,11 +285,12 @@ void reset_purchase_screen(PWS& task, int db) {
 
   if (block.reset_count++ != 0) screen::load_defaults(0);
 
-  if (has_prompt(block, st)) field::fld_put(task.screen_record, choices_field, prompt_of(block, st), "");
+  if (has_prompt(block, st))
+    field::fld_put(task.screen_record, choices_field, prompt_of(block, st), "");
 
-  put_text(block, zk,
-           docnumber::next_doc_number(db, pi::counter_file, pi::counter_code, 0,
-                                      gbl().station_text));
+  put_text(
+      block, zk,
+      docnumber::next_doc_number(db, pi::counter_file, pi::counter_code, 0, gbl().station_text));
 
   if (const dma centre = gbl().default_centre.load()) {
     // A stale link is passed over quietly: the centre is only a proposal.
@@ -329,8 +331,8 @@ void update_zk_no() {
   if (now < block->last_number_time) block->last_number_time = now;  // the clock went back
   if (now - block->last_number_time < refresh_seconds) return;
   block->last_number_time = now;
-  const std::string number = docnumber::next_doc_number(
-      task->dataset, pi::counter_file, pi::counter_code, 0, gbl().station_text);
+  const std::string number = docnumber::next_doc_number(task->dataset, pi::counter_file,
+                                                        pi::counter_code, 0, gbl().station_text);
   if (number.empty() || number == text_at(*block, zk)) return;
   put_text(*block, zk, number);
   screen::prompt(screen::prompt_flag::with_labels_only, prompt_of(*block, zk));

@@ -74,8 +74,8 @@ void put_choices(PWS& task, const work_block& block, std::string_view list) {
 void take_vendor_terms(work_block& block, buf_block* vendor) {
   std::string terms = field::fld_text(vendor, recs::vendor::terms, 1);
   if (text::text_trim(terms).empty()) {
-    const int64_t code = field::fld_num(vendor, recs::vendor::terms_code.field,
-                                        recs::vendor::terms_code.width);
+    const int64_t code =
+        field::fld_num(vendor, recs::vendor::terms_code.field, recs::vendor::terms_code.width);
     terms = acctutil::terms_text(static_cast<uint32_t>(code));
   }
   acctutil::terms_block parsed{};
@@ -130,7 +130,8 @@ bool take_vendor(PWS& task, work_block& block, buf_block* vendor) {
     block.line_account.value = expense;
     get::dspaccount(&block.line_account.value, block.line_account.text, account_text_size);
   }
-  if (text_at(block, pr).empty()) put_text(block, pr, field::fld_text(vendor, recs::vendor::pr_text, 1));
+  if (text_at(block, pr).empty())
+    put_text(block, pr, field::fld_text(vendor, recs::vendor::pr_text, 1));
   fill_due_date(block, text_at(block, dt));
   take_payable(block, vendor);
   return true;

@@ -69,7 +69,8 @@ account_value account_links(const work_block& block, slot s, int line) {
 }
 
 void show(const work_block& block, slot s) {
-  if (has_prompt(block, s)) screen::prompt(screen::prompt_flag::with_labels_only, prompt_of(block, s));
+  if (has_prompt(block, s))
+    screen::prompt(screen::prompt_flag::with_labels_only, prompt_of(block, s));
 }
 
 }  // namespace purchasing

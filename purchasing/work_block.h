@@ -26,7 +26,7 @@ enum slot : uint16_t {
   header_date,
   header_time,
   mode_label,
-  name_line,  // "#": the vendor's name and address
+  name_line,    // "#": the vendor's name and address
   status_line,  // "#M"
   zk,
   qo,
@@ -72,9 +72,9 @@ static_assert(psa + 1 == prompt_slot_count);
 
 // The codes by slot; the unfilled slots have none.
 inline constexpr std::array<std::string_view, prompt_slot_count> prompt_codes{
-    "#0", "#1", "#2", "#3", "#4", "#5", "#6", "#7", "#8", "#9", "!",  "@D", "@T", "@",
-    "#",  "#M", "ZK", "QO", "QR", "DS", "UP", "OB", "PO", "TR", "SV", "PR", "DT", "TN",
-    "FC", "DD", "PD", "FA", "ZW", "AM", "NM", "IN", "FL", "AC", "PB", "VI", "",   "",
+    "#0", "#1", "#2", "#3", "#4", "#5", "#6", "#7",  "#8",  "#9",  "!",  "@D", "@T", "@",
+    "#",  "#M", "ZK", "QO", "QR", "DS", "UP", "OB",  "PO",  "TR",  "SV", "PR", "DT", "TN",
+    "FC", "DD", "PD", "FA", "ZW", "AM", "NM", "IN",  "FL",  "AC",  "PB", "VI", "",   "",
     "",   "BV", "ST", "OO", "AD", "AF", "PC", "JAM", "JBD", "PCS", "PSA"};
 
 // The prompts copied whole to the stored invoice's text fields, and back.

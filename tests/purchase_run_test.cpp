@@ -29,8 +29,7 @@ TEST_F(PurchaseRuns, ANewInvoiceTakesItsVendors) {
   const std::pair<const char*, const char*> runs[] = {{"ZK", "purchase_header.script"},
                                                       {"RECEIVER", "purchase_receiving.script"}};
   const std::string today = text::date_to_digits8(acctutil::today());
-  const std::string due =
-      text::date_to_digits8(static_cast<uint16_t>(acctutil::today() + 30));
+  const std::string due = text::date_to_digits8(static_cast<uint16_t>(acctutil::today() + 30));
   for (const auto& [screen, script] : runs) {
     SCOPED_TRACE(screen);
     const program_result result = run("LARSEN", screen, script);
@@ -73,9 +72,9 @@ TEST_F(PurchaseRuns, TheStoredInvoiceShowsItsFields) {
   const program_result result =
       run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "ZK", "5000"});
   EXPECT_EQ(result.status, 0) << result.output;
-  for (const char* line :
-       {"text 1.1 = VCS-7781\n", "text 4.1 = Sprayer pump repair\n", "text 4.2 = Spray rig rental\n",
-        "text 10.1 = 5000\n", "text 11.1 = 2% 10 NET 30\n", "header -12 = 20000 (16 bits)"}) {
+  for (const char* line : {"text 1.1 = VCS-7781\n", "text 4.1 = Sprayer pump repair\n",
+                           "text 4.2 = Spray rig rental\n", "text 10.1 = 5000\n",
+                           "text 11.1 = 2% 10 NET 30\n", "header -12 = 20000 (16 bits)"}) {
     EXPECT_THAT(result.output, HasSubstr(line));
   }
 }

@@ -113,7 +113,8 @@ bool parse_terms(int mode, std::string_view text, terms_block& block) {
       std::string_view days_text = text::text_trim(part.substr(percent + 1));
       // "2% 10 NET 30": the net days may follow the discount's days in the same part.
       if (const size_t net = days_text.find("NET"); net != days_text.npos) {
-        const std::optional<int32_t> net_days = number_of(text::text_trim(days_text.substr(net + 3)));
+        const std::optional<int32_t> net_days =
+            number_of(text::text_trim(days_text.substr(net + 3)));
         if (!net_days) {
           sound = false;
         } else {

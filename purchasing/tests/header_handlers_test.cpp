@@ -83,8 +83,8 @@ TEST_F(Header, TermsDecideThePayableAccountAndTheDueDate) {
   const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
       {"2% 10 NET 30", "2% 10 NET 30", "03122026", "2010"},
       {"NET 10", "NET 10", "02202026", "2010"},
-      {"CC", "CC", "02102026", "2050"},   // a card: the card account, due at once
-      {"", "", "02102026", "2010"},       // no days: due on the date
+      {"CC", "CC", "02102026", "2050"},  // a card: the card account, due at once
+      {"", "", "02102026", "2010"},      // no days: due on the date
   };
   for (const auto& [terms, shown, due, payable] : cases) {
     SCOPED_TRACE(terms);
@@ -101,8 +101,8 @@ TEST_F(Header, VendorTermsThatDoNotParseStayAsStoredWithOneMessage) {
   change_vendor("V200", [](buf_block* v) { field::fld_put(v, recs::vendor::terms, 1, "NET XX"); });
   vendor("V200");
   EXPECT_EQ(text(tr), "NET XX");
-  EXPECT_EQ(messages(), std::vector<std::string>{
-                            "2000000 The vendor's terms \"NET XX\" could not be read"});
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{"2000000 The vendor's terms \"NET XX\" could not be read"});
   EXPECT_FALSE(block().name_error);
 }
 
@@ -130,7 +130,8 @@ TEST_F(Header, AVendorHeldForAuthorizationIsAsked) {
     error::script_answer("Hold for", answer);
     vendor("V300");
     std::vector<error::message> shown = error::take_transcript();
-    std::erase_if(shown, [](const error::message& m) { return m.kind != error::message_kind::question; });
+    std::erase_if(shown,
+                  [](const error::message& m) { return m.kind != error::message_kind::question; });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].flags, 0x1000420u);
     EXPECT_EQ(shown[0].text,

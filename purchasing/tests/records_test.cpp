@@ -28,15 +28,15 @@ struct InvoiceRecord : purchase_test {
 };
 
 TEST_F(InvoiceRecord, EveryFieldComesBackWhereItsNameSays) {
-  const int texts[] = {pi::vendor_invoice, pi::qty_ordered,   pi::qty_received, pi::description,
-                       pi::unit_price,     pi::line_entries,  pi::freight_entry, pi::payable_line,
-                       pi::ordered_by,     pi::number,        pi::terms,        pi::ship_via,
-                       pi::pr,             pi::original_order, pi::freight,     pi::job_amount,
-                       pi::job_billed};
-  const int links[] = {pi::transaction_link, pi::item_links,     pi::order_link,
-                       pi::payment_links,    pi::serial_links,   pi::memo_links,
-                       pi::lot_links,        pi::location_links, pi::st_links,
-                       pi::billed_invoice_links, pi::psa_links,  pi::pcs_links};
+  const int texts[] = {
+      pi::vendor_invoice, pi::qty_ordered,   pi::qty_received, pi::description,    pi::unit_price,
+      pi::line_entries,   pi::freight_entry, pi::payable_line, pi::ordered_by,     pi::number,
+      pi::terms,          pi::ship_via,      pi::pr,           pi::original_order, pi::freight,
+      pi::job_amount,     pi::job_billed};
+  const int links[] = {
+      pi::transaction_link, pi::item_links,           pi::order_link, pi::payment_links,
+      pi::serial_links,     pi::memo_links,           pi::lot_links,  pi::location_links,
+      pi::st_links,         pi::billed_invoice_links, pi::psa_links,  pi::pcs_links};
   // The names are the numbers 1 to 27 and 1 to 12, each once.
   std::set<int> text_numbers(std::begin(texts), std::end(texts));
   for (int c = 0; c < pi::col_count; ++c) text_numbers.insert(pi::first_col + c);
@@ -46,16 +46,19 @@ TEST_F(InvoiceRecord, EveryFieldComesBackWhereItsNameSays) {
 
   buf_block* const written = record::rcalc(db, file());
   for (const int number : text_numbers) {
-    for (int line = 1; line <= 3; ++line) field::fld_put(written, number, line, join(number, ".", line));
+    for (int line = 1; line <= 3; ++line)
+      field::fld_put(written, number, line, join(number, ".", line));
   }
   for (const int number : links) {
-    for (int line = 1; line <= 3; ++line) field::fld_put_num(written, number, line, number * 100 + line);
+    for (int line = 1; line <= 3; ++line)
+      field::fld_put_num(written, number, line, number * 100 + line);
   }
   const std::pair<recs::header_value, int64_t> headers[] = {{pi::terms_code, 0x200008},
                                                             {pi::paid_amount, -12'345'67},
                                                             {pi::status, 0x8089},
                                                             {pi::due_date, 38'788}};
-  for (const auto& [value, number] : headers) field::fld_put_num(written, value.field, value.width, number);
+  for (const auto& [value, number] : headers)
+    field::fld_put_num(written, value.field, value.width, number);
   const dma address = record::rcwrtd(db, written);
   ASSERT_NE(address, 0);
 
@@ -94,7 +97,7 @@ TEST_F(InvoiceRecord, AnInvoiceWithoutAnOrderStoresNone) {
 
 TEST_F(InvoiceRecord, BothKeysAreByteExact) {
   buf_block* const written = record::rcalc(db, file());
-  field::fld_put(written, pi::number, 1, "zk-12");     // as typed: no upper case
+  field::fld_put(written, pi::number, 1, "zk-12");  // as typed: no upper case
   field::fld_put(written, pi::vendor_invoice, 1, "inv-9");
   const auto& table = gbl().file_tables[db].of(file_kind::purchase_invoice);
   ASSERT_EQ(table.file_number, file());
@@ -162,8 +165,9 @@ TEST_F(InvoiceRecord, TheDemoInvoiceHasItsCompanions) {
   const dma transaction = field::fld_num(read.get(), pi::transaction_link, pi::filing_transaction);
   const unique_buf posted(record::rcred(db, transaction));
   ASSERT_NE(posted, nullptr);
-  EXPECT_EQ(field::fld_num(posted.get(), recs::transaction::kind.field, recs::transaction::kind.width),
-            recs::transaction::purchase_invoice_kind);
+  EXPECT_EQ(
+      field::fld_num(posted.get(), recs::transaction::kind.field, recs::transaction::kind.width),
+      recs::transaction::purchase_invoice_kind);
   EXPECT_EQ(field::fld_num(posted.get(), recs::transaction::name_link, 1), name("V200"));
   int64_t balance = 0;
   for (int entry = 1; entry <= field::fld_count(posted.get(), recs::transaction::amounts); ++entry)

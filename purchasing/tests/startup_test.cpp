@@ -85,9 +85,12 @@ TEST_F(Startup, AnotherScreenIsLeftAlone) {
 TEST_F(Startup, ThePromptTableHasTheScreensNumbers) {
   start();
   const std::pair<slot, uint16_t> fixed[] = {
-      {zk, 9},  {nm, 10}, {vi, 11}, {po, 12}, {dt, 13}, {dd, 14}, {st, 15}, {oo, 16},
-      {ob, 18}, {sv, 19}, {tr, 20}, {fl, 26}, {qo, 28}, {qr, 29}, {in, 30}, {ds, 34},
-      {up, 35}, {ad, 36}, {am, 37}, {tn, 42}, {fa, 50}, {fc, 51}, {pb, 57}, {pd, 58},
+      {zk, 9},  {nm, 10}, {vi, 11},   {po, 12},
+      {dt, 13}, {dd, 14}, {st, 15},   {oo, 16},
+      {ob, 18}, {sv, 19}, {tr, 20},   {fl, 26},
+      {qo, 28}, {qr, 29}, {in, 30},   {ds, 34},
+      {up, 35}, {ad, 36}, {am, 37},   {tn, 42},
+      {fa, 50}, {fc, 51}, {pb, 57},   {pd, 58},
       {ac, 59}, {zw, 65}, {col0, 79}, {static_cast<slot>(col0 + 9), 88}};
   for (const auto& [s, number] : fixed) EXPECT_EQ(prompt(s), number) << prompt_codes[s];
   for (size_t s = 0; s < prompt_slot_count; ++s) {
@@ -115,14 +118,13 @@ TEST_F(Startup, AMissingCodeGetsPromptOneAndNothingIsWrittenThere) {
 }
 
 TEST_F(Startup, TheScannersMarkerGoesOnceIntoEveryLinePrompt) {
-  const std::tuple<const char*, char> cases[] = {{"WANLED=094", '^'},
-                                                 {"X;WANLED=94;Y", '^'},
-                                                 {"WANLED=65", 'A'},
-                                                 {"", '^'}};
+  const std::tuple<const char*, char> cases[] = {
+      {"WANLED=094", '^'}, {"X;WANLED=94;Y", '^'}, {"WANLED=65", 'A'}, {"", '^'}};
   for (const auto& [setting, marker] : cases) {
     SCOPED_TRACE(setting);
     change_defaults([&](buf_block* d) { field::fld_put(d, 2, 45, setting); });
-    if (purchasing::work_block* held = block_of(task)) sales::give_back_defaults(held->document.defaults);
+    if (purchasing::work_block* held = block_of(task))
+      sales::give_back_defaults(held->document.defaults);
     open_screen();
     purchasing::ini();
     purchasing::ini();  // a second start adds nothing
@@ -167,11 +169,14 @@ TEST_F(Startup, TheEightDefaultAccountsComeFromTheirPairs) {
     }
   });
   start();
-  const account_value* const values[] = {
-      &block().cash_account.value,      &block().ap_account.value,
-      &block().card_account.value,      &block().line_account.value,
-      &block().inventory_account.value, &block().freight_account.value,
-      &block().cost_account,            &block().sales_account};
+  const account_value* const values[] = {&block().cash_account.value,
+                                         &block().ap_account.value,
+                                         &block().card_account.value,
+                                         &block().line_account.value,
+                                         &block().inventory_account.value,
+                                         &block().freight_account.value,
+                                         &block().cost_account,
+                                         &block().sales_account};
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(pairs[i]);
     EXPECT_EQ(values[i]->main, ledger[i]);

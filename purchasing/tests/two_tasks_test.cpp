@@ -23,7 +23,8 @@ struct seen {
 
 TEST_F(TwoTasks, OneLeavesWhileTheOtherReadsItsDefaults) {
   gbl().today_date.store(text::text_to_date("02/10/2026"));
-  const std::string screen = read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/ZK.screen"));
+  const std::string screen =
+      read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/ZK.screen"));
   const char* const screens[2] = {"ZK", "RECEIVER"};
   const char* const vendors[2] = {"V100", "C100"};
   const char* const terms[2] = {"NET 30", "CASH"};

@@ -856,8 +856,9 @@ class demo_company {
     }
     const dma address = invoice.write();
     const dma vendor = names_.at("V200");
-    const dma transaction = post(purchase_source, invoice_date, address, vendor,
-                                 {{"6200", repair, ".20"}, {"6010", rental}, {"2010", -repair - rental}});
+    const dma transaction =
+        post(purchase_source, invoice_date, address, vendor,
+             {{"6200", repair, ".20"}, {"6010", rental}, {"2010", -repair - rental}});
     change(transaction)
         .header(pr::transaction::kind.field, pr::transaction::kind.width, purchase_source)
         .link(job_field, jobs_.at("J1001"), 2)
