@@ -28,9 +28,11 @@ struct LinkedText : task_test {
     field::fld_put(short_account, 2, 1, "Supplies, short");
     short_link = record::rcwrtd(db, short_account);
   }
+  // The link of an account, or of a centre (which parses as a level).
   dma account(const char* number) const {
     account_value value{};
-    return get::defaccount(number, &value);
+    const dma main = get::defaccount(number, &value);
+    return main ? main : value.levels[0];
   }
   std::string company;
   int db = 0;
