@@ -247,7 +247,8 @@ TEST_F(Startup, AHandedOverInvoiceIsLoadedAndOtherRecordsAreNot) {
 // The job module's billing writes a new invoice with only these fields and opens "ZB" on it.
 TEST_F(Startup, AnInvoiceOfOnlyTheBillingsFieldsIsLoaded) {
   namespace inv = sales_invoice;
-  buf_block* const made = record::rcalc(db, gbl().file_tables[db].of(file_kind::sales_invoice).file_number);
+  buf_block* const made =
+      record::rcalc(db, gbl().file_tables[db].of(file_kind::sales_invoice).file_number);
   ASSERT_NE(made, nullptr);
   field::fld_put(made, inv::number, 1, "J-2001");
   field::fld_put(made, inv::terms, 1, "NET 30");
