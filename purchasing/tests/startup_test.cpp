@@ -194,6 +194,18 @@ TEST_F(Startup, TheEightDefaultAccountsComeFromTheirPairs) {
   for (int n = 1; n <= 88; ++n) EXPECT_NE(field::fld_num(0, n, 1), -1) << n;
 }
 
+TEST_F(Startup, ADefaultsLinkThatReadsNothingGivesAnEmptyAccount) {
+  const dma stale = name("V100");  // a record of another file
+  change_defaults([&](buf_block* d) {
+    field::fld_put_num(d, 1, 5, stale);
+    field::fld_put_num(d, 1, 6, 0);
+  });
+  start();
+  EXPECT_STREQ(block().ap_account.text, "");
+  EXPECT_EQ(text(tn), "");
+  EXPECT_EQ(text(zk), "5001");  // the screen starts all the same
+}
+
 TEST_F(Startup, AHandedOverRecordOfAnotherFileGivesANewDocument) {
   PWS& opener = make_opener();
   opener.handover_record = name("V100");
