@@ -26,6 +26,13 @@ demo: configure
 	  --script tools/demo/timeticket_refusals.script
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen TIMETICKET \
 	  --script tools/demo/timeticket_form.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZK \
+	  --script tools/demo/purchase_header.script --png-dir demo
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen RECEIVER \
+	  --script tools/demo/purchase_receiving.script --png-dir demo
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_cash.script
+	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_guest.script
+	$(BIN)/dbtool show demo/COMPANY.DB ZK 5000
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 	$(BIN)/ombrix --company demo --script tools/demo/contact.script
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/resize.script

@@ -22,6 +22,9 @@ enum class file_kind : size_t {
   sales_invoice,
   doc_number,
   wage_table,
+  purchase_invoice,
+  purchase_order,
+  disbursement,
   count,
 };
 
@@ -30,7 +33,8 @@ inline constexpr size_t file_kind_count = static_cast<size_t>(file_kind::count);
 // The dictionary's name for each kind, in the order of `file_kind`.
 inline constexpr std::array<std::string_view, file_kind_count> standard_file_names{
     "NAME",         "CUSTOMER", "VENDOR",      "EMPLOYEE", "GL", "JOB",      "INVENTORY",
-    "INVENTORYAUX", "CR",       "TRANSACTION", "EE",       "ZB", "DOCNUMBER", "PAYTABLE"};
+    "INVENTORYAUX", "CR",       "TRANSACTION", "EE",       "ZB", "DOCNUMBER", "PAYTABLE",
+    "ZK",           "PO",       "CD"};
 
 struct file_table {
   std::atomic<uint16_t> file_number;  // 0: not loaded; set after the handles

@@ -237,6 +237,9 @@ struct GBL {
   std::atomic<uint16_t> hit_test_mark;  // 3 after every hit test on a painted screen
   std::atomic<cursor_handle> shown_cursor;  // what the windows show now; written by the host
   std::atomic<cursor_handle> arrow_cursor, ibeam_cursor;  // the handles last asked for
+  // The purchase documents.
+  std::atomic<dma> default_centre;  // the profit centre of new purchase invoices; 0 none
+  std::atomic<const void*> purchasing_instance;
 };
 
 // `picture_flags`

@@ -425,7 +425,7 @@ TEST_F(CompanyScreens, TheLibraryHoldsTheMainMenuUnderItsKeys) {
     EXPECT_EQ(fld_text(menu.get(), 13, 0), "") << "labels only";
   }
   EXPECT_THAT(run_program({"dbtool", "screens", library}).output,
-              testing::ContainsRegex("\n +1  ACCOUNTINGMENU +13\n"));
+              testing::ContainsRegex("\n +1  ACCOUNTINGMENU +14\n"));
   const program_result shown = run_program({"dbtool", "screen", library, "accountingmenu"});
   EXPECT_EQ(shown.status, 0);
   EXPECT_THAT(shown.output, AllOf(StartsWith("screen \"ACCOUNTINGMENU\" 1 flags 0x12 start 0\n"),

@@ -94,9 +94,9 @@ TEST_F(StatementRun, ListsTheLinesOfTheDemoIncomeStatement) {
                    "line 9 form 4 level 1 flags 0x04 company 0 account -",
                    "line 10 form 5 level 0 flags 0x01 company 0 account -",
                    "line 11 form 6 level 0 flags 0x01 company 0 account -",
-                   "line 12 form 7 level 2 flags 0x04 company 1 account 6010",
+                   "line 12 form 7 level 2 flags 0x44 company 1 account 6010",
                    "line 13 form 7 level 2 flags 0x04 company 1 account 6100",
-                   "line 14 form 7 level 2 flags 0x04 company 1 account 6200",
+                   "line 14 form 7 level 2 flags 0x44 company 1 account 6200",
                    "line 15 form 7 level 1 flags 0x04 company 0 account -",
                    "line 16 form 8 level 0 flags 0x01 company 0 account -", "lines 16"}));
 }

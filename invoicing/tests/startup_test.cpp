@@ -1,5 +1,6 @@
 // The start of the invoice screens: rights, settings, defaults, the prompt table and the reset.
 #include "common/prompt_item.h"
+#include "common/sales_invoice_record.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/error/messages.h"
@@ -238,6 +239,40 @@ TEST_F(Startup, AHandedOverInvoiceIsLoadedAndOtherRecordsAreNot) {
   EXPECT_EQ(text(mode_label), "Add:");
   EXPECT_EQ(block()->document.loaded_address, 0);
   EXPECT_EQ(std::string(block()->document.handover.text), "");
+  EXPECT_EQ(opener.handover_record, 0);
+  task.pws_parent = nullptr;
+  screen::release_pws(&opener);
+}
+
+// The job module's billing writes a new invoice with only these fields and opens "ZB" on it.
+TEST_F(Startup, AnInvoiceOfOnlyTheBillingsFieldsIsLoaded) {
+  namespace inv = sales_invoice;
+  buf_block* const made =
+      record::rcalc(db, gbl().file_tables[db].of(file_kind::sales_invoice).file_number);
+  ASSERT_NE(made, nullptr);
+  field::fld_put(made, inv::number, 1, "J-2001");
+  field::fld_put(made, inv::terms, 1, "NET 30");
+  field::fld_put(made, inv::qty_ordered, 1, "2");
+  field::fld_put(made, inv::qty_shipped, 1, "2");
+  field::fld_put(made, inv::description, 1, "Spraying, 2 hours");
+  field::fld_put(made, inv::unit_price, 1, "450000");
+  field::fld_put(made, inv::posting_line, 1, "1");
+  field::fld_put(made, inv::cost_line, 1, "2");
+  field::fld_put(made, inv::inventory_line, 1, "3");
+  field::fld_put(made, inv::first_col, 1, "T1");
+  field::fld_put(made, inv::receivable_line, 1, "4");
+  field::fld_put_num(made, inv::source_links, 1, invoice("1001"));
+  const dma address = record::rcwrtd(db, made);
+  ASSERT_NE(address, 0);
+
+  PWS& opener = make_opener();
+  opener.handover_record = address;
+  start();
+  EXPECT_EQ(block()->document.loaded_address, address);
+  EXPECT_EQ(text(zb), "J-2001");
+  EXPECT_EQ(text(tr), "NET 30");
+  EXPECT_EQ(text(ds), "Spraying, 2 hours");
+  EXPECT_EQ(text(mode_label), "Select:");
   EXPECT_EQ(opener.handover_record, 0);
   task.pws_parent = nullptr;
   screen::release_pws(&opener);

@@ -110,7 +110,18 @@ bool parse_terms(int mode, std::string_view text, terms_block& block) {
       block.flags |= kind->flags;
     } else if (const size_t percent = part.find('%'); percent != part.npos) {
       const std::optional<int32_t> value = number_of(text::text_trim(part.substr(0, percent)));
-      const std::string_view days_text = text::text_trim(part.substr(percent + 1));
+      std::string_view days_text = text::text_trim(part.substr(percent + 1));
+      // "2% 10 NET 30": the net days may follow the discount's days in the same part.
+      if (const size_t net = days_text.find("NET"); net != days_text.npos) {
+        const std::optional<int32_t> net_days =
+            number_of(text::text_trim(days_text.substr(net + 3)));
+        if (!net_days) {
+          sound = false;
+        } else {
+          block.net_days = *net_days;
+        }
+        days_text = text::text_trim(days_text.substr(0, net));
+      }
       const std::optional<int32_t> days = days_text.empty() ? 0 : number_of(days_text);
       if (!value || !days || *value > INT32_MAX / 100) {
         sound = false;
@@ -138,6 +149,15 @@ std::string terms_text(uint32_t flags) {
     flags &= ~kind.flags;
   }
   return text;
+}
+
+std::string terms_due_date(const terms_block& block, std::string_view date) {
+  if (!check_date(date)) return {};
+  const uint16_t day = text::text_to_date(text::text_trim(date));
+  const bool dayless = (block.flags & terms_flag::paid_at_sale) || block.net_days <= 0;
+  const int32_t due = dayless ? day : day + block.net_days;
+  if (due > UINT16_MAX) return text::date_to_digits8(day);
+  return text::date_to_digits8(static_cast<uint16_t>(due));
 }
 
 int check_date(std::string_view text) {

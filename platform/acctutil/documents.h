@@ -63,6 +63,11 @@ OMBRIX_EXPORT bool parse_terms(int mode, std::string_view text, terms_block& blo
 // The words of the kinds in `flags`, separated by ','; empty for none.
 OMBRIX_EXPORT std::string terms_text(uint32_t flags);
 
+// The day a document dated `date` (a text `check_date` accepts) is due under the terms: the date
+// plus the terms' net days, as eight digits; the date itself for cash or card terms and for terms
+// without days. Empty for a date that is none.
+OMBRIX_EXPORT std::string terms_due_date(const terms_block& block, std::string_view date);
+
 // Whether a typed document date is a date: "MMDDYYYY", "M/D/YY" or "M/D/YYYY" (month and day of
 // one or two digits), a real day of the calendar. 1 when it is, else 0.
 OMBRIX_EXPORT int check_date(std::string_view text);

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/purchasing_records.h"
 #include "platform/basecore/int64.h"
 #include "platform/string/text.h"
 #include "platform/userprefs/userprefs.h"
@@ -86,6 +87,7 @@ const person people[] = {
     {vendor, "V200", "Valley Crop Supply", "VALLEY", "900 Depot Road", "Riverton", "50202"},
     {employee, "E100", "Anna Larsen", "LARSEN", "15 Maple Street", "Fairview", "50102"},
     {employee, "E200", "Tom Ortega", "ORTEGA", "8 Mill Street", "Elm Grove", "50101"},
+    {vendor, "V300", "Harvest Parts Co.", "HARVEST", "45 Foundry Road", "Westfield", "50201"},
 };
 
 enum class stock_kind : uint16_t { plain = 0, serial = 0x2, lot = 0x4, location = 0x8 };
@@ -216,6 +218,7 @@ class demo_company {
         .text(4, "COMPANY")
         .write();
     add_recommendation_records();
+    add_purchases();
   }
 
  private:
@@ -223,6 +226,9 @@ class demo_company {
   static constexpr int invoice_source = 4;
   static constexpr int journal_source = 6;
   static constexpr uint16_t voided_transaction = 0x1;  // header -6 of a transaction
+  static constexpr int purchase_source = 5;
+  static constexpr int disbursement_source = 3;
+  static constexpr int job_field = 8;  // of a transaction entry: its job
 
   struct entry {
     const char* account;
@@ -985,6 +991,7 @@ class demo_company {
     record.text(settings_field, "Demo Farm Supply", company_title)
         .text(settings_field, "OUR TRUCK", ship_via)
         .text(settings_field, "Net 30", sales_terms)
+        .text(settings_field, "Net 30", purchase_terms)
         .text(settings_field, "A", price_code)
         .text(settings_field, "3", costing_mode)
         .amount(settings_field, 65'000, tax_rate_millionths);
@@ -1001,6 +1008,90 @@ class demo_company {
     if (customer == 0) return;
     record_editor owed = change(customer);
     owed.header(-16, 8, field::fld_num(owed.buffer(), -16, 8) + amount).write();
+  }
+
+  // The vendors' purchasing details, the purchase-invoice counter, a stored purchase invoice of
+  // V200 with its transaction, the job it charges and the check that pays part of it
+  // (common/purchasing_records.h).
+  void add_purchases() {
+    namespace pr = purchasing_records;
+    namespace pi = pr::purchase_invoice;
+    const auto vendor_of = [&](const char* id) {
+      const unique_buf name(record::rcred(db_, names_.at(id)));
+      return field::fld_num(name.get(), pr::name::vendor_link, 1);
+    };
+    const dma orders_desk = create("NAME")
+                                .text(1, "PSG-ORDERS")
+                                .text(2, "Prairie Orders Desk")
+                                .text(3, "PRAIRIE ORDERS")
+                                .write();
+    const dma billing = create("NAME")
+                            .text(1, "PSG-BILLING")
+                            .text(2, "Prairie Billing Office")
+                            .text(3, "PRAIRIE BILLING")
+                            .write();
+    change(vendor_of("V100"))
+        .text(pr::vendor::ship_via, "FREIGHT LINE")
+        .text(pr::vendor::pr_text, "SEED")
+        .link(pr::vendor::expense_account, ledger_.at("1300"))
+        .link(pr::vendor::ap_account, ledger_.at("2010"))
+        .link(pr::vendor::link4, orders_desk, 1)
+        .link(pr::vendor::link4, billing, 2)
+        .write();
+    change(vendor_of("V200"))
+        .text(pr::vendor::terms, "2% 10 NET 30")
+        .link(pr::vendor::expense_account, ledger_.at("6010"), 1)
+        .link(pr::vendor::expense_account, ledger_.at(".20"), 2)
+        .write();
+    change(vendor_of("V300")).text(pr::vendor::flags, "A").write();
+    create("DOCNUMBER")
+        .text(1, pi::counter_file)
+        .text(2, pi::counter_code)
+        .text(3, "0")
+        .text(4, "5001")
+        .write();
+
+    constexpr const char* invoice_date = "02/10/2026";
+    constexpr int64_t repair = 350'00, rental = 120'00, paid = 200'00;
+    record_editor invoice = create(pi::file_name);
+    invoice.text(pi::number, "5000")
+        .text(pi::vendor_invoice, "VCS-7781")
+        .text(pi::terms, "2% 10 NET 30")
+        .text(pi::payable_line, "3")
+        .header(pi::paid_amount.field, pi::paid_amount.width, paid)
+        .header(pi::due_date.field, pi::due_date.width, text::text_to_date("03/12/2026"));
+    const std::pair<const char*, int64_t> lines[] = {{"Sprayer pump repair", repair},
+                                                     {"Spray rig rental", rental}};
+    for (int line = 1; const auto& [description, amount] : lines) {
+      invoice.text(pi::qty_received, "1", line)
+          .text(pi::description, description, line)
+          .amount(pi::unit_price, amount * 100, line)
+          .amount(pi::line_entries, line, line);
+      ++line;
+    }
+    const dma address = invoice.write();
+    const dma vendor = names_.at("V200");
+    const dma transaction =
+        post(purchase_source, invoice_date, address, vendor,
+             {{"6200", repair, ".20"}, {"6010", rental}, {"2010", -repair - rental}});
+    change(transaction)
+        .header(pr::transaction::kind.field, pr::transaction::kind.width, purchase_source)
+        .link(job_field, jobs_.at("J1001"), 2)
+        .write();
+    change(jobs_.at("J1001")).link(pr::job::purchase_links, address).write();
+
+    record_editor check = create(pr::disbursement::file_name);
+    const dma check_address = check.text(pr::disbursement::check_number, "1001")
+                                  .link(pr::disbursement::paid_invoice_links, address)
+                                  .text(pr::disbursement::paid_entries, "1")
+                                  .write();
+    const dma payment = post(disbursement_source, "02/20/2026", check_address, vendor,
+                             {{"2010", paid}, {"1010", -paid}});
+    check.link(pr::disbursement::transaction_link, payment).write();
+    change(address)
+        .link(pi::transaction_link, transaction, pi::filing_transaction)
+        .link(pi::payment_links, check_address)
+        .write();
   }
 
   // Writes a ledger transaction, and adds its entries to both balances that an account keeps.
@@ -1063,9 +1154,12 @@ void write_demo_settings(const std::filesystem::path& directory) {
          "RIGHT 8,11 = 1\n"
          "RIGHT 16,14 = 1\n"
          "RIGHT 4,0 = 3\n"
+         "RIGHT 2,20 = 3\n"
          "# The supervisor may set up printers and save their profiles.\n"
          "# The demo's salesman LARSEN may open the sales-invoice and point-of-sale screens.\n"
          "[LARSEN]\n"
+         "RIGHT 2,20 = CF\n"
+         "RIGHT 8,11 = 3\n"
          "RIGHT 4,9 = 1\n"
          "RIGHT 8,11 = 1\n"
          "RIGHT 4,22 = 1\n"

@@ -70,7 +70,7 @@ const std::vector<file_definition>& file_definitions() {
         "Ship date;0;-8,10,2",
         "Salesman;0;5,11,8,E",
         "Quote;0;-24,1,1;1,8,20,U"}},
-      {"PO", 14, {"Number;0;1,8,20,U"}},
+      {"PO", 14, {"Number;0;1,8,20,U", "Vendor, status;0;1,11,8;-14,2,2"}},
 
       // Sales invoices (common/sales_invoice_record.h). 1 the number as typed; 2 the salesman;
       // 3 the order date; 4 a marker byte (header -20), the purchase order and the transaction;
@@ -111,6 +111,11 @@ const std::vector<file_definition>& file_definitions() {
       {"PLANT", 27, {"Description;0;2,8,20,U"}},
       {"PEST", 28, {"Description;0;2,8,20,U"}},
       {"GROWER", 29, {"Name;0;1,11,8"}},
+
+      // Purchase invoices (common/purchasing_records.h): 1 the control number as typed; 2 the
+      // vendor's invoice number. Disbursements (checks) by their check number.
+      {"ZK", 30, {"Control number;0;10,8,20", "Vendor invoice;0;1,8,20,E"}},
+      {"CD", 31, {"Check number;0;1,8,20,U"}},
   };
   // clang-format on
   return files;

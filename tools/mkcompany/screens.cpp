@@ -11,10 +11,24 @@ namespace mkcompany {
 
 namespace fs = std::filesystem;
 
+// The receiving screen is the purchase-invoice screen under its own name and number.
+constexpr std::string_view purchase_screen_file = "ZK.screen";
+constexpr std::string_view purchase_screen_line = "screen \"ZK\" 984 ";
+constexpr std::string_view receiving_screen_line = "screen \"RECEIVER\" 985 ";
+
+screen_text::screen_file receiving_screen(std::string_view purchase) {
+  std::string text(purchase);
+  const size_t at = text.find(purchase_screen_line);
+  if (at == text.npos) throw std::runtime_error("ZK.screen does not begin as it should.");
+  text.replace(at, purchase_screen_line.size(), receiving_screen_line);
+  return {"RECEIVER.screen", std::move(text)};
+}
+
 std::vector<screen_text::screen_file> built_in_screens() {
   std::vector<screen_text::screen_file> files;
   for (const auto& [name, text] : embedded_screens()) {
     files.push_back({std::string(name), std::string(text)});
+    if (name == purchase_screen_file) files.push_back(receiving_screen(text));
   }
   return files;
 }

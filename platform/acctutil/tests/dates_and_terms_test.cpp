@@ -63,4 +63,30 @@ TEST(TermsFromFlags, TheTextFollowsTheKindsOfTheBlock) {
   EXPECT_EQ(block.net_days, 30);
 }
 
+TEST(TermsDueDate, TheNetDaysAfterTheDate) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"NET 30", "02/10/2026", "03122026"},
+      {"2% 10 NET 30", "02102026", "03122026"},  // the net days after the discount's, one part
+      {"2% 10,NET 30", "2/10/26", "03122026"},
+      {"NET 10", "12/25/2026", "01042027"},
+      {"CASH", "02/10/2026", "02102026"},
+      {"CC", "02/10/2026", "02102026"},
+      {"2% 10", "02/10/2026", "02102026"},  // no net days: due on the date
+      {"", "02/10/2026", "02102026"},
+      {"NET 30", "13/45/2026", ""},  // no date, no due date
+  };
+  for (const auto& [terms, date, due] : cases) {
+    SCOPED_TRACE(std::string(terms) + " " + date);
+    terms_block block{};
+    acctutil::parse_terms(acctutil::terms_mode::from_text, terms, block);
+    EXPECT_EQ(acctutil::terms_due_date(block, date), due);
+  }
+  terms_block block{};
+  EXPECT_TRUE(acctutil::parse_terms(acctutil::terms_mode::from_text, "2% 10 NET 30", block));
+  EXPECT_EQ(block.discount, 200);
+  EXPECT_EQ(block.discount_days, 10);
+  EXPECT_EQ(block.net_days, 30);
+  EXPECT_FALSE(acctutil::parse_terms(acctutil::terms_mode::from_text, "2% 10 NET XX", block));
+}
+
 }  // namespace

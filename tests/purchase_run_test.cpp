@@ -1,0 +1,82 @@
+// The purchase-invoice and receiving screens of the demo company run by the host program from key
+// scripts, as `make demo` runs them: a new invoice for LARSEN, a cash purchase with a date that is
+// none, a user without the right, and the stored invoice as `dbtool show` prints it.
+#include <filesystem>
+
+#include "platform/acctutil/acctutil.h"
+#include "platform/string/text.h"
+#include "support/fixtures.h"
+#include "support/processes.h"
+
+namespace {
+
+struct PurchaseRuns : task_test {
+  PurchaseRuns() : company(path_of("company")) {
+    EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
+  }
+  ~PurchaseRuns() override { unsetenv("OMBRIX_USER"); }
+
+  program_result run(const char* user, const char* screen, const char* script) {
+    setenv("OMBRIX_USER", user, 1);
+    return run_program({"ombrix", "--company", company, "--screen", screen, "--script",
+                        join(SOURCE_DIR, "/tools/demo/", script), "--png-dir", company, "--timeout",
+                        "20"});
+  }
+  std::string company;
+};
+
+TEST_F(PurchaseRuns, ANewInvoiceTakesItsVendors) {
+  const std::pair<const char*, const char*> runs[] = {{"ZK", "purchase_header.script"},
+                                                      {"RECEIVER", "purchase_receiving.script"}};
+  const std::string today = text::date_to_digits8(acctutil::today());
+  const std::string due = text::date_to_digits8(static_cast<uint16_t>(acctutil::today() + 30));
+  for (const auto& [screen, script] : runs) {
+    SCOPED_TRACE(screen);
+    const program_result result = run("LARSEN", screen, script);
+    EXPECT_EQ(result.status, 0) << result.output;
+    for (const std::string& line :
+         {"question 1000420 ?All invoices for this vendor will be flagged 'Hold for\\xFE"
+          "authorization'. Continue with this vendor -> Y\n"s,
+          "  5 @ 1 = Add:\n"s, "  9 ZK 1 = 5001\n"s, join("  13 DT 1 = ", today, "\n"),
+          join("  14 DD 1 = ", due, "\n"),
+          "  6 # 1 = Prairie Seed Growers, 1 Elevator Street, Westfield IA 50201\n"s,
+          "  10 NM 1 = V100\n"s, "  15 ST 1 = PSG-ORDERS\n"s, "  19 SV 1 = FREIGHT LINE\n"s,
+          "  20 TR 1 = NET 30\n"s, "  42 TN 1 = 2010\n"s,
+          "run: 1 screens, 0 workers, 0 failures\n"s}) {
+      EXPECT_THAT(result.output, HasSubstr(line));
+    }
+    EXPECT_TRUE(std::filesystem::exists(join(company, "/", screen, ".png")));
+  }
+}
+
+TEST_F(PurchaseRuns, ACashPurchaseAndADateThatIsNone) {
+  const program_result result = run("LARSEN", "ZK", "purchase_cash.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::string today = text::date_to_digits8(acctutil::today());
+  for (const std::string& line :
+       {"message 2000000 Invalid date: 13/45/2026\nend ZK\n"s, "  20 TR 1 = CASH\n"s,
+        "  42 TN 1 = 1010\n"s, join("  13 DT 1 = ", today, "\n"),
+        join("  14 DD 1 = ", today, "\n")}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+}
+
+TEST_F(PurchaseRuns, AUserWithoutTheRightSeesTheScreenClose) {
+  const program_result result = run("GUEST", "ZK", "purchase_guest.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("start ZK worker - parent -\nend ZK\n"));
+  EXPECT_THAT(result.output, Not(HasSubstr("message")));
+}
+
+TEST_F(PurchaseRuns, TheStoredInvoiceShowsItsFields) {
+  const program_result result =
+      run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "ZK", "5000"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const char* line : {"text 1.1 = VCS-7781\n", "text 4.1 = Sprayer pump repair\n",
+                           "text 4.2 = Spray rig rental\n", "text 10.1 = 5000\n",
+                           "text 11.1 = 2% 10 NET 30\n", "header -12 = 20000 (16 bits)"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+}
+
+}  // namespace
