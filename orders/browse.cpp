@@ -263,7 +263,8 @@ void browse_orders(PWS& task, int db, char direction) {
                        std::ranges::all_of(document.search_key, [](uint8_t b) { return b == 0; });
   if (direction == 'P' && no_keys) {
     const std::string shown(text::text_trim(slot_text(block, zr)));
-    sales::key_before(document.search_key, shown, sales_order::number_key_text);
+    sales::key_before(document.search_key, text::text_upper(shown), sales_order::number_key_text,
+                      sales_order::number_key_length);
   }
 
   const unique_buf index = order_index(db);

@@ -58,10 +58,10 @@ int64_t end_pick_rows(pick_list_definition& list, bool opened) {
   return dbselect::finish_pick_list(list, !pick_closed_early(list));
 }
 
-void key_before(index_key& key, std::string_view number, size_t key_length) {
+void key_before(index_key& key, std::string_view number, size_t text_length, size_t key_length) {
   key.fill(0);
   if (number.empty()) return;
-  std::memcpy(key.data(), number.data(), std::min(number.size(), key_length));
+  std::memcpy(key.data(), number.data(), std::min(number.size(), text_length));
   std::memcpy(key.data() + key_length, &step_back_address, sizeof step_back_address);
 }
 

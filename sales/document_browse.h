@@ -75,8 +75,9 @@ struct browse_result {
 // 'G' lists them all from there and waits for the choice. The key is left where the walk stopped.
 browse_result browse_documents(PWS& task, char direction, index_key& key, const browse_rules& rules);
 
-// The key of the document shown, set to step back from it: its number, and an address of 1 after
-// the key, so that the first step back goes to the one before it.
-void key_before(index_key& key, std::string_view number, size_t key_length);
+// The key of the document shown, set to step back from it: its number (at most `text_length`
+// characters) and an address of 1 after the whole key, so that the first step back goes to the one
+// before it.
+void key_before(index_key& key, std::string_view number, size_t text_length, size_t key_length);
 
 }  // namespace sales
