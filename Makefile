@@ -6,7 +6,7 @@ BIN := build/$(PRESET)/bin
   bench-invoices bench-advisory bench-post configure
 
 demo: configure
-	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
+	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool zr
 	$(BIN)/ombrix --check
 	if test -e demo/COMPANY.DB; then $(BIN)/mkcompany --screens demo; \
 	else $(BIN)/mkcompany --demo demo; fi
@@ -65,6 +65,9 @@ demo: configure
 	  --script tools/demo/advice_refusals.script
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_guest.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_header.script \
+	  --png-dir demo
+	OMBRIX_USER=ORTEGA $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_salesman.script
 
 test: build
 	ctest --preset $(PRESET)

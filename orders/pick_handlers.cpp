@@ -238,9 +238,15 @@ void start_from_quote(PWS& task, work_block& block, int db, dma address) {
   }
   if (!may_replace_order(task, block)) return;
   sales::document_state& document = block.document;
-  const std::string number = slot_text(block, zr).substr(0, kept_number_limit);
-  const std::string date = slot_text(block, dt).substr(0, kept_date_limit);
-  const std::string ship = slot_text(block, sd).substr(0, kept_date_limit);
+  // A new order keeps what the screen proposed; a stored order on the screen gives its number and
+  // dates to nothing else, so the new one takes the counter's number and the date of new orders.
+  const bool was_stored = document.loaded_address != 0;
+  const std::string number = was_stored ? sales::counter_number(task, order_module())
+                                        : slot_text(block, zr).substr(0, kept_number_limit);
+  const std::string date = was_stored ? std::string(block.doc_date_text)
+                                      : slot_text(block, dt).substr(0, kept_date_limit);
+  const std::string ship = was_stored ? std::string(block.doc_date_text)
+                                      : slot_text(block, sd).substr(0, kept_date_limit);
   show_stored_order(task, block, db, address);
   if (!document.loaded_record) return;
   put_slot(block, qt, slot_text(block, zr));

@@ -216,6 +216,17 @@ TEST_F(Quotes, TheCustomersOpenQuotesAreListedAndTheOneChosenStartsANewOrder) {
   EXPECT_EQ(wb().document.loaded_record, nullptr);
 }
 
+TEST_F(Quotes, AQuotePulledOverAStoredOrderGivesANewNumber) {
+  show_order("SO1001");
+  enter(qt, "Q2001");
+  orders::quote();
+  EXPECT_EQ(text(zr), "SO1005");  // never the stored order's number
+  EXPECT_EQ(text(dt), "03022026");
+  EXPECT_EQ(text(qt), "Q2001");
+  EXPECT_EQ(text(mode_label), "Add:");
+  EXPECT_EQ(wb().document.loaded_address, 0);
+}
+
 TEST_F(Quotes, AQuotePastItsExpiryIsMarkedAndToldOf) {
   std::snprintf(wb().doc_date_text, sizeof wb().doc_date_text, "01/02/2027");
   enter(nm, "C100");

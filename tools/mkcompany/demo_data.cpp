@@ -917,6 +917,8 @@ void write_demo_settings(const std::filesystem::path& directory) {
          "NAMEBOX_WAIT = N\n"
          "SITE CODE = DEMO\n"
          "STOP NEGATIVE INVENTORY = Y\n"
+         "# Sales orders may start from quotes.\n"
+         "INSTALL OPTIONS = 40000\n"
          "# The recommendations are told to the grower and the commissioner.\n"
          "ADVISORYNOTIFIED = GC\n"
          "# The demo's clerk sees the balances in the account pick list, and may name serial, lot\n"
