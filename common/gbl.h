@@ -100,7 +100,6 @@ struct GBL {
   std::array<const void*, module_place_count> module_handles;
   std::atomic<const void*> invoicing_instance;  // both builds of the invoicing module share it
   std::atomic<const void*> time_tickets_instance;
-  std::atomic<const void*> sales_orders_instance;
   flag_word name_options;  // see `active_employees_only`
 
   // Kept by the host.

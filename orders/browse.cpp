@@ -39,8 +39,7 @@ values name_values(int db, dma link) {
   const unique_buf name(link ? record::rcred(db, link) : nullptr);
   if (!name) return {};
   return {field::fld_text(name.get(), get::name_field::id, 1),
-          field::fld_text(name.get(), get::name_field::name, 1),
-          field::fld_text(name.get(), 3, 1)};
+          field::fld_text(name.get(), get::name_field::name, 1), field::fld_text(name.get(), 3, 1)};
 }
 
 values ledger_values(int db, dma link) {
@@ -117,17 +116,29 @@ std::optional<values> key_values(int db, buf_block* order, uint16_t prompt) {
 bool is_key_prompt(search::search_block& search, uint16_t prompt) {
   if (prompt == 0) return false;
   switch (prompt) {
-    case zr_screen::number: case zr_screen::date: case zr_screen::ship_date:
-    case zr_screen::customer: case zr_screen::ship_to: case zr_screen::salesman:
-    case zr_screen::customer_po: case zr_screen::ordered_by: case zr_screen::cycle_code:
-    case zr_screen::fob: case zr_screen::ship_via: case zr_screen::terms:
-    case zr_screen::status: case zr_screen::receivable: case zr_screen::qty_ordered:
-    case zr_screen::qty_remaining: case zr_screen::item: case zr_screen::description:
-    case zr_screen::price_code: case zr_screen::unit_price: case zr_screen::line_account:
-    case zr_screen::tax:
-      return true;
-    default:
-      return search::key_search(search, 3, prompt, module_code) != 0;
+    case zr_screen::number:
+    case zr_screen::date:
+    case zr_screen::ship_date:
+    case zr_screen::customer:
+    case zr_screen::ship_to:
+    case zr_screen::salesman:
+    case zr_screen::customer_po:
+    case zr_screen::ordered_by:
+    case zr_screen::cycle_code:
+    case zr_screen::fob:
+    case zr_screen::ship_via:
+    case zr_screen::terms:
+    case zr_screen::status:
+    case zr_screen::receivable:
+    case zr_screen::qty_ordered:
+    case zr_screen::qty_remaining:
+    case zr_screen::item:
+    case zr_screen::description:
+    case zr_screen::price_code:
+    case zr_screen::unit_price:
+    case zr_screen::line_account:
+    case zr_screen::tax: return true;
+    default: return search::key_search(search, 3, prompt, module_code) != 0;
   }
 }
 
@@ -155,9 +166,9 @@ bool is_quote_key(const index_key& key) {
 std::vector<std::string> order_row(void* raw, buf_block* order) {
   const browse_context& context = *static_cast<browse_context*>(raw);
   const int64_t day = field::fld_num(order, sales_order::date, sales_order::header_width);
-  const unique_buf name(record::rcred(context.db, field::fld_num(order, sales_order::name_link, 1)));
-  return {listed_date(day, false),
-          field::fld_text(order, sales_order::number, 1),
+  const unique_buf name(
+      record::rcred(context.db, field::fld_num(order, sales_order::name_link, 1)));
+  return {listed_date(day, false), field::fld_text(order, sales_order::number, 1),
           name ? field::fld_text(name.get(), get::name_field::name, 1).substr(0, row_name_limit)
                : std::string(),
           field::fld_text(order, sales_order::description, 1),
@@ -165,10 +176,8 @@ std::vector<std::string> order_row(void* raw, buf_block* order) {
 }
 
 constexpr sales::pick_column order_columns[] = {
-    {"Date", 60, sales::date_column},
-    {"Order No.", 90, sales::text_column},
-    {"Name", 160, sales::text_column},
-    {"Description", 240, sales::text_column},
+    {"Date", 60, sales::date_column},     {"Order No.", 90, sales::text_column},
+    {"Name", 160, sales::text_column},    {"Description", 240, sales::text_column},
     {"Amount", 90, sales::amount_column},
 };
 
@@ -201,8 +210,9 @@ bool order_matches(const work_block& block, int db, buf_block* order) {
     const std::optional<values> offered = key_values(db, order, search.key_prompts[i]);
     if (!offered) return false;  // no module's own prompt: the search library rejects it
     tested = true;
-    const bool any = std::ranges::any_of(
-        *offered, [&](const std::string& value) { return search::key_matches(search.keys[i], value); });
+    const bool any = std::ranges::any_of(*offered, [&](const std::string& value) {
+      return search::key_matches(search.keys[i], value);
+    });
     if (!any) return false;
   }
   return tested;
@@ -269,15 +279,10 @@ void browse_orders(PWS& task, int db, char direction) {
 
   const unique_buf index = order_index(db);
   browse_context context{&block, db};
-  const sales::browse_rules rules{db,
-                                  index.get(),
-                                  order_file(db),
-                                  sales_order::number_key_length,
-                                  is_quote_key,
-                                  accepts_order,
-                                  order_row,
-                                  order_columns,
-                                  &context};
+  const sales::browse_rules rules{
+      db,           index.get(),   order_file(db), sales_order::number_key_length,
+      is_quote_key, accepts_order, order_row,      order_columns,
+      &context};
   const sales::browse_result result =
       sales::browse_documents(task, direction, document.search_key, rules);
   if (result.outcome == sales::browse_outcome::found ||

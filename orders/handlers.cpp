@@ -29,9 +29,9 @@ constexpr uint16_t version_answered = 0x1;
 
 void function_export() {}  // arguments cannot come from a function list
 
-// The library's entry: its instance in its word of the global block.
+// The library's entry: it keeps nothing but the global block, which `gbl()` fetches once.
 struct module_entry {
-  module_entry() { gbl().sales_orders_instance = this; }
+  module_entry() { gbl(); }
 } const entry;
 
 const module_handler entries[] = {

@@ -69,16 +69,13 @@ handler_context context() {
   return {task, task ? block_of(*task) : nullptr};
 }
 
-uint32_t wall_seconds() {
-  return static_cast<uint32_t>(os::utc_now().time_since_epoch().count());
-}
+uint32_t wall_seconds() { return static_cast<uint32_t>(os::utc_now().time_since_epoch().count()); }
 
 void apply_tax(work_block& block, int db, dma ship_to) {
   std::string work;
-  block.tax_rate = taxrates::get_tax_rate(db, slot_link(block, nm), ship_to,
-                                          text::text_to_date(slot_text(block, dt)), work,
-                                          block.tax_flag, block.tax_code, tax_code_limit + 1,
-                                          nullptr);
+  block.tax_rate = taxrates::get_tax_rate(
+      db, slot_link(block, nm), ship_to, text::text_to_date(slot_text(block, dt)), work,
+      block.tax_flag, block.tax_code, tax_code_limit + 1, nullptr);
   block.taxable_flag = block.tax_flag ? 'N' : 'Y';
 }
 
@@ -114,7 +111,8 @@ void take_customer(PWS& task, work_block& block, int db, buf_block* customer) {
   copy_text(block.price_code, sizeof block.price_code,
             field::fld_text(customer, customer::price_code, 1).substr(0, price_code_limit));
   block.customer_balance = field::fld_num(customer, customer::balance, customer::balance_width);
-  block.credit_limit = basecore::text_to_int64(field::fld_text(customer, customer::credit_limit, 1));
+  block.credit_limit =
+      basecore::text_to_int64(field::fld_text(customer, customer::credit_limit, 1));
   const int64_t discount =
       basecore::text_to_int64(field::fld_text(customer, customer::discount_pct, 1));
   block.discount_factor = discount ? rate_one - discount : 0;
@@ -221,8 +219,8 @@ void customer_name(PWS& task, work_block& block, int db) {
   }
   clear_flag(task, goto_prompt);
   put_slot(block, name_line, sales::name_line_text(name.get()).substr(0, name_line_limit));
-  sales::fill_ship_to_choices(task, name.get(), db, has_prompt(block, st) ? prompt_of(block, st) : 0,
-                              true);
+  sales::fill_ship_to_choices(task, name.get(), db,
+                              has_prompt(block, st) ? prompt_of(block, st) : 0, true);
   if (block.document.loaded_address) {
     put_slot_link(block, nm, link);
     return;
@@ -263,8 +261,8 @@ dma find_order_number(PWS&, work_block& block, int db, std::string_view typed_te
   index_key wanted{};
   text::put_key_text(wanted.data(), segments[0], typed);
   const dma found = record::ixbest(db, index.get(), key);
-  const bool same = std::equal(wanted.begin(), wanted.begin() + sales_order::number_key_text,
-                               key.begin());
+  const bool same =
+      std::equal(wanted.begin(), wanted.begin() + sales_order::number_key_text, key.begin());
   return found && same ? found : 0;
 }
 
@@ -287,8 +285,7 @@ void order() {
   if (block->lsv_on) {
     // The salesman rule is asked before anything of the order reaches the screen.
     const unique_buf stored(record::rcredf(db, found, order_file(db)));
-    const dma salesman =
-        stored ? field::fld_num(stored.get(), sales_order::salesman_link, 1) : 0;
+    const dma salesman = stored ? field::fld_num(stored.get(), sales_order::salesman_link, 1) : 0;
     if (!sales::salesman_may_view(db, salesman, gbl().station.user_name)) {
       error::msg_show(warning_flags, other_salesman);
       clear();
@@ -308,9 +305,9 @@ void order() {
 void update_zr_no() {
   const auto [task, block] = context();
   if (!block || !has_prompt(*block, zr)) return;
-  const std::string number = sales::refresh_number(*task, block->document, order_module(),
-                                                   prompt_of(*block, zr), slot_text(*block, zr),
-                                                   wall_seconds());
+  const std::string number =
+      sales::refresh_number(*task, block->document, order_module(), prompt_of(*block, zr),
+                            slot_text(*block, zr), wall_seconds());
   if (number.empty()) return;
   put_slot(*block, zr, number);
   show_slot(*task, *block, zr, show_at_once);
@@ -410,8 +407,8 @@ void terms() {
 void interval() {
   const auto [task, block] = context();
   if (!block || !slot_text(*block, fr).starts_with('E')) return;
-  const uint32_t status = acctutil::flags_from_text(slot_text(*block, fl)) |
-                          sales_order::status_bit::every;
+  const uint32_t status =
+      acctutil::flags_from_text(slot_text(*block, fl)) | sales_order::status_bit::every;
   put_slot(*block, fl, acctutil::flags_to_text(static_cast<uint16_t>(status)));
 }
 

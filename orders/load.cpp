@@ -106,8 +106,7 @@ void put_texts(work_block& block, buf_block* order) {
     }
     if (block.up_decimals == 2) {
       put_slot(block, up,
-               sales::unit_price_text(price, block.up_decimals, sales::price_way::to_screen),
-               line);
+               sales::unit_price_text(price, block.up_decimals, sales::price_way::to_screen), line);
     }
   }
   if (!damaged.empty()) {
@@ -131,8 +130,8 @@ void put_customer(PWS& task, work_block& block, int db, buf_block* order) {
   if (const dma customer = field::fld_num(name.get(), get::name_field::customer_link, 1)) {
     read_customer_terms(task, db, customer);
   }
-  sales::fill_ship_to_choices(task, name.get(), db, has_prompt(block, st) ? prompt_of(block, st) : 0,
-                              false);
+  sales::fill_ship_to_choices(task, name.get(), db,
+                              has_prompt(block, st) ? prompt_of(block, st) : 0, false);
   block.name_error = 0;
 }
 
@@ -176,8 +175,8 @@ account_text line_account(buf_block* order, int line) {
   account.value.levels[0] = field::fld_num(order, sales_order::line_accounts, 2 * line);
   if (account.value.levels[0]) {
     for (size_t level = 1; level < account_levels; ++level) {
-      account.value.levels[level] = field::fld_num(
-          order, sales_order::first_line_level + static_cast<int>(level) - 1, line);
+      account.value.levels[level] =
+          field::fld_num(order, sales_order::first_line_level + static_cast<int>(level) - 1, line);
     }
   }
   account.value.job = field::fld_num(order, sales_order::line_job, line);
@@ -205,7 +204,8 @@ void put_accounts(const work_block& block, buf_block* order) {
   }
   account_text receivable{};
   receivable.value.main = field::fld_num(order, sales_order::account, 0);
-  if (!receivable.value.main) receivable.value.main = field::fld_num(order, sales_order::account, 1);
+  if (!receivable.value.main)
+    receivable.value.main = field::fld_num(order, sales_order::account, 1);
   if (!receivable.value.main) return;
   for (size_t level = 0; level < account_levels; ++level) {
     receivable.value.levels[level] =
@@ -273,10 +273,9 @@ void load_order(PWS& task, int db) {
   }
 
   std::string work;
-  block.tax_rate = taxrates::get_tax_rate(db, slot_link(block, nm), slot_link(block, st),
-                                          text::text_to_date(slot_text(block, dt)), work,
-                                          block.tax_flag, block.tax_code, tax_code_limit + 1,
-                                          nullptr);
+  block.tax_rate = taxrates::get_tax_rate(
+      db, slot_link(block, nm), slot_link(block, st), text::text_to_date(slot_text(block, dt)),
+      work, block.tax_flag, block.tax_code, tax_code_limit + 1, nullptr);
 
   put_slot(block, sd, day_text(header(order, sales_order::ship_date)));
   if (const int64_t day = header(order, sales_order::cd_date)) put_slot(block, cd, day_text(day));

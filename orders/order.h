@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/pws.h"
-#include "platform/basecore/object_table.h"
 #include "orders/work_block.h"
+#include "platform/basecore/object_table.h"
 #include "sales/document.h"
 
 namespace orders {
@@ -69,7 +69,6 @@ bool may_replace_order(PWS& task, work_block& block);
 // and the taxable part is taxed at `rate` (millionths). The group line's unit price in the record
 // read is the one built.
 int64_t order_amount(buf_block* order, int64_t rate);
-
 
 // The text of a date header value, eight digits; empty for 0.
 std::string day_text(int64_t day);

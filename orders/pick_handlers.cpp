@@ -134,11 +134,10 @@ void list_customer_orders(PWS& task, work_block& block, int db, std::string type
     }
     const unique_buf order(record::rcredf(db, address, order_file(db)));
     if (!order || field::fld_num(order.get(), sales_order::name_link, 1) != customer) continue;
-    const std::vector<std::string> row{
-        listed_date(header(order.get(), sales_order::date), false),
-        field::fld_text(order.get(), sales_order::number, 1),
-        field::fld_text(order.get(), sales_order::description, 1),
-        text::text_unscale(open_balance(order.get()), 2)};
+    const std::vector<std::string> row{listed_date(header(order.get(), sales_order::date), false),
+                                       field::fld_text(order.get(), sales_order::number, 1),
+                                       field::fld_text(order.get(), sales_order::description, 1),
+                                       text::text_unscale(open_balance(order.get()), 2)};
     sales::post_pick_row(list, opened, address, row);
   }
   if (!opened) {
@@ -160,8 +159,8 @@ dma find_po(int db, buf_block* index, std::string_view typed) {
     index_key key = po_key(index, marker, typed);
     const index_key wanted = key;
     const dma found = record::ixbest(db, index, key);
-    if (found && std::equal(wanted.begin(), wanted.begin() + sales_order::po_key_length,
-                            key.begin())) {
+    if (found &&
+        std::equal(wanted.begin(), wanted.begin() + sales_order::po_key_length, key.begin())) {
       return found;
     }
   }

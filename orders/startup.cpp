@@ -184,8 +184,8 @@ void ini() {
   read_pair(defaults, defaults_field::receivable, block->default_ar_account);
   // The task's own rate, from its database's defaults: a process-wide copy would give a task of
   // another company the first company's rate.
-  block->default_rate =
-      text::text_to_long(field::fld_text(defaults, defaults_field::settings, defaults_field::tax_rate));
+  block->default_rate = text::text_to_long(
+      field::fld_text(defaults, defaults_field::settings, defaults_field::tax_rate));
 
   set_price_decimals(task, *block);
   block->allow_order_summary = setting_is(userprefs::user_scope, "ALLOW ORDER SUMMARY", 'Y');
@@ -296,7 +296,8 @@ void read_customer_terms(PWS& task, int db, int64_t customer_link) {
     account_value& value = block.customer_line_account.value;
     value.main = field::fld_num(record, customer::account_a, 1);
     for (size_t level = 0; level < account_levels; ++level) {
-      value.levels[level] = field::fld_num(record, customer::account_a, 2 + static_cast<int>(level));
+      value.levels[level] =
+          field::fld_num(record, customer::account_a, 2 + static_cast<int>(level));
     }
     value.job = field::fld_num(record, customer::account_a, 2 + static_cast<int>(account_levels));
     get::dspaccount(&value, block.customer_line_account.text, static_cast<int>(account_text_size));
@@ -305,8 +306,7 @@ void read_customer_terms(PWS& task, int db, int64_t customer_link) {
             field::fld_text(record, customer::price_code, 1).substr(0, price_code_limit));
   block.taxable_flag = field::fld_text(record, customer::tax_exempt, 1).empty() ? 'Y' : 'N';
   block.customer_balance = field::fld_num(record, customer::balance, customer::balance_width);
-  block.credit_limit =
-      basecore::text_to_int64(field::fld_text(record, customer::credit_limit, 1));
+  block.credit_limit = basecore::text_to_int64(field::fld_text(record, customer::credit_limit, 1));
   const int64_t discount =
       basecore::text_to_int64(field::fld_text(record, customer::discount_pct, 1));
   block.discount_factor = discount ? rate_one - discount : 0;

@@ -1,7 +1,7 @@
 // The sales-order work block: one per work space, made zeroed on the work space's private heap by
-// the first `ini` (or the first call that needs it) and kept in the module's `lib_slots` entry until
-// the work space is destroyed; never copied to a child. Every handler of the module finds its state
-// here, the saved hand-over texts and the task's reference of the defaults record among it.
+// the first `ini` (or the first call that needs it) and kept in the module's `lib_slots` entry
+// until the work space is destroyed; never copied to a child. Every handler of the module finds its
+// state here, the saved hand-over texts and the task's reference of the defaults record among it.
 //
 // Rates and discounts are whole numbers in millionths; money in hundredths; unit prices in
 // ten-thousandths.

@@ -75,7 +75,7 @@ browse_result browse_documents(PWS& task, char direction, index_key& key,
 
   keyentry::interrupt_arm();
   while (true) {
-    const int step = direction == 'P' ? -1
+    const int step = direction == 'P'                                          ? -1
                      : (is_empty(key) || holds_address(key, rules.key_length)) ? 1
                                                                                : 0;
     const dma address = record::ixstep(rules.db, rules.index, key, step);

@@ -73,7 +73,8 @@ struct browse_result {
 
 // Steps the index from `key` ('N' on, 'P' back) to the next document the rules accept, or with
 // 'G' lists them all from there and waits for the choice. The key is left where the walk stopped.
-browse_result browse_documents(PWS& task, char direction, index_key& key, const browse_rules& rules);
+browse_result browse_documents(PWS& task, char direction, index_key& key,
+                               const browse_rules& rules);
 
 // The key of the document shown, set to step back from it: its number (at most `text_length`
 // characters) and an address of 1 after the whole key, so that the first step back goes to the one

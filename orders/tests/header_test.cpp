@@ -3,10 +3,10 @@
 #include "common/customer_record.h"
 #include "orders/tests/order_fixture.h"
 #include "platform/acctutil/acctutil.h"
+#include "platform/docnumber/docnumber.h"
 #include "platform/error/transcript.h"
 #include "record/records.h"
 #include "screen/prompt/screen_record.h"
-#include "platform/docnumber/docnumber.h"
 #include "tests/support/test_clock.h"
 
 namespace {
@@ -228,8 +228,8 @@ TEST_F(Header, TheTermsChooseTheReceivableAccount) {
 }
 
 TEST_F(Header, AnIntervalOfEveryMarksTheStatus) {
-  for (const auto& [interval, status] : {std::pair<const char*, const char*>{"EVERY MONTH", "3"},
-                                         {"MONTHLY", ""}}) {
+  for (const auto& [interval, status] :
+       {std::pair<const char*, const char*>{"EVERY MONTH", "3"}, {"MONTHLY", ""}}) {
     SCOPED_TRACE(interval);
     put_slot(wb(), fl, "");
     enter(fr, interval);

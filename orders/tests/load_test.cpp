@@ -129,17 +129,25 @@ TEST_F(Load, EveryFieldOfTheOrderReachesItsPrompt) {
   EXPECT_EQ(text(qt), "Q2001");
   EXPECT_EQ(link(qt), order("Q2001"));
   const std::pair<slot, const char*> header_texts[] = {
-      {fr, "EVERY MONTH"}, {nc, "3"},   {co, "Call first"}, {ob, "JIM"},     {po, "PO-5"},
-      {sv, "UPS"},         {tr, "NET 10"}, {cy, "M"},       {fo, "FARM"},    {oo, "OO TEXT"},
+      {fr, "EVERY MONTH"}, {nc, "3"},       {co, "Call first"}, {ob, "JIM"},  {po, "PO-5"},
+      {sv, "UPS"},         {tr, "NET 10"},  {cy, "M"},          {fo, "FARM"}, {oo, "OO TEXT"},
       {tn, "TN TEXT"},     {tl, "TL TEXT"}, {sn, "SN TEXT"}};
   for (const auto& [s, expected] : header_texts) EXPECT_EQ(text(s), expected) << prompt_codes[s];
   const struct {
     slot s;
     const char *first, *second;
-  } lines[] = {{qo, "2", "1.5"},       {nd, "2", "1"},         {ds, "Seed corn", "Herbicide"},
-               {pc, "", "B"},          {up, "129950", "2450000"}, {tx, "Y", "N"},
-               {col0, "TAG-1", ""},    {slot(9), "", "LAST"},  {kt, "", "5"},
-               {kp, "7", ""},          {uc, "100000", ""},     {plus_minus, "+", ""},
+  } lines[] = {{qo, "2", "1.5"},
+               {nd, "2", "1"},
+               {ds, "Seed corn", "Herbicide"},
+               {pc, "", "B"},
+               {up, "129950", "2450000"},
+               {tx, "Y", "N"},
+               {col0, "TAG-1", ""},
+               {slot(9), "", "LAST"},
+               {kt, "", "5"},
+               {kp, "7", ""},
+               {uc, "100000", ""},
+               {plus_minus, "+", ""},
                {xp, "2599", "36750"}};
   for (const auto& each : lines) {
     EXPECT_EQ(text(each.s, 1), each.first) << prompt_codes[each.s];
@@ -182,7 +190,8 @@ TEST_F(Load, AStoredPriceThatIsNoNumberLoadsAsTextAndIsKept) {
   const dma address = full_order("12,99");
   two_decimal_screen();
   show(address);
-  EXPECT_THAT(shown(), ElementsAre("4 Order SO7000 holds a price that is no number, line 1: 12,99"));
+  EXPECT_THAT(shown(),
+              ElementsAre("4 Order SO7000 holds a price that is no number, line 1: 12,99"));
   EXPECT_EQ(text(up, 1), "12,99");
   EXPECT_EQ(text(xp, 1), "");
   EXPECT_EQ(text(up, 2), "24500");
@@ -195,7 +204,8 @@ TEST_F(Load, ChangeModeNeedsTheRightAndTheLock) {
   settings("", "RIGHT 4,27 = 3\n");
   start();
   show(address, true);
-  EXPECT_THAT(shown(), ElementsAre("2000000 You have insufficient privileges to edit this record."));
+  EXPECT_THAT(shown(),
+              ElementsAre("2000000 You have insufficient privileges to edit this record."));
   EXPECT_EQ(wb().document.change_mode, 0);
   EXPECT_EQ(text(zr), "SO1005");  // the new order stays
 

@@ -86,8 +86,7 @@ void order_test::change(dma address, const std::function<void(buf_block*)>& edit
   basecore::buf_free(record);
 }
 
-void order_test::change_customer(std::string_view id,
-                                 const std::function<void(buf_block*)>& edit) {
+void order_test::change_customer(std::string_view id, const std::function<void(buf_block*)>& edit) {
   const unique_buf name(record::rcred(db, name_of(id)));
   ASSERT_TRUE(name) << id;
   change(field::fld_num(name.get(), get::name_field::customer_link, 1), edit);

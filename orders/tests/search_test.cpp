@@ -36,8 +36,8 @@ struct Search : order_test {
     buf_block* const r = made.get();
     field::fld_put(r, sales_order::number, 1, "SO7100");
     field::fld_put_num(r, sales_order::name_link, 1, name_of("C100"));
-    const char* lines[][4] = {{"2", "1", "999999", ""}, {"3", "4", "", "10000"},
-                              {"", "4", "", "25000"}};
+    const char* lines[][4] = {
+        {"2", "1", "999999", ""}, {"3", "4", "", "10000"}, {"", "4", "", "25000"}};
     for (int n = 1; n <= 3; ++n) {
       field::fld_put(r, sales_order::qty_ordered, n, lines[n - 1][0]);
       field::fld_put(r, sales_order::line_code, n, lines[n - 1][1]);
@@ -199,7 +199,7 @@ TEST_F(Quotes, TheCustomersOpenQuotesAreListedAndTheOneChosenStartsANewOrder) {
   orders::quote();
   // Q2002 has no expiry date: it never shows as expired.
   EXPECT_THAT(listed(), UnorderedElementsAre("Q2001 | 01/05/2026 | Spring corn quote",
-                                    "Q2002 | 01/12/2026 | Soybean seed quote"));
+                                             "Q2002 | 01/12/2026 | Soybean seed quote"));
   EXPECT_THAT(shown(), IsEmpty());
   EXPECT_EQ(text(qt), "Q2001");
   EXPECT_EQ(link(qt), order("Q2001"));
@@ -235,8 +235,9 @@ TEST_F(Quotes, AQuotePastItsExpiryIsMarkedAndToldOf) {
   pick_text("Q2001");
   enter(qt, "*");
   orders::quote();
-  EXPECT_THAT(listed(), UnorderedElementsAre("Q2001 | 01/05/2026 | Spring corn quote {{c=ired}}(expired)",
-                                    "Q2002 | 01/12/2026 | Soybean seed quote"));
+  EXPECT_THAT(listed(),
+              UnorderedElementsAre("Q2001 | 01/05/2026 | Spring corn quote {{c=ired}}(expired)",
+                                   "Q2002 | 01/12/2026 | Soybean seed quote"));
   EXPECT_THAT(shown(), ElementsAre("2000000 Quote has expired. You may still use it"));
   EXPECT_EQ(text(qt), "Q2001");
   // A quote without an expiry date is used without a word.
@@ -274,9 +275,7 @@ TEST_F(Quotes, NoQuotesUnknownQuotesAndTheInstallOption) {
 }
 
 TEST_F(Quotes, WithoutACustomerEveryOpenQuoteIsListed) {
-  change(order("Q2002"), [](buf_block* r) {
-    field::fld_put_num(r, sales_order::name_link, 1, 0);
-  });
+  change(order("Q2002"), [](buf_block* r) { field::fld_put_num(r, sales_order::name_link, 1, 0); });
   pick_none();
   enter(qt, "*");
   orders::quote();

@@ -165,8 +165,8 @@ TEST_F(Startup, EveryCodeOfTheTableIsOnTheScreenAtItsFixedNumber) {
     EXPECT_TRUE(has_prompt(wb(), static_cast<slot>(s))) << prompt_codes[s];
   }
   const std::pair<slot, uint16_t> fixed[] = {
-      {zr, 9},  {dt, 10}, {sd, 11}, {nm, 13}, {st, 16}, {sm, 17}, {po, 18}, {ob, 19},
-      {cy, 20}, {fo, 21}, {sv, 22}, {tr, 23}, {fl, 24}, {ta, 26}, {qo, 35}, {nd, 36},
+      {zr, 9},  {dt, 10}, {sd, 11}, {nm, 13}, {st, 16}, {sm, 17}, {po, 18},   {ob, 19},
+      {cy, 20}, {fo, 21}, {sv, 22}, {tr, 23}, {fl, 24}, {ta, 26}, {qo, 35},   {nd, 36},
       {in, 37}, {ds, 40}, {pc, 41}, {up, 44}, {ac, 46}, {tx, 51}, {col0, 73}, {slot(9), 82}};
   for (const auto& [s, number] : fixed) EXPECT_EQ(prompt(s), number) << prompt_codes[s];
   // The stored screen keeps the groups' further links where the handlers read them.

@@ -641,9 +641,16 @@ class demo_company {
         .header(-24, 1, 1)
         .link(1, names_.at("C100"))
         .link(5, names_.at("E100"))
-        .text(2, "40", 1).text(3, "Spring corn quote", 1).text(5, "2400000", 1).link(2, corn, 1)
-        .text(2, "3", 2).text(3, "Broadleaf Herbicide", 2).text(5, "129950", 2).link(2, herb, 2)
-        .text(14, "40", 1).text(14, "3", 2)
+        .text(2, "40", 1)
+        .text(3, "Spring corn quote", 1)
+        .text(5, "2400000", 1)
+        .link(2, corn, 1)
+        .text(2, "3", 2)
+        .text(3, "Broadleaf Herbicide", 2)
+        .text(5, "129950", 2)
+        .link(2, herb, 2)
+        .text(14, "40", 1)
+        .text(14, "3", 2)
         .text(13, "NET 30")
         .write();
     create("ZR")
@@ -653,7 +660,10 @@ class demo_company {
         .header(-24, 1, 1)
         .link(1, names_.at("C100"))
         .link(5, names_.at("E100"))
-        .text(2, "25", 1).text(3, "Soybean seed quote", 1).text(5, "610000", 1).link(2, soy, 1)
+        .text(2, "25", 1)
+        .text(3, "Soybean seed quote", 1)
+        .text(5, "610000", 1)
+        .link(2, soy, 1)
         .text(14, "25", 1)
         .text(13, "NET 30")
         .write();
@@ -935,9 +945,10 @@ void write_demo_settings(const std::filesystem::path& directory) {
          "RIGHT 4,22 = 1\n"
          "RIGHT 16,14 = 17\n"
          "RIGHT 4,0 = 17\n"
-         "# and the sales-order screen, where he may change stored orders and sees his own only.\n"
+         "# and the sales-order screen, where he may change stored orders; the salesman rule\n"
+         "# applies to him, and without \"LSV\" he sees every order.\n"
          "RIGHT 4,27 = 11F\n"
-         "# The demo's second salesman ORTEGA may open the sales-order screen and sees his own only.\n"
+         "# The second salesman ORTEGA opens the sales-order screen and sees his own orders only.\n"
          "[ORTEGA]\n"
          "RIGHT 4,27 = 101\n"
          "LSV = Y\n"
