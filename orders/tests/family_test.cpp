@@ -8,11 +8,11 @@ namespace {
 
 using namespace orders;
 
-struct Family : order_test {
-  Family() { start(); }
+struct OrderFamily : order_test {
+  OrderFamily() { start(); }
 };
 
-TEST_F(Family, QuitAsksOnlyWhenSomethingWouldBeLost) {
+TEST_F(OrderFamily, QuitAsksOnlyWhenSomethingWouldBeLost) {
   const struct {
     const char* customer;
     bool stored, asks;
@@ -43,7 +43,7 @@ TEST_F(Family, QuitAsksOnlyWhenSomethingWouldBeLost) {
   }
 }
 
-TEST_F(Family, QuitWithoutABlockStillClosesAndClearsTheOpenersPrompt) {
+TEST_F(OrderFamily, QuitWithoutABlockStillClosesAndClearsTheOpenersPrompt) {
   PWS& opener = make_opener();
   opener.opener_prompt = {12, 3};
   settings("", "RIGHT 4,9 = 1\n");
@@ -56,7 +56,7 @@ TEST_F(Family, QuitWithoutABlockStillClosesAndClearsTheOpenersPrompt) {
   screen::release_pws(&opener);
 }
 
-TEST_F(Family, SavescreenKeepsTheStoredOrderAsANewOne) {
+TEST_F(OrderFamily, SavescreenKeepsTheStoredOrderAsANewOne) {
   show_order("SO1001");
   orders::savescreen();
   EXPECT_EQ(text(mode_label), "Add:");
@@ -67,7 +67,7 @@ TEST_F(Family, SavescreenKeepsTheStoredOrderAsANewOne) {
   EXPECT_EQ(wb().document.loaded_record, nullptr);
 }
 
-TEST_F(Family, ClearForgetsTheStoredOrderAndItsKeys) {
+TEST_F(OrderFamily, ClearForgetsTheStoredOrderAndItsKeys) {
   enter(po, "PO-88");
   orders::setkey();
   ASSERT_EQ(wb().document.search_state.key_count, 1);
@@ -79,7 +79,7 @@ TEST_F(Family, ClearForgetsTheStoredOrderAndItsKeys) {
   EXPECT_EQ(text(nm), "");
 }
 
-TEST_F(Family, ABrowseFromAChangedOrderAsksFirstAndAYesReleasesItsLock) {
+TEST_F(OrderFamily, ABrowseFromAChangedOrderAsksFirstAndAYesReleasesItsLock) {
   settings("", "RIGHT 4,27 = 7\n");
   start();
   show_order("SO1001", true);
@@ -98,7 +98,7 @@ TEST_F(Family, ABrowseFromAChangedOrderAsksFirstAndAYesReleasesItsLock) {
   EXPECT_FALSE(record::WarnPWSLockSet());
 }
 
-TEST_F(Family, TheLaterHandlersAreRecorded) {
+TEST_F(OrderFamily, TheLaterHandlersAreRecorded) {
   orders::did_it_change();
   orders::savefile();
   EXPECT_EQ(wb().document.file_mode, 1);

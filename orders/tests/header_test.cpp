@@ -20,8 +20,8 @@ bool docnumber_store(int db, const char* number) {
   return docnumber::store_doc_number(db, "zr", "zr", 0, "", number);
 }
 
-struct Header : order_test {
-  Header() { start(); }
+struct OrderHeader : order_test {
+  OrderHeader() { start(); }
   // Enter at a name prompt, and the messages it showed besides the name box.
   texts named(slot s, std::string_view id) {
     enter(s, id);
@@ -37,7 +37,7 @@ struct Header : order_test {
   }
 };
 
-TEST_F(Header, EachKindOfCustomerBringsItsSettings) {
+TEST_F(OrderHeader, EachKindOfCustomerBringsItsSettings) {
   const struct {
     const char* id;
     const char* terms;
@@ -78,7 +78,7 @@ TEST_F(Header, EachKindOfCustomerBringsItsSettings) {
   gbl().today_date = 0;
 }
 
-TEST_F(Header, ACustomerFillsItsNameLineSalesmanAndTerms) {
+TEST_F(OrderHeader, ACustomerFillsItsNameLineSalesmanAndTerms) {
   EXPECT_THAT(named(nm, "C100"), IsEmpty());
   EXPECT_EQ(text(name_line), "Miller Family Farms, 410 County Road 9, Elm Grove IA 50101");
   EXPECT_EQ(text(sm), "E100");
@@ -91,7 +91,7 @@ TEST_F(Header, ACustomerFillsItsNameLineSalesmanAndTerms) {
   EXPECT_EQ(st_choices(), "");
 }
 
-TEST_F(Header, TwoShipTosMakeTheChoiceList) {
+TEST_F(OrderHeader, TwoShipTosMakeTheChoiceList) {
   EXPECT_THAT(named(nm, "C200"), IsEmpty());
   EXPECT_EQ(st_choices(), "S201; - {Smith Dairy, West Barn}\xFES202; - {Smith Dairy Store}");
   EXPECT_EQ(field::fld_text(task.screen_record, 65, prompt(st)), "16");
@@ -109,7 +109,7 @@ TEST_F(Header, TwoShipTosMakeTheChoiceList) {
   EXPECT_EQ(st_choices(), "");
 }
 
-TEST_F(Header, DiscountsGiveTheFactorOfWhatIsLeft) {
+TEST_F(OrderHeader, DiscountsGiveTheFactorOfWhatIsLeft) {
   for (const auto& [discount, factor] :
        {std::pair<const char*, int64_t>{"250000", 750'000}, {"", 0}, {"0", 0}}) {
     SCOPED_TRACE(discount);
@@ -122,7 +122,7 @@ TEST_F(Header, DiscountsGiveTheFactorOfWhatIsLeft) {
   }
 }
 
-TEST_F(Header, AHoldStopsTheUserWithoutTheRightAndAsksTheOneWithIt) {
+TEST_F(OrderHeader, AHoldStopsTheUserWithoutTheRightAndAsksTheOneWithIt) {
   const std::string asked =
       "1000420 ?Customer has a hold on all activity.\376Are you authorized to proceed?";
   const struct {
@@ -151,7 +151,7 @@ TEST_F(Header, AHoldStopsTheUserWithoutTheRightAndAsksTheOneWithIt) {
   }
 }
 
-TEST_F(Header, ANamePromptAfterARefusedCustomerLeavesTheRefusalStanding) {
+TEST_F(OrderHeader, ANamePromptAfterARefusedCustomerLeavesTheRefusalStanding) {
   settings("", "RIGHT 4,27 = 3\n");
   start();
   named(nm, "C300");
@@ -163,7 +163,7 @@ TEST_F(Header, ANamePromptAfterARefusedCustomerLeavesTheRefusalStanding) {
   EXPECT_EQ(wb().name_error, 0);
 }
 
-TEST_F(Header, TheReceivableAccountTypedIsCheckedAndBecomesTheDefault) {
+TEST_F(OrderHeader, TheReceivableAccountTypedIsCheckedAndBecomesTheDefault) {
   // 4010 is no receivable account: told, and taken all the same.
   enter(ta, "4010");
   orders::account();
@@ -184,7 +184,7 @@ TEST_F(Header, TheReceivableAccountTypedIsCheckedAndBecomesTheDefault) {
   EXPECT_EQ(link(ta), wb().default_ar_account.value.main);
 }
 
-TEST_F(Header, ALineAccountTypedBecomesTheDefaultLineAccount) {
+TEST_F(OrderHeader, ALineAccountTypedBecomesTheDefaultLineAccount) {
   enter(ac, "4010", 2);
   orders::account();
   EXPECT_THAT(shown(), ElementsAre(StartsWith("2c00 ")));
@@ -193,7 +193,7 @@ TEST_F(Header, ALineAccountTypedBecomesTheDefaultLineAccount) {
   EXPECT_EQ(std::string(wb().default_line_account.text), "4010");
 }
 
-TEST_F(Header, ARefusedAccountLeavesNoLinkAndTheCursorThere) {
+TEST_F(OrderHeader, ARefusedAccountLeavesNoLinkAndTheCursorThere) {
   for (const slot s : {ac, ta}) {
     SCOPED_TRACE(prompt_codes[s]);
     error::script_answer("Account not found", "N");
@@ -205,7 +205,7 @@ TEST_F(Header, ARefusedAccountLeavesNoLinkAndTheCursorThere) {
   }
 }
 
-TEST_F(Header, TheTermsChooseTheReceivableAccount) {
+TEST_F(OrderHeader, TheTermsChooseTheReceivableAccount) {
   // The customer's own, the default when TA shows the customer's already, and the default for a
   // customer without one.
   named(nm, "C100");
@@ -227,7 +227,7 @@ TEST_F(Header, TheTermsChooseTheReceivableAccount) {
   EXPECT_EQ(text(ta), "1200");  // no account of its own: the default
 }
 
-TEST_F(Header, AnIntervalOfEveryMarksTheStatus) {
+TEST_F(OrderHeader, AnIntervalOfEveryMarksTheStatus) {
   for (const auto& [interval, status] :
        {std::pair<const char*, const char*>{"EVERY MONTH", "3"}, {"MONTHLY", ""}}) {
     SCOPED_TRACE(interval);
@@ -238,7 +238,7 @@ TEST_F(Header, AnIntervalOfEveryMarksTheStatus) {
   }
 }
 
-TEST_F(Header, AnExactNumberLoadsTheOrderAndAPrefixIsANewNumber) {
+TEST_F(OrderHeader, AnExactNumberLoadsTheOrderAndAPrefixIsANewNumber) {
   enter(zr, "SO100");
   orders::order();
   EXPECT_EQ(wb().document.typed_new_number, 1);
@@ -255,7 +255,7 @@ TEST_F(Header, AnExactNumberLoadsTheOrderAndAPrefixIsANewNumber) {
   EXPECT_EQ(wb().document.typed_new_number, 0);
 }
 
-TEST_F(Header, TheSalesmanRuleRefusesAnotherSalesmansOrder) {
+TEST_F(OrderHeader, TheSalesmanRuleRefusesAnotherSalesmansOrder) {
   write_whole_file(setting_path(),
                    "[ORTEGA]\nRIGHT 4,27 = 101\nLSV = Y\n[LARSEN]\nRIGHT 4,27 = 101\nLSV = Y\n");
   for (const auto& [user, loads] :
@@ -277,7 +277,7 @@ TEST_F(Header, TheSalesmanRuleRefusesAnotherSalesmansOrder) {
   }
 }
 
-TEST_F(Header, AChangedOrderIsReplacedOnlyWhenItsChangesMayGo) {
+TEST_F(OrderHeader, AChangedOrderIsReplacedOnlyWhenItsChangesMayGo) {
   show_order("SO1001", true);
   ASSERT_EQ(wb().document.change_mode, 1);
   for (const char* answer : {"N", "Y"}) {
@@ -298,7 +298,7 @@ TEST_F(Header, AChangedOrderIsReplacedOnlyWhenItsChangesMayGo) {
   }
 }
 
-TEST_F(Header, TheProposedNumberFollowsTheCounterEveryThreeSeconds) {
+TEST_F(OrderHeader, TheProposedNumberFollowsTheCounterEveryThreeSeconds) {
   test_clock clock;
   orders::update_zr_no();  // the first look takes the time
   EXPECT_EQ(text(zr), "SO1005");

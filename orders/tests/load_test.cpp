@@ -15,7 +15,7 @@ using namespace orders;
 constexpr uint64_t two_decimals = 0x200000;
 constexpr uint16_t up_prompt = 44;
 
-struct Load : order_test {
+struct OrderLoad : order_test {
   dma ledger(std::string_view number) const {
     index_key key = key_of(number);
     return record::ixexac(db, gbl().file_tables[db].of(file_kind::ledger).index(1), key);
@@ -108,7 +108,7 @@ struct Load : order_test {
   }
 };
 
-TEST_F(Load, EveryFieldOfTheOrderReachesItsPrompt) {
+TEST_F(OrderLoad, EveryFieldOfTheOrderReachesItsPrompt) {
   const dma address = full_order();
   start();
   orders::take_recorded_calls();
@@ -176,7 +176,7 @@ TEST_F(Load, EveryFieldOfTheOrderReachesItsPrompt) {
   EXPECT_THAT(orders::take_recorded_calls(), ElementsAre("quantity"));
 }
 
-TEST_F(Load, AtTwoDecimalsThePricesAreRoundedToHundredths) {
+TEST_F(OrderLoad, AtTwoDecimalsThePricesAreRoundedToHundredths) {
   const dma address = full_order();
   two_decimal_screen();
   ASSERT_EQ(wb().up_decimals, 2);
@@ -186,7 +186,7 @@ TEST_F(Load, AtTwoDecimalsThePricesAreRoundedToHundredths) {
   EXPECT_EQ(text(xp, 1), "2600");
 }
 
-TEST_F(Load, AStoredPriceThatIsNoNumberLoadsAsTextAndIsKept) {
+TEST_F(OrderLoad, AStoredPriceThatIsNoNumberLoadsAsTextAndIsKept) {
   const dma address = full_order("12,99");
   two_decimal_screen();
   show(address);
@@ -199,7 +199,7 @@ TEST_F(Load, AStoredPriceThatIsNoNumberLoadsAsTextAndIsKept) {
   EXPECT_EQ(field::fld_text(stored.get(), sales_order::unit_price, 1), "12,99");
 }
 
-TEST_F(Load, ChangeModeNeedsTheRightAndTheLock) {
+TEST_F(OrderLoad, ChangeModeNeedsTheRightAndTheLock) {
   const dma address = full_order();
   settings("", "RIGHT 4,27 = 3\n");
   start();
@@ -219,7 +219,7 @@ TEST_F(Load, ChangeModeNeedsTheRightAndTheLock) {
   EXPECT_TRUE(record::rcdunlok(db, address));
 }
 
-TEST_F(Load, AnOrderThatAnotherStationHoldsLeavesTheScreenAsItWas) {
+TEST_F(OrderLoad, AnOrderThatAnotherStationHoldsLeavesTheScreenAsItWas) {
   const dma address = full_order();
   settings("", "RIGHT 4,27 = 7\n");
   start();
@@ -236,7 +236,7 @@ TEST_F(Load, AnOrderThatAnotherStationHoldsLeavesTheScreenAsItWas) {
   EXPECT_EQ(bob.ask("unlock", address), "1");
 }
 
-TEST_F(Load, AnOrderWithoutACustomerIsInError) {
+TEST_F(OrderLoad, AnOrderWithoutACustomerIsInError) {
   const dma address = full_order();
   change(address, [](buf_block* r) { field::fld_put_num(r, sales_order::name_link, 1, 0); });
   start();

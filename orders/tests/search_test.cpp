@@ -12,8 +12,8 @@ using testing::UnorderedElementsAre;
 
 constexpr uint64_t quotes_installed = 0x40000;
 
-struct Search : order_test {
-  Search() { start(); }
+struct OrderSearch : order_test {
+  OrderSearch() { start(); }
   void pick(size_t row) { dbselect::script_pick({dbselect::pick_kind::row, row}); }
   void pick_text(const char* text) { dbselect::script_pick({dbselect::pick_kind::text, 0, text}); }
   void pick_none() { dbselect::script_pick({dbselect::pick_kind::none}); }
@@ -48,7 +48,7 @@ struct Search : order_test {
   }
 };
 
-TEST_F(Search, NextAndPreviousSkipTheQuotesAndEndOnAFreshOrder) {
+TEST_F(OrderSearch, NextAndPreviousSkipTheQuotesAndEndOnAFreshOrder) {
   orders::next();
   EXPECT_EQ(text(zr), "SO1001");
   EXPECT_EQ(text(mode_label), "Select:");
@@ -70,7 +70,7 @@ TEST_F(Search, NextAndPreviousSkipTheQuotesAndEndOnAFreshOrder) {
   EXPECT_EQ(text(zr), "SO1005");
 }
 
-TEST_F(Search, TheGroupListsTheOrdersWithTheirAmountsAndLoadsTheOneChosen) {
+TEST_F(OrderSearch, TheGroupListsTheOrdersWithTheirAmountsAndLoadsTheOneChosen) {
   kit_order();
   pick(1);
   orders::group();
@@ -91,7 +91,7 @@ TEST_F(Search, TheGroupListsTheOrdersWithTheirAmountsAndLoadsTheOneChosen) {
   EXPECT_EQ(text(zr), "SO1005");
 }
 
-TEST_F(Search, TheSalesmanRuleLeavesOtherSalesmensOrdersOut) {
+TEST_F(OrderSearch, TheSalesmanRuleLeavesOtherSalesmensOrdersOut) {
   gbl().station.user_name = "ORTEGA";
   wb().lsv_on = 1;
   pick(1);
@@ -100,7 +100,7 @@ TEST_F(Search, TheSalesmanRuleLeavesOtherSalesmensOrdersOut) {
   EXPECT_EQ(text(zr), "SO1004");
 }
 
-TEST_F(Search, AKeyTypedNarrowsTheBrowse) {
+TEST_F(OrderSearch, AKeyTypedNarrowsTheBrowse) {
   enter(po, "PO-88");
   orders::setkey();
   wb().document.search_key.fill(0);
@@ -118,7 +118,7 @@ TEST_F(Search, AKeyTypedNarrowsTheBrowse) {
   EXPECT_EQ(order_key_filter(task, db, 1), 0);
 }
 
-TEST_F(Search, TheStepperOfOtherProgramsGivesQuotesToo) {
+TEST_F(OrderSearch, TheStepperOfOtherProgramsGivesQuotesToo) {
   std::vector<std::string> numbers;
   for (buf_block* each = zr_mmd(1); each; each = zr_mmd(0)) {
     numbers.push_back(field::fld_text(each, sales_order::number, 1));
@@ -128,7 +128,7 @@ TEST_F(Search, TheStepperOfOtherProgramsGivesQuotesToo) {
   EXPECT_EQ(wb().document.loaded_record, nullptr);
 }
 
-TEST_F(Search, ThePurchaseOrderListOffersTheCustomersOrders) {
+TEST_F(OrderSearch, ThePurchaseOrderListOffersTheCustomersOrders) {
   enter(po, "*");
   orders::purchase_invoice();
   EXPECT_THAT(shown(), ElementsAre("44 Customer must be specified"));
@@ -153,7 +153,7 @@ TEST_F(Search, ThePurchaseOrderListOffersTheCustomersOrders) {
   EXPECT_TRUE(has_flag(task, goto_prompt));
 }
 
-TEST_F(Search, AUsedPurchaseOrderNumberIsOfferedForBothMarkers) {
+TEST_F(OrderSearch, AUsedPurchaseOrderNumberIsOfferedForBothMarkers) {
   const dma marked = order("SO1001");
   change(marked, [](buf_block* r) {
     field::fld_put(r, sales_order::customer_po, 1, "PO-77");
@@ -178,19 +178,19 @@ TEST_F(Search, AUsedPurchaseOrderNumberIsOfferedForBothMarkers) {
   EXPECT_THAT(shown(), IsEmpty());
 }
 
-struct Quotes : Search {
-  Quotes() {
+struct OrderQuotes : OrderSearch {
+  OrderQuotes() {
     gbl().install_options.set(quotes_installed);
     gbl().today_date = text::text_to_date("03/02/2026");
     start();
   }
-  ~Quotes() override {
+  ~OrderQuotes() override {
     gbl().install_options.clear(quotes_installed);
     gbl().today_date = 0;
   }
 };
 
-TEST_F(Quotes, TheCustomersOpenQuotesAreListedAndTheOneChosenStartsANewOrder) {
+TEST_F(OrderQuotes, TheCustomersOpenQuotesAreListedAndTheOneChosenStartsANewOrder) {
   enter(nm, "C100");
   orders::name();
   shown();
@@ -216,7 +216,7 @@ TEST_F(Quotes, TheCustomersOpenQuotesAreListedAndTheOneChosenStartsANewOrder) {
   EXPECT_EQ(wb().document.loaded_record, nullptr);
 }
 
-TEST_F(Quotes, AQuotePulledOverAStoredOrderGivesANewNumber) {
+TEST_F(OrderQuotes, AQuotePulledOverAStoredOrderGivesANewNumber) {
   show_order("SO1001");
   enter(qt, "Q2001");
   orders::quote();
@@ -227,7 +227,7 @@ TEST_F(Quotes, AQuotePulledOverAStoredOrderGivesANewNumber) {
   EXPECT_EQ(wb().document.loaded_address, 0);
 }
 
-TEST_F(Quotes, AQuotePastItsExpiryIsMarkedAndToldOf) {
+TEST_F(OrderQuotes, AQuotePastItsExpiryIsMarkedAndToldOf) {
   std::snprintf(wb().doc_date_text, sizeof wb().doc_date_text, "01/02/2027");
   enter(nm, "C100");
   orders::name();
@@ -248,7 +248,7 @@ TEST_F(Quotes, AQuotePastItsExpiryIsMarkedAndToldOf) {
   EXPECT_EQ(text(qo, 1), "25");
 }
 
-TEST_F(Quotes, NoQuotesUnknownQuotesAndTheInstallOption) {
+TEST_F(OrderQuotes, NoQuotesUnknownQuotesAndTheInstallOption) {
   enter(nm, "C200");
   orders::name();
   shown();
@@ -274,7 +274,7 @@ TEST_F(Quotes, NoQuotesUnknownQuotesAndTheInstallOption) {
   EXPECT_EQ(text(nm), "C200");
 }
 
-TEST_F(Quotes, WithoutACustomerEveryOpenQuoteIsListed) {
+TEST_F(OrderQuotes, WithoutACustomerEveryOpenQuoteIsListed) {
   change(order("Q2002"), [](buf_block* r) { field::fld_put_num(r, sales_order::name_link, 1, 0); });
   pick_none();
   enter(qt, "*");

@@ -17,9 +17,9 @@ using namespace orders;
 constexpr uint64_t two_decimals = 0x200000, four_decimals = 0x800000;
 constexpr uint16_t up_prompt = 44, ob_prompt = 19;
 
-struct Startup : order_test {};
+struct OrderStartup : order_test {};
 
-TEST_F(Startup, RightsOpenTheScreenSetTheEditBitAndTheSalesmanRule) {
+TEST_F(OrderStartup, RightsOpenTheScreenSetTheEditBitAndTheSalesmanRule) {
   const struct {
     const char* ann;
     bool closes, edit_bit;
@@ -50,7 +50,7 @@ TEST_F(Startup, RightsOpenTheScreenSetTheEditBitAndTheSalesmanRule) {
   }
 }
 
-TEST_F(Startup, AnotherScreenIsLeftAlone) {
+TEST_F(OrderStartup, AnotherScreenIsLeftAlone) {
   open_screen();
   std::snprintf(task.screen_name, sizeof task.screen_name, "ZB");
   orders::ini();
@@ -58,7 +58,7 @@ TEST_F(Startup, AnotherScreenIsLeftAlone) {
   EXPECT_EQ(field::fld_text(0, 9, 1), "");
 }
 
-TEST_F(Startup, ANewOrderHasTheDefaultsOfTheCompany) {
+TEST_F(OrderStartup, ANewOrderHasTheDefaultsOfTheCompany) {
   start();
   EXPECT_EQ(text(zr), "SO1005");
   EXPECT_EQ(text(mode_label), "Add:");
@@ -81,7 +81,7 @@ TEST_F(Startup, ANewOrderHasTheDefaultsOfTheCompany) {
   EXPECT_EQ(sales::defaults_references(db), 1);
 }
 
-TEST_F(Startup, ThePriceDecimalsFollowTheSetting) {
+TEST_F(OrderStartup, ThePriceDecimalsFollowTheSetting) {
   const struct {
     uint64_t defined;
     const char* setting;
@@ -117,7 +117,7 @@ TEST_F(Startup, ThePriceDecimalsFollowTheSetting) {
   }
 }
 
-TEST_F(Startup, OnlyASecondResetAppliesTheScreensDefaults) {
+TEST_F(OrderStartup, OnlyASecondResetAppliesTheScreensDefaults) {
   open_screen([](buf_block* screen) {
     field::fld_put(screen, screen::screen_field::default_value, ob_prompt, "BY PHONE");
   });
@@ -129,7 +129,7 @@ TEST_F(Startup, OnlyASecondResetAppliesTheScreensDefaults) {
   EXPECT_EQ(wb().reset_count, 2);
 }
 
-TEST_F(Startup, ADateTypedStaysForNewOrdersOfTheSameDayOnly) {
+TEST_F(OrderStartup, ADateTypedStaysForNewOrdersOfTheSameDayOnly) {
   const uint16_t day = text::text_to_date("03/02/2026");
   gbl().today_date = day;
   start();
@@ -150,7 +150,7 @@ TEST_F(Startup, ADateTypedStaysForNewOrdersOfTheSameDayOnly) {
   gbl().today_date = 0;
 }
 
-TEST_F(Startup, TwoResetsProposeTheSameNumber) {
+TEST_F(OrderStartup, TwoResetsProposeTheSameNumber) {
   start();
   const std::string first = text(zr);
   reset_order_screen(task, db);
@@ -158,7 +158,7 @@ TEST_F(Startup, TwoResetsProposeTheSameNumber) {
   EXPECT_EQ(first, "SO1005");
 }
 
-TEST_F(Startup, EveryCodeOfTheTableIsOnTheScreenAtItsFixedNumber) {
+TEST_F(OrderStartup, EveryCodeOfTheTableIsOnTheScreenAtItsFixedNumber) {
   start();
   for (size_t s = 0; s < orders::slot_count; ++s) {
     if (prompt_codes[s].empty()) continue;
@@ -178,7 +178,7 @@ TEST_F(Startup, EveryCodeOfTheTableIsOnTheScreenAtItsFixedNumber) {
   EXPECT_EQ(wb().map_fields[33], 24);
 }
 
-TEST_F(Startup, AHandedOverOrderIsLoadedAndOtherRecordsAreNot) {
+TEST_F(OrderStartup, AHandedOverOrderIsLoadedAndOtherRecordsAreNot) {
   PWS& opener = make_opener();
   std::snprintf(opener.handover_text, sizeof opener.handover_text, "FROM INVOICE");
   opener.handover_flag = 1;
@@ -205,7 +205,7 @@ TEST_F(Startup, AHandedOverOrderIsLoadedAndOtherRecordsAreNot) {
   screen::release_pws(&opener);
 }
 
-TEST_F(Startup, QuitGivesBackOnlyItsOwnReferenceOfTheDefaults) {
+TEST_F(OrderStartup, QuitGivesBackOnlyItsOwnReferenceOfTheDefaults) {
   start();
   // A second task of the same database holds the record too.
   sales::defaults_hold other{};
@@ -219,7 +219,7 @@ TEST_F(Startup, QuitGivesBackOnlyItsOwnReferenceOfTheDefaults) {
   sales::give_back_defaults(other);
 }
 
-TEST_F(Startup, TheHandOverTextsAreTheTasksAndComeBackAtQuit) {
+TEST_F(OrderStartup, TheHandOverTextsAreTheTasksAndComeBackAtQuit) {
   PWS& opener = make_opener();
   std::snprintf(opener.handover_text, sizeof opener.handover_text, "KEPT");
   opener.handover_record = order("SO1001");
