@@ -6,7 +6,7 @@ BIN := build/$(PRESET)/bin
   bench-invoices bench-advisory bench-post configure
 
 demo: configure
-	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
+	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool zr
 	$(BIN)/ombrix --check
 	if test -e demo/COMPANY.DB; then $(BIN)/mkcompany --screens demo; \
 	else $(BIN)/mkcompany --demo demo; fi
@@ -89,6 +89,9 @@ demo: configure
 	  --script tools/demo/advice_form.script
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_kits.script
 	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SEED
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_header.script \
+	  --png-dir demo
+	OMBRIX_USER=ORTEGA $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_salesman.script
 
 test: build
 	ctest --preset $(PRESET)

@@ -78,8 +78,15 @@ dma make_counter(int db, const file_table& table, const counter_key& wanted,
   return address;
 }
 
+// A whole number, or one behind a prefix of letters ("SO1005"), as the order numbers are.
 bool is_number(std::string_view text) {
-  const std::string_view digits = text.substr(!text.empty() && text[0] == '-' ? 1 : 0);
+  const size_t prefix =
+      std::ranges::find_if(
+          text, [](char c) { return !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')); }) -
+      text.begin();
+  const std::string_view rest = text.substr(prefix);
+  const std::string_view digits =
+      rest.substr(!rest.empty() && rest[0] == '-' && prefix == 0 ? 1 : 0);
   return !digits.empty() &&
          std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
 }

@@ -158,6 +158,7 @@ void search_view(const search_block& state) {
 }
 
 int key_search(search_block& state, int mode, uint16_t prompt, int) {
+  if (mode == 3) return 0;  // no prompt beyond a module's own key prompts is decided here
   if (mode == 2) {
     // A number key whose record the module found is the module's; every other part is a key.
     return state.key_prompt == prompt && state.value_kind == 8 ? 0 : 1;

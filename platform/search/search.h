@@ -94,7 +94,9 @@ OMBRIX_EXPORT void search_view(const search_block& state);
 
 // Mode 1: the kind of the key typed at `prompt` (its prepared text in the temp record, else the
 // task's input text); 0 when it is no key. Mode 2: whether the part given last at `prompt` is
-// kept as a key (1) or left to the module (0). `module_code` names the asking module.
+// kept as a key (1) or left to the module (0). Mode 3: whether a stored record matches the key of
+// a prompt that the module does not know; always 0, as every module knows its own key prompts.
+// `module_code` names the asking module.
 OMBRIX_EXPORT int key_search(search_block& state, int mode, uint16_t prompt, int module_code);
 
 // Sets the key of the prompt being searched (`key_prompt`, the task's current prompt). False, with

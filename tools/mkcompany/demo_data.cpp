@@ -185,6 +185,7 @@ class demo_company {
     add_line_pricing();
     add_kit_items();
     add_orders();
+    add_order_screen_documents();
     add_job("J1001", "Spring Spraying", "C100");
     add_job("J1002", "Pasture Reseeding", "C200");
     add_lookup_jobs();
@@ -800,6 +801,7 @@ class demo_company {
                           .text(1, "SO1001")
                           .header(-2, 2, text::text_to_date("01/20/2026"))
                           .link(1, names_.at("C100"))
+                          .link(5, names_.at("E100"))
                           .text(2, "30")
                           .text(3, "Hybrid Seed Corn 101")
                           .text(5, "2450000")
@@ -815,6 +817,66 @@ class demo_company {
     const dma purchase =
         create("PO").text(1, "PO2001").link(2, soy).link(5, 0).text(11, "100").write();
     change(soy).link(11, purchase).write();
+  }
+
+  // What the sales-order screen shows beside SO1001: two open quotes of C100 (Q2001 until the
+  // end of 2026, Q2002 without an expiry date), one more open order of C200 by the salesman E200
+  // with a purchase order, and the counter of order numbers one past the highest order.
+  void add_order_screen_documents() {
+    constexpr uint16_t quote = 0x20;
+    const dma corn = items_.at("CORN-101"), soy = items_.at("SOY-220"), herb = items_.at("HERB-25");
+    const auto day = [](const char* date) { return text::text_to_date(date); };
+    create("ZR")
+        .text(1, "Q2001")
+        .header(-2, 2, day("01/05/2026"))
+        .header(-10, 2, day("12/31/2026"))
+        .header(-14, 2, quote)
+        .header(-24, 1, 1)
+        .link(1, names_.at("C100"))
+        .link(5, names_.at("E100"))
+        .text(2, "40", 1)
+        .text(3, "Spring corn quote", 1)
+        .text(5, "2400000", 1)
+        .link(2, corn, 1)
+        .text(2, "3", 2)
+        .text(3, "Broadleaf Herbicide", 2)
+        .text(5, "129950", 2)
+        .link(2, herb, 2)
+        .text(14, "40", 1)
+        .text(14, "3", 2)
+        .text(13, "NET 30")
+        .write();
+    create("ZR")
+        .text(1, "Q2002")
+        .header(-2, 2, day("01/12/2026"))
+        .header(-14, 2, quote)
+        .header(-24, 1, 1)
+        .link(1, names_.at("C100"))
+        .link(5, names_.at("E100"))
+        .text(2, "25", 1)
+        .text(3, "Soybean seed quote", 1)
+        .text(5, "610000", 1)
+        .link(2, soy, 1)
+        .text(14, "25", 1)
+        .text(13, "NET 30")
+        .write();
+    const dma order = create("ZR")
+                          .text(1, "SO1004")
+                          .header(-2, 2, day("01/22/2026"))
+                          .header(-8, 2, day("02/02/2026"))
+                          .link(1, names_.at("C200"))
+                          .link(5, names_.at("E200"))
+                          .text(11, "PO-88")
+                          .text(2, "12")
+                          .text(3, "Soybean Seed 220")
+                          .text(5, "620000")
+                          .text(8, "-1")
+                          .text(13, "NET 30")
+                          .link(2, soy)
+                          .text(14, "12")
+                          .write();
+    change(soy).link(12, order).write();
+    create("DOCNUMBER").text(1, "ZR").text(2, "ZR").text(3, "0").text(4, "SO1005").write();
   }
 
   // One line of a demo invoice: its item, quantities, price in ten-thousandths as stored, the
@@ -1140,7 +1202,8 @@ void write_demo_settings(const std::filesystem::path& directory) {
          "CVE ONLY = N\n"
          "DIR ZERO ON HAND = N\n"
          "HIDE DORMANT = N\n"
-         "# Kits are exploded into their parts, and serial, lot and location numbers asked for.\n"
+         "# Kits are exploded into their parts, serial, lot and location numbers asked for, and\n"
+         "# sales orders may start from quotes.\n"
          "INSTALL OPTIONS = 40000\n"
          "NAMEBOX_WAIT = N\n"
          "SITE CODE = DEMO\n"
@@ -1165,6 +1228,13 @@ void write_demo_settings(const std::filesystem::path& directory) {
          "RIGHT 4,22 = 1\n"
          "RIGHT 16,14 = 17\n"
          "RIGHT 4,0 = 17\n"
+         "# and the sales-order screen, where he may change stored orders; the salesman rule\n"
+         "# applies to him, and without \"LSV\" he sees every order.\n"
+         "RIGHT 4,27 = 11F\n"
+         "# The second salesman ORTEGA opens the sales-order screen and sees his own orders only.\n"
+         "[ORTEGA]\n"
+         "RIGHT 4,27 = 101\n"
+         "LSV = Y\n"
          "[SUPERVISOR]\n"
          "RIGHT 268435551,31 = 20\n"
          "RIGHT 268435456,0 = 8000\n";

@@ -56,6 +56,15 @@ TEST_F(DocNumbers, BadNumbersAreRefusedAndADamagedCounterIsToldOnceAndKept) {
   EXPECT_EQ(next_doc_number(db, "qq", "qq", 0, ""), "12A4");
   EXPECT_THAT(shown(), IsEmpty());
   EXPECT_THAT(counters(), ElementsAre("QQ QQ 0 = 12A4"));
+  // A number behind a prefix of letters is one; letters alone, or after the digits, are not.
+  for (const char* number : {"SO1005", "Q7"}) {
+    ASSERT_TRUE(store_doc_number(db, "zr", "zr", 0, "", number));
+    EXPECT_EQ(next_doc_number(db, "zr", "zr", 0, ""), number);
+  }
+  EXPECT_THAT(shown(), IsEmpty());
+  ASSERT_TRUE(store_doc_number(db, "pp", "pp", 0, "", "SO"));
+  EXPECT_EQ(next_doc_number(db, "pp", "pp", 0, ""), "SO");
+  EXPECT_THAT(shown(), ElementsAre("4 Document counter PP holds no number: SO"));
 }
 
 TEST_F(DocNumbers, WithoutTheFileThereAreNoNumbers) {

@@ -1,0 +1,95 @@
+// The exports of the sales-order module, by their function numbers. Handlers that are not there
+// yet are absent: their numbers stay theirs.
+//
+//   1 ini             2 next            3 previous        4 group           5 setkey
+//   6 clear           7 view            8 delet           9 quit           10 file
+//  11 savescreen     12 savefile       13 did_it_change  14 zr_mmd         15 order
+//  16 date           17 name           18 account        19 terms          20 interval
+//  21 purchase_invoice 22 quote        23 launch_ship    24 update_zr_no   25 inventory
+//  26 quantity       27 LineCode       28 PalletTag      29 zr_total_price 30 zr_getup
+//  31 zr_putup       32 version_info
+//
+// `zr_mmd` takes an argument: other programs reach it through its C symbol (handlers.h). A
+// function list that names it runs nothing.
+#include <cstring>
+#include <iterator>
+#include <mutex>
+
+#include "common/export.h"
+#include "common/gbl.h"
+#include "common/module_handlers.h"
+#include "orders/handlers.h"
+#include "orders/order.h"
+#include "platform/basecore/dispatcher.h"
+
+namespace orders {
+namespace {
+
+constexpr uint16_t version_answered = 0x1;
+
+void function_export() {}  // arguments cannot come from a function list
+
+// The library's entry: it keeps nothing but the global block, which `gbl()` fetches once.
+struct module_entry {
+  module_entry() { gbl(); }
+} const entry;
+
+const module_handler entries[] = {
+    {1, "ini", ini},
+    {2, "next", next},
+    {3, "previous", previous},
+    {4, "group", group},
+    {5, "setkey", setkey},
+    {6, "clear", clear},
+    {7, "view", view},
+    {9, "quit", quit},
+    {10, "file", file},
+    {11, "savescreen", savescreen},
+    {12, "savefile", savefile},
+    {13, "did_it_change", did_it_change},
+    {14, "zr_mmd", function_export},
+    {15, "order", order},
+    {16, "date", date},
+    {17, "name", name},
+    {18, "account", account},
+    {19, "terms", terms},
+    {20, "interval", interval},
+    {21, "purchase_invoice", purchase_invoice},
+    {22, "quote", quote},
+    {23, "launch_ship", launch_ship},
+    {24, "update_zr_no", update_zr_no},
+    {26, "quantity", quantity},
+    {32, "version_info", version_info},
+};
+
+std::mutex calls_lock;
+std::vector<std::string> calls;
+
+void record_call(std::string_view name) {
+  const std::lock_guard hold(calls_lock);
+  calls.emplace_back(name);
+}
+
+}  // namespace
+
+void version_info() {
+  basecore::call_export(version_tag, "", "");
+  GBL& global = gbl();
+  std::strncpy(global.variant_code, "NONE", sizeof global.variant_code - 1);
+  global.version_answer |= version_answered;
+}
+
+std::vector<std::string> take_recorded_calls() {
+  const std::lock_guard hold(calls_lock);
+  return std::exchange(calls, {});
+}
+
+void quantity() { record_call("quantity"); }
+void did_it_change() { record_call("did_it_change"); }
+void file() { record_call("file"); }
+void unpost_order() { record_call("unpost_order"); }
+
+}  // namespace orders
+
+extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {std::size(orders::entries),
+                                                                       orders::entries};
