@@ -1,6 +1,9 @@
 // Filing an invoice: the checks before it, the number it gets, the writes that stand whole or not
 // at all, the counter, the change log and the screen after it.
 #include "invoicing/filing.h"
+#include <latch>
+#include <thread>
+
 #include "common/sales_invoice_record.h"
 #include "invoicing/posting.h"
 #include "invoicing/tests/invoice_fixture.h"
@@ -23,6 +26,52 @@ using namespace invoicing;
 namespace inv = sales_invoice;
 
 constexpr char all_rights[] = "RIGHT 4,9 = 43\nRIGHT 4,22 = 1\n";
+
+dma first_at(int db, file_kind kind, std::string_view number) {
+  index_key key = key_of(number);
+  return record::ixbest(db, gbl().file_tables[db].of(kind).index(1), key);
+}
+
+// A charge sale to C100 of ten CORN-101 from lot L2401 and forty SOY-220, typed into the screen
+// of the calling thread's task.
+void type_invoice(const work_block& block, int db, std::string_view number) {
+  const auto put = [&](slot s, std::string_view value, int line = 1) {
+    put_slot(block, s, value, line);
+  };
+  const auto put_link = [&](slot s, int64_t value, int line = 1, int offset = 0) {
+    field::fld_put_num(0, prompt_of(block, s) + offset, line, value);
+  };
+  const auto account = [&](std::string_view n) { return first_at(db, file_kind::ledger, n); };
+  put(zb, number);
+  put_link(nm, first_at(db, file_kind::name, "C100"));
+  put(nm, "C100");
+  put(dt, "03/02/2026");
+  put(tr, "NET 30");
+  put(ta, "32045");
+  put_link(tc, account("2200"));
+  put(zw, "525045");
+  put_link(tn, account("1200"));
+  put_link(tn, account(".10"), 1, 1);
+  put_link(cc, account("1010"));
+  const auto line = [&](int n, std::string_view item, std::string_view quantity, int64_t amount,
+                        std::string_view lot) {
+    put_link(in, first_at(db, file_kind::inventory, item), n);
+    if (!lot.empty()) put_link(in, first_at(db, file_kind::inventory_aux, lot), n, 2);
+    put(qo, quantity, n);
+    put(qs, quantity, n);
+    put(ds, item, n);
+    put(up, "100000", n);
+    put(am, std::to_string(amount), n);
+    put(uc, "500000", n);
+    put(kt, "3", n);
+    put_link(ac, account("4010"), n);
+    put_link(ac, account(".10"), n, 1);
+    put_link(hc, account("5010"), n);
+    put_link(hi, account("1300"), n);
+  };
+  line(1, "CORN-101", "10", 245'000, "L2401");
+  line(2, "SOY-220", "40", 248'000, "");
+}
 
 struct Filing : invoice_test {
   Filing() {
@@ -52,38 +101,7 @@ struct Filing : invoice_test {
     field::fld_put_num(0, prompt(s) + offset, line, value);
   }
 
-  // A charge sale to C100 of ten CORN-101 from lot L2401 and forty SOY-220.
-  void typed_invoice(std::string_view number) const {
-    put(zb, number);
-    put_link(nm, customer_name("C100"));
-    put(nm, "C100");
-    put(dt, "03/02/2026");
-    put(tr, "NET 30");
-    put(ta, "32045");
-    put_link(tc, account("2200"));
-    put(zw, "525045");
-    put_link(tn, account("1200"));
-    put_link(tn, account(".10"), 1, 1);
-    put_link(cc, account("1010"));
-    line(1, "CORN-101", "10", 245'000, "L2401");
-    line(2, "SOY-220", "40", 248'000);
-  }
-  void line(int n, std::string_view number, std::string_view quantity, int64_t amount,
-            std::string_view lot = "") const {
-    put_link(in, item(number), n);
-    if (!lot.empty()) put_link(in, aux(lot), n, 2);
-    put(qo, quantity, n);
-    put(qs, quantity, n);
-    put(ds, number, n);
-    put(up, "100000", n);
-    put(am, std::to_string(amount), n);
-    put(uc, "500000", n);
-    put(kt, "3", n);
-    put_link(ac, account("4010"), n);
-    put_link(ac, account(".10"), n, 1);
-    put_link(hc, account("5010"), n);
-    put_link(hi, account("1300"), n);
-  }
+  void typed_invoice(std::string_view number) const { type_invoice(*block(), db, number); }
 
   std::string counter() const {
     return docnumber::next_doc_number(db, inv::file_name, inv::counter_code, 0, "");
@@ -517,6 +535,56 @@ TEST_F(PrintOptions, ThePimCharactersChooseTheReportsInTheirOwnOrder) {
     for (const std::string& m : messages) EXPECT_THAT(m, HasSubstr("?Can't find report "));
     EXPECT_NE(invoice(join("30", filed)), 0) << "a missing report leaves the invoice filed";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- two tasks of one station ----
+
+TEST_F(Filing, TwoTasksFilingAtOnceGiveEachInvoiceANumberOfItsOwn) {
+  constexpr int each = 15;
+  const std::string screen = screen_file("ZB");
+  const int64_t lot_before =
+      field::fld_num(unique_buf(record::rcred(db, aux("L2401"))).get(), -6, 4);
+  std::latch start(2);
+  int reassigned[2] = {0, 0};
+  const auto run = [&](int who) {
+    PWS& own = *find_pws();
+    screen_text::parsed_screen parsed = screen_text::parse(screen, "two.screen");
+    own.screen_record = parsed.record.release();
+    own.data_record = record::rctmp();
+    std::snprintf(own.screen_name, sizeof own.screen_name, "ZB");
+    own.dataset = task.dataset;
+    screen::nullscreenarrays(own.screen_record);
+    invoicing::ini();
+    work_block& mine = *block_of(own);
+    mine.document.terms_block.flags = 0;
+    own.flag_word_6.set(0x800000);  // the notices are counted below, not shown
+    start.arrive_and_wait();
+    for (int k = 0; k < each; ++k) {
+      const std::string proposed = std::to_string(1004 + k);
+      type_invoice(mine, own.dataset, proposed);
+      invoicing::file();
+      reassigned[who] += std::string(own.handover_text) != proposed;
+    }
+    invoicing::quit();
+    basecore::buf_free(std::exchange(own.screen_record, nullptr));
+    basecore::buf_free(std::exchange(own.data_record, nullptr));
+  };
+  std::thread first(run, 0), second(run, 1);
+  first.join();
+  second.join();
+  for (int n = 1004; n < 1004 + 2 * each; ++n) {
+    EXPECT_NE(invoice(std::to_string(n)), 0) << n;
+  }
+  EXPECT_EQ(invoice(std::to_string(1004 + 2 * each)), 0);
+  EXPECT_GE(reassigned[0] + reassigned[1], each) << "one of each pair was given another number";
+  EXPECT_EQ(counter(), std::to_string(1004 + 2 * each));
+  EXPECT_EQ(field::fld_num(unique_buf(record::rcred(db, aux("L2401"))).get(), -6, 4),
+            lot_before - 2 * each * 10 * 10'000);
+  EXPECT_THAT(shown(), IsEmpty());
 }
 
 }  // namespace
