@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post configure
+  bench-invoices bench-advisory bench-post bench-filing configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool
@@ -100,6 +100,10 @@ bench-lookups: PACKAGES := libbenchmark-dev
 bench-lookups: configure
 	cmake --build --preset $(PRESET) --target lookup_bench
 	$(BIN)/lookup_bench
+
+bench-filing: configure
+	cmake --build --preset $(PRESET) --target filing_bench
+	$(BIN)/filing_bench
 
 bench-post: configure
 	cmake --build --preset $(PRESET) --target post_bench
