@@ -72,6 +72,8 @@ demo: configure
 	$(BIN)/dbtool show build/$(PRESET)/demo-invoice/COMPANY.DB INVENTORY CORN-101
 	$(BIN)/dbtool show build/$(PRESET)/demo-invoice/COMPANY.DB INVENTORYAUX L2401
 	$(BIN)/dbtool show build/$(PRESET)/demo-invoice/COMPANY.DB INVENTORY SOY-220
+	pdf="$$(ls build/$(PRESET)/demo-invoice/print/*.pdf)"; echo "$$pdf"; \
+	  pdfinfo "$$pdf" | grep Pages; pdftotext -layout "$$pdf" -
 
 test: build
 	ctest --preset $(PRESET)

@@ -19,6 +19,11 @@ uint16_t validate_invoice(PWS& task, int db);
 // The print options of the user's setting "PIM" after an invoice was filed.
 void print_after_filing(PWS& task);
 
+// What starts a report as a child task of the calling one: `run::run_report`, unless a test gave
+// another (null gives it back). 1 when the report runs.
+using report_runner = int (*)(std::string_view name);
+void set_report_runner(report_runner runner);
+
 // Report screens that print invoices, receipts and sales orders.
 inline constexpr std::string_view invoice_report = "IAT115";
 inline constexpr std::string_view order_report = "IAT155";

@@ -1,5 +1,6 @@
 // Printing invoices, receipts and sales orders: report screens of the installation, started as
 // child tasks of the invoice screen and driven with the keys a user would type into them.
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,13 @@ constexpr task_flag asks_confirmation{&PWS::flag_word_8, 0x400000};
 constexpr char print_setting[] = "PIM";
 constexpr int user_defaults = 0, user_scope = -1;
 
+std::atomic<report_runner> runner{nullptr};
+
+int start_report(std::string_view name) {
+  const report_runner chosen = runner.load();
+  return chosen ? chosen(name) : run::run_report(name);
+}
+
 bool receipts(const PWS& task) {
   const printers::printer_state* const state = printers::state_of(task);
   return state && state->receipt_invoices != 0;
@@ -43,7 +51,7 @@ void run_report(PWS& task, std::string_view name, int16_t running, Drive drive) 
                 name.data());
   task.report_running = running;
   task.pws_child = nullptr;
-  const int ran = run::run_report(name);
+  const int ran = start_report(name);
   screen::PutPWS(&task);
   if (!ran) return;
   PWS* const child = task.pws_child.load();
@@ -79,6 +87,8 @@ void print_order(PWS& task, const std::string& number, std::string_view form) {
 }
 
 }  // namespace
+
+void set_report_runner(report_runner chosen) { runner = chosen; }
 
 void print() {
   PWS* const task = find_pws();

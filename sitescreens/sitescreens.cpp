@@ -52,6 +52,7 @@
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
+#include "sitescreens/invoice_reports.h"
 
 namespace sitescreens {
 namespace {
@@ -490,6 +491,11 @@ const module_handler entries[] = {
     {22, "show_weights", show_weights},
     {23, "invoice_buttons", invoice_buttons},
     {24, "invoice_button_press", invoice_button_press},
+    {25, "report_start", report_start},
+    {26, "report_confirm", report_confirm},
+    {27, "print_invoice", print_invoice},
+    {28, "print_order", print_order},
+    {29, "print_receipt", print_receipt},
 };
 
 }  // namespace

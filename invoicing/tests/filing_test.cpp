@@ -1,7 +1,11 @@
 // Filing an invoice: the checks before it, the number it gets, the writes that stand whole or not
 // at all, the counter, the change log and the screen after it.
 #include "invoicing/filing.h"
+#include <atomic>
+#include <cstring>
 #include <latch>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "common/sales_invoice_record.h"
@@ -13,10 +17,13 @@
 #include "platform/error/transcript.h"
 #include "platform/index/index.h"
 #include "platform/journal/transactions.h"
+#include "platform/keyentry/get_key.h"
+#include "platform/keyentry/key_queue.h"
 #include "printers/printer_state.h"
 #include "record/dictionary.h"
 #include "record/library.h"
 #include "sales/document_number.h"
+#include "screen/task/work_space.h"
 #include "tests/support/faults.h"
 #include "tests/support/processes.h"
 
@@ -489,52 +496,134 @@ namespace {
 
 // ---- the print options after filing ----
 
+// A report started by filing: a child task whose queue a thread of its own empties, as its screen
+// would, keeping what it took.
+struct report_child {
+  std::string name;
+  int16_t running;
+  std::string handover;
+  PWS* child;
+  std::vector<std::string> taken;
+  std::mutex lock;
+  std::atomic<bool> stop{false};
+  std::thread reader;
+};
+
 struct PrintOptions : Filing {
-  // The reports that filing started, each with the `report_running` it was started with.
+  PrintOptions() {
+    current = this;
+    set_report_runner(&PrintOptions::start_child);
+  }
+  ~PrintOptions() override {
+    set_report_runner(nullptr);
+    for (auto& report : reports) {
+      report->stop = true;
+      report->reader.join();
+      screen::release_pws(report->child);
+    }
+    current = nullptr;
+  }
+
+  static int start_child(std::string_view name) {
+    PrintOptions& self = *current;
+    PWS* const parent = find_pws();
+    auto report = std::make_unique<report_child>();
+    report->name = std::string(name);
+    report->running = parent->report_running;
+    report->handover = parent->handover_text;
+    report->child = screen::CreatePWS(parent);
+    screen::PutPWS(parent);
+    parent->pws_child = report->child;
+    if (self.asks_confirmation) report->child->flag_word_8.set(0x400000);
+    report_child* const r = report.get();
+    r->reader = std::thread([r] {
+      while (!r->stop) {
+        if (const auto input = keyentry::take_queued_input(*r->child)) {
+          const std::scoped_lock guard(r->lock);
+          r->taken.push_back(input->text.empty() ? std::to_string(input->number) : input->text);
+        } else {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
+    });
+    self.reports.push_back(std::move(report));
+    return 1;
+  }
+
+  // Each report as "NAME running HANDOVER: the keys and texts it took".
   texts file_with(std::string_view options, bool receipts = false) {
     settings("", join(all_rights, "PIM = ", options, "\n"));
     if (printers::printer_state* const state = printers::state_of(task)) {
       state->receipt_invoices = receipts ? 1 : 0;
     }
-    texts started;
-    basecore::observe_notices([&](const std::string& notice) {
-      if (notice.starts_with("run_report(")) {
-        started.push_back(join(notice, " ", task.report_running, " ", task.handover_text));
-      }
-    });
     reset_invoice_screen(task, db);
     shown();
     typed_invoice(join("30", ++filed));
     put(zr, "SO1001");
+    const size_t before = reports.size();
     file();
-    basecore::observe_notices({});
-    return started;
+    texts seen;
+    for (size_t k = before; k < reports.size(); ++k) {
+      report_child& r = *reports[k];
+      const std::scoped_lock guard(r.lock);
+      std::string keys;
+      for (const std::string& k : r.taken) keys += (keys.empty() ? "" : " ") + k;
+      seen.push_back(join(r.name, " ", r.running, " ", r.handover, ":", keys));
+    }
+    return seen;
   }
+
+  static inline PrintOptions* current = nullptr;
+  std::vector<std::unique_ptr<report_child>> reports;
+  bool asks_confirmation = true;
   int filed = 0;
 };
 
-TEST_F(PrintOptions, ThePimCharactersChooseTheReportsInTheirOwnOrder) {
-  if (!printers::state_of(task)) GTEST_SKIP() << "the task has no printer state";
+TEST_F(PrintOptions, ThePimCharactersChooseTheReportsAndTheKeysTheyAreDrivenWith) {
+  const std::string order_keys = "303 303 I 303 ";  // then the form
   const struct {
     const char* options;
     bool receipts;
     texts reports;
   } cases[] = {
-      {"8", false, {"run_report(IAT115) 1 301"}},
-      {"89", false, {"run_report(IAT115) 1 302", "run_report(IAT155) 1 SO1001"}},
-      {"A8", false, {"run_report(IAT115) 1 303", "run_report(IAT155) 1 SO1001"}},
-      {"Z8?", false, {"run_report(IAT115) 1 304"}},
+      {"8", false, {"IAT115 1 301:313 Y 319"}},
+      {"89",
+       false,
+       {"IAT115 1 302:313 Y 319", join("IAT155 1 SO1001:", order_keys, "1 313 Y 319")}},
+      {"A8",
+       false,
+       {"IAT115 1 303:313 Y 319", join("IAT155 1 SO1001:", order_keys, "2 313 Y 319")}},
+      {"Z8?", false, {"IAT115 1 304:313 Y 319"}},
       {"", false, {}},
-      {"8", true, {"run_report(POS_40) 0 306"}},
+      {"8", true, {"POS_40 0 306:"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(join(c.options, " ", c.receipts));
     EXPECT_EQ(file_with(c.options, c.receipts), c.reports);
-    const texts messages = shown();
-    EXPECT_EQ(messages.size(), c.reports.size()) << "each report is missing here";
-    for (const std::string& m : messages) EXPECT_THAT(m, HasSubstr("?Can't find report "));
-    EXPECT_NE(invoice(join("30", filed)), 0) << "a missing report leaves the invoice filed";
+    EXPECT_THAT(shown(), IsEmpty());
+    EXPECT_NE(invoice(join("30", filed)), 0);
+    EXPECT_EQ(find_pws(), &task) << "the filing's own work space is current again";
   }
+}
+
+TEST_F(PrintOptions, YIsTypedOnlyForAReportThatAsksForIt) {
+  asks_confirmation = false;
+  EXPECT_THAT(file_with("8"), ElementsAre("IAT115 1 301:313 319"));
+}
+
+TEST_F(PrintOptions, ThePrintCommandConfirmsAtOnceAndAReceiptStationPrintsAReceipt) {
+  asks_confirmation = false;
+  strcpy(task.handover_text, "1001");
+  print();
+  if (printers::printer_state* const state = printers::state_of(task)) state->receipt_invoices = 1;
+  print();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0]->name, "IAT115");
+  EXPECT_EQ(reports[0]->running, 1);
+  EXPECT_THAT(reports[0]->taken, ElementsAre("313", "Y", "319"));
+  EXPECT_EQ(reports[1]->name, "POS_40");
+  EXPECT_EQ(reports[1]->running, 1);
+  EXPECT_THAT(reports[1]->taken, IsEmpty());
 }
 
 }  // namespace
