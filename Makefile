@@ -65,7 +65,8 @@ demo: configure
 	  --script tools/demo/advice_refusals.script
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_guest.script
-	rm -rf build/$(PRESET)/demo-invoice && cp -r demo build/$(PRESET)/demo-invoice
+	rm -rf build/$(PRESET)/demo-invoice && cp -r demo build/$(PRESET)/demo-invoice \
+	  && rm -rf build/$(PRESET)/demo-invoice/print
 	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-invoice/print $(BIN)/ombrix \
 	  --company build/$(PRESET)/demo-invoice --script tools/demo/invoice_file.script
 	$(BIN)/dbtool books build/$(PRESET)/demo-invoice/COMPANY.DB ZB 1004
