@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post configure
+  bench-invoices bench-advisory bench-post bench-filing configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool zr
@@ -92,6 +92,16 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_header.script \
 	  --png-dir demo
 	OMBRIX_USER=ORTEGA $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_salesman.script
+	rm -rf build/$(PRESET)/demo-invoice && cp -r demo build/$(PRESET)/demo-invoice \
+	  && rm -rf build/$(PRESET)/demo-invoice/print
+	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-invoice/print $(BIN)/ombrix \
+	  --company build/$(PRESET)/demo-invoice --script tools/demo/invoice_file.script
+	$(BIN)/dbtool books build/$(PRESET)/demo-invoice/COMPANY.DB ZB 1004
+	$(BIN)/dbtool show build/$(PRESET)/demo-invoice/COMPANY.DB INVENTORY CORN-101
+	$(BIN)/dbtool show build/$(PRESET)/demo-invoice/COMPANY.DB INVENTORYAUX L2401
+	$(BIN)/dbtool show build/$(PRESET)/demo-invoice/COMPANY.DB INVENTORY SOY-220
+	pdf="$$(ls build/$(PRESET)/demo-invoice/print/*.pdf)"; echo "$$pdf"; \
+	  pdfinfo "$$pdf" | grep Pages; pdftotext -layout "$$pdf" -
 
 test: build
 	ctest --preset $(PRESET)
@@ -127,6 +137,10 @@ bench-lookups: PACKAGES := libbenchmark-dev
 bench-lookups: configure
 	cmake --build --preset $(PRESET) --target lookup_bench
 	$(BIN)/lookup_bench
+
+bench-filing: configure
+	cmake --build --preset $(PRESET) --target filing_bench
+	$(BIN)/filing_bench
 
 bench-post: configure
 	cmake --build --preset $(PRESET) --target post_bench

@@ -24,6 +24,7 @@
 #include "common/export.h"
 #include "common/gbl.h"
 #include "common/module_handlers.h"
+#include "invoicing/filing.h"
 #include "invoicing/handlers.h"
 #include "invoicing/lines.h"
 
@@ -48,6 +49,7 @@ const module_handler entries[] = {
     {6, "clear", clear},
     {7, "view", view},
     {9, "quit", quit},
+    {10, "file", file},
     {11, "savescreen", savescreen},
     {12, "savefile", savefile},
     {13, "did_it_change", did_it_change},
@@ -71,6 +73,7 @@ const module_handler entries[] = {
     {32, "superedit_tj", superedit_tj},
     {33, "update_zb_no", update_zb_no},
     {34, "say_void", say_void},
+    {42, "print", print},
 };
 
 }  // namespace

@@ -51,6 +51,7 @@
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
 #include "sitescreens/form_buttons.h"
+#include "sitescreens/invoice_reports.h"
 
 namespace sitescreens {
 namespace {
@@ -437,6 +438,11 @@ const module_handler entries[] = {
     {22, "show_weights", show_weights},
     {23, "form_buttons", make_form_buttons},
     {24, "form_button_press", press_form_button},
+    {25, "report_start", report_start},
+    {26, "report_confirm", report_confirm},
+    {27, "print_invoice", print_invoice},
+    {28, "print_order", print_order},
+    {29, "print_receipt", print_receipt},
 };
 
 }  // namespace

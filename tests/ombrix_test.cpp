@@ -43,13 +43,13 @@ TEST_F(Ombrix, CallsOneEntryAndShowsWhatTheDispatcherGot) {
 TEST_F(Ombrix, ResolvesAndRunsATaskNameInACompany) {
   ASSERT_EQ(run_program({"mkcompany", directory}).status, 0);
   // The handler ran (status 0 of the dispatcher), but could not do its work: the run fails.
-  const program_result run = ombrix({"--company", directory, "--task", "run iat155"});
+  const program_result run = ombrix({"--company", directory, "--task", "run iat999"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_THAT(run.output, AllOf(HasSubstr("task run iat155 is 0:1,1,\"iat155\"\n"
-                                          "notice run_report(iat155)\n"
-                                          "dispatched run_prompt_handler(0, 1, 1, \"iat155\")\n"
+  EXPECT_THAT(run.output, AllOf(HasSubstr("task run iat999 is 0:1,1,\"iat999\"\n"
+                                          "notice run_report(iat999)\n"
+                                          "dispatched run_prompt_handler(0, 1, 1, \"iat999\")\n"
                                           "status 0\n"),
-                                HasSubstr("?Can't find report iat155: no screen has that name, and "
+                                HasSubstr("?Can't find report iat999: no screen has that name, and "
                                           "OMBRIX_PROGRAM_DIR is not set\n")));
   const program_result unknown = ombrix({"--company", directory, "--task", "nosuch"});
   EXPECT_EQ(unknown.status, 1);

@@ -7,6 +7,8 @@
 
 #include "common/export.h"
 
+struct buf_block;
+
 namespace acctutil {
 
 // The day number of today (`today_date` when the host set it) and the time of day in minutes
@@ -59,6 +61,19 @@ OMBRIX_EXPORT std::string station_settings_path();
 // and growing it by a digit on a carry: "100245" gives "100246", "P0099" "P0100", "A99" "A100".
 // False, with the text unchanged, when it has no digit.
 OMBRIX_EXPORT bool next_number(std::string& text);
+
+// Writes one change-log record ("EE") of the current database for the change of a stored record
+// from `before` to `after` (null when it was deleted) under `tag` and `mode` (1 refiled, 2
+// deleted, 8 voided, 128 un-voided). False when the database has no change log or it could not be
+// written.
+OMBRIX_EXPORT bool log_change(const buf_block* before, const buf_block* after, std::string_view tag,
+                              int mode);
+
+// The current period of the current database: its first day, and its last in `end`, from
+// `period_end_date` of the System Defaults record (text 2, occurrence 14, a date as month, day and
+// year). 0 and an end of 0 when none is set.
+inline constexpr int period_end_field = 2, period_end_occurrence = 14;
+OMBRIX_EXPORT uint16_t current_period(uint16_t* end);
 
 // The time tickets' start in a task. It keeps nothing yet; the calls are counted for the tests.
 OMBRIX_EXPORT void time_tickets_init();

@@ -1,0 +1,119 @@
+// Printing invoices, receipts and sales orders: report screens of the installation, started as
+// child tasks of the invoice screen and driven with the keys a user would type into them.
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "common/find_pws.h"
+#include "common/task_flags.h"
+#include "invoicing/filing.h"
+#include "invoicing/invoice.h"
+#include "platform/keyentry/key_queue.h"
+#include "platform/run/run.h"
+#include "platform/userprefs/userprefs.h"
+#include "printers/printer_state.h"
+#include "screen/task/work_space.h"
+
+namespace invoicing {
+namespace {
+
+constexpr uint16_t next_prompt_key = 303;
+constexpr uint16_t print_key = 313;
+constexpr uint16_t accept_key = 319;
+constexpr task_flag asks_confirmation{&PWS::flag_word_8, 0x400000};
+constexpr char print_setting[] = "PIM";
+constexpr int user_defaults = 0, user_scope = -1;
+
+std::atomic<report_runner> runner{nullptr};
+
+int start_report(std::string_view name) {
+  const report_runner chosen = runner.load();
+  return chosen ? chosen(name) : run::run_report(name);
+}
+
+bool receipts(const PWS& task) {
+  const printers::printer_state* const state = printers::state_of(task);
+  return state && state->receipt_invoices != 0;
+}
+
+void put_handover(PWS& task, const std::string& number) {
+  std::snprintf(task.handover_text, sizeof task.handover_text, "%.*s",
+                static_cast<int>(sizeof task.handover_text - 1), number.c_str());
+  std::snprintf(task.handover_text2, sizeof task.handover_text2, "%.*s",
+                static_cast<int>(sizeof task.handover_text2 - 1), number.c_str());
+}
+
+// The report runs as a child of `task`; `drive` queues its keys while the child is held, so that
+// the clean-up cannot free it under the queue. The task's own work space is current again after.
+template <typename Drive>
+void run_report(PWS& task, std::string_view name, int16_t running, Drive drive) {
+  std::snprintf(task.entry_arg, sizeof task.entry_arg, "%.*s", static_cast<int>(name.size()),
+                name.data());
+  task.report_running = running;
+  task.pws_child = nullptr;
+  const int ran = start_report(name);
+  screen::PutPWS(&task);
+  if (!ran) return;
+  PWS* const child = task.pws_child.load();
+  if (!child || !screen::use_pws(child)) return;
+  screen::PutPWS(child);
+  drive(*child);
+  screen::PutPWS(&task);
+  screen::release_pws(child);
+}
+
+void no_keys(PWS&) {}
+
+void drive_invoice(PWS& child, bool confirm_always) {
+  keyentry::press_key(child, print_key);
+  if (confirm_always || has_flag(child, asks_confirmation)) keyentry::type_text(child, "Y");
+  keyentry::press_key(child, accept_key);
+  keyentry::wait_input_done(child);
+}
+
+void print_order(PWS& task, const std::string& number, std::string_view form) {
+  put_handover(task, number);
+  run_report(task, order_report, 1, [form](PWS& child) {
+    keyentry::press_key(child, next_prompt_key);
+    keyentry::press_key(child, next_prompt_key);
+    keyentry::type_text(child, "I");
+    keyentry::press_key(child, next_prompt_key);
+    keyentry::type_text(child, form);
+    keyentry::press_key(child, print_key);
+    keyentry::type_text(child, "Y");
+    keyentry::press_key(child, accept_key);
+    keyentry::wait_input_done(child);
+  });
+}
+
+}  // namespace
+
+void set_report_runner(report_runner chosen) { runner = chosen; }
+
+void print() {
+  PWS* const task = find_pws();
+  if (!task) return;
+  if (receipts(*task)) {
+    run_report(*task, receipt_report, 1, no_keys);
+    return;
+  }
+  run_report(*task, invoice_report, 1, [](PWS& child) { drive_invoice(child, true); });
+}
+
+void print_after_filing(PWS& task) {
+  work_block* const block = block_of(task);
+  if (!block) return;
+  const std::string options = userprefs::user_setting(user_defaults, user_scope, print_setting);
+  if (options.find('8') != std::string::npos) {
+    put_handover(task, slot_text(*block, zb));
+    if (receipts(task)) {
+      run_report(task, receipt_report, 0, no_keys);
+    } else {
+      run_report(task, invoice_report, 1, [](PWS& child) { drive_invoice(child, false); });
+    }
+  }
+  if (options.find('9') != std::string::npos) print_order(task, slot_text(*block, zr), "1");
+  if (options.find('A') != std::string::npos) print_order(task, slot_text(*block, zr), "2");
+}
+
+}  // namespace invoicing
