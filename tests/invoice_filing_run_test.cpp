@@ -150,11 +150,10 @@ TEST_F(InvoiceFiling, AStationKilledWhileFilingLeavesNothingOfItsInvoice) {
   killed_filings(*this, false);
 }
 
-// The same, to the last byte of the item's cost: a filing killed after the image of CORN-101 was
-// kept and before its write leaves the item's average cost changed after the next station's
-// recovery (1819945 for 1821053), and that station's invoice then carries cost entries of
-// 1821.05 for 1800.00. The records' quantities, the invoice and the counter are right.
-TEST_F(InvoiceFiling, DISABLED_AStationKilledWhileFilingLeavesNotEvenTheItemsCostChanged) {
+// The same, to the last byte of the item's cost and the cost entries it gives: the next station
+// undoes the killed filing as it opens the database, before its screen reads the item, even while
+// the killed station's locks are still being given back.
+TEST_F(InvoiceFiling, AStationKilledWhileFilingLeavesNotEvenTheItemsCostChanged) {
   scratch = directory;
   killed_filings(*this, true);
 }
