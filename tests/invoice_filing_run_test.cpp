@@ -79,14 +79,6 @@ void killed_filings(InvoiceFiling& test, bool exact) {
   const auto path_of = [&](std::string_view name) { return join(test.scratch, "/", name); };
   setenv("OMBRIX_USER", "LARSEN", 1);
   const std::string script = join(SOURCE_DIR, "/tools/demo/invoice_file.script");
-  // The station that finds a killed filing's group tells that it put it back, as it files.
-  const std::string recovering = path_of("recovering.script");
-  {
-    std::string text = read_whole_file(script);
-    const size_t filing = text.find("key F10");
-    text.insert(filing, "expect 800 \"Interrupted filing of \"\n");
-    write_whole_file(recovering, text);
-  }
   const auto left_a_group = [](const std::string& at) {
     for (const auto& entry : std::filesystem::directory_iterator(at)) {
       const std::string name = entry.path().filename().string();
@@ -135,8 +127,15 @@ void killed_filings(InvoiceFiling& test, bool exact) {
     if (cut.status == 0) break;  // the filing keeps fewer images than this
     ++killed;
     EXPECT_FALSE(std::filesystem::exists(join(copy, "/print"))) << "nothing was printed";
-    const program_result next = file_in(copy, left_a_group(copy) ? recovering : script);
+    const bool left = left_a_group(copy);
+    const program_result next = file_in(copy, script);
     ASSERT_EQ(next.status, 0) << next.output;
+    // The next station puts a killed filing's group back as it opens the database, before its
+    // screens read anything, and tells so.
+    if (left) {
+      EXPECT_THAT(next.output,
+                  AllOf(HasSubstr("Interrupted filing of "), HasSubstr(" rolled back")));
+    }
     EXPECT_EQ(books_of(copy), expected);
     const program_result verified = run_program({"dbtool", "verify", join(copy, "/COMPANY.DB")});
     EXPECT_EQ(verified.status, 0) << verified.output;
