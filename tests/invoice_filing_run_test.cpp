@@ -83,14 +83,6 @@ void killed_filings(InvoiceFiling& test, bool exact) {
   const auto path_of = [&](std::string_view name) { return join(test.scratch, "/", name); };
   setenv("OMBRIX_USER", "LARSEN", 1);
   const std::string script = join(SOURCE_DIR, "/tools/demo/invoice_file.script");
-  // The station that finds a killed filing's group tells that it put it back, as it files.
-  const std::string recovering = path_of("recovering.script");
-  {
-    std::string text = read_whole_file(script);
-    const size_t filing = text.find("key F10");
-    text.insert(filing, "expect 800 \"Interrupted filing of \"\n");
-    write_whole_file(recovering, text);
-  }
   const auto left_a_group = [](const std::string& at) {
     for (const auto& entry : std::filesystem::directory_iterator(at)) {
       const std::string name = entry.path().filename().string();
@@ -139,8 +131,15 @@ void killed_filings(InvoiceFiling& test, bool exact) {
     if (cut.status == 0) break;  // the filing keeps fewer images than this
     ++killed;
     EXPECT_FALSE(std::filesystem::exists(join(copy, "/print"))) << "nothing was printed";
-    const program_result next = file_in(copy, left_a_group(copy) ? recovering : script);
+    const bool left = left_a_group(copy);
+    const program_result next = file_in(copy, script);
     ASSERT_EQ(next.status, 0) << next.output;
+    // The next station puts a killed filing's group back as it opens the database, before its
+    // screens read anything, and tells so.
+    if (left) {
+      EXPECT_THAT(next.output,
+                  AllOf(HasSubstr("Interrupted filing of "), HasSubstr(" rolled back")));
+    }
     EXPECT_EQ(books_of(copy), expected);
     const program_result verified = run_program({"dbtool", "verify", join(copy, "/COMPANY.DB")});
     EXPECT_EQ(verified.status, 0) << verified.output;
@@ -158,11 +157,10 @@ TEST_F(InvoiceFiling, DISABLED_AStationKilledWhileFilingLeavesNothingOfItsInvoic
   killed_filings(*this, false);
 }
 
-// The same, to the last byte of the item's cost: a filing killed after the image of CORN-101 was
-// kept and before its write leaves the item's average cost changed after the next station's
-// recovery (1819945 for 1821053), and that station's invoice then carries cost entries of
-// 1821.05 for 1800.00. The records' quantities, the invoice and the counter are right.
-TEST_F(InvoiceFiling, DISABLED_AStationKilledWhileFilingLeavesNotEvenTheItemsCostChanged) {
+// The same, to the last byte of the item's cost and the cost entries it gives: the next station
+// undoes the killed filing as it opens the database, before its screen reads the item, even while
+// the killed station's locks are still being given back.
+TEST_F(InvoiceFiling, AStationKilledWhileFilingLeavesNotEvenTheItemsCostChanged) {
   scratch = directory;
   killed_filings(*this, true);
 }

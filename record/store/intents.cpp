@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "platform/os/mapping.h"
@@ -110,6 +114,41 @@ bool names(const intent& value, int file) {
   return file != 0 && (value.file == file || value.other_file == file);
 }
 
+// How long a slot whose owner has ended may still be held: the system gives the locks of a killed
+// process back a moment after the process is gone, and so after its end has been seen.
+constexpr std::chrono::milliseconds ending_owner_patience{2'000};
+constexpr std::chrono::milliseconds ending_owner_pause{2};
+
+// Whether the process that the slot names as its owner has ended on this machine. An owner on
+// another machine may seem to have ended; it is waited for no longer than a dying one.
+bool owner_has_ended(const intent_log& log, int64_t slot) {
+  std::array<uint8_t, sizeof(uint32_t)> bytes{};
+  if (os::read_at(log.file, slot + layout::owner.offset, bytes.data(), bytes.size()).count !=
+      bytes.size()) {
+    return false;
+  }
+  const auto owner = static_cast<pid_t>(layout::owner.load(bytes.data()));
+  return owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
+}
+
+// Takes the slot of another open, which is free once its owner has ended. At the opening, a slot
+// still held by an owner that has ended is waited for: passed over, the writes and the group its
+// owner left would stay in the file, and be read, until a later write of this station came upon
+// them. The look of every write does not wait; it comes back with the next write.
+bool take_slot(const intent_log& log, int64_t slot, bool opening) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        (opening ? ending_owner_patience : decltype(ending_owner_patience){});
+  for (;;) {
+    const os::lock_result result = os::lock_range(log.file, slot, layout::slot_bytes);
+    if (result == os::lock_result::taken) return true;
+    if (result != os::lock_result::held_elsewhere || !owner_has_ended(log, slot) ||
+        std::chrono::steady_clock::now() >= deadline) {
+      return false;  // its owner lives
+    }
+    std::this_thread::sleep_for(ending_owner_pause);
+  }
+}
+
 // The mending is itself a write with an intent, so that a mending cut short is mended in turn.
 void mend_as_own_write(int db, const intent& found) {
   const intent_scope own(db, found.kind, found.file, found.other_file, found.ml_dma);
@@ -133,9 +172,7 @@ void mend_all_dead_writes(int db, const intent_log& log) {
   const size_t slots = read_slots(log, copy).size();
   for (int64_t slot = 0; slot + layout::slot_bytes <= slots; slot += layout::slot_bytes) {
     const bool own = slot == log.slot;
-    if (!own && os::lock_range(log.file, slot, layout::slot_bytes) != os::lock_result::taken) {
-      continue;  // its owner lives
-    }
+    if (!own && !take_slot(log, slot, true)) continue;  // its owner lives
     const std::span<const uint8_t> bytes = read_slots(log, copy);
     if (bytes.size() < slot + layout::slot_bytes) continue;
     for_each_intent(bytes, slot, [&](int64_t position, const intent& found) {
@@ -183,9 +220,7 @@ void undo_dead_brackets(int db, const intent_log& log, bool own) {
   }
   for (const int64_t slot : marked) {
     const bool is_own = slot == log.slot;
-    if (!is_own && os::lock_range(log.file, slot, layout::slot_bytes) != os::lock_result::taken) {
-      continue;  // its owner lives
-    }
+    if (!is_own && !take_slot(log, slot, own)) continue;  // its owner lives
     std::vector<uint8_t> again;
     if (has_bracket_mark(read_slots(log, again), slot)) {
       mend_slot_writes(db, log, slot);

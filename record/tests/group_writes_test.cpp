@@ -1,7 +1,13 @@
 // Groups of writes that are all or nothing, in one station: their end, their giving up, a fault at
 // each of their writes.
-#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "platform/os/range_lock.h"
 #include "record/library.h"
 #include "record/locks.h"
 #include "record/store/bracket.h"
@@ -128,6 +134,52 @@ TEST_F(GroupWrites, ALockHeldElsewhereGivesTheGroupUp) {
   holder.join();
   EXPECT_EQ(text_of(kept[0]), "alpha");
   EXPECT_THAT(shown(), Contains(HasSubstr("stayed locked by another user; the filing was undone")));
+}
+
+// A station killed inside its group: the system gives its lock on its slot back a moment after the
+// process is gone. The next station to open the database waits for that slot and undoes the group
+// as it opens, before it reads anything; passed over, the slot's half-made group would be read,
+// and built on, until a later write of that station came upon it.
+TEST_F(GroupWrites, TheOpeningUndoesTheGroupOfAStationWhoseSlotIsStillBeingFreed) {
+  const int dead_slot = own_intent_slot(db);
+  const std::string images = images_file();
+  const std::string intents = path + ".intents";
+  start_delayed_write();
+  ASSERT_NE(rewrite(kept[0], 1, "alpha-2"), 0);
+  ASSERT_NE(add(names, {"epsilon"}), 0);
+  // The files as the killed station leaves them, its group open.
+  std::map<std::string, std::string> left;
+  for (const std::string& file : {path, intents, images}) left[file] = read_whole_file(file);
+  abort_delayed_write();
+  EXPECT_FALSE(end_delayed_write());
+  record::obxclose(db);
+
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  std::string& slots = left[intents];
+  store_le(reinterpret_cast<uint8_t*>(&slots[dead_slot * stored_intent::slot_bytes]),
+           static_cast<uint32_t>(ended));
+  for (const auto& [file, bytes] : left) write_whole_file(file, bytes);
+
+  const os::open_result held = os::open(intents, {.write = true});
+  ASSERT_NE(held.file, os::no_handle);
+  ASSERT_EQ(
+      os::lock_range(held.file, dead_slot * stored_intent::slot_bytes, stored_intent::slot_bytes),
+      os::lock_result::taken);
+  std::thread freeing([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    os::close(held.file);
+  });
+  db = dbselect::open_database(path);
+  freeing.join();
+  EXPECT_NE(own_intent_slot(db), dead_slot) << "the slot was held as the database was opened";
+  EXPECT_EQ(text_of(kept[0]), "alpha");
+  EXPECT_THAT(all_texts(), testing::ElementsAreArray(before));
+  EXPECT_FALSE(std::filesystem::exists(images));
+  EXPECT_THAT(shown(),
+              Contains(AllOf(HasSubstr("Interrupted filing of "), EndsWith("rolled back"))));
 }
 
 }  // namespace
