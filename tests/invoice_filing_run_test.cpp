@@ -148,11 +148,7 @@ void killed_filings(InvoiceFiling& test, bool exact) {
   EXPECT_GT(killed, 3) << "the filing was killed at each of its kept images";
 }
 
-// Off for now: since the line's lot is checked under its lock, the next station's check of L2401
-// after a killed filing is refused with "User  has this record locked" (a holder without a name),
-// before that station puts the killed group back. Known and open; the kill tests of the engine and
-// of the posting run meanwhile.
-TEST_F(InvoiceFiling, DISABLED_AStationKilledWhileFilingLeavesNothingOfItsInvoice) {
+TEST_F(InvoiceFiling, AStationKilledWhileFilingLeavesNothingOfItsInvoice) {
   scratch = directory;
   killed_filings(*this, false);
 }
