@@ -7,25 +7,14 @@
 #include "platform/field/field.h"
 #include "platform/os/heap.h"
 #include "screen/prompt/prompt_api.h"
+#include "sales/task_block.h"
 
 namespace purchasing {
 
-static_assert(std::is_trivially_copyable_v<work_block>, "the block is plain data, made zeroed");
-
-work_block* block_of(PWS& task) {
-  return static_cast<work_block*>(task.lib_slots[lib_slot::purchase_invoices]);
-}
+work_block* block_of(PWS& task) { return sales::task_block<work_block>(task, lib_slot::purchase_invoices); }
 
 work_block* make_block(PWS& task, bool* made) {
-  if (made) *made = false;
-  if (work_block* block = block_of(task)) return block;
-  if (!task.private_heap) return nullptr;
-  void* const memory = task.private_heap->allocate(sizeof(work_block));
-  if (!memory) return nullptr;
-  auto* const block = new (memory) work_block{};
-  task.lib_slots[lib_slot::purchase_invoices] = block;
-  if (made) *made = true;
-  return block;
+  return sales::make_task_block<work_block>(task, lib_slot::purchase_invoices, made);
 }
 
 std::string text_at(const work_block& block, slot s, int line) {
