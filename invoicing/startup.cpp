@@ -253,21 +253,7 @@ void ini() {
   screen::screen_page(1);
   if (gbl().option_bits.has(transaction_run)) journal::tx_session_start(db);
 
-  document.handover.text[0] = 0;
-  PWS* const opener = task.pws_parent.load();
-  document.loaded_address = opener ? opener->handover_record : 0;
-  if (document.loaded_address &&
-      acctutil::dma_in_file(document.loaded_address, sales_invoice::file_name)) {
-    std::memcpy(document.handover.text, opener->handover_text, sizeof document.handover.text);
-    std::memcpy(document.handover.text2, opener->handover_text2, sizeof document.handover.text2);
-    document.handover.flag = opener->handover_flag;
-    document.change_mode = 0;
-    clear_flag(task, data_changed);
-    load_invoice(task, db);
-  } else {
-    document.loaded_address = 0;
-  }
-  if (opener) opener->handover_record = 0;
+  if (sales::take_handover(task, document, sales_invoice::file_name)) load_invoice(task, db);
 }
 
 }  // namespace invoicing

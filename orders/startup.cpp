@@ -132,22 +132,7 @@ uint16_t price_decimals(const PWS& task, const work_block& block) {
 // A handed-over record of the order file goes onto the screen; the opener's record is cleared
 // whatever it was.
 void take_handover(PWS& task, work_block& block, int db) {
-  sales::document_state& document = block.document;
-  document.handover.text[0] = 0;
-  PWS* const opener = task.pws_parent.load();
-  document.loaded_address = opener ? opener->handover_record : 0;
-  if (document.loaded_address &&
-      acctutil::dma_in_file(document.loaded_address, sales_order::file_name)) {
-    std::memcpy(document.handover.text, opener->handover_text, sizeof document.handover.text);
-    std::memcpy(document.handover.text2, opener->handover_text2, sizeof document.handover.text2);
-    document.handover.flag = opener->handover_flag;
-    document.change_mode = 0;
-    clear_flag(task, data_changed);
-    load_order(task, db);
-  } else {
-    document.loaded_address = 0;
-  }
-  if (opener) opener->handover_record = 0;
+  if (sales::take_handover(task, block.document, sales_order::file_name)) load_order(task, db);
 }
 
 }  // namespace

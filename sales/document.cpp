@@ -6,6 +6,8 @@
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "common/pick_list.h"
+#include "common/task_flags.h"
+#include "platform/acctutil/acctutil.h"
 #include "platform/basecore/object_table.h"
 #include "platform/docnumber/docnumber.h"
 #include "platform/error/messages.h"
@@ -177,6 +179,25 @@ std::string refresh_number(PWS& task, document_state& state, const document_modu
   state.last_number_check = now_seconds;
   std::string number = counter_number(task, module);
   return number.empty() || number == shown ? std::string() : number;
+}
+
+bool take_handover(PWS& task, document_state& document, std::string_view file_name) {
+  document.handover.text[0] = 0;
+  PWS* const opener = task.pws_parent.load();
+  document.loaded_address = opener ? opener->handover_record : 0;
+  const bool taken =
+      document.loaded_address && acctutil::dma_in_file(document.loaded_address, file_name);
+  if (taken) {
+    std::memcpy(document.handover.text, opener->handover_text, sizeof document.handover.text);
+    std::memcpy(document.handover.text2, opener->handover_text2, sizeof document.handover.text2);
+    document.handover.flag = opener->handover_flag;
+    document.change_mode = 0;
+    clear_flag(task, data_changed);
+  } else {
+    document.loaded_address = 0;
+  }
+  if (opener) opener->handover_record = 0;
+  return taken;
 }
 
 }  // namespace sales

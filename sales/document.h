@@ -112,6 +112,11 @@ inline constexpr uint32_t refresh_seconds = 3;
 std::string refresh_number(PWS& task, document_state& state, const document_module& module,
                            uint16_t number_prompt, std::string_view shown, uint32_t now_seconds);
 
+// Takes the record that the opening screen handed over, when it is one of `file_name`: its address
+// goes into `loaded_address`, the opener's hand-over texts and flag are kept, the document counts
+// as unchanged, and true says the caller loads it. The opener's record is cleared whatever it was.
+bool take_handover(PWS& task, document_state& document, std::string_view file_name);
+
 // Frees the buffers of the document state that are set, and clears them.
 void free_document(document_state& state);
 
