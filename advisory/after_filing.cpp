@@ -49,7 +49,7 @@ void make_copy(PWS& task, work_block& block) {
   }
   put_text(block, mode_label, "Add:");
   const std::string number = docnumber::next_doc_number(task.dataset, rr::counter_file,
-                                                        rr::counter_code, 0, gbl().station_text);
+                                                        rr::counter_code, 0, gbl().station_text.get());
   if (!number.empty()) put_text(block, in, number);
   block.state_flags &= ~state::copy_request;
 }

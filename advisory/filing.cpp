@@ -99,11 +99,11 @@ uint16_t screen_list_date(const work_block& block) {
 // The counter moves past a new recommendation's number when the counter has not passed it.
 bool advance_counter(int db, std::string_view filed_number) {
   const std::string next =
-      docnumber::next_doc_number(db, rr::counter_file, rr::counter_code, 0, gbl().station_text);
+      docnumber::next_doc_number(db, rr::counter_file, rr::counter_code, 0, gbl().station_text.get());
   if (text::text_compare(next, filed_number) < 0) return true;
   std::string following(filed_number);
   if (!acctutil::next_number(following)) return true;  // no digits: nothing to count on
-  return docnumber::store_doc_number(db, rr::counter_file, rr::counter_code, 0, gbl().station_text,
+  return docnumber::store_doc_number(db, rr::counter_file, rr::counter_code, 0, gbl().station_text.get(),
                                      following);
 }
 

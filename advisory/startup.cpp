@@ -174,7 +174,7 @@ void new_recommendation(PWS& task) {
 
   const int db = task.dataset;
   std::string number =
-      docnumber::next_doc_number(db, rr::counter_file, rr::counter_code, 0, gbl().station_text);
+      docnumber::next_doc_number(db, rr::counter_file, rr::counter_code, 0, gbl().station_text.get());
   if (number.empty()) number = fallback_number(db);
   put_text(block, in, number);
 

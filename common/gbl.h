@@ -12,6 +12,7 @@
 #include "common/engine_state.h"
 #include "common/file_tables.h"
 #include "common/flag_word.h"
+#include "common/guarded_text.h"
 #include "common/named_colours.h"
 #include "common/spin_lock.h"
 #include "common/thread_table.h"
@@ -196,7 +197,9 @@ struct GBL {
   os::event printer_dir_event;
   std::atomic<int16_t> printer_dir_request, printer_dir_done;
   char save_stamp_text[40];
-  char station_text[40];      // the setting "STATION ID"
+  // The setting "STATION ID": read at the company's opening, again by the printer directory's
+  // service thread and when the clerk sets it, while screen threads number documents by it.
+  guarded_text<40> station_text;
   char workstation_name[64];  // OMBRIX_WORKSTATION, else the host name
   // Pictures.
   // Stored compressed pictures, shared by all work spaces; changed under `bitmap_lock`.

@@ -243,11 +243,11 @@ bool write_invoice(PWS& task, work_block& block, int db, const std::string& save
 
   const std::string filed = slot_text(block, zb);
   const std::string counter =
-      docnumber::next_doc_number(db, inv::file_name, inv::counter_code, 0, gbl().station_text);
+      docnumber::next_doc_number(db, inv::file_name, inv::counter_code, 0, gbl().station_text.get());
   put_handover(task, filed);
   task.handover_flag = filed.empty() ? 0 : 1;
   if (block.refiling == 0 && !sales::advance_counter(db, inv::file_name, inv::counter_code,
-                                                     gbl().station_text, filed, counter)) {
+                                                     gbl().station_text.get(), filed, counter)) {
     return group.fail("the counter could not be moved"), false;
   }
   document.dirty_flag = 0;

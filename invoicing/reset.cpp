@@ -105,7 +105,7 @@ void reset_invoice_screen(PWS& task, int db) {
 
   put_slot(block, zb,
            docnumber::next_doc_number(db, sales_invoice::counter_code, sales_invoice::counter_code,
-                                      0, gbl().station_text));
+                                      0, gbl().station_text.get()));
 
   if (const dma gl = gbl().global_gl_link; gl != 0) {
     const int gl_file = gbl().file_tables[db].of(file_kind::ledger).file_number;
@@ -132,7 +132,7 @@ void reset_invoice_screen(PWS& task, int db) {
   block.tax_code[0] = 0;
   block.taxable_flag = 'Y';
 
-  put_slot(block, sid, gbl().station_text);
+  put_slot(block, sid, gbl().station_text.get());
   menu::set_window_title("Sales Invoice");
   if (const printers::printer_state* state = printers::state_of(task);
       state && state->display_handle > 0) {

@@ -31,7 +31,7 @@ int32_t default_id_of(buf_block* profiles, buf_block* list) {
   const std::string& user = gbl().station.user_name;
   for (int k = 1; id == 0 && !field::fld_text(profiles, old_default_user, k).empty(); ++k) {
     if (field::fld_text(profiles, old_default_user, k) == user &&
-        field::fld_text(profiles, old_default_station, k) == gbl().station_text) {
+        field::fld_text(profiles, old_default_station, k) == gbl().station_text.get()) {
       id = text_number(profiles, old_default_id, k);
     }
   }
@@ -84,8 +84,8 @@ buf_block* build_printer_directory(int db, int32_t* default_id) {
   if (!profiles) return nullptr;  // an unreadable profile record leaves the list as it is
   buf_block* list = record::rctmp();
   if (!list) return nullptr;
-  const std::string station = acctutil::station_setting("STATION ID", sizeof gbl().station_text);
-  detail::copy_text(gbl().station_text, sizeof gbl().station_text, station);
+  const std::string station = acctutil::station_setting("STATION ID", gbl().station_text.size);
+  gbl().station_text.set(station);
   const std::string hide = acctutil::station_setting("HIDE PRINTERS", setting_size);
   const std::vector<std::string> installed = spooler::EnumPrintersA();
   const auto is_installed = [&](std::string_view name) {

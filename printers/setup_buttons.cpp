@@ -39,7 +39,7 @@ void set_station(PWS& pws) {
                     "You can't set or change Workstation ID unless you have SYSOP privilege.");
     return;
   }
-  const std::string current = gbl().station_text;
+  const std::string current = gbl().station_text.get();
   const std::string wanted = text_of(at::station);
   const std::string question =
       text::join("Current ID is {", current.empty() ? "blank" : current,
@@ -48,7 +48,7 @@ void set_station(PWS& pws) {
   std::string id = wanted == "blank" ? std::string() : wanted;
   if (id.size() > station_size) id.resize(station_size);
   acctutil::put_station_setting("STATION ID", id);
-  text::copy_text(gbl().station_text, sizeof gbl().station_text, id);
+  gbl().station_text.set(id);
 }
 
 // NEXT and PREV: a step through the list, which stops at its ends.

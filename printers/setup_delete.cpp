@@ -104,7 +104,7 @@ void drop_profile_user_entries(buf_block* p, int32_t id) {
   const std::string id_text = std::to_string(id);
   setup::drop_user_entries(p, [&](int e) {
     const bool mine = field::fld_text(p, user_entry::user, e) == user &&
-                      field::fld_text(p, user_entry::station, e) == gbl().station_text &&
+                      field::fld_text(p, user_entry::station, e) == gbl().station_text.get() &&
                       field::fld_text(p, user_entry::id, e) == id_text;
     return mine ? entry_verdict::drop : entry_verdict::keep;
   });

@@ -81,7 +81,7 @@ void fill_prompts(PWS& pws, printer_state& state) {
   if (state.device_name[0]) put(at::device, state.device_name);
   put(at::description, state.description);
   put(at::station, state.station_id[0] || ticked(at::show_all) ? std::string(state.station_id)
-                                                               : std::string(gbl().station_text));
+                                                               : gbl().station_text.get());
   put(at::pitch, a & attr_pitch_12   ? "12"
                  : a & attr_pitch_15 ? "15"
                  : a & attr_pitch_17 ? "17"

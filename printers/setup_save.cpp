@@ -49,7 +49,7 @@ bool drop_stale_user_entries(buf_block* profiles) {
   const std::string& user = gbl().station.user_name;
   return drop_user_entries(profiles, [&](int e) {
     const bool own = field::fld_text(profiles, user_entry::user, e) == user &&
-                     field::fld_text(profiles, user_entry::station, e) == gbl().station_text;
+                     field::fld_text(profiles, user_entry::station, e) == gbl().station_text.get();
     const bool stale =
         text::text_find(ids, field::fld_text(profiles, user_entry::id, e)) == std::string::npos;
     if (own) return entry_verdict::drop_and_stop;

@@ -290,7 +290,7 @@ void reset_purchase_screen(PWS& task, int db) {
 
   put_text(
       block, zk,
-      docnumber::next_doc_number(db, pi::counter_file, pi::counter_code, 0, gbl().station_text));
+      docnumber::next_doc_number(db, pi::counter_file, pi::counter_code, 0, gbl().station_text.get()));
 
   if (const dma centre = gbl().default_centre.load()) {
     // A stale link is passed over quietly: the centre is only a proposal.
@@ -332,7 +332,7 @@ void update_zk_no() {
   if (now - block->last_number_time < refresh_seconds) return;
   block->last_number_time = now;
   const std::string number = docnumber::next_doc_number(task->dataset, pi::counter_file,
-                                                        pi::counter_code, 0, gbl().station_text);
+                                                        pi::counter_code, 0, gbl().station_text.get());
   if (number.empty() || number == text_at(*block, zk)) return;
   put_text(*block, zk, number);
   screen::prompt(screen::prompt_flag::with_labels_only, prompt_of(*block, zk));

@@ -168,7 +168,7 @@ buf_block* step_documents(int db, index_handle index, int file, document_cursor&
 
 std::string counter_number(PWS& task, const document_module& module) {
   return docnumber::next_doc_number(task.dataset, module.counter_file, module.counter_code, 0,
-                                    gbl().station_text);
+                                    gbl().station_text.get());
 }
 
 std::string refresh_number(PWS& task, document_state& state, const document_module& module,

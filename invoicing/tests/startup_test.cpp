@@ -71,7 +71,7 @@ TEST_F(Startup, ANewInvoiceHasTheDefaultsOfTheCompanyAndTheUser) {
   EXPECT_NE(link(tn), 0);
   EXPECT_EQ(text(sm), "E100");
   EXPECT_NE(link(sm), 0);
-  EXPECT_EQ(text(sid), gbl().station_text);
+  EXPECT_EQ(text(sid), gbl().station_text.get());
   EXPECT_EQ(block()->tax_rate, 65'000);  // 6.5 percent in millionths
   EXPECT_EQ(block()->default_rate, 65'000);
   EXPECT_EQ(block()->cost_mode, 64);  // costing mode "3"

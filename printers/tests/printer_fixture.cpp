@@ -76,7 +76,7 @@ printer_test::printer_test() {
   g.current_printer = 0;
   g.printer_list_sorted = 1;
   g.default_profile_id = 0;
-  std::memset(g.station_text, 0, sizeof g.station_text);
+  g.station_text.set("");
   spooler::add_backend(printers);
   printers::ini_G_printers();
 }

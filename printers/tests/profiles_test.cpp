@@ -118,7 +118,7 @@ TEST_F(Profiles, TheDirectoryListsThisStationsUnhiddenProfilesThenPlainPrinters)
   }
   EXPECT_THAT(entries, ElementsAre("Office/PDF", "Ours/LASER", "/LASER", "/PDF"));
   EXPECT_EQ(gbl().default_profile_id, 9);
-  EXPECT_EQ(std::string(gbl().station_text), "S1");
+  EXPECT_EQ(gbl().station_text.get(), "S1");
   EXPECT_EQ(gbl().printer_list_sorted, 0);
 }
 

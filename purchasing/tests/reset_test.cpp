@@ -30,7 +30,7 @@ struct Reset : purchase_test {
     gbl().default_centre.store(0);
   }
   void counter(std::string_view next) const {
-    ASSERT_TRUE(docnumber::store_doc_number(db, "zk", "zk", 0, gbl().station_text, next));
+    ASSERT_TRUE(docnumber::store_doc_number(db, "zk", "zk", 0, gbl().station_text.get(), next));
   }
 };
 

@@ -39,10 +39,9 @@ void read_option_words() {
 
 void read_station_text() {
   GBL& global = gbl();
-  std::string station = acctutil::station_setting("STATION ID", sizeof global.station_text);
+  std::string station = acctutil::station_setting("STATION ID", global.station_text.size);
   if (station.empty()) station = global.workstation_name;
-  std::snprintf(global.station_text, sizeof global.station_text, "%.*s",
-                static_cast<int>(sizeof global.station_text - 1), station.c_str());
+  global.station_text.set(station);
 }
 
 namespace fs = std::filesystem;
