@@ -258,14 +258,21 @@ struct known_records {
 struct KilledAtRandom : Crash, testing::WithParamInterface<bool> {
   static constexpr int stations = 4;
   static constexpr auto run_time = std::chrono::seconds(5);
+  static constexpr auto longest_run = std::chrono::seconds(30);
 
   // Adds, rewrites and deletes records of its own, and now and then kills its station in the
   // middle of one of them and starts another.
   void drive(int number, const std::string& journal, known_records& known) {
     std::mt19937 random(number + 1);
     auto station = std::make_unique<other_station>(path, journal);
-    const auto end = std::chrono::steady_clock::now() + run_time;
-    for (int n = 0; std::chrono::steady_clock::now() < end && !HasFailure(); ++n) {
+    // A loaded machine runs few operations in the set time, and then no kill may land inside a
+    // write: the stations go on until one has, for at most `longest_run`.
+    const auto start = std::chrono::steady_clock::now();
+    const auto go_on = [&] {
+      const auto now = std::chrono::steady_clock::now();
+      return now < start + run_time || (cut_short == 0 && now < start + longest_run);
+    };
+    for (int n = 0; go_on() && !HasFailure(); ++n) {
       const std::string text = join("S", number, "x", n, std::string(random() % 40, 'p'));
       dma target = 0;
       std::string command = join("add ", names, " ", text);
