@@ -145,7 +145,7 @@ void getfont() {
   }
   const bool open = !(list.pick_state & pick_closed_early);
   const dma chosen = finish_pick_list(list, open);
-  if (chosen >= 1 && chosen <= faces.size()) {
+  if (chosen >= 1 && static_cast<size_t>(chosen) <= faces.size()) {
     field::fld_put(0, pws.cur_prompt, pws.cur_line,
                    faces[chosen - 1].face.substr(0, written_face_limit));
     clear_flag(pws, goto_prompt);

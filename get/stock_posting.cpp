@@ -38,8 +38,6 @@ void sort_links(posting& post, const movement_links& links, posting_row& row) {
   }
 }
 
-int64_t value_of(const int64_t* pointer) { return pointer ? *pointer : 0; }
-
 bool has_components(buf_block* item) {
   return field::fld_count_num(item, posting_field::components) > 0 &&
          field::fld_num(item, posting_field::components, 1) != 0;

@@ -39,8 +39,12 @@ std::string trimmed_upper(std::string_view text) { return text::text_upper(text:
 std::string balance_text(int64_t balance) {
   const bool negative = balance < 0;
   const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(balance) : balance;
-  std::string whole = std::to_string(magnitude / 10000);
-  for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(at, ",");
+  const std::string digits = std::to_string(magnitude / 10000);
+  std::string whole;
+  for (size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) whole += ',';
+    whole += digits[at];
+  }
   std::string fraction = std::to_string(10000 + magnitude % 10000).substr(1);
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
   return text::join(negative ? "-" : "", whole, fraction.empty() ? "" : ".", fraction);

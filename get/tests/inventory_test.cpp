@@ -668,7 +668,9 @@ TEST_F(Inventory, TheDirectoryAnswerIsCheckedBeforeItIsTaken) {
     field::fld_put(record.get(), 1, 1, "OLD");
     fetch_directory(record.get(), "CORN");
     EXPECT_EQ(field::fld_count(record.get(), 1), rows);
-    if (rows) EXPECT_EQ(field::fld_text(record.get(), 2, 1), "CORN");
+    if (rows) {
+      EXPECT_EQ(field::fld_text(record.get(), 2, 1), "CORN");
+    }
     EXPECT_EQ(shown(), messages);
   }
   pipes::set_service(pipes::inventory_directory, {});

@@ -39,7 +39,9 @@ TEST_F(OrderFamily, QuitAsksOnlyWhenSomethingWouldBeLost) {
       EXPECT_THAT(shown(), IsEmpty());
     }
     EXPECT_EQ(has_flag(task, close_screen), c.closes);
-    if (!c.closes) EXPECT_EQ(gbl().run_state, 0);
+    if (!c.closes) {
+      EXPECT_EQ(gbl().run_state, 0);
+    }
   }
 }
 

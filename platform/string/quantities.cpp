@@ -83,9 +83,11 @@ std::string text_unscale(int64_t value, int places) {
   const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : value;
   std::string digits = std::to_string(magnitude);
   if (places > 0) {
-    if (digits.size() <= static_cast<size_t>(places))
-      digits.insert(0, static_cast<size_t>(places) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<size_t>(places), ".");
+    const size_t decimals = static_cast<size_t>(places);
+    if (digits.size() <= decimals) digits = std::string(decimals + 1 - digits.size(), '0') + digits;
+    const size_t point = digits.size() - decimals;
+    digits = text::join(std::string_view(digits).substr(0, point), ".",
+                        std::string_view(digits).substr(point));
   }
   return negative ? "-" + digits : digits;
 }

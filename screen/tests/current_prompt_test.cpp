@@ -225,7 +225,7 @@ TEST_F(CurrentPrompt, RedisplayRepaintsTheMarkedPromptsInAscendingOrder) {
 
 TEST_F(CurrentPrompt, EnteringAnotherGroupRepaintsBothAndAColumnOfTheSameGroupNone) {
   const display_area price = item(7).value_area;
-  const display_area row5{price.x, static_cast<int16_t>(price.y + 80), price.width, 20};
+  const display_area row5{price.x, static_cast<uint16_t>(price.y + 80), price.width, 20};
   const COLORREF plain_text = task.style_value[3];
   task.cur_prompt = 5;
   display_prompt(value_hot);
@@ -265,7 +265,7 @@ TEST_F(CurrentPrompt, TheBarLightsItsLineInEveryVisibleColumnOnce) {
   EXPECT_EQ(task.bar_line, 7);
   field::fld_store(0, 7, 7, "88");  // the same bar asked again paints nothing: not seen
   const display_area price = item(7).value_area;
-  const display_area row5{price.x, static_cast<int16_t>(price.y + 80), price.width, 20};
+  const display_area row5{price.x, static_cast<uint16_t>(price.y + 80), price.width, 20};
   const int before = ink(row5, gbl().style_line_hot[3]);
   hi_lo_bar(1, 0);
   EXPECT_EQ(task.bar_state, 1);

@@ -495,7 +495,9 @@ TEST_F(Mouse, AQuickClickOnABarStepsOnceOnTheRelease) {
       if (s.event == held) task.button_held = 1;
       if (s.event == release) task.exit_code = 0;  // what the release itself issues
       result = send(s.event, s.h, 545, s.y);
-      if (s.event == press) EXPECT_TRUE(scrolled.empty()) << "nothing scrolls at the press";
+      if (s.event == press) {
+        EXPECT_TRUE(scrolled.empty()) << "nothing scrolls at the press";
+      }
     }
     EXPECT_EQ(result, c.result);
     std::vector<std::pair<uint16_t, uint16_t>> expected;

@@ -581,11 +581,15 @@ TEST_F(ScreenWorkers, LaunchStartsScreensAndHandsReportsOn) {
     SCOPED_TRACE(join(c.name, " ", c.kind, " ", c.wait));
     task.report_running = -1;
     EXPECT_EQ(screen::launch(c.name, c.kind, c.wait), c.result);
-    if (c.ended_at_return >= 0) EXPECT_EQ(screens_ended(), c.ended_at_return);
+    if (c.ended_at_return >= 0) {
+      EXPECT_EQ(screens_ended(), c.ended_at_return);
+    }
     ASSERT_TRUE(eventually(screen::workers_idle));
     screens_ended();
     EXPECT_EQ(task.report_running, c.report_running);
-    if (c.kind != 0) EXPECT_STREQ(task.entry_arg, c.name);
+    if (c.kind != 0) {
+      EXPECT_STREQ(task.entry_arg, c.name);
+    }
     EXPECT_EQ(shown(), c.messages);
   }
 }
