@@ -86,18 +86,25 @@ void inventory() {
   if (!held) return;
   PWS& task = *found;
   work_block& block = *held;
-  const int db = task.dataset;
   const int line = task.cur_line ? task.cur_line : 1;
   block.inventory_error_prompt = 0;
   if (block.scan_marker && task.last_key == static_cast<uint8_t>(block.scan_marker)) {
     move_to(task, block, in, line);
   }
-
   const int64_t received = sales::quantity_of(text_at(block, qr, line), 0).value_or(0);
   const int64_t asked = received > 0 ? -received : -one;
-  int64_t item_link = 0, serial = 0, lot = 0, location = 0;
-  get::getinv(lookup_flags, &item_link, &serial, &lot, &location, &asked);
-  const uint64_t status = gbl().lookup_result.bits() & lookup_word;
+  item_choice choice{};
+  get::getinv(lookup_flags, &choice.item, &choice.serial, &choice.lot, &choice.location, &asked);
+  choice.status = gbl().lookup_result.bits() & lookup_word;
+  take_item(task, block, choice);
+}
+
+void take_item(PWS& task, work_block& block, const item_choice& choice) {
+  const int db = task.dataset;
+  const int line = task.cur_line ? task.cur_line : 1;
+  const dma item_link = choice.item, serial = choice.serial, lot = choice.lot,
+            location = choice.location;
+  const uint64_t status = choice.status;
   const bool fill = (status & fill_line) != 0;
   if (has_prompt(block, in)) {
     const int first = prompt_of(block, in);
@@ -106,7 +113,6 @@ void inventory() {
     field::fld_put_num(0, first + 2, line, lot);
     field::fld_put_num(0, first + 3, line, location);
   }
-
   const bool typed = !text::text_trim(task.input_text).empty();
   if (!typed && !has_flag(task, data_changed) && !task.flag_word_2.has(typed_again)) return;
   if (!item_link && text::text_trim(text_at(block, in, line)).empty()) return;

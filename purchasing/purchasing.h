@@ -57,6 +57,15 @@ void quantity_of_line(PWS& task, work_block& block);
 void allocate_freight_over_lines(PWS& task, work_block& block);
 void serial_entry_for_line(PWS& task, work_block& block);
 
+// What the item look-up answered for a line: the item, its serial, lot and location, and the
+// look-up's status word (bit 0x2000: a fresh choice, from which the line is filled).
+struct item_choice {
+  int64_t item, serial, lot, location;
+  uint64_t status;
+};
+// The line at `cur_line` after the look-up: its links, and the fill from the item.
+void take_item(PWS& task, work_block& block, const item_choice& choice);
+
 // A new document on the screen.
 void reset_purchase_screen(PWS& task, int db);
 

@@ -13,6 +13,8 @@
 struct lines_test : purchase_test {
   void SetUp() override {
     gbl().today_date.store(text::text_to_date("02/10/2026"));
+    // The screen, and the serial, lot and location numbers.
+    settings("", "RIGHT 2,20 = CF\nRIGHT 8,11 = 1\n");
     start();
     error::take_transcript();
   }
