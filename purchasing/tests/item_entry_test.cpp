@@ -12,6 +12,7 @@
 #include "platform/field/field.h"
 #include "purchasing/serial_entry.h"
 #include "purchasing/tests/lines_fixture.h"
+#include "record/dictionary.h"
 #include "record/records.h"
 
 using namespace purchasing;
