@@ -31,6 +31,9 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen RECEIVER \
 	  --script tools/demo/purchase_receiving.script --png-dir demo
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_cash.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen RECEIVER \
+	  --script tools/demo/receive_lines.script --png-dir demo
+	$(BIN)/dbtool show demo/COMPANY.DB PO PO2001
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_guest.script
 	$(BIN)/dbtool show demo/COMPANY.DB ZK 5000
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script

@@ -3,6 +3,7 @@
 #include "purchasing/serial_entry.h"
 
 #include <mutex>
+#include <thread>
 
 #include "common/find_pws.h"
 #include "common/gbl.h"
@@ -22,6 +23,7 @@
 #include "sales/money.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/task/screen_start.h"
+#include "screen/task/work_space.h"
 
 namespace purchasing {
 namespace {
@@ -40,14 +42,24 @@ constexpr int account_link_count = 6;
 std::mutex runner_lock;
 serial_runner runner;
 
-serial_answer run_serial_screen(PWS&) {
+// The sub-screen runs modally in a child work space of the invoice's task, on a thread of its own
+// that ends with it, as the look-ups run their add screens: the invoice's thread waits for it and
+// then reads what the child's data record holds.
+serial_answer run_serial_screen(PWS& task) {
   keyentry::flush_keys();
-  screen::screen(screen::start_flag::by_name | screen::start_flag::modal, 0, 0, serial_screen);
-  serial_answer answer;
-  const record_selector sub(1);
-  answer.price = field::fld_text(sub, serial_field::price, 1);
-  answer.numbers = field::fld_text(sub, serial_field::numbers, 0);
-  answer.chosen = chosen_button(sub);
+  serial_answer answer{};
+  std::thread([&task, &answer] {
+    PWS* const child = screen::CreatePWS(&task);
+    if (!child) return;
+    set_flag(*child, in_thread_screen);
+    screen::screen(screen::start_flag::by_name | screen::start_flag::modal, 0, 0, serial_screen);
+    clear_flag(*child, in_thread_screen);
+    buf_block* const left = child->data_record;
+    if (!left || !basecore::buf_valid(left)) return;
+    answer.price = field::fld_text(left, serial_field::price, 1);
+    answer.numbers = field::fld_text(left, serial_field::numbers, 0);
+    answer.chosen = chosen_button(left);
+  }).join();
   return answer;
 }
 

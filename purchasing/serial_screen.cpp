@@ -32,7 +32,12 @@ void serial_ini() {
   PWS* const task = find_pws();
   if (!task) return;
   ini();
-  if (!chosen_button(own_record)) field::fld_put(own_record, serial_field::serial, 1, radio_chosen);
+  if (!chosen_button(own_record)) {
+    field::fld_put(own_record, serial_field::serial, 1, radio_chosen);
+    for (const int field : {serial_field::lot, serial_field::location}) {
+      if (field::fld_text(own_record, field, 1).empty()) field::fld_put(own_record, field, 1, radio_clear);
+    }
+  }
   if (const work_block* const caller = caller_block(*task); caller && has_prompt(*caller, up)) {
     field::fld_put(own_record, serial_field::price, 1,
                    field::fld_text(caller_record, prompt_of(*caller, up),
