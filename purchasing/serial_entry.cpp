@@ -3,6 +3,7 @@
 #include "purchasing/serial_entry.h"
 
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "common/find_pws.h"
@@ -76,18 +77,17 @@ kind_of_button kind_of(int chosen) {
   return {get::aux_kind::serial, 1, ", S/N: "};
 }
 
-// Whether a line of the invoice has the number after the point of its item text.
-bool number_on_a_line(const work_block& block, std::string_view number) {
-  const std::string wanted = text::text_upper(number);
+// The numbers after the point of the lines' item texts, in capitals.
+std::set<std::string> numbers_on_lines(const work_block& block) {
+  std::set<std::string> numbers;
   const int lines = lines_on_screen(block);
   for (int line = 1; line <= lines; ++line) {
     const std::string item = text_at(block, in, line);
     const size_t point = item.find('.');
     if (point == std::string::npos) continue;
-    if (text::text_upper(text::text_trim(std::string_view(item).substr(point + 1))) == wanted)
-      return true;
+    numbers.insert(text::text_upper(text::text_trim(std::string_view(item).substr(point + 1))));
   }
-  return false;
+  return numbers;
 }
 
 void put_item_link(const work_block& block, int offset, int line, dma link) {
@@ -142,6 +142,7 @@ void serial_entry_for_line(PWS& task, work_block& block) {
       item ? field::fld_text(item.get(), recs::inventory::number, 1) : std::string();
   const std::string base = text_at(block, ds, start_line).substr(0, description_limit);
 
+  std::set<std::string> on_lines = numbers_on_lines(block);
   int line = start_line;
   int64_t entered = 0;
   for (const std::string& number : numbers) {
@@ -154,7 +155,7 @@ void serial_entry_for_line(PWS& task, work_block& block) {
         continue;
       }
     }
-    if (number_on_a_line(block, number)) continue;
+    if (!on_lines.insert(text::text_upper(number)).second) continue;
     if (++entered > wanted) break;
     const std::string item_text = item_number + "." + number;
     const std::string description = base + std::string(kind.tag) + number;
