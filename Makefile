@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-filing configure
+  bench-invoices bench-advisory bench-post bench-filing bench-purchases configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool zr
@@ -167,3 +167,7 @@ bench-advisory: configure
 	cmake --build --preset $(PRESET) --target advisory_start_bench advisory_lines_bench
 	$(BIN)/advisory_start_bench
 	$(BIN)/advisory_lines_bench
+
+bench-purchases: configure
+	cmake --build --preset $(PRESET) --target purchase_lines_bench
+	$(BIN)/purchase_lines_bench
