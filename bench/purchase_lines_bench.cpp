@@ -101,7 +101,8 @@ void freight_over_the_receipt(PWS& task) {
     allocate_freight();
     total += milliseconds_since(start);
   }
-  std::printf("allocate_freight over %d lines:           %8.3f ms\n", receipt_lines, total / repeats);
+  std::printf("allocate_freight over %d lines:           %8.3f ms\n", receipt_lines,
+              total / repeats);
 }
 
 void serial_range(PWS& task) {

@@ -37,7 +37,8 @@ dma find_aux(int db, std::string_view number, dma item, uint16_t kinds) {
   if (!index) return 0;
   const uint16_t own = kinds & (aux_kind::serial | aux_kind::lot);
   if (own && item) {
-    if (const dma found = search(db, index, trimmed.substr(0, aux_number_size), item, own)) return found;
+    if (const dma found = search(db, index, trimmed.substr(0, aux_number_size), item, own))
+      return found;
   }
   if (kinds & aux_kind::location) {
     return search(db, index, trimmed.substr(0, aux_number_size), 0, aux_kind::location);

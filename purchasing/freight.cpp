@@ -30,9 +30,9 @@ int64_t weight_text(buf_block* item, int field) {
 // 10,000 when 0).
 int64_t unit_weight(int db, dma item_link) {
   const unique_buf item(
-      item_link
-          ? record::rcredf(db, item_link, gbl().file_tables[db].of(file_kind::inventory).file_number)
-          : nullptr);
+      item_link ? record::rcredf(db, item_link,
+                                 gbl().file_tables[db].of(file_kind::inventory).file_number)
+                : nullptr);
   if (!item) return weight_without_item;
   int64_t whole = weight_text(item.get(), recs::inventory::first_weight);
   const int64_t part = weight_text(item.get(), recs::inventory::first_weight + 1);

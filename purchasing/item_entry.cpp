@@ -14,8 +14,8 @@
 #include "purchasing/lines.h"
 #include "purchasing/purchasing.h"
 #include "record/records.h"
-#include "screen/prompt/prompt_api.h"
 #include "sales/money.h"
+#include "screen/prompt/prompt_api.h"
 
 namespace purchasing {
 namespace {
@@ -59,7 +59,8 @@ void fill_account(PWS& task, const work_block& block, int line, buf_block* item,
   const account_value& fallback = block.inventory_account.value;
   if (centre) {
     value.levels[0] = centre;
-    for (size_t level = 1; level < account_levels; ++level) value.levels[level] = fallback.levels[level];
+    for (size_t level = 1; level < account_levels; ++level)
+      value.levels[level] = fallback.levels[level];
     if (!value.main) value.main = fallback.main;
   }
   if (!value.main) value = fallback;
@@ -70,7 +71,8 @@ void fill_account(PWS& task, const work_block& block, int line, buf_block* item,
 }
 
 int64_t unit_cost(buf_block* item) {
-  const int64_t cost = field::fld_num(item, recs::inventory::cost.field, recs::inventory::cost.width);
+  const int64_t cost =
+      field::fld_num(item, recs::inventory::cost.field, recs::inventory::cost.width);
   const int64_t factor =
       field::fld_num(item, recs::inventory::cost_factor.field, recs::inventory::cost_factor.width);
   int64_t result = cost;

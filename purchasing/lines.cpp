@@ -19,8 +19,7 @@ constexpr int item_links = 4;
 constexpr std::string_view job_screen = "JOB";
 
 void refuse(int line, std::string_view typed, std::string_view what) {
-  error::msg_show(refusal_flags,
-                  text::join("Line ", line, ": \"", typed, "\" is not ", what));
+  error::msg_show(refusal_flags, text::join("Line ", line, ": \"", typed, "\" is not ", what));
 }
 
 int line_of(const PWS& task, int line) {

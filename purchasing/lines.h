@@ -18,7 +18,7 @@ namespace purchasing {
 
 inline constexpr int last_line = static_cast<int>(max_lines);
 inline constexpr int64_t price_scale = 1'000'000;  // ten-thousandths x ten-thousandths / hundredths
-inline constexpr int64_t one = 10'000;              // a quantity or a weight of 1
+inline constexpr int64_t one = 10'000;             // a quantity or a weight of 1
 inline constexpr uint32_t range_flags = 4;
 inline constexpr uint32_t refusal_flags = 0x800;
 inline constexpr std::string_view out_of_range = "Line amount is out of range";

@@ -181,17 +181,18 @@ void take_lines(PWS& task, work_block& block, int db, buf_block* order) {
     put_text(block, in, item_text, line);
     if (has_prompt(block, in)) {
       field::fld_put_num(0, prompt_of(block, in), line, item_link);
-      for (int k = 0; k < 3; ++k) field::fld_put_num(0, prompt_of(block, in) + 1 + k, line, auxes[k]);
+      for (int k = 0; k < 3; ++k)
+        field::fld_put_num(0, prompt_of(block, in) + 1 + k, line, auxes[k]);
     }
     account_value account = line_account_of(order, n);
     char text[account_text_size * 2];
     get::dspaccount(&account, text, sizeof text);
     put_line_account(block, ac, line, account, text);
 
-    const auto item_flags = item ? static_cast<uint32_t>(field::fld_num(
-                                       item.get(), recs::inventory::flags.field,
-                                       recs::inventory::flags.width))
-                                 : 0u;
+    const auto item_flags =
+        item ? static_cast<uint32_t>(field::fld_num(item.get(), recs::inventory::flags.field,
+                                                    recs::inventory::flags.width))
+             : 0u;
     if (gbl().install_options.has(serial_entry) && (item_flags & aux_required) && !auxes[0]) {
       task.cur_line = static_cast<uint16_t>(line);
       serial_entry_for_line(task, block);

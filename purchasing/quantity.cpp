@@ -40,12 +40,8 @@ void job_amount(PWS& task, const work_block& block, int line) {
                     "Job amount can't be computed with " + std::to_string(divisor_value));
   };
   switch (task.last_key) {
-    case '+':
-      fits = !__builtin_add_overflow(*base, *value, &result);
-      break;
-    case '*':
-      fits = basecore::int64_muldiv(*base, *value, percent, result);
-      break;
+    case '+': fits = !__builtin_add_overflow(*base, *value, &result); break;
+    case '*': fits = basecore::int64_muldiv(*base, *value, percent, result); break;
     case '/':
       if (*value == 0) return cannot(*value);
       fits = basecore::int64_muldiv(*base, percent, *value, result);

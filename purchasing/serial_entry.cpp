@@ -72,8 +72,7 @@ struct kind_of_button {
 
 kind_of_button kind_of(int chosen) {
   if (chosen == serial_field::lot) return {get::aux_kind::lot, 2, ", Lot: "};
-  if (chosen == serial_field::location)
-    return {get::aux_kind::location, 3, ", Loc: "};
+  if (chosen == serial_field::location) return {get::aux_kind::location, 3, ", Loc: "};
   return {get::aux_kind::serial, 1, ", S/N: "};
 }
 

@@ -43,7 +43,8 @@ std::vector<std::string> expand_serial_numbers(std::string_view whole_field) {
       continue;
     }
     const std::string first(text::text_trim(std::string_view(element).substr(0, to)));
-    const std::string last(text::text_trim(std::string_view(element).substr(to + range_word.size())));
+    const std::string last(
+        text::text_trim(std::string_view(element).substr(to + range_word.size())));
     std::string probe = first;
     if (first.empty() || last.empty() || text::text_compare(first, last) > 0 ||
         !acctutil::next_number(probe)) {

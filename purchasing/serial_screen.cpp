@@ -21,7 +21,8 @@ work_block* caller_block(PWS& task) {
 }
 
 char scan_marker_for(PWS& task) {
-  if (const work_block* const own = block_of(task); own && own->scan_marker) return own->scan_marker;
+  if (const work_block* const own = block_of(task); own && own->scan_marker)
+    return own->scan_marker;
   const work_block* const caller = caller_block(task);
   return caller ? caller->scan_marker : 0;
 }
@@ -35,7 +36,8 @@ void serial_ini() {
   if (!chosen_button(own_record)) {
     field::fld_put(own_record, serial_field::serial, 1, radio_chosen);
     for (const int field : {serial_field::lot, serial_field::location}) {
-      if (field::fld_text(own_record, field, 1).empty()) field::fld_put(own_record, field, 1, radio_clear);
+      if (field::fld_text(own_record, field, 1).empty())
+        field::fld_put(own_record, field, 1, radio_clear);
     }
   }
   if (const work_block* const caller = caller_block(*task); caller && has_prompt(*caller, up)) {

@@ -56,8 +56,8 @@ buf_block* read_transaction(int db, buf_block* record, int link_field) {
 }
 
 int64_t entry_amount(buf_block* transaction, int entry) {
-  return sales::whole_of(text::text_trim(
-                             field::fld_text(transaction, recs::transaction::amounts, entry)))
+  return sales::whole_of(
+             text::text_trim(field::fld_text(transaction, recs::transaction::amounts, entry)))
       .value_or(0);
 }
 
@@ -81,18 +81,19 @@ int64_t paid_by_payments(int db, const work_block& block) {
         field::fld_count_num(check.get(), recs::disbursement::paid_invoice_links);
     for (int k = 1; k <= paid_count; ++k) {
       if (field::fld_num(check.get(), recs::disbursement::paid_invoice_links, k) != self) continue;
-      const int entry = static_cast<int>(sales::whole_of(text::text_trim(field::fld_text(
-                                                             check.get(),
-                                                             recs::disbursement::paid_entries, k)))
-                                             .value_or(0));
+      const int entry =
+          static_cast<int>(sales::whole_of(text::text_trim(field::fld_text(
+                                               check.get(), recs::disbursement::paid_entries, k)))
+                               .value_or(0));
       if (entry <= 0) continue;
       const dma account = field::fld_num(transaction.get(), recs::transaction::accounts, entry);
       if (!(gl_flags(db, account) & recs::gl::payable_type)) {
-        error::msg_show(refusal_flags,
-                        text::join("Disbursement check #",
-                                   field::fld_text(check.get(), recs::disbursement::check_number, 1),
-                                   " which pays\nthis invoice is not an A/P check. Its amount\ns "
-                                   "not included in the Paid Amount."));
+        error::msg_show(
+            refusal_flags,
+            text::join("Disbursement check #",
+                       field::fld_text(check.get(), recs::disbursement::check_number, 1),
+                       " which pays\nthis invoice is not an A/P check. Its amount\ns "
+                       "not included in the Paid Amount."));
         continue;
       }
       paid += entry_amount(transaction.get(), entry);
@@ -151,7 +152,8 @@ void compute_paid_amount(PWS& task, int db) {
   const int64_t shown = whole_or_zero(block, pd, 1);
   if (paid == shown) return;
   if (in_pd && shown != 0) {
-    error::msg_show(refusal_flags, text::join("Computed Paid Amount is $", shown_amount(paid), "."));
+    error::msg_show(refusal_flags,
+                    text::join("Computed Paid Amount is $", shown_amount(paid), "."));
     return;
   }
   if (error::msg_ask2(ask_flags, change_question, 0, 0)) put_text(block, pd, whole_text(paid));

@@ -54,7 +54,6 @@ account_value links_of(buf_block* record, int field) {
   return value;
 }
 
-
 void put_choices(PWS& task, const work_block& block, std::string_view list) {
   if (has_prompt(block, st)) {
     field::fld_put(task.screen_record, choices_field, prompt_of(block, st), list);

@@ -29,21 +29,21 @@ TEST_F(Lines, ExtensionAndTotals) {
     const char *want_up, *want_am;
   };
   const row rows[] = {
-      {"", "2", "125000", "", "", "125000", "2500"},  // UP x Q
-      {"", "4", "", "", "3000", "75000", "3000"},     // UP from the amount
-      {"", "3", "", "", "1000", "33333", "1000"},     // one rounding
-      {"", "3", "", "", "2000", "66667", "2000"},     // halves away from zero
-      {"", "2", "125000", "500", "", "125000", "3000"},   // freight added
-      {"", "4", "", "500", "3000", "62500", "3000"},      // freight taken off first
-      {"5", "", "125000", "", "", "125000", ""},          // QO without QR: a quantity of 0
-      {"5", "", "125000", "700", "", "125000", "700"},    // ... which leaves the freight
-      {"", "", "125000", "", "", "125000", "1250"},       // no quantity at all counts 1
-      {"", "-2", "125000", "", "", "125000", "-2500"},    // a return
+      {"", "2", "125000", "", "", "125000", "2500"},     // UP x Q
+      {"", "4", "", "", "3000", "75000", "3000"},        // UP from the amount
+      {"", "3", "", "", "1000", "33333", "1000"},        // one rounding
+      {"", "3", "", "", "2000", "66667", "2000"},        // halves away from zero
+      {"", "2", "125000", "500", "", "125000", "3000"},  // freight added
+      {"", "4", "", "500", "3000", "62500", "3000"},     // freight taken off first
+      {"5", "", "125000", "", "", "125000", ""},         // QO without QR: a quantity of 0
+      {"5", "", "125000", "700", "", "125000", "700"},   // ... which leaves the freight
+      {"", "", "125000", "", "", "125000", "1250"},      // no quantity at all counts 1
+      {"", "-2", "125000", "", "", "125000", "-2500"},   // a return
       {"", "2.5", "10000", "", "", "10000", "250"},
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.qo << "/" << r.qr << "/" << r.up << "/" << r.ad << "/"
-                                    << r.am);
+    SCOPED_TRACE(testing::Message()
+                 << r.qo << "/" << r.qr << "/" << r.up << "/" << r.ad << "/" << r.am);
     line(1, r.qo, r.qr, r.up, r.ad, r.am);
     ASSERT_TRUE(extend_purchase_line(task, 1));
     EXPECT_EQ(text(up), r.want_up);
@@ -126,9 +126,8 @@ TEST_F(Paid, AnApCheckPaysOncePerLoadedInvoiceAndTheClerkIsAsked) {
     error::script_answer("Computed", answer);
     compute_paid_amount(task, db);
     EXPECT_EQ(text(pd), paid);
-    EXPECT_EQ(shown(), std::vector<std::string>{
-                           "c30 Computed {Paid Amount} is different than\xFE"
-                           "amount displayed. Change it"});
+    EXPECT_EQ(shown(), std::vector<std::string>{"c30 Computed {Paid Amount} is different than\xFE"
+                                                "amount displayed. Change it"});
     // Once per loaded invoice: no second question.
     put(pd, "");
     compute_paid_amount(task, db);
@@ -264,9 +263,9 @@ TEST_F(Quantity, ATypedAmountDerivesThePrice) {
 TEST_F(Quantity, JobAmountsByTheKeyThatEndedTheEntry) {
   const std::tuple<uint16_t, const char*, const char*, const char*> cases[] = {
       {'+', "2500", "12500", ""},
-      {'*', "50", "5000", ""},     // 50 percent
-      {'/', "50", "20000", ""},    // divided by 50 percent
-      {13, "2000", "12500", ""},   // a margin of 20.00 percent
+      {'*', "50", "5000", ""},    // 50 percent
+      {'/', "50", "20000", ""},   // divided by 50 percent
+      {13, "2000", "12500", ""},  // a margin of 20.00 percent
       {'/', "0", "0", "800 Job amount can't be computed with 0"},
       {13, "10000", "10000", "800 Job amount can't be computed with 10000"},
   };
@@ -358,8 +357,8 @@ TEST_F(Lines, FreightIsSpreadByWeightAndAddsUpToTheFreight) {
       const int at = static_cast<int>(n + 1);
       EXPECT_EQ(text(ad, at), r.shares[n]);
       // Price x quantity + the share.
-      EXPECT_EQ(text(am, at), std::to_string(std::stoll(r.received[n]) * 100 +
-                                              std::stoll(r.shares[n])));
+      EXPECT_EQ(text(am, at),
+                std::to_string(std::stoll(r.received[n]) * 100 + std::stoll(r.shares[n])));
     }
     EXPECT_EQ(text(fa), "");
     EXPECT_EQ(task.cur_line, 2);
@@ -390,8 +389,8 @@ TEST_F(Lines, FreightOverLinesWithoutWeightStays) {
   line(2, "", "-2", "10000", "", "-200");
   put(fa, "1000");
   allocate_freight();
-  EXPECT_EQ(shown(), std::vector<std::string>{
-                         "800 Freight can't be allocated: the lines have no weight"});
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{"800 Freight can't be allocated: the lines have no weight"});
   EXPECT_EQ(text(fa), "1000");
   EXPECT_EQ(text(ad, 1), "");
   EXPECT_EQ(text(am, 1), "200");

@@ -98,7 +98,8 @@ TEST_F(Order, TheOrderBringsItsVendorToAnInvoiceWithoutOne) {
   // Two lines into SHED-A, each with its own account.
   EXPECT_EQ(text(in, 1), "HERB-25.SHED-A");
   EXPECT_EQ(text(in, 2), "HERB-25.SHED-A");
-  EXPECT_EQ(field::fld_num(0, prompt(in) + 3, 2), get::find_aux(db, "SHED-A", 0, get::aux_kind::location));
+  EXPECT_EQ(field::fld_num(0, prompt(in) + 3, 2),
+            get::find_aux(db, "SHED-A", 0, get::aux_kind::location));
   EXPECT_EQ(text(qr, 1), "10");
   EXPECT_EQ(text(qr, 2), "5");
   EXPECT_EQ(text(am, 1), "61000");

@@ -33,7 +33,10 @@ using SerialNumbers = lines_test;
 TEST_F(SerialNumbers, ListsAndRanges) {
   const std::tuple<const char*, const char*, std::vector<std::string>> cases[] = {
       {"SN1, SN2 ,SN3", "SN1,SN2,SN3", {}},
-      {"SN1\xFFSN2\xFF" "SN3", "SN1,SN2,SN3", {}},  // one a line
+      {"SN1\xFFSN2\xFF"
+       "SN3",
+       "SN1,SN2,SN3",
+       {}},  // one a line
       {"100 TO 103", "100,101,102,103", {}},
       {"a98 to a100", "", {"44 Range error"}},  // "a98" sorts after "a100"
       {"a098 to a100", "a098,a099,a100", {}},
@@ -130,16 +133,42 @@ TEST_F(Serial, EdgeCases) {
   };
   const row rows[] = {
       {"nothing received", "", "100 TO 103", serial_field::serial, 1, {}},
-      {"a list of occurrences", "2", "A1\xFF" "A2", serial_field::serial, 2, {}},
-      {"fewer than received", "3", "A1, A2", serial_field::serial, 2,
+      {"a list of occurrences",
+       "2",
+       "A1\xFF"
+       "A2",
+       serial_field::serial,
+       2,
+       {}},
+      {"fewer than received",
+       "3",
+       "A1, A2",
+       serial_field::serial,
+       2,
        {"44 You entered only 2 Serial/Lot/Loc Numbers"}},
-      {"one fewer", "2", "A1", serial_field::serial, 1,
+      {"one fewer",
+       "2",
+       "A1",
+       serial_field::serial,
+       1,
        {"44 You entered only 1 Serial/Lot/Loc Number"}},
-      {"a range backwards", "3", "105 TO 100", serial_field::serial, 1,
+      {"a range backwards",
+       "3",
+       "105 TO 100",
+       serial_field::serial,
+       1,
        {"44 Range error", "44 You entered only 0 Serial/Lot/Loc Numbers"}},
-      {"lots", "2", "L9, L10", serial_field::lot, 2,
+      {"lots",
+       "2",
+       "L9, L10",
+       serial_field::lot,
+       2,
        {"0 Carefully check invoice quantities before you continue."}},
-      {"locations", "2", "BIN-1", serial_field::location, 1,
+      {"locations",
+       "2",
+       "BIN-1",
+       serial_field::location,
+       1,
        {"0 Carefully check invoice quantities before you continue."}},
   };
   for (const row& r : rows) {
@@ -167,9 +196,9 @@ TEST_F(Serial, NumbersOnFileOrOnTheInvoiceAreNotTakenTwice) {
   answer_with("SN88412, SN88415, SN88416", serial_field::serial);
   put(qr, "2");
   zk_serial();
-  EXPECT_EQ(shown(), (std::vector<std::string>{
-                         "2000000 Serial Number SN88412 already has a quantity",
-                         "44 You entered only 1 Serial/Lot/Loc Number"}));
+  EXPECT_EQ(shown(),
+            (std::vector<std::string>{"2000000 Serial Number SN88412 already has a quantity",
+                                      "44 You entered only 1 Serial/Lot/Loc Number"}));
   EXPECT_EQ(text(in, 1), "SPRAY-300.SN88416");
   EXPECT_EQ(lines_on_screen(block()), 4);
 }
