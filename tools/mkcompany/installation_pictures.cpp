@@ -94,10 +94,17 @@ void write_installation_pictures(int db) {
   write(db, "lbxsmall", triangle(5, 3, 'd'));
   write(db, "lbxnorm", triangle(7, 4, 'd'));
   write(db, "lbxbig", triangle(9, 5, 'd'));
-  // The radio buttons of the installation's sub-screens ("ZK SERIAL").
+  write_missing_radio_pictures(db);
+}
+
+void write_missing_radio_pictures(int db) {
+  // The radio buttons of the installation's sub-screens ("ZK SERIAL"); an installation's own
+  // pictures of these names stay.
   constexpr int radio_side = 13;
-  write(db, "radio_black", radio(radio_side, true));
-  write(db, "radio_clear", radio(radio_side, false));
+  const std::pair<const char*, bool> radios[] = {{"radio_black", true}, {"radio_clear", false}};
+  for (const auto& [name, chosen] : radios) {
+    if (!screen::stored_picture_address(db, name, 1)) write(db, name, radio(radio_side, chosen));
+  }
 }
 
 }  // namespace mkcompany
