@@ -180,6 +180,8 @@ void serial_entry_for_line(PWS& task, work_block& block) {
     put_link(block, in, item_link, made);
     put_item_link(block, kind.link_offset, made, found);
     put_text(block, ds, description, made);
+    // The item's cost and sales accounts go with each of its lines.
+    for (const slot s : {pcs, psa}) put_link(block, s, link_at(block, s, line), made);
     if (has_prompt(block, ac)) {
       for (int n = 0; n < account_link_count; ++n) {
         const int prompt = prompt_of(block, ac) + n;

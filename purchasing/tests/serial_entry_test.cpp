@@ -77,7 +77,10 @@ struct Serial : lines_test {
     put(ds, "Pull Sprayer 300 Gallon");
     put(up, "31500000");
     put(ac, "1300");
-    put_account_links(block(), ac, account_value{find("GL", "1300"), {find("GL", ".20")}, 0}, 1);
+    put_account_links(block(), ac,
+                      account_value{find("GL", "1300"), {find("GL", ".20")}, find("JOB", "J1001")},
+                      1);
+    put_link(block(), pcs, find("GL", "5010"));
     task.cur_prompt = prompt(in);
     task.cur_line = 1;
     answer_with("SN88415 TO SN88418", serial_field::serial);
@@ -115,6 +118,9 @@ TEST_F(Serial, ARangeMakesOneLinePerNumberUpToTheQuantity) {
     EXPECT_EQ(text(am, line), "315000");
     EXPECT_EQ(text(ac, line), "1300");
     EXPECT_EQ(purchasing::account_links(block(), ac, line).levels[0], find("GL", ".20"));
+    EXPECT_EQ(link(pcs, line), find("GL", "5010"));
+    // The job goes with the line too: its purchase is charged to the job whatever its serial.
+    EXPECT_EQ(purchasing::account_links(block(), ac, line).job, find("JOB", "J1001"));
   }
   EXPECT_EQ(text(zw), "945000");
   EXPECT_EQ(task.cur_line, 3);
