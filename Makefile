@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-filing configure
+  bench-invoices bench-advisory bench-post bench-filing bench-purchases configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool zr
@@ -31,6 +31,9 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen RECEIVER \
 	  --script tools/demo/purchase_receiving.script --png-dir demo
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_cash.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen RECEIVER \
+	  --script tools/demo/receive_lines.script --png-dir demo
+	$(BIN)/dbtool show demo/COMPANY.DB PO PO2001
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_guest.script
 	$(BIN)/dbtool show demo/COMPANY.DB ZK 5000
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
@@ -164,3 +167,7 @@ bench-advisory: configure
 	cmake --build --preset $(PRESET) --target advisory_start_bench advisory_lines_bench
 	$(BIN)/advisory_start_bench
 	$(BIN)/advisory_lines_bench
+
+bench-purchases: configure
+	cmake --build --preset $(PRESET) --target purchase_lines_bench
+	$(BIN)/purchase_lines_bench

@@ -37,13 +37,23 @@ const module_handler entries[] = {
     {11, "invoice", invoice},
     {12, "date", date},
     {13, "name", name},
+    {14, "order", order},
+    {15, "quantity", quantity},
+    {16, "inventory", inventory},
     {17, "account", account},
     {18, "terms", terms},
     {21, "flag", flag},
     {22, "checksum", checksum},
     {23, "vendorinvoice", vendorinvoice},
+    {27, "zk_serial", zk_serial},
+    {29, "serial_bar_code", serial_bar_code},
+    {30, "zk_serial_quit", zk_serial_quit},
+    {31, "zk_serial_file", zk_serial_file},
+    {32, "serial_ini", serial_ini},
     {33, "update_zk_no", update_zk_no},
     {34, "version_info", version_info},
+    {35, "allocate_freight", allocate_freight},
+    {36, "se_lt_lc", se_lt_lc},
 };
 
 std::mutex calls_lock;

@@ -40,12 +40,40 @@ void checksum();
 void vendorinvoice();
 void update_zk_no();
 void version_info();
+void order();
+void quantity();
+void inventory();
+void allocate_freight();
+void zk_serial();
+void serial_ini();
+void serial_bar_code();
+void se_lt_lc();
+void zk_serial_file();
+void zk_serial_quit();
+
+// What the line handlers do for the task's block: `quantity` on the current prompt and line,
+// `allocate_freight`, and `zk_serial` on the current line.
+void quantity_of_line(PWS& task, work_block& block);
+void allocate_freight_over_lines(PWS& task, work_block& block);
+void serial_entry_for_line(PWS& task, work_block& block);
+
+// What the item look-up answered for a line: the item, its serial, lot and location, and the
+// look-up's status word (bit 0x2000: a fresh choice, from which the line is filled).
+struct item_choice {
+  int64_t item, serial, lot, location;
+  uint64_t status;
+};
+// The line at `cur_line` after the look-up: its links, and the fill from the item.
+void take_item(PWS& task, work_block& block, const item_choice& choice);
 
 // A new document on the screen.
 void reset_purchase_screen(PWS& task, int db);
 
 // The vendor's linked names as the choice list of ST; with `choose`, a single one goes into ST.
 void show_name_address(PWS& task, work_block& block, buf_block* name, bool choose);
+
+// The vendor's name and address line ("#").
+std::string name_and_address(buf_block* name);
 
 // The due date from the terms and the date text, into DD.
 void fill_due_date(work_block& block, std::string_view date);

@@ -54,15 +54,6 @@ account_value links_of(buf_block* record, int field) {
   return value;
 }
 
-std::string name_and_address(buf_block* name) {
-  const auto text = [&](int field) { return field::fld_text(name, field, 1); };
-  std::string line = text(recs::name::name_text) + ", " + text(recs::name::address) + ", " +
-                     text(recs::name::city) + " " + text(recs::name::state) + " " +
-                     text(recs::name::zip);
-  if (line.size() > name_line_limit) line.resize(name_line_limit);
-  return line;
-}
-
 void put_choices(PWS& task, const work_block& block, std::string_view list) {
   if (has_prompt(block, st)) {
     field::fld_put(task.screen_record, choices_field, prompt_of(block, st), list);
@@ -138,6 +129,15 @@ bool take_vendor(PWS& task, work_block& block, buf_block* vendor) {
 }
 
 }  // namespace
+
+std::string name_and_address(buf_block* name) {
+  const auto text = [&](int field) { return field::fld_text(name, field, 1); };
+  std::string line = text(recs::name::name_text) + ", " + text(recs::name::address) + ", " +
+                     text(recs::name::city) + " " + text(recs::name::state) + " " +
+                     text(recs::name::zip);
+  if (line.size() > name_line_limit) line.resize(name_line_limit);
+  return line;
+}
 
 void show_name_address(PWS& task, work_block& block, buf_block* name, bool choose) {
   const int db = task.dataset;

@@ -79,4 +79,31 @@ TEST_F(PurchaseRuns, TheStoredInvoiceShowsItsFields) {
   }
 }
 
+TEST_F(PurchaseRuns, ReceivedLinesFromTheOrderTheSerialNumbersAndTheFreight) {
+  const program_result result = run("LARSEN", "RECEIVER", "receive_lines.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const char* line :
+       {"  10 NM 1 = V100\n", "  12 PO 1 = PO2001\n", "  16 OO 1 = SPRING 2026\n",
+        "  28 QO 1 = 100\n", "  29 QR 1 = 100\n", "  30 IN 1 = SOY-220\n", "  35 UP 1 = 400000\n",
+        "  30 IN 2 = SPRAY-300.SN88415\n", "  30 IN 3 = SPRAY-300.SN88416\n",
+        "  30 IN 4 = SPRAY-300.SN88417\n", "  34 DS 4 = Pull Sprayer 300 Gallon, S/N: SN88417\n",
+        "  29 QR 4 = 1\n",
+        // 30.00 by weight: 50 a unit of SOY-220 against 1 of a sprayer without weights.
+        "  36 AD 1 = 2998\n", "  36 AD 2 = 1\n", "  36 AD 3 = 1\n", "  37 AM 1 = 402998\n",
+        "  37 AM 2 = 315001\n", "  37 AM 4 = 315000\n", "  65 ZW 1 = 1348000\n",
+        "run: 1 screens, 0 workers, 0 failures\n"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  EXPECT_THAT(result.output, Not(HasSubstr("SN88418")));
+  EXPECT_THAT(result.output, Not(HasSubstr("  50 FA")));  // all of it allocated
+  EXPECT_TRUE(std::filesystem::exists(join(company, "/RECEIVER.png")));
+
+  // Nothing was filed: the order is as it was.
+  const program_result order =
+      run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "PO", "PO2001"});
+  EXPECT_EQ(order.status, 0) << order.output;
+  EXPECT_THAT(order.output, HasSubstr("text 11.1 = 100\n"));
+  EXPECT_THAT(order.output, Not(HasSubstr("header -12")));
+}
+
 }  // namespace

@@ -67,6 +67,10 @@ unique_buf find_stored_picture(const PWS& pws, std::string_view name, uint8_t nu
   }
 }
 
+dma stored_picture_address(int db, std::string_view name, uint8_t number) {
+  return find_in(db, name, number);
+}
+
 dma write_stored_picture(int db, const stored_picture& picture) {
   if (!record::ensure_dictionary(db)) return 0;
   const dma existing = find_in(db, picture.name, picture.number);

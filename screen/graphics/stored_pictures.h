@@ -59,6 +59,9 @@ struct stored_picture {
 // Answers its mlDMA, 0 after the engine's message.
 OMBRIX_EXPORT dma write_stored_picture(int db, const stored_picture& picture);
 
+// The address of the stored picture `name` with `number` in one database; 0 when it has none.
+OMBRIX_EXPORT dma stored_picture_address(int db, std::string_view name, uint8_t number);
+
 // The record of the stored picture `name` with `number`, from the first open database that has it:
 // every open database when the work space has a data set, else the libraries only. Null when none
 // has it.

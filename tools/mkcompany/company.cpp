@@ -160,7 +160,12 @@ void rewrite_screens(const fs::path& directory, const std::optional<fs::path>& s
   if (!fs::exists(library)) throw std::runtime_error(library.string() + " does not exist.");
   work_in(library.parent_path());
   make_database(
-      library, [&](int db) { write_screens(db, files); }, library);
+      library,
+      [&](int db) {
+        write_screens(db, files);
+        write_missing_radio_pictures(db);
+      },
+      library);
 }
 
 }  // namespace mkcompany

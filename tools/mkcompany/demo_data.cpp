@@ -1154,6 +1154,62 @@ class demo_company {
         .link(pi::transaction_link, transaction, pi::filing_transaction)
         .link(pi::payment_links, check_address)
         .write();
+    add_purchase_orders();
+  }
+
+  // The purchase orders that receipts are entered against: PO2001 of V100 (100 SOY-220 open at
+  // 40.0000 on 1300.10) and PO2002 of V200 (HERB-25 into SHED-A, 10 and 5 open at 61.0000); and
+  // the weights by which freight is spread over the lines (texts 22 to 24 of an item: a whole
+  // weight and a fraction, in ten-thousandths).
+  void add_purchase_orders() {
+    namespace pr = purchasing_records;
+    namespace po = pr::purchase_order;
+    const dma soy = items_.at("SOY-220"), herb = items_.at("HERB-25");
+    const unique_buf soy_item(record::rcred(db_, soy));
+    const dma first = field::fld_num(soy_item.get(), pr::inventory::po_links, 1);
+    change(first)
+        .link(po::name_link, names_.at("V100"))
+        .header(po::date.field, po::date.width, text::text_to_date("02/01/2026"))
+        .text(po::terms, "NET 30")
+        .text(po::ship_via, "FREIGHT LINE")
+        .text(po::ordered_by, "LARSEN")
+        .text(po::reference, "SPRING 2026")
+        .link(po::account, ledger_.at("2010"), 1)
+        .text(po::qty_ordered, "100")
+        .text(po::description, "Soybean Seed 220")
+        .amount(po::unit_price, 40 * unit)
+        .link(po::line_account, ledger_.at("1300"), 1)
+        .link(po::line_account, ledger_.at(".10"), 2)
+        .write();
+    record_editor second = create(po::file_name);
+    second.text(po::number, "PO2002")
+        .link(po::name_link, names_.at("V200"))
+        .header(po::date.field, po::date.width, text::text_to_date("02/05/2026"))
+        .text(po::terms, "2% 10 NET 30")
+        .text(po::ordered_by, "LARSEN")
+        .text(po::reference, "CHEMICALS 2026")
+        .link(po::account, ledger_.at("2010"), 1);
+    for (int line = 1; const char* open : {"10", "5"}) {
+      second.text(po::qty_ordered, open, line)
+          .text(po::qty_open, open, line)
+          .text(po::description, "Broadleaf Herbicide", line)
+          .amount(po::unit_price, 61 * unit, line)
+          .link(po::item_links, herb, line)
+          .link(po::serial_links, 0, line)
+          .link(po::lot_links, 0, line)
+          .link(po::location_links, stock_records_.at("SHED-A"), line)
+          .link(po::line_account, ledger_.at("1300"), 2 * line - 1)
+          .link(po::line_account, ledger_.at(".20"), 2 * line);
+      ++line;
+    }
+    const dma made = second.write();
+    change(herb).link(pr::inventory::po_links, made).write();
+    change(soy).amount(pr::inventory::first_weight, 50 * unit).write();
+    change(items_.at("CORN-101"))
+        .amount(pr::inventory::first_weight, 56 * unit)
+        .amount(pr::inventory::first_weight + 1, 1)
+        .amount(pr::inventory::first_weight + 2, 4)
+        .write();
   }
 
   // Writes a ledger transaction, and adds its entries to both balances that an account keeps.

@@ -45,6 +45,32 @@ std::vector<uint8_t> triangle(int width, int height, char direction) {
   return packed;
 }
 
+// A packed 24-bit DIB of a radio button `side` pixels square: a ring, filled when `chosen`.
+std::vector<uint8_t> radio(int side, bool chosen) {
+  gfx::BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = side;
+  header.biHeight = side;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  const size_t row = screen::dib_row_bytes(side);
+  std::vector<uint8_t> packed(sizeof header + row * side, paper);
+  std::memcpy(packed.data(), &header, sizeof header);
+  const int centre2 = side - 1;  // twice the centre, so that odd and even sides both work
+  const int outer = side * side, inner = (side - 4) * (side - 4), dot = (side - 8) * (side - 8);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const int dx = 2 * x - centre2, dy = 2 * y - centre2;
+      const int distance = dx * dx + dy * dy;
+      const bool ring = distance <= outer && distance > inner;
+      if (!ring && !(chosen && distance <= dot)) continue;
+      uint8_t* const pixel = packed.data() + sizeof header + row * y + 3 * x;
+      pixel[0] = pixel[1] = pixel[2] = ink;
+    }
+  }
+  return packed;
+}
+
 void write(int db, const std::string& name, std::vector<uint8_t> data) {
   require(screen::write_stored_picture(db, {.name = name, .data = std::move(data)}));
 }
@@ -68,6 +94,17 @@ void write_installation_pictures(int db) {
   write(db, "lbxsmall", triangle(5, 3, 'd'));
   write(db, "lbxnorm", triangle(7, 4, 'd'));
   write(db, "lbxbig", triangle(9, 5, 'd'));
+  write_missing_radio_pictures(db);
+}
+
+void write_missing_radio_pictures(int db) {
+  // The radio buttons of the installation's sub-screens ("ZK SERIAL"); an installation's own
+  // pictures of these names stay.
+  constexpr int radio_side = 13;
+  const std::pair<const char*, bool> radios[] = {{"radio_black", true}, {"radio_clear", false}};
+  for (const auto& [name, chosen] : radios) {
+    if (!screen::stored_picture_address(db, name, 1)) write(db, name, radio(radio_side, chosen));
+  }
 }
 
 }  // namespace mkcompany

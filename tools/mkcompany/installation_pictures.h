@@ -5,7 +5,10 @@
 namespace mkcompany {
 
 // Writes "arrw_l0" to "arrw_d7" (left, right, up and down, in the eight sizes of the buttons) and
-// "lbxsmall", "lbxnorm" and "lbxbig".
+// "lbxsmall", "lbxnorm" and "lbxbig", and the radio buttons.
 void write_installation_pictures(int db);
+
+// Writes the radio buttons "radio_black" (chosen) and "radio_clear" unless the library has them.
+void write_missing_radio_pictures(int db);
 
 }  // namespace mkcompany
