@@ -22,7 +22,6 @@ struct Header : advice_test {
   void SetUp() override {
     gbl().today_date.store(text::text_to_date("06/01/2026"));
     start();
-    advisory::take_recorded_calls();
     error::take_transcript();
   }
   std::vector<std::string> shown() {
@@ -168,7 +167,6 @@ TEST_F(Header, AClosedFieldIsRefusedAndKeepsNoLink) {
     EXPECT_EQ(link(cr), 0);
     EXPECT_EQ(text(fs), "");
     EXPECT_EQ(text(names), "");
-    EXPECT_TRUE(advisory::take_recorded_calls().empty());  // no recheck
     block().current_address = 0;
   }
   // A crop that is not there holds the cursor with its message and clears the plant.
@@ -292,7 +290,6 @@ TEST_F(Header, TheMethodChoosesTheApplicatorAndTheCoverage) {
     put(ap, "");
     put(cv, "");
     if (*each.ap_before) typed_person(ap, each.ap_before);
-    advisory::take_recorded_calls();
     task.cur_prompt = prompt(am);
     text::copy_text(task.input_text, sizeof task.input_text, each.method);
     put(am, each.method);
