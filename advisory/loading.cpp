@@ -1,6 +1,7 @@
 // `load_recommendation`: a stored recommendation on the screen, with the records it links and the
 // label values of its chemical lines.
 #include <string>
+#include <vector>
 
 #include "advisory/advisory.h"
 #include "advisory/line_values.h"
@@ -9,6 +10,7 @@
 #include "platform/acctutil/acctutil.h"
 #include "platform/advisorlook/advisorlook.h"
 #include "platform/basecore/object_table.h"
+#include "platform/error/messages.h"
 #include "platform/field/field.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/string/compare.h"
@@ -55,7 +57,15 @@ void put_date(const work_block& block, slot s, uint16_t day) {
 void show_crop(int db, work_block& block, buf_block* stored, bool with_note) {
   block.crop_link = field::fld_num(stored, rec::crop_link, 1);
   const unique_buf crop = read_linked(db, block, crop_file, block.crop_link);
-  if (!crop) return;
+  if (!crop) {
+    if (block.crop_link) {
+      error::msg_show(msg_flags::notice,
+                      text::join("The crop of recommendation ",
+                                 text::text_trim(field::fld_text(stored, rec::number, 1)),
+                                 " cannot be read; its crop is left empty"));
+    }
+    return;
+  }
   buf_block* const c = crop.get();
   if (const unique_buf grower =
           read_linked(db, block, grower_file, field::fld_num(c, rr::crop::grower_link, 1))) {
@@ -126,27 +136,48 @@ int rate_row_of(buf_block* label, int64_t rate) {
   }
 }
 
+// The labels of the lines, each read once: a label that does not read is told of once.
+struct line_labels {
+  int db;
+  const work_block& block;
+  buf_block* stored;
+  std::vector<unique_buf> read;
+  std::vector<bool> tried;
+
+  buf_block* at(int line) {
+    const auto n = static_cast<size_t>(line);
+    if (n >= read.size()) {
+      read.resize(n + 1);
+      tried.resize(n + 1);
+    }
+    if (!tried[n]) {
+      tried[n] = true;
+      read[n] = read_linked(db, block, label_file, field::fld_num(stored, rec::label_links, line));
+    }
+    return read[n].get();
+  }
+};
+
 // The label values of each chemical line that holds a rate.
-void line_values(int db, work_block& block, buf_block* stored) {
+void line_values(int db, work_block& block, buf_block* stored, line_labels& labels) {
   const auto harvest = static_cast<int>(text::text_to_date(text_at(block, hd)));
   const auto applied = static_cast<int>(header_of(stored, rec::app_date));
   for (int line = 1; tracked_line(line); ++line) {
     const std::string rate = text_at(block, ra, line);
     if (rate.empty() || rate[0] == passed_over_line) continue;
-    const unique_buf label =
-        read_linked(db, block, label_file, field::fld_num(stored, rec::label_links, line));
+    buf_block* const label = labels.at(line);
     if (!label) continue;
-    const int row = rate_row_of(label.get(), text::text_to_long(rate));
+    const int row = rate_row_of(label, text::text_to_long(rate));
     block.harvest_days[line] = static_cast<uint16_t>(
-        text::text_to_short(field::fld_text(label.get(), rr::label::harvest_days, row)));
+        text::text_to_short(field::fld_text(label, rr::label::harvest_days, row)));
     block.pasture_days[line] = static_cast<uint16_t>(
-        text::text_to_short(field::fld_text(label.get(), rr::label::pasture_days, row)));
-    const unique_buf chem = read_linked(db, block, chem_file,
-                                        field::fld_num(label.get(), rr::label::chem_link, 1));
+        text::text_to_short(field::fld_text(label, rr::label::pasture_days, row)));
+    const unique_buf chem =
+        read_linked(db, block, chem_file, field::fld_num(label, rr::label::chem_link, 1));
     if (!chem) continue;
     block.harvest_slack[line] =
         static_cast<uint16_t>(harvest - block.harvest_days[line] - applied);
-    const std::string reentry = field::fld_text(label.get(), rr::label::reentry, 1);
+    const std::string reentry = field::fld_text(label, rr::label::reentry, 1);
     block.reentry[line] = static_cast<uint16_t>(
         reentry.empty() ? header_of(chem.get(), rr::chem::reentry) : text::text_to_long(reentry));
     block.organophosphate[line] =
@@ -156,15 +187,15 @@ void line_values(int db, work_block& block, buf_block* stored) {
 
 // LA, CH, AU and CU of each line up to the first label that is not there or does not read; then
 // the pests, each in its own line.
-void chemical_lines(int db, work_block& block, buf_block* stored) {
+void chemical_lines(int db, work_block& block, buf_block* stored, line_labels& labels) {
   for (int line = 1;; ++line) {
     const dma link = field::fld_num(stored, rec::label_links, line);
-    const unique_buf label = read_linked(db, block, label_file, link);
+    buf_block* const label = labels.at(line);
     if (!label) break;
-    put_text(block, la, field::fld_text(label.get(), rr::label::id, 1), line);
+    put_text(block, la, field::fld_text(label, rr::label::id, 1), line);
     put_link(block, la, link, line);
-    const unique_buf chem = read_linked(db, block, chem_file,
-                                        field::fld_num(label.get(), rr::label::chem_link, 1));
+    const unique_buf chem =
+        read_linked(db, block, chem_file, field::fld_num(label, rr::label::chem_link, 1));
     if (!chem) continue;
     put_text(block, ch, cut(field::fld_text(chem.get(), rr::chem::name, 1), shown_text_limit),
              line);
@@ -224,8 +255,9 @@ void show_recommendation(PWS& task, work_block& block, bool with_note) {
   block.plant_link = 0;
   show_crop(db, block, stored, with_note);
   show_people(db, block, stored);
-  line_values(db, block, stored);
-  chemical_lines(db, block, stored);
+  line_labels labels{db, block, stored, {}, {}};
+  line_values(db, block, stored, labels);
+  chemical_lines(db, block, stored, labels);
 
   put_text(block, dp, std::to_string(static_cast<int32_t>(header_of(stored, rec::dp_value))));
   put_text(block, bw, std::to_string(header_of(stored, rec::bw_value)));
