@@ -314,7 +314,8 @@ load_outcome load_recommendation(PWS& task) {
     new_recommendation(task);
     return load_outcome::gone;
   }
-  show_recommendation(task, block);
+  // The plant's note is shown as the recommendation is selected, not again at its first change.
+  show_recommendation(task, block, !(block.state_flags & state::record_changed));
   return load_outcome::shown;
 }
 
