@@ -115,13 +115,15 @@ class key_test {
     if (answer >= search::above_key && !second.empty()) return record(link, second);
     return answer;
   }
-  // Each line in turn, until one lies in the key or below it.
+  // Each line in turn, until one lies in the key: a line outside it does not reject the record
+  // while a later one may still meet the key. Lines that hold nothing are passed over.
   template <typename Line>
   int each_line(int lines, Line&& line) {
     int answer = search::not_tested;
     for (int n = 1; n <= lines; ++n) {
-      answer = line(n);
-      if (answer < search::above_key) break;
+      const int one = line(n);
+      if (one == search::key_matched) return one;
+      if (answer == search::not_tested) answer = one;
     }
     return answer;
   }
@@ -196,12 +198,15 @@ class key_test {
       }
       case dn:
         return each_line(party_lines, [&](int n) {
-          return number(text::text_to_date(stored_text(rec::date_notified, n)), date);
+          const std::string day = stored_text(rec::date_notified, n);
+          return day.empty() ? search::not_tested : number(text::text_to_date(day), date);
         });
       case tn:
         // Times are offered as their texts ("10:30"): the key library has no kind for a time.
-        return each_line(party_lines,
-                         [&](int n) { return text(stored_text(rec::time_notified, n)); });
+        return each_line(party_lines, [&](int n) {
+          const std::string time = stored_text(rec::time_notified, n);
+          return time.empty() ? search::not_tested : text(time);
+        });
       case ma: return text(stored_text(rec::notify_ma), true);
       case pn: return text(stored_text(rec::person_notified), true);
       case zb: return text(field::fld_text(c_.stored, rec::instructions, 0), true);
