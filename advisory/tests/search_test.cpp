@@ -164,4 +164,49 @@ TEST_F(Search, NextAndPreviousStepFromTheScreen) {
   EXPECT_EQ(block().current_address, 0);
 }
 
+TEST_F(Search, TheGroupListsTheMatchesAndLoadsTheOneChosen) {
+  const auto listed = [] {
+    std::vector<std::string> rows;
+    const std::vector<dbselect::shown_list> lists = dbselect::take_pick_lists();
+    EXPECT_EQ(lists.size(), 1u);
+    if (lists.empty()) return rows;
+    EXPECT_EQ(lists[0].titles,
+              (std::vector<std::string>{"Date", "Grower", "Location", "Crop", "Chemical"}));
+    for (const dbselect::pick_row& row : lists[0].rows) {
+      std::string joined;
+      for (size_t i = 0; i < row.texts.size(); ++i) joined += (i ? " | " : "") + row.texts[i];
+      rows.push_back(joined);
+    }
+    return rows;
+  };
+  key(cr, "=MILLER-N80-CORN");
+  dbselect::script_pick({dbselect::pick_kind::row, 2});
+  advisory::group();
+  EXPECT_EQ(listed(), (std::vector<std::string>{
+                          "05252026 | Miller Family Farms | North 80, Sec 12 Elm Twp, west half | "
+                          "Field Corn, Hybrid 101 | Borvane 2EC",
+                          " | Miller Family Farms | North 80, Sec 12 Elm Twp, west half | Field "
+                          "Corn, Hybrid 101 | Borvane 2EC"}));
+  EXPECT_EQ(text(in), "1003");
+  EXPECT_EQ(text(mode_label), "Select:");
+  error::take_transcript();  // the plant's note
+
+  // None chosen, and no match at all: the end, and a new screen that keeps the keys.
+  for (const bool matches : {true, false}) {
+    SCOPED_TRACE(matches);
+    if (!matches) key(cr, "=MILLER-HOME-SOY,=SMITH-ALF");
+    if (!matches) key(la, "=BV-CORN");
+    if (matches) dbselect::script_pick({dbselect::pick_kind::none});
+    block().key_area.fill(0);  // from the first recommendation again
+    advisory::group();
+    if (matches) listed();
+    const auto messages = error::take_transcript();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "At end of file - no more matches");
+    EXPECT_EQ(text(mode_label), "Add:");
+    EXPECT_EQ(block().current_address, 0);
+    EXPECT_NE(block().search_state.key_count, 0);
+  }
+}
+
 }  // namespace
