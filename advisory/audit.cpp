@@ -53,6 +53,15 @@ struct account {
 
 std::string date_text(uint16_t day) { return day ? text::date_to_digits8(day) : std::string(); }
 
+// A time of day as its digits, which the picture " : " places around its colon: "9:15" gives "915".
+std::string time_digits(std::string_view time) {
+  std::string digits;
+  for (const char c : time) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits;
+}
+
 account of_record(buf_block* stored) {
   account a;
   const auto text = [&](int field) { return field::fld_text(stored, field, 0); };
@@ -184,7 +193,7 @@ std::vector<std::string> lines_of(int db, const work_block& block, const account
 
   add(std::string(party_heading));
   for (const account::party& p : a.parties) {
-    const std::string values[] = {p.date, p.time, p.ma, p.person};
+    const std::string values[] = {p.date, time_digits(p.time), p.ma, p.person};
     add(pictures::picture_format_values(party_picture, values, limit + 1));
   }
 

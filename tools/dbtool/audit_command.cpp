@@ -57,7 +57,11 @@ std::string lay_out_markup(std::string_view line) {
     std::string shown(piece);
     if (cut && shown.size() > cut_to) shown.resize(cut_to);
     if (right && !shown.empty()) {
-      if (out.size() + shown.size() < right_at) out.append(right_at - out.size() - shown.size(), ' ');
+      if (out.size() + shown.size() < right_at) {
+        out.append(right_at - out.size() - shown.size(), ' ');
+      } else if (!out.empty() && out.back() != ' ') {
+        out += ' ';  // no room to the column: the texts stay apart
+      }
       right = false;
     }
     if (!shown.empty()) cut = false;
