@@ -89,6 +89,4 @@ extern "C" {
 OMBRIX_EXPORT buf_block* advisory_mmd(uint16_t first);
 }
 
-namespace advisory {
-
-}  // namespace advisory
+namespace advisory {}  // namespace advisory

@@ -145,8 +145,7 @@ std::string pictured(std::string_view picture, const std::string& value) {
   return pictures::picture_format_values(picture, values, picture_value_size);
 }
 
-std::vector<std::string> lines_of(int db, const work_block& block, const account& a,
-                                  bool change) {
+std::vector<std::string> lines_of(int db, const work_block& block, const account& a, bool change) {
   const size_t limit = change ? audit::change_line_limit : audit::deletion_line_limit;
   std::vector<std::string> out;
   const auto add = [&](std::string line) {
@@ -183,8 +182,8 @@ std::vector<std::string> lines_of(int db, const work_block& block, const account
       add("Plant: " + field::fld_text(plant.get(), rr::plant::description, 1));
     }
   }
-  constexpr std::string_view people_labels[] = {"Scout: ", "Advisor: ", "Supplier: ",
-                                                "Applicator: "};
+  constexpr std::string_view people_labels[] = {
+      "Scout: ", "Advisor: ", "Supplier: ", "Applicator: "};
   for (size_t i = 0; i < a.people.size(); ++i) {
     if (const unique_buf name = read_name(db, a.people[i])) {
       add(std::string(people_labels[i]) + field::fld_text(name.get(), rr::name::name, 0));
@@ -201,8 +200,8 @@ std::vector<std::string> lines_of(int db, const work_block& block, const account
   for (const account::line& line : a.lines) {
     const unique_buf label = read_linked(db, block, label_file, line.label);
     if (!label) continue;
-    const unique_buf chem = read_linked(db, block, chem_file,
-                                        field::fld_num(label.get(), rr::label::chem_link, 1));
+    const unique_buf chem =
+        read_linked(db, block, chem_file, field::fld_num(label.get(), rr::label::chem_link, 1));
     if (!chem) continue;
     const unique_buf pest = read_linked(db, block, pest_file, line.pest);
     const std::string pest_text =

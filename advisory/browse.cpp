@@ -72,10 +72,10 @@ std::vector<std::string> recommendation_row(void* raw, buf_block* stored) {
     row[3] = with_detail(plant ? field::fld_text(plant.get(), rr::plant::description, 1) : "",
                          field::fld_text(c, rr::crop::plant_detail, 1));
   }
-  if (const unique_buf label = read_linked(db, block, label_file,
-                                           field::fld_num(stored, rec::label_links, 1))) {
-    if (const unique_buf chem = read_linked(
-            db, block, chem_file, field::fld_num(label.get(), rr::label::chem_link, 1))) {
+  if (const unique_buf label =
+          read_linked(db, block, label_file, field::fld_num(stored, rec::label_links, 1))) {
+    if (const unique_buf chem = read_linked(db, block, chem_file,
+                                            field::fld_num(label.get(), rr::label::chem_link, 1))) {
       row[4] = field::fld_text(chem.get(), rr::chem::name, 1);
     }
   }
@@ -113,16 +113,11 @@ void browse_recommendations(char direction) {
   }
 
   browse_context context{&task, &block, db};
-  const sales::browse_rules rules{db,
-                                  block.number_index,
-                                  block.files[advisory_file],
-                                  key_length,
-                                  nullptr,
-                                  accepts,
-                                  recommendation_row,
-                                  recommendation_columns,
-                                  &context};
-  const sales::browse_result result = sales::browse_documents(task, direction, block.key_area, rules);
+  const sales::browse_rules rules{
+      db,      block.number_index, block.files[advisory_file], key_length, nullptr,
+      accepts, recommendation_row, recommendation_columns,     &context};
+  const sales::browse_result result =
+      sales::browse_documents(task, direction, block.key_area, rules);
   if (result.outcome == sales::browse_outcome::found ||
       result.outcome == sales::browse_outcome::chosen) {
     block.current_address = result.address;

@@ -43,9 +43,8 @@ constexpr uint32_t refused_key_flags = msg_flags::refusal;
 constexpr int64_t no_record = -1;
 
 // The prompts that the module knows as keys.
-constexpr slot key_slots[] = {in, cr, na, lo, pl, da, am, cv, di, fs, pc, cs, ap, wd, hd,
-                              ac, cc, fl, dn, tn, ma, pn, zb, ad, an, cd, cn, la, ch, pe,
-                              ra, tq};
+constexpr slot key_slots[] = {in, cr, na, lo, pl, da, am, cv, di, fs, pc, cs, ap, wd, hd, ac,
+                              cc, fl, dn, tn, ma, pn, zb, ad, an, cd, cn, la, ch, pe, ra, tq};
 
 std::optional<slot> key_slot_of(const work_block& block, uint16_t prompt) {
   if (prompt == 0) return std::nullopt;
@@ -87,9 +86,7 @@ class key_test {
   search::candidate_slots& slots() { return state_.candidate; }
 
   // A fresh set of slots for another comparison of the same key.
-  search::candidate_slots& fresh() {
-    return search::candidate(state_, state_.candidate.key);
-  }
+  search::candidate_slots& fresh() { return search::candidate(state_, state_.candidate.key); }
 
   int text(const std::string& value, bool copy = false) {
     std::string held = copy ? value.substr(0, copied_text_limit) : value;

@@ -17,7 +17,8 @@
 namespace advisory {
 namespace {
 
-void function_export() {}  // `advisory_mmd` takes an argument: a function list that names it runs nothing
+// `advisory_mmd` takes an argument: a function list that names it runs nothing.
+void function_export() {}
 
 const module_handler entries[] = {
     {1, "ini", ini},

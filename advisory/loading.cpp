@@ -88,8 +88,8 @@ void show_crop(int db, work_block& block, buf_block* stored, bool with_note) {
     plant = cut(field::fld_text(plant_record.get(), rr::plant::description, 1), description_limit);
     if (with_note) advisorlook::advisory_link_note(block.plant_link);
   }
-  const std::string land_detail = cut(field::fld_text(c, rr::crop::land_detail, 1),
-                                      land_detail_limit);
+  const std::string land_detail =
+      cut(field::fld_text(c, rr::crop::land_detail, 1), land_detail_limit);
   if (!land_detail.empty()) location = cut(location + ", " + land_detail, description_limit);
   const std::string plant_detail = field::fld_text(c, rr::crop::plant_detail, 1);
   if (!plant_detail.empty()) plant = cut(plant + ", " + plant_detail, description_limit);
@@ -175,8 +175,7 @@ void line_values(int db, work_block& block, buf_block* stored, line_labels& labe
     const unique_buf chem =
         read_linked(db, block, chem_file, field::fld_num(label, rr::label::chem_link, 1));
     if (!chem) continue;
-    block.harvest_slack[line] =
-        static_cast<uint16_t>(harvest - block.harvest_days[line] - applied);
+    block.harvest_slack[line] = static_cast<uint16_t>(harvest - block.harvest_days[line] - applied);
     const std::string reentry = field::fld_text(label, rr::label::reentry, 1);
     block.reentry[line] = static_cast<uint16_t>(
         reentry.empty() ? header_of(chem.get(), rr::chem::reentry) : text::text_to_long(reentry));

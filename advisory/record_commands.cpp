@@ -19,10 +19,10 @@
 #include "platform/string/key_compare.h"
 #include "platform/string/text.h"
 #include "platform/userprefs/userprefs.h"
-#include "sales/document_flags.h"
 #include "record/indexes.h"
 #include "record/library.h"
 #include "record/records.h"
+#include "sales/document_flags.h"
 #include "screen/prompt/prompt_api.h"
 
 namespace advisory {

@@ -191,7 +191,8 @@ TEST_F(AdviceRuns, AStoredRecommendationIsChangedListedAndDeleted) {
   EXPECT_NE(run_program({"dbtool", "show", database, "ADVISORY", "1002"}).status, 0);
   const std::string first = run_program({"dbtool", "show", database, "ADVISORY", "1001"}).output;
   EXPECT_THAT(first, HasSubstr("text 4.1 = 25\n"));
-  const std::string address = first.substr(first.find(" at ") + 4, first.find('\n') - first.find(" at ") - 4);
+  const std::string address =
+      first.substr(first.find(" at ") + 4, first.find('\n') - first.find(" at ") - 4);
   const std::string crop =
       run_program({"dbtool", "show", database, "CROP", "MILLER-N80-CORN"}).output;
   EXPECT_THAT(crop, HasSubstr("number 4.1 = " + address + "\n"));
@@ -199,8 +200,7 @@ TEST_F(AdviceRuns, AStoredRecommendationIsChangedListedAndDeleted) {
   EXPECT_EQ(run_program({"dbtool", "verify", database}).status, 0);
 
   // The audit records, oldest first, laid out in columns.
-  const program_result audit =
-      run_program({"dbtool", "audit", database, "RECOMMENDATION"});
+  const program_result audit = run_program({"dbtool", "audit", database, "RECOMMENDATION"});
   EXPECT_EQ(audit.status, 0) << audit.output;
   const std::string& printed = audit.output;
   const size_t change = printed.find(" change RECOMMENDATION\n");
@@ -210,8 +210,9 @@ TEST_F(AdviceRuns, AStoredRecommendationIsChangedListedAndDeleted) {
   EXPECT_LT(change, deletion);
   EXPECT_LT(printed.find("  Dilution: 20\n"), printed.find("  Dilution: 25\n"));
   EXPECT_LT(printed.find("  Dilution: 25\n"), deletion);
-  EXPECT_THAT(printed, HasSubstr("  Label ID Chemical     Rate/Ac Total Appl Pest\n"
-                                 "  BV-CORN Borvane 2EC     1.500     15.000 European Corn Borer\n"));
+  EXPECT_THAT(printed,
+              HasSubstr("  Label ID Chemical     Rate/Ac Total Appl Pest\n"
+                        "  BV-CORN Borvane 2EC     1.500     15.000 European Corn Borer\n"));
   EXPECT_THAT(printed.substr(deletion), HasSubstr("  Number: 1002\n"));
   EXPECT_THAT(printed.substr(deletion), HasSubstr("  Label ID Chemical     Rate/Ac Pest\n"));
 }

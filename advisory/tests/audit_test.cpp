@@ -56,17 +56,17 @@ std::vector<std::string> tail(bool change) {
             "{{l55}}PD-CORN{{x60,l120}}Pradolin 41{{r205}}    2.000{{x215}}Waterhemp",
             "{{l55}}SX-S18{{x60,l120}}Skelvex 80WP{{r205}}    1.000{{x215}}"};
   }
-  return {"Date Notif{{x70}}Time Notif{{x130}}Person Notif",
-          "05/25/2026{{x70}}  :  {{x130}}",
-          "Label ID{{x60}}Chemical{{r205}}Rate/Ac{{r270}}Total Appl{{x285}}Pest",
-          "{{l55}}BV-CORN{{x60,l120}}Borvane 2EC{{r205}}    1.500{{r270}}    15.000{{x285}}European "
-          "Corn Borer",
-          "{{l55}}PD-CORN{{x60,l120}}Pradolin 41{{r205}}    2.000{{r270}}   160.000{{x285}}Waterhemp",
-          "{{l55}}SX-S18{{x60,l120}}Skelvex 80WP{{r205}}    1.000{{r270}}    80.000{{x285}}"};
+  return {
+      "Date Notif{{x70}}Time Notif{{x130}}Person Notif",
+      "05/25/2026{{x70}}  :  {{x130}}",
+      "Label ID{{x60}}Chemical{{r205}}Rate/Ac{{r270}}Total Appl{{x285}}Pest",
+      "{{l55}}BV-CORN{{x60,l120}}Borvane 2EC{{r205}}    1.500{{r270}}    15.000{{x285}}European "
+      "Corn Borer",
+      "{{l55}}PD-CORN{{x60,l120}}Pradolin 41{{r205}}    2.000{{r270}}   160.000{{x285}}Waterhemp",
+      "{{l55}}SX-S18{{x60,l120}}Skelvex 80WP{{r205}}    1.000{{r270}}    80.000{{x285}}"};
 }
 
-std::vector<std::string> whole(std::string_view dilution, bool change,
-                               bool with_crop = true) {
+std::vector<std::string> whole(std::string_view dilution, bool change, bool with_crop = true) {
   std::vector<std::string> lines = {"Number: 1001",
                                     "App Method: G",
                                     "Adjustment: ",
@@ -86,8 +86,9 @@ std::vector<std::string> whole(std::string_view dilution, bool change,
     lines.insert(lines.end(),
                  {"Crop ID: MILLER-N80-CORN", "Grower: Miller Family Farms", "Plant: Field Corn"});
   }
-  lines.insert(lines.end(), {"Scout: Tom Ortega", "Advisor: Tom Ortega",
-                             "Supplier: Valley Crop Supply", "Applicator: Prairie Ground Application"});
+  lines.insert(lines.end(),
+               {"Scout: Tom Ortega", "Advisor: Tom Ortega", "Supplier: Valley Crop Supply",
+                "Applicator: Prairie Ground Application"});
   const std::vector<std::string> rest = tail(change);
   lines.insert(lines.end(), rest.begin(), rest.end());
   return lines;

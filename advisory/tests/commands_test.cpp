@@ -58,9 +58,7 @@ struct Commands : advice_test {
     error::take_transcript();  // the plant's note
   }
   // A change typed into DI, as the prompt loop runs the change handler.
-  void change_dilution(std::string_view typed) {
-    enter(di, typed, advisory::did_it_change);
-  }
+  void change_dilution(std::string_view typed) { enter(di, typed, advisory::did_it_change); }
 };
 
 TEST_F(Commands, TheNumberPromptLoadsOnlyAnEntryWhoseFirstTenCharactersAreTyped) {
@@ -113,7 +111,8 @@ TEST_F(Commands, SavefileCopiesOnlyOnYes) {
     advisory::savefile();
     const auto asked = shown();
     if (*answer == 'N') {
-      EXPECT_EQ(asked, std::vector<std::string>{"100420 Are you sure you want to copy this record"});
+      EXPECT_EQ(asked,
+                std::vector<std::string>{"100420 Are you sure you want to copy this record"});
       EXPECT_EQ(text(mode_label), "Change:");
       EXPECT_EQ(block().state_flags & state::copy_request, 0);
       EXPECT_EQ(block().current_address, demo());
@@ -198,9 +197,9 @@ TEST_F(Commands, ARecordThatAnotherTaskHoldsIsNotWaitedFor) {
   held.wait();
   const std::string stored_dilution = text(di);
   change_dilution("99");
-  EXPECT_EQ(shown(), std::vector<std::string>{
-                         text::join("2000000 User ", gbl().station.user_name,
-                                    " has this record locked. Try editing later.")});
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{text::join("2000000 User ", gbl().station.user_name,
+                                                " has this record locked. Try editing later.")});
   // The screen shows the recommendation as stored, unchanged, and still selected.
   EXPECT_EQ(text(di), stored_dilution);
   EXPECT_EQ(text(mode_label), "Select:");

@@ -214,9 +214,8 @@ TEST_F(Loading, EachLineGetsTheValuesOfItsLabelRow) {
   EXPECT_EQ(block().organophosphate[2], 0);
 
   // A reentry on the label goes before the chemical's.
-  change(find("LABEL", "BV-CORN"), [](buf_block* label) {
-    field::fld_put(label, rr::label::reentry, 1, "75");
-  });
+  change(find("LABEL", "BV-CORN"),
+         [](buf_block* label) { field::fld_put(label, rr::label::reentry, 1, "75"); });
   load(filed);
   error::take_transcript();
   EXPECT_EQ(block().reentry[1], 75);

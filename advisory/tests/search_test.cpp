@@ -36,9 +36,8 @@ struct Search : advice_test {
       field::fld_put(r, rec::date_notified, 4, "05302026");
       field::fld_put(r, rec::time_notified, 4, "14:00");
     });
-    add("1004", "SMITH-ALF", {"SX-S18"}, "A200", [](buf_block* r) {
-      field::fld_put_num(r, rec::flags.field, rec::flags.width, 0x44);
-    });
+    add("1004", "SMITH-ALF", {"SX-S18"}, "A200",
+        [](buf_block* r) { field::fld_put_num(r, rec::flags.field, rec::flags.width, 0x44); });
     add("1005", "", {"PD-CORN"}, "", nullptr);
     add("1006", "MILLER-HOME-SOY", {"SX-S18"}, "", nullptr);
     start();

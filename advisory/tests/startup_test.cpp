@@ -83,7 +83,7 @@ TEST_F(Startup, ANewRecommendationHasItsNumberModeDatesAndParties) {
   EXPECT_EQ(block().map_count, field_map_count);
   EXPECT_EQ(block().map_prompts[0], 13);  // IN
   EXPECT_EQ(block().map_fields[13], 15);  // UC to the unit costs
-  EXPECT_EQ(text(mode_label), "Add:");  // nothing was loaded
+  EXPECT_EQ(text(mode_label), "Add:");    // nothing was loaded
 }
 
 TEST_F(Startup, TheNotifiedSettingChoosesThePartiesThatAreDated) {

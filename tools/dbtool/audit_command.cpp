@@ -123,13 +123,13 @@ bool show_audit(int db, std::string_view type) {
     const std::string record_type = field::fld_text(r, type_field, 1);
     if (!type.empty() && !text::text_equal_nocase(record_type, type)) continue;
     if (shown++) std::printf("\n");
-    std::printf("%s %s %s %s %s\n",
-                date_text(static_cast<uint16_t>(field::fld_num(r, date_header, header_width))).c_str(),
-                text::time_to_text(static_cast<uint16_t>(field::fld_num(r, time_header, header_width)))
-                    .c_str(),
-                field::fld_text(r, user_field, 1).c_str(),
-                action_text(field::fld_num(r, action_header, header_width)).c_str(),
-                record_type.c_str());
+    std::printf(
+        "%s %s %s %s %s\n",
+        date_text(static_cast<uint16_t>(field::fld_num(r, date_header, header_width))).c_str(),
+        text::time_to_text(static_cast<uint16_t>(field::fld_num(r, time_header, header_width)))
+            .c_str(),
+        field::fld_text(r, user_field, 1).c_str(),
+        action_text(field::fld_num(r, action_header, header_width)).c_str(), record_type.c_str());
     for (const auto& [field_number, heading] :
          {std::pair{lines_field, "Lines:"}, std::pair{new_lines_field, "New lines:"}}) {
       const int count = field::fld_count(r, field_number);
