@@ -2,6 +2,7 @@
 // loaded recommendation, whose lock is tried and never waited for.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <latch>
 #include <thread>
 #include <tuple>
@@ -220,6 +221,49 @@ TEST_F(Commands, ARecordThatAnotherTaskHoldsIsNotWaitedFor) {
   EXPECT_EQ(text(di), long_text);
   EXPECT_EQ(text(mode_label), "Change:");
   basecore::buf_free(std::exchange(block().current_record, nullptr));
+}
+
+TEST_F(Commands, QuitAsksOnlyWhenSomethingChanged) {
+  struct quitting {
+    const char* what;
+    std::function<void()> before;
+    const char* question;
+  };
+  const quitting cases[] = {
+      {"an unchanged screen", [] {}, nullptr},
+      {"a new recommendation typed into",
+       [&] { enter(da, "X", advisory::did_it_change); },
+       "Screen changed - quit anyway"},
+      {"a loaded one changed",
+       [&] {
+         load_demo();
+         change_dilution("30");
+       },
+       "Record changed - quit anyway"},
+  };
+  for (const quitting& each : cases) {
+    for (const char* answer : {"N", "Y"}) {
+      SCOPED_TRACE(text::join(each.what, " ", answer));
+      start();
+      basecore::buf_free(std::exchange(block().current_record, nullptr));
+      block().current_address = 0;
+      clear_flag(task, close_screen);
+      each.before();
+      if (each.question) error::script_answer(each.question, answer);
+      advisory::quit();
+      const auto messages = shown();
+      if (!each.question) {
+        EXPECT_EQ(messages, std::vector<std::string>{});
+        EXPECT_TRUE(has_flag(task, close_screen));
+        break;
+      }
+      EXPECT_EQ(messages, std::vector<std::string>{text::join("400 ", each.question)});
+      EXPECT_EQ(has_flag(task, close_screen), *answer == 'Y');
+      if (*answer == 'Y') {
+        EXPECT_EQ(block().current_address, 0);
+      }
+    }
+  }
 }
 
 }  // namespace
