@@ -53,8 +53,8 @@ std::string lay_out_markup(std::string_view line) {
   std::string out;
   size_t right_at = 0, cut_to = 0;
   bool right = false, cut = false;
-  const auto put_text = [&](std::string_view piece) {
-    std::string shown(piece);
+  const auto put_text = [&](std::string_view segment) {
+    std::string shown(segment);
     if (cut && shown.size() > cut_to) shown.resize(cut_to);
     if (right && !shown.empty()) {
       if (out.size() + shown.size() < right_at) {
