@@ -2,7 +2,10 @@
 // browse of next, previous and group, and `advisory_mmd`.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <tuple>
 
 #include "advisory/tests/advice_fixture.h"
@@ -206,6 +209,30 @@ TEST_F(Search, TheGroupListsTheMatchesAndLoadsTheOneChosen) {
     EXPECT_EQ(block().current_address, 0);
     EXPECT_NE(block().search_state.key_count, 0);
   }
+}
+
+TEST_F(Search, TheInterruptKeyStopsTheWalk) {
+  // Enough recommendations that the walk is still under way when the key goes down.
+  for (int n = 0; n < 10'000; ++n) add(text::join("X", 10'000 + n), "", {"BV-CORN"}, "", nullptr);
+  error::take_transcript();  // the database grew
+  key(ch, "=NO SUCH CHEMICAL");
+  std::atomic<bool> walking{true};
+  std::thread presser([&] {
+    while (walking) {
+      keyentry::set_key_down(keyentry::key::escape, true);
+      keyentry::set_key_down(keyentry::key::escape, false);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  task.exit_code = 0;
+  advisory::next();
+  walking = false;
+  presser.join();
+  EXPECT_EQ(task.exit_code, 14);
+  const auto messages = error::take_transcript();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "At end of file - no more matches");
+  EXPECT_EQ(text(mode_label), "Add:");
 }
 
 }  // namespace
