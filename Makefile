@@ -90,6 +90,10 @@ demo: configure
 	  --script tools/demo/advice_guest.script
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_form.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
+	  --script tools/demo/advice_change.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-advice/COMPANY.DB CROP MILLER-N80-CORN
+	$(BIN)/dbtool audit build/$(PRESET)/demo-advice/COMPANY.DB RECOMMENDATION
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_kits.script
 	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SEED
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_header.script \

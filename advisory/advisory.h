@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "advisory/work_block.h"
+#include "common/export.h"
 
 namespace advisory {
 
@@ -32,6 +33,15 @@ void date_notified();
 void quit();
 void did_it_change();
 void file();
+void clear();
+void savefile();
+void view();
+void delet();
+void advisory();
+void next();
+void previous();
+void group();
+void setkey();
 
 // A new, empty recommendation on the screen.
 void new_recommendation(PWS& task);
@@ -51,11 +61,32 @@ void total_qty();
 void get_chem_cost();
 void erase_containers();
 
-// What the later handlers do, as far as these handlers call them: each call is recorded.
-void load_recommendation(PWS& task);
+// Shows the recommendation at the current address: read with its lock when the record-changed
+// flag is set, else only read. `locked`: another task or station holds it, which the user was
+// told; the screen is left as it was, and the loaded record is the one read without the lock
+// (null when even that failed). `gone`: it did not read, and the screen holds a new
+// recommendation.
+enum class load_outcome { shown, locked, gone };
+load_outcome load_recommendation(PWS& task);
+// Fills the screen from the loaded record (`current_record`); `with_note` shows the plant's note.
+void show_recommendation(PWS& task, work_block& block, bool with_note = true);
 
-// The calls recorded since the last take, each as "NAME" or "NAME LINE".
-void record_call(std::string text);
-std::vector<std::string> take_recorded_calls();
+// Whether the record passes the search keys: mode 0 the loaded record, mode 1 the key check of
+// the current prompt (0 when it is one of the module's key prompts).
+int recommendation_filter(int db, int mode);
+// Whether a recommendation passes the keys of the block's search (mode 0 of the filter).
+bool record_passes(int db, work_block& block, buf_block* candidate);
+// The work block of the task, else of the nearest task above it that has one; null for none.
+work_block* block_for_stepping(PWS* task);
 
 }  // namespace advisory
+
+extern "C" {
+// The next stored recommendation that the search keys of the calling task (or the nearest task
+// above it with a recommendation screen) accept, in a buffer that the caller frees; null at the
+// end and when the user interrupts. A `first` other than 0 begins again. The screen's walk, its
+// current recommendation and loaded record are left as they are.
+OMBRIX_EXPORT buf_block* advisory_mmd(uint16_t first);
+}
+
+namespace advisory {}  // namespace advisory

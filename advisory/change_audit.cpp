@@ -1,13 +1,12 @@
-// The change record of a refiled recommendation. Its lines come with the audit records of the
-// deletion; until then the filing notes that it asked for one, and goes on.
-#include "advisory/advisory.h"
+// The change record of a refiled recommendation: its values as loaded and as the screen now has
+// them. Without an audit file the change is filed all the same.
+#include "advisory/audit.h"
 #include "advisory/filing.h"
 
 namespace advisory {
 
-bool write_change_audit(PWS&, work_block& block) {
-  record_call("change_audit " + std::to_string(block.current_address));
-  return true;
+bool write_change_audit(PWS& task, work_block& block) {
+  return write_audit(task, block, audit::change_action) != audit_outcome::failed;
 }
 
 }  // namespace advisory

@@ -10,12 +10,6 @@
 #include "sales/document_flags.h"
 
 namespace advisory {
-namespace {
-
-constexpr size_t saved_text_limit = 511;
-
-}  // namespace
-
 void quit() {
   PWS* const found = find_pws();
   if (!found) return;
@@ -52,15 +46,27 @@ void did_it_change() {
   work_block& block = *held;
   block.state_flags |= state::screen_changed;
   if (!block.current_address || (block.state_flags & state::record_changed)) return;
-  // The loaded recommendation is read again, with its lock; what was just typed stays.
-  std::string text = field::fld_text(0, task.cur_prompt, task.cur_line);
-  if (text.size() > saved_text_limit) text.resize(saved_text_limit);
+  // The loaded recommendation is read again, with its lock; what was just typed stays, whole.
+  const std::string text = field::fld_text(0, task.cur_prompt, task.cur_line);
   const dma link = field::fld_num(0, task.cur_prompt, task.cur_line);
   block.state_flags |= state::record_changed;
-  basecore::buf_free(std::exchange(block.current_record, nullptr));
-  load_recommendation(task);
-  field::fld_put(0, task.cur_prompt, task.cur_line, text);
-  field::fld_put_num(0, task.cur_prompt, task.cur_line, link);
+  switch (load_recommendation(task)) {
+    case load_outcome::shown:
+      field::fld_put(0, task.cur_prompt, task.cur_line, text);
+      field::fld_put_num(0, task.cur_prompt, task.cur_line, link);
+      break;
+    case load_outcome::locked:
+      // Someone else is changing it: the screen shows it as stored again, and stays unchanged.
+      block.state_flags &= ~(state::record_changed | state::screen_changed);
+      if (block.current_record) {
+        show_recommendation(task, block, false);
+      } else {
+        block.current_address = 0;
+        new_recommendation(task);
+      }
+      break;
+    case load_outcome::gone: break;
+  }
 }
 
 }  // namespace advisory

@@ -1,5 +1,5 @@
-// The exports of the recommendation module, by their function numbers. Handlers that are not
-// there yet are absent: their numbers stay theirs.
+// The exports of the recommendation module, by their function numbers. `advisory_mmd` takes an
+// argument: other programs reach it through its C symbol (advisory.h).
 //
 //   1 ini             2 next            3 previous        4 group           5 setkey
 //   6 clear           7 view            8 delet           9 quit           10 file
@@ -8,7 +8,6 @@
 //  21 rate           22 total_qty      23 erase_containers 24 bloom        25 person
 //  26 date_notified  27 advisory_mmd   28 did_it_change  29 net_acres      30 get_chem_cost
 #include <iterator>
-#include <mutex>
 
 #include "advisory/advisory.h"
 #include "common/export.h"
@@ -18,10 +17,22 @@
 namespace advisory {
 namespace {
 
+// `advisory_mmd` takes an argument: a function list that names it runs nothing.
+void function_export() {}
+
 const module_handler entries[] = {
     {1, "ini", ini},
+    {2, "next", next},
+    {3, "previous", previous},
+    {4, "group", group},
+    {5, "setkey", setkey},
+    {6, "clear", clear},
+    {7, "view", view},
+    {8, "delet", delet},
     {9, "quit", quit},
     {10, "file", file},
+    {11, "savefile", savefile},
+    {12, "advisory", advisory},
     {13, "crop", crop},
     {14, "field_scout", field_scout},
     {15, "pc_advisor", pc_advisor},
@@ -36,31 +47,13 @@ const module_handler entries[] = {
     {24, "bloom", bloom},
     {25, "person", person},
     {26, "date_notified", date_notified},
+    {27, "advisory_mmd", function_export},
     {28, "did_it_change", did_it_change},
     {29, "net_acres", net_acres},
     {30, "get_chem_cost", get_chem_cost},
 };
 
-std::mutex calls_lock;
-std::vector<std::string> calls;
-
 }  // namespace
-
-void record_call(std::string text) {
-  const std::lock_guard hold(calls_lock);
-  calls.push_back(std::move(text));
-}
-
-std::vector<std::string> take_recorded_calls() {
-  const std::lock_guard hold(calls_lock);
-  return std::exchange(calls, {});
-}
-
-// Loading a stored recommendation comes with its own handler; until then its calls are noted.
-void load_recommendation(PWS& task) {
-  const work_block* const block = block_of(task);
-  record_call("load_recommendation " + std::to_string(block ? block->current_address : 0));
-}
 
 }  // namespace advisory
 

@@ -2,6 +2,7 @@
 
 #include "common/file_tables.h"
 #include "common/gbl.h"
+#include "common/record_layout.h"
 #include "platform/field/field.h"
 #include "record/records.h"
 
@@ -15,13 +16,20 @@ uint32_t header_of(buf_block* record, rr::header_value value) {
 
 unique_buf read_linked(int db, const work_block& block, file_slot file, dma link) {
   if (!link || !block.files[file]) return nullptr;
-  return unique_buf(record::rcredf(db, link, block.files[file]));
+  // Read without the engine's file check, which tells a record of another file as a fault at
+  // every attempt: such a link is only none here.
+  unique_buf found(record::rcred(db, link));
+  if (found && file_number_of(found.get()) != block.files[file]) found.reset();
+  return found;
 }
 
 unique_buf read_name(int db, dma link) {
   if (!link || db < 0 || static_cast<size_t>(db) >= gbl().file_tables.size()) return nullptr;
   const int file = gbl().file_tables[db].of(file_kind::name).file_number;
-  return file ? unique_buf(record::rcredf(db, link, file)) : nullptr;
+  if (!file) return nullptr;
+  unique_buf found(record::rcred(db, link));
+  if (found && file_number_of(found.get()) != file) found.reset();
+  return found;
 }
 
 std::string name_of(int db, dma link) {

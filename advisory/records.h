@@ -15,7 +15,8 @@ inline constexpr size_t description_limit = 49;
 // A header value of a record, as the unsigned number of its width.
 uint32_t header_of(buf_block* record, recommendation_records::header_value value);
 
-// The record of the file slot at the link; null for 0 or when it does not read.
+// The record of the file slot at the link; null for 0, when it does not read, and, without a
+// message, when it is a record of another file.
 unique_buf read_linked(int db, const work_block& block, file_slot file, dma link);
 // A name record of the task's database; null for 0 or when it does not read.
 unique_buf read_name(int db, dma link);

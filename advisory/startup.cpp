@@ -140,6 +140,7 @@ void ini() {
 
   copy_into(block->title_text, text_at(*block, title, 0));
   block->search_state.temp_record = block->search_record;
+  block->search_state.search_key = &block->key_area;
   block->search_title_prompt = block->search_state.title_prompt = prompt_of(*block, title);
   block->search_mode_prompt = block->search_state.mode_prompt = prompt_of(*block, mode_label);
   search::search_init(block->search_state);

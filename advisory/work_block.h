@@ -12,6 +12,7 @@
 #include "common/buf_block.h"
 #include "common/database.h"
 #include "common/index_descriptor.h"
+#include "common/index_key.h"
 #include "common/pws.h"
 #include "common/recommendation_records.h"
 #include "platform/search/search.h"
@@ -193,7 +194,10 @@ struct work_block {
   search::search_block search_state;
   buf_block* search_record;
   uint16_t search_title_prompt, search_mode_prompt;
-  char key_area[260];
+  // Where the number index's walk stands: the key text and the address behind it; empty is the
+  // beginning. `advisory_mmd` walks with its own.
+  index_key key_area;
+  index_key mmd_key;
   std::array<std::array<char, name_size>, name_slot_count> shown_names;
   sales::defaults_hold defaults;
 };

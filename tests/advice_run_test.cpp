@@ -174,4 +174,47 @@ TEST_F(AdviceRuns, AUserWithoutTheRightSeesTheScreenCloseSilently) {
   EXPECT_THAT(result.output, Not(HasSubstr("IN 1 =")));
 }
 
+TEST_F(AdviceRuns, AStoredRecommendationIsChangedListedAndDeleted) {
+  ASSERT_EQ(run("LARSEN", "advice_file.script").status, 0);
+  const program_result result = run("LARSEN", "advice_change.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output,
+              HasSubstr("  1: 05252026 | Miller Family Farms | North 80, Sec 12 Elm Twp, west half "
+                        "| Field Corn, Hybrid 101 | Borvane 2EC\n"
+                        "  2: 06152026 | Miller Family Farms | North 80, Sec 12 Elm Twp, west half "
+                        "| Field Corn, Hybrid 101 | \n"
+                        "  picked 2\n"));
+  EXPECT_THAT(result.output, HasSubstr("question 400 Delete this record -> Y\n"));
+
+  // 1002 is gone from the file and from its crop's list; 1001 holds its new dilution.
+  const std::string database = join(company, "/COMPANY.DB");
+  EXPECT_NE(run_program({"dbtool", "show", database, "ADVISORY", "1002"}).status, 0);
+  const std::string first = run_program({"dbtool", "show", database, "ADVISORY", "1001"}).output;
+  EXPECT_THAT(first, HasSubstr("text 4.1 = 25\n"));
+  const std::string address =
+      first.substr(first.find(" at ") + 4, first.find('\n') - first.find(" at ") - 4);
+  const std::string crop =
+      run_program({"dbtool", "show", database, "CROP", "MILLER-N80-CORN"}).output;
+  EXPECT_THAT(crop, HasSubstr("number 4.1 = " + address + "\n"));
+  EXPECT_THAT(crop, Not(HasSubstr("number 4.2")));
+  EXPECT_EQ(run_program({"dbtool", "verify", database}).status, 0);
+
+  // The audit records, oldest first, laid out in columns.
+  const program_result audit = run_program({"dbtool", "audit", database, "RECOMMENDATION"});
+  EXPECT_EQ(audit.status, 0) << audit.output;
+  const std::string& printed = audit.output;
+  const size_t change = printed.find(" change RECOMMENDATION\n");
+  const size_t deletion = printed.find(" deletion RECOMMENDATION\n");
+  ASSERT_NE(change, std::string::npos) << printed;
+  ASSERT_NE(deletion, std::string::npos) << printed;
+  EXPECT_LT(change, deletion);
+  EXPECT_LT(printed.find("  Dilution: 20\n"), printed.find("  Dilution: 25\n"));
+  EXPECT_LT(printed.find("  Dilution: 25\n"), deletion);
+  EXPECT_THAT(printed,
+              HasSubstr("  Label ID Chemical     Rate/Ac Total Appl Pest\n"
+                        "  BV-CORN Borvane 2EC     1.500     15.000 European Corn Borer\n"));
+  EXPECT_THAT(printed.substr(deletion), HasSubstr("  Number: 1002\n"));
+  EXPECT_THAT(printed.substr(deletion), HasSubstr("  Label ID Chemical     Rate/Ac Pest\n"));
+}
+
 }  // namespace

@@ -22,7 +22,6 @@ advice_test::advice_test() : company(path_of("company")) {
   EXPECT_TRUE(screen::open_company(company));
   db = dbselect::current_database();
   task.dataset = static_cast<uint16_t>(db);
-  advisory::take_recorded_calls();
   error::take_transcript();
 }
 
@@ -83,4 +82,17 @@ void advice_test::change(dma address, const std::function<void(buf_block*)>& edi
   edit(record);
   EXPECT_NE(record::rcwrt(db, record), 0);
   basecore::buf_free(record);
+}
+
+std::vector<unique_buf> advice_test::audit_entries() const {
+  std::vector<unique_buf> entries;
+  const int file = record::dadfil(db, "EE");
+  if (!file) return entries;
+  index_handle handle = indexes::index_open(db, file, 1);
+  index_key key{};
+  while (const dma address = record::ixstep(db, handle, key, 1)) {
+    entries.emplace_back(record::rcredf(db, address, file));
+  }
+  basecore::buf_free(handle);
+  return entries;
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "advisory/advisory.h"
 #include "platform/error/transcript.h"
@@ -36,6 +37,10 @@ struct advice_test : screen_test {
   dma name(std::string_view id) const;
   // Changes a stored record in place.
   void change(dma address, const std::function<void(buf_block*)>& edit) const;
+
+  // The records of the audit file, oldest first.
+  std::vector<unique_buf> audit_entries() const;
+  size_t audit_records() const { return audit_entries().size(); }
 
   std::string company;
   int db = 0;

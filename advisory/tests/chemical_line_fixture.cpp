@@ -22,7 +22,6 @@ void chemical_lines::SetUp() {
   crop = find("CROP", "MILLER-N80-CORN");
   corn = block().plant_link;
   soybeans = find("PLANT", "Soybeans");
-  advisory::take_recorded_calls();
   error::take_transcript();
   dbselect::take_pick_lists();
 }

@@ -32,7 +32,6 @@ struct FilingFaults : advice_test {
     start();
     enter(cr, "MILLER-N80-CORN", advisory::crop);
     put(ad, app_date);
-    take_recorded_calls();
     error::take_transcript();
   }
   std::string counter() const {

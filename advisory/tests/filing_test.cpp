@@ -34,7 +34,6 @@ struct Filing : advice_test {
     settings("", all_rights);
     without_demo_recommendation();
     start();
-    take_recorded_calls();
     error::take_transcript();
   }
   void TearDown() override { gbl().option_bits.store(0); }
@@ -65,7 +64,6 @@ struct Filing : advice_test {
     enter(cr, crop, advisory::crop);
     put(ad, app_date);
     put(cd, completed);
-    take_recorded_calls();
     error::take_transcript();
   }
   void run_file() { advisory::file(); }
@@ -395,12 +393,12 @@ TEST_F(Filing, AChangedOneIsAskedForAndRefiledWithItsEnteredDate) {
   const dma first = file_new("1002", "05252026");
   gbl().today_date.store(text::text_to_date("06/20/2026"));
   gbl().option_bits.store(refile_question);
+  const size_t audits = audit_records();
   for (const char* answer : {"N", "Y"}) {
     SCOPED_TRACE(answer);
     load_changed(first, "MILLER-N80-CORN", "05262026");
     put(na, "70000");
     error::script_answer("You've altered this record - refile anyway", answer);
-    take_recorded_calls();
     run_file();
     const auto messages = error::take_transcript();
     ASSERT_EQ(messages.size(), 1u);
@@ -410,12 +408,11 @@ TEST_F(Filing, AChangedOneIsAskedForAndRefiledWithItsEnteredDate) {
       EXPECT_TRUE(has_flag(task, goto_prompt));
       EXPECT_EQ(header(first, rec::net_acres), 80000);
       EXPECT_EQ(block().current_address, first);
-      EXPECT_TRUE(take_recorded_calls().empty());
+      EXPECT_EQ(audit_records(), audits);
       basecore::buf_free(std::exchange(block().current_record, nullptr));
       block().current_address = 0;
     } else {
-      EXPECT_EQ(take_recorded_calls(),
-                std::vector<std::string>{"change_audit " + std::to_string(first)});
+      EXPECT_EQ(audit_records(), audits + 1);  // the change record
       EXPECT_EQ(header(first, rec::net_acres), 70000);
       EXPECT_EQ(header(first, rec::app_date), text::text_to_date("05262026"));
       EXPECT_EQ(header(first, rec::entered_date), text::text_to_date("06012026"));

@@ -83,7 +83,7 @@ TEST_F(Startup, ANewRecommendationHasItsNumberModeDatesAndParties) {
   EXPECT_EQ(block().map_count, field_map_count);
   EXPECT_EQ(block().map_prompts[0], 13);  // IN
   EXPECT_EQ(block().map_fields[13], 15);  // UC to the unit costs
-  EXPECT_TRUE(advisory::take_recorded_calls().empty());
+  EXPECT_EQ(text(mode_label), "Add:");    // nothing was loaded
 }
 
 TEST_F(Startup, TheNotifiedSettingChoosesThePartiesThatAreDated) {
@@ -158,9 +158,11 @@ TEST_F(Startup, AHandedOverRecommendationIsLoadedAndTheHandOverCleared) {
     set_flag(task, data_changed);
     start();
     EXPECT_EQ(block().current_address, loaded ? handed : 0);
-    EXPECT_EQ(advisory::take_recorded_calls(),
-              loaded ? std::vector<std::string>{"load_recommendation " + std::to_string(handed)}
-                     : std::vector<std::string>{});
+    // Loaded, it shows its number and is selected; else the screen stays a new one.
+    if (loaded) {
+      EXPECT_EQ(text(in), "0950");
+    }
+    EXPECT_EQ(text(mode_label), loaded ? "Select:" : "Add:");
     EXPECT_EQ(has_flag(task, data_changed), !loaded);
     EXPECT_EQ(opener.handover_record, 0);
     let_go(opener);

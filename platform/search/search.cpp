@@ -6,6 +6,7 @@
 #include "common/find_pws.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
+#include "platform/search/answers.h"
 #include "platform/string/text.h"
 #include "record/records.h"
 
@@ -52,14 +53,6 @@ std::optional<key_part_value> parse_part(std::string_view text) {
   return part;
 }
 
-bool wild_equal(std::string_view pattern, std::string_view value) {
-  if (pattern.size() != value.size()) return false;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '?' && pattern[i] != value[i]) return false;
-  }
-  return true;
-}
-
 parsed_key* key_slot(search_block& state, uint16_t prompt) {
   for (uint16_t i = 0; i < state.key_count; ++i) {
     if (state.key_prompts[i] == prompt) return &state.keys[i];
@@ -98,18 +91,7 @@ std::optional<parsed_key> parse_key(std::string_view text) {
 }
 
 bool part_matches(const key_part_value& part, std::string_view value) {
-  const std::string upper = text::text_upper(text::text_trim(value));
-  const std::string_view low = part.low, high = part.high;
-  switch (part.kind) {
-    case text_key: return wild_equal(low, upper);
-    case prefix_key: return upper.starts_with(low);
-    case range_key:  // the end takes every value that begins with it: "A..M" holds "MILLER"
-      return upper >= low && std::string_view(upper).substr(0, high.size()) <= high;
-    case compare_key:
-      return part.op == '>' ? std::string_view(upper) > low : std::string_view(upper) < low;
-    case id_key: return upper == low;
-    default: return false;
-  }
+  return text_answer(part, value) == key_matched;
 }
 
 bool key_matches(const parsed_key& key, std::string_view value) {
@@ -124,6 +106,9 @@ void search_init(search_block& state) {
   state.next_part = 0;
   state.link = 0;
   state.value_kind = 0;
+  state.link_part = 0;
+  state.tested = 0;
+  state.candidate = {};
   if (state.search_key) state.search_key->fill(0);
 }
 
@@ -181,15 +166,19 @@ bool key_set(search_block& state, std::string_view text, uint32_t options, uint3
   state.next_part = 0;
   state.link = 0;
   state.value_kind = 0;
+  state.link_part = 0;
   return true;
 }
 
 int key_part(search_block& state, uint16_t prompt, int next, std::string& work, uint32_t,
              uint32_t) {
   if (prompt != state.key_prompt) return 0;
+  keep_part_link(state);
+  state.link = 0;
   if (next == 0) state.next_part = 0;
   if (state.next_part >= state.key.count) return 0;
   const key_part_value& part = state.key.parts[state.next_part++];
+  state.link_part = state.next_part;
   state.current_kind = part.kind;
   work = part.low;
   return 1;

@@ -2,6 +2,8 @@
 // not sound.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/gbl.h"
@@ -27,6 +29,11 @@ bool check_books(int db);
 // The entries of a document's transactions: number, account, centres, amount and the field of the
 // document that names the entry; then their sum.
 bool show_document_entries(int db, std::string_view file_name, std::string_view number);
+// The audit records, oldest first, with their lines laid out as text; only those of the record
+// type when one is given.
+bool show_audit(int db, std::string_view type);
+// An audit line's display mark-up laid out as columns of 7 pixels.
+std::string lay_out_markup(std::string_view line);
 // Undoes the groups of writes that dead stations left, and mends their writes.
 bool recover(int db);
 

@@ -44,6 +44,8 @@ int usage() {
       "                                     KEY @ADDRESS shows the record at that address\n"
       "       dbtool books PATH             check that its ledger adds up\n"
       "       dbtool books PATH FILE NUMBER show the ledger entries of a document\n"
+      "       dbtool audit PATH [TYPE]      show its audit records, oldest first; only those of\n"
+      "                                     record type TYPE when it is given\n"
       "       dbtool recover PATH           undo what stations that died in a filing left\n"
       "       dbtool form PATH NAME         show a statement form as text\n"
       "       dbtool screen PATH NAME [--client WxH]\n"
@@ -128,6 +130,11 @@ int main(int argc, char** argv) {
     const int db = record::obxopen(named_path(argv[2]), record::access::read_only);
     if (db == 0) std::fprintf(stderr, "%s could not be opened.\n", argv[2]);
     return db != 0 && dbtool::show_form(db, argv[3]) ? 0 : 1;
+  }
+  if (verb == "audit" && (argc == 3 || argc == 4)) {
+    const int db = record::obxopen(named_path(argv[2]), record::access::read_only);
+    if (db == 0) std::fprintf(stderr, "%s could not be opened.\n", argv[2]);
+    return db != 0 && dbtool::show_audit(db, argc == 4 ? argv[3] : "") ? 0 : 1;
   }
   if (verb == "books" && argc == 5) {
     const int db = record::obxopen(named_path(argv[2]), record::access::read_only);
