@@ -6,6 +6,7 @@
 #include "common/index_key.h"
 #include "common/little_endian.h"
 #include "platform/field/field.h"
+#include "platform/keyentry/keyentry.h"
 #include "record/indexes.h"
 #include "record/records.h"
 #include "statements/buffers.h"
@@ -231,6 +232,7 @@ bool fill_grid(statement_block& block) {
       field::fld_text(field::screen_data, exclude_marked_prompt, 1).starts_with('Y');
   run.leaves_entries_out =
       run.exclude_marked || (block.form_flags & entry_link_scan) || block.cash_basis;
+  keyentry::interrupt_arm();  // a key pressed before the walks is no answer to them
   if (!set_up_grid(run)) return false;
   fill_columns(run);
   add_group_totals(block);
