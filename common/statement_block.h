@@ -155,6 +155,7 @@ struct statement_block {
   uint8_t rebuilds;      // how often a posting between the reads made the run start again
   uint8_t turn_refused;  // the posting turn was not had: no statement
   uint64_t longest_turn_us;  // the longest hold of the posting turns in the run
+  int* company_databases;    // by company, once opened in the run: 0 none, -1 not yet asked
 };
 
 }  // namespace statements

@@ -87,7 +87,7 @@ int16_t detail_level();
 // The database of company c (1-based), made current for the account index; 0 for a company that
 // is skipped or cannot be opened. Without a company list, the run's database.
 int select_company(statement_block& block, uint16_t company);
-int company_database(const statement_block& block, uint16_t company);
+int company_database(statement_block& block, uint16_t company);
 uint16_t companies_of_run(const statement_block& block);  // 1 without a company list
 bool is_skipped(const statement_block& block, uint16_t company);
 int ledger_file(int db);

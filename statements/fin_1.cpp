@@ -137,6 +137,8 @@ void release_run(statement_block& block) {
   block.account_index = nullptr;
   block.account_database = 0;
   release_grid(block);
+  std::free(block.company_databases);
+  block.company_databases = nullptr;
 }
 
 void fin_1(int16_t database, buf_block* form) {

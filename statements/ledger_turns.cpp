@@ -26,7 +26,7 @@ constexpr uint32_t message_flags = 0x100C10;
 constexpr auto turn_retry = std::chrono::milliseconds(1);
 
 // The databases of the run, in path order, so that two runs never wait for each other's turns.
-std::vector<int> run_databases(const statement_block& block) {
+std::vector<int> run_databases(statement_block& block) {
   std::vector<int> databases;
   for (uint16_t company = 1; company <= companies_of_run(block); ++company) {
     if (is_skipped(block, company)) continue;
