@@ -63,7 +63,18 @@ inline constexpr int account_hash_slots = 1024;
 // How a balance column was filled: from the computed balance column nearest to its end, by backing
 // the later transactions out of the stored balances, from the first transaction on, or from day 0
 // because the stored balances do not hold what the column counts.
-enum class balance_route : uint8_t { none = 0, copy = 1, back_out = 2, from_nothing = 3, day_zero = 4 };
+enum class balance_route : uint8_t {
+  none = 0,
+  copy = 1,
+  back_out = 2,
+  from_nothing = 3,
+  day_zero = 4
+};
+
+// Column flags that the engine adds to the letters of field 17, and the scheduled column's.
+inline constexpr uint32_t balance_column = 0x80000000;
+inline constexpr uint32_t period_column = 0x40000000;
+inline constexpr uint32_t scheduled_column = 0x20;
 
 // A data column of the amount grid.
 struct column_entry {
@@ -152,10 +163,15 @@ struct statement_block {
   uint8_t interrupted;
   uint32_t entries_unread;
   char first_unread[80];
-  uint8_t rebuilds;      // how often a posting between the reads made the run start again
-  uint8_t turn_refused;  // the posting turn was not had: no statement
+  uint8_t rebuilds;          // how often a posting between the reads made the run start again
+  uint8_t turn_refused;      // the posting turn was not had: no statement
   uint64_t longest_turn_us;  // the longest hold of the posting turns in the run
   int* company_databases;    // by company, once opened in the run: 0 none, -1 not yet asked
 };
+
+// The cells of data column d, one per line with the terminator, in hundredths.
+inline int64_t* column_cells(const statement_block& block, int column) {
+  return block.amount_grid + size_t{block.column_length} * column;
+}
 
 }  // namespace statements

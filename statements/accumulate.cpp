@@ -25,7 +25,7 @@ constexpr size_t centres_size = 99;
 constexpr uint32_t progress_step = 100;
 constexpr uint32_t interrupt_step = 5;
 constexpr int levels = tx::last_level - tx::first_level + 1;
-constexpr int receipt_entries = 5;  // text field of a receipt or payment: the entries it settles
+constexpr int receipt_entries = 5;    // text field of a receipt or payment: the entries it settles
 constexpr int settled_documents = 2;  // number field: the document each of those settles
 constexpr uint8_t admits_positive = 1;
 constexpr uint8_t admits_negative = 2;
@@ -110,8 +110,8 @@ void make_centre_list(column_call& call, int db) {
   call.has_centre_list = heading != 0;
   call.centres.clear();
   if (!heading) return;
-  const std::string selection(text::text_trim(
-      text_of(block.form, form_field::column_centres, heading, centres_size)));
+  const std::string selection(
+      text::text_trim(text_of(block.form, form_field::column_centres, heading, centres_size)));
   walk_centres(block, db, [&](dma address, const std::string& key) {
     if (select_test(selection, key)) call.centres.push_back(address);
     return true;
@@ -281,8 +281,8 @@ void take_transaction(column_call& call, int db, buf_block* transaction) {
     if (end) break;
     if (each) take_entry(call, db, *each);
   }
-  if (block.cash_basis && (call.source_type == source_type::payment ||
-                           call.source_type == source_type::receipt)) {
+  if (block.cash_basis &&
+      (call.source_type == source_type::payment || call.source_type == source_type::receipt)) {
     take_settled(call, db, transaction);
   }
 }
@@ -293,8 +293,8 @@ uint32_t grid_run::flags_of_account(int db, dma address) {
   const auto [at, added] = account_flags.try_emplace({db, address}, 0);
   if (added) {
     const unique_buf account(record::rcredf(db, address, ledger_file(db)));
-    at->second = account ? static_cast<uint32_t>(field::fld_num(account.get(), gl_field::flags, 4))
-                         : 0;
+    at->second =
+        account ? static_cast<uint32_t>(field::fld_num(account.get(), gl_field::flags, 4)) : 0;
   }
   return at->second;
 }
@@ -303,13 +303,16 @@ uint16_t grid_run::journal_kind(int db, dma document) {
   const auto [at, added] = journal_kinds.try_emplace({db, document}, 0);
   if (added && document != 0) {
     const unique_buf entry(record::rcred(db, document));
-    at->second = entry ? static_cast<uint16_t>(field::fld_num(entry.get(), gj_record::kind, gj_record::kind_width)) : 0;
+    at->second = entry ? static_cast<uint16_t>(
+                             field::fld_num(entry.get(), gj_record::kind, gj_record::kind_width))
+                       : 0;
   }
   return at->second;
 }
 
 void grid_run::unread(std::string_view what) {
-  if (block.entries_unread++ == 0) text::copy_text(block.first_unread, sizeof block.first_unread, what);
+  if (block.entries_unread++ == 0)
+    text::copy_text(block.first_unread, sizeof block.first_unread, what);
 }
 
 bool walk_interrupted(statement_block& block, uint32_t& read) {

@@ -52,13 +52,11 @@ void copy_heading(statement_block& block, int h, uint32_t flags) {
 }
 
 // The part of a line flags text before its first "LEVEL" clause, whose word holds a 'V'.
-std::string_view before_levels(std::string_view text) {
-  return text.substr(0, text.find("LEVEL"));
-}
+std::string_view before_levels(std::string_view text) { return text.substr(0, text.find("LEVEL")); }
 
 bool refuse_columns() {
-  error::msg_box(message_flags, "A statement form has at most 25 headings and 30 data columns.",
-                 16, 10);
+  error::msg_box(message_flags, "A statement form has at most 25 headings and 30 data columns.", 16,
+                 10);
   keyentry::flush_keys();
   return false;
 }
@@ -134,11 +132,10 @@ bool read_columns(statement_block& block) {
       }
     }
   }
-  block.form_flags |=
-      basecore::text_to_int64(field::fld_text(block.form, form_field::column_count_option, 0)) >
-              many_columns
-          ? balance_column
-          : period_column;
+  block.form_flags |= basecore::text_to_int64(field::fld_text(
+                          block.form, form_field::column_count_option, 0)) > many_columns
+                          ? balance_column
+                          : period_column;
   return true;
 }
 

@@ -135,9 +135,6 @@ bool centre_below(int db, dma address, const std::function<bool(dma)>& in);
 std::vector<uint16_t> companies_in_list(const statement_block& block, std::string_view list);
 
 // --- columns and the grid (columns.cpp, accumulate.cpp, schedules.cpp, grid.cpp, totals.cpp) ---
-inline constexpr uint32_t balance_column = 0x80000000;
-inline constexpr uint32_t period_column = 0x40000000;
-inline constexpr uint32_t scheduled_column = 0x20;
 inline constexpr uint32_t heading_only_bits = 0x0F;
 inline constexpr uint32_t entry_link_scan = 0x1000000;
 // False, after its message, when the form has more headings or data columns than the tables hold.
@@ -145,9 +142,6 @@ bool read_columns(statement_block& block);
 // The third stage: the grid, with the stored balances and the transactions read so that no
 // posting falls between them. False when no statement is made.
 bool build_grid(statement_block& block);
-inline int64_t* column_cells(const statement_block& block, int column) {
-  return block.amount_grid + size_t{block.column_length} * column;
-}
 void release_grid(statement_block& block);
 
 // Frees every buffer of a run and empties its tables.

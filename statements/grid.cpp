@@ -177,9 +177,8 @@ bool set_up_grid(grid_run& run) {
     return false;
   }
   std::free(block.amount_grid);
-  block.amount_grid = static_cast<int64_t*>(
-      std::calloc(size_t{block.column_length} * std::max<int>(1, block.data_column_count),
-                  sizeof(int64_t)));
+  block.amount_grid = static_cast<int64_t*>(std::calloc(
+      size_t{block.column_length} * std::max<int>(1, block.data_column_count), sizeof(int64_t)));
   if (!block.amount_grid) return false;
   if (!load_line_balances(block)) return false;
   const bool listed = block.company_list && block.company_count;

@@ -19,9 +19,9 @@ inline constexpr int source_type = -4;
 inline constexpr int kind = -6;
 inline constexpr int width = 2;
 inline constexpr uint16_t not_counted = 0x1;
-inline constexpr int amounts = 1;    // text, per entry
-inline constexpr int document = 1;   // number field 1 occurrence 1
-inline constexpr int accounts = 3;   // per entry
+inline constexpr int amounts = 1;   // text, per entry
+inline constexpr int document = 1;  // number field 1 occurrence 1
+inline constexpr int accounts = 3;  // per entry
 inline constexpr int first_level = 4;
 inline constexpr int last_level = 7;
 inline constexpr int last_link_field = 8;  // the entry-link scan looks at fields 3 to 8
@@ -42,7 +42,7 @@ inline constexpr uint8_t inventory_count_source = 0x80;
 
 struct grid_run {
   statement_block& block;
-  bool breakdowns = false;  // some line is restricted to a centre
+  bool breakdowns = false;          // some line is restricted to a centre
   bool leaves_entries_out = false;  // prompt 37, the entry-link scan or cash basis
   bool exclude_marked = false;      // prompt 37 holds 'Y'
   // Read once per run: the flags of accounts by (database, address), journal entry kinds.

@@ -35,7 +35,8 @@ std::vector<int> run_databases(statement_block& block) {
       databases.push_back(db);
     }
   }
-  std::ranges::sort(databases, [](int a, int b) { return gbl().slots[a].path < gbl().slots[b].path; });
+  std::ranges::sort(databases,
+                    [](int a, int b) { return gbl().slots[a].path < gbl().slots[b].path; });
   return databases;
 }
 

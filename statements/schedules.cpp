@@ -61,8 +61,8 @@ bool centre_selected(statement_block& block, int db, buf_block* account, int n) 
     const centre_entry& centre = block.selected_centres[i];
     if (centre.company != block.current_company) continue;
     const unique_buf record(record::rcred(db, centre.address));
-    if (record && text::text_compare(field::fld_text(record.get(), gl_field::number, 1), number) ==
-                      0) {
+    if (record &&
+        text::text_compare(field::fld_text(record.get(), gl_field::number, 1), number) == 0) {
       return true;
     }
   }

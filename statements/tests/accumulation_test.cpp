@@ -93,13 +93,14 @@ TEST_F(Accumulation, AColumnFlaggedYStartsAtZeroAndTakesOnlyAmountsWithoutMinus)
 }
 
 TEST_F(Accumulation, RunAndColumnCentresFollowTheirParentChains) {
-  post("01/10/2026", {{"4010", -50'00, ".10"}, {"4010", -20'00, ".20"}, {"4010", -3'00, ".5"},
+  post("01/10/2026", {{"4010", -50'00, ".10"},
+                      {"4010", -20'00, ".20"},
+                      {"4010", -3'00, ".5"},
                       {"1010", 73'00, ""}});
   period(1, "01/01/2026", "01/31/2026");
   period(2, "01/01/2026", "01/31/2026");
-  const unique_buf form = make_form({{19, {"4010", "1010"}},
-                                     {38, {"Run centres", "Seed only"}},
-                                     {49, {"", ".10"}}});
+  const unique_buf form =
+      make_form({{19, {"4010", "1010"}}, {38, {"Run centres", "Seed only"}}, {49, {"", ".10"}}});
   run(form.get());
   EXPECT_EQ(cell(0, "4010"), -73'00);
   EXPECT_EQ(cell(1, "4010"), -50'00);
@@ -152,8 +153,8 @@ TEST_F(Accumulation, SingleAccountLinesBackOutFromTheirOwnStoredBalance) {
 }
 
 TEST_F(Accumulation, GroupLinesAndBreakdownTotalsAddTheirMembers) {
-  post("01/10/2026", {{"4010", -50'00, ".10"}, {"4010", -20'00, ".20"}, {"4900", 5'00, ""},
-                      {"1010", 65'00, ""}});
+  post("01/10/2026",
+       {{"4010", -50'00, ".10"}, {"4010", -20'00, ".20"}, {"4900", 5'00, ""}, {"1010", 65'00, ""}});
   period(1, "01/01/2026", "01/31/2026");
   const auto cells_by_line = [&] {
     std::map<std::string, int64_t> by_line;
@@ -197,8 +198,12 @@ TEST_F(Accumulation, HeadingOnlyHeadingsAreCopiedIntoTheirGroupsAndMakeNoColumn)
   EXPECT_EQ(block.column_of_heading[2], 1);
   EXPECT_EQ(block.heading_kind[1], 1u);
   EXPECT_EQ(block.heading_kind[3], 1u);
-  EXPECT_EQ(field::fld_text(block.form, 4, 0), "Title\xFF" "Both");
-  EXPECT_EQ(field::fld_text(block.form, 5, 0), "note 1\xFF" "note 3");
+  EXPECT_EQ(field::fld_text(block.form, 4, 0),
+            "Title\xFF"
+            "Both");
+  EXPECT_EQ(field::fld_text(block.form, 5, 0),
+            "note 1\xFF"
+            "note 3");
   EXPECT_EQ(field::fld_text(block.form, 6, 0), "");
   EXPECT_EQ(field::fld_text(block.form, 62, 0), "Both");
 }

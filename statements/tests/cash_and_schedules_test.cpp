@@ -51,9 +51,8 @@ class CashBasis : public grid_test {
     period(1, "01/01/2026", "01/31/2026");
     period(2, "02/01/2026", "02/28/2026");
     balance(3, "12/31/2026");
-    const unique_buf form = make_form({{3, {"%"}},
-                                       {19, {"1010", "1200", "4010"}},
-                                       {38, {"January", "February", "Balance"}}});
+    const unique_buf form = make_form(
+        {{3, {"%"}}, {19, {"1010", "1200", "4010"}}, {38, {"January", "February", "Balance"}}});
     run(form.get());
   }
   int documents = 0;
@@ -111,8 +110,8 @@ class Schedules : public grid_test {
   int64_t run_scheduled(uint32_t kind, std::string_view from, std::string_view to,
                         std::string_view name = "") {
     heading(1, kind, kind & balance_kind ? 0 : day(from), day(to));
-    const unique_buf form = make_form({{19, {"4010", "1010"}}, {38, {"Budget"}}, {17, {"5"}},
-                                       {67, {std::string(name)}}});
+    const unique_buf form = make_form(
+        {{19, {"4010", "1010"}}, {38, {"Budget"}}, {17, {"5"}}, {67, {std::string(name)}}});
     run(form.get());
     return cell(0, "4010");
   }
@@ -162,10 +161,9 @@ class ThreeCompanies : public two_company_test {
     dbselect::select_database(db);
   }
   void post_in(int into, std::string_view date, int64_t amount) {
-    const journal::transaction_entry entries[] = {
-        {-amount, address_of("4010", into), {}, 0},
-        {amount, address_of("1010", into), {}, 0},
-        {0, journal::end_of_entries, {}, 0}};
+    const journal::transaction_entry entries[] = {{-amount, address_of("4010", into), {}, 0},
+                                                  {amount, address_of("1010", into), {}, 0},
+                                                  {0, journal::end_of_entries, {}, 0}};
     ASSERT_NE(journal::post_transaction(
                   into, gbl().file_tables[into].of(file_kind::transaction).file_number,
                   {0, 0, 0x8, text::text_to_date(date), 6, entries, nullptr}),
@@ -179,15 +177,14 @@ TEST_F(ThreeCompanies, BalanceColumnsOfThreeCompaniesAreSumsFromTheirStartBeginn
   post_in(branch, "01/10/2026", 20'00);
   post_in(third, "01/10/2026", 300'00);
   post_in(third, "03/10/2026", 4000'00);
-  use_company_list({{"(THIS COMPANY)", ""}, {"BRANCH", path_of("BRANCH.DB")},
-                    {"THIRD", path_of("THIRD.DB")}});
+  use_company_list(
+      {{"(THIS COMPANY)", ""}, {"BRANCH", path_of("BRANCH.DB")}, {"THIRD", path_of("THIRD.DB")}});
   for (int h = 1; h <= 3; ++h) {
     block.heading_kind[h] = balance_kind;
     block.heading_end[h] = text::text_to_date(h == 1 ? "01/31/2026" : "12/31/2026");
   }
-  const unique_buf form = make_form({{19, {"4010", "1010"}},
-                                     {38, {"January", "Year", "Branch only"}},
-                                     {55, {"", "", "2"}}});
+  const unique_buf form = make_form(
+      {{19, {"4010", "1010"}}, {38, {"January", "Year", "Branch only"}}, {55, {"", "", "2"}}});
   run(form.get());
   ASSERT_EQ(block.data_column_count, 3);
   std::map<std::pair<int, std::string>, std::array<int64_t, 3>> cells;
@@ -214,13 +211,13 @@ TEST(RollUp, TheFirstLineOfACentreTakesTheDeeperLinesOfThatCentre) {
   field::fld_put(form.get(), 24, 1, "4W");
   block.form = form.get();
   statements::line_entry lines[] = {
-      {1, 0, 1, 0, 1, 0, 0, 0, 1},       // no centre
-      {1, 0, 1, 0, 2, 0, 0, 100, 1},     // the centre's first line
-      {1, 0, 1, 0, 3, 0, 0, 100, 1},     // deeper
-      {1, 0, 1, 0, 2, 0, 0, 100, 1},     // same level
-      {1, 0, 1, 0, 4, 0, 0, 100, 1},     // deeper
-      {1, 0, 1, 0, 3, 0, 0, 200, 1},     // another centre
-      {},                                // the terminator
+      {1, 0, 1, 0, 1, 0, 0, 0, 1},    // no centre
+      {1, 0, 1, 0, 2, 0, 0, 100, 1},  // the centre's first line
+      {1, 0, 1, 0, 3, 0, 0, 100, 1},  // deeper
+      {1, 0, 1, 0, 2, 0, 0, 100, 1},  // same level
+      {1, 0, 1, 0, 4, 0, 0, 100, 1},  // deeper
+      {1, 0, 1, 0, 3, 0, 0, 200, 1},  // another centre
+      {},                             // the terminator
   };
   block.line_table = lines;
   block.last_line = std::size(lines) - 1;

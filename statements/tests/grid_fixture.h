@@ -41,7 +41,8 @@ class grid_test : public statement_test {
   int64_t cell_at(int d, uint32_t line) const { return statements::column_cells(block, d)[line]; }
 
   // Posts entries {account, amount, centre} dated `date` through the journal.
-  dma post(std::string_view date, const std::vector<std::tuple<std::string, int64_t, std::string>>& entries,
+  dma post(std::string_view date,
+           const std::vector<std::tuple<std::string, int64_t, std::string>>& entries,
            uint16_t source = 6, uint16_t journal_kind = 0, dma document = 0) {
     std::vector<journal::transaction_entry> filed;
     for (const auto& [number, amount, centre] : entries) {

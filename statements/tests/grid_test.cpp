@@ -34,8 +34,8 @@ class RandomLedger : public grid_test, public testing::WithParamInterface<uint32
 };
 
 TEST_P(RandomLedger, EveryCellIsThePlainSumOfItsTransactionsByEveryRoute) {
-  const unique_buf form = make_form({{19, {"1*", "1000"}},
-                                     {38, {"A", "B", "C", "D", "E", "F", "G", "H"}}});
+  const unique_buf form =
+      make_form({{19, {"1*", "1000"}}, {38, {"A", "B", "C", "D", "E", "F", "G", "H"}}});
   period(1, "03/01/2023", "03/31/2023");
   period(2, "01/01/2024", "06/30/2024");
   balance(3, "12/31/2023");
@@ -44,9 +44,9 @@ TEST_P(RandomLedger, EveryCellIsThePlainSumOfItsTransactionsByEveryRoute) {
   heading(6, 0, 0, 0);  // the stored balances
   balance(7, "12/31/2030");
   period(8, "01/01/2020", "12/31/2030");
-  for (const balance_route forced : {balance_route::none, balance_route::copy,
-                                     balance_route::back_out, balance_route::from_nothing,
-                                     balance_route::day_zero}) {
+  for (const balance_route forced :
+       {balance_route::none, balance_route::copy, balance_route::back_out,
+        balance_route::from_nothing, balance_route::day_zero}) {
     block.forced_route = forced;
     run(form.get());
     ASSERT_EQ(block.data_column_count, 8);

@@ -74,14 +74,17 @@ inline ledger random_ledger(uint32_t seed, int transactions, int accounts, int c
     return std::uniform_int_distribution<int>(low, high)(random);
   };
   std::vector<uint16_t> dates;
-  for (int t = 0; t < transactions; ++t) dates.push_back(static_cast<uint16_t>(first_day + pick(0, days - 1)));
+  for (int t = 0; t < transactions; ++t)
+    dates.push_back(static_cast<uint16_t>(first_day + pick(0, days - 1)));
   std::sort(dates.begin(), dates.end());
   constexpr uint16_t sources[] = {1, 2, 3, 4, 5, 6};
   for (int t = 0; t < transactions; ++t) {
     transaction each{dates[t], gj_record::journal_source, 0, false, {}};
     each.source = sources[pick(0, 5)];
     if (each.source == gj_record::journal_source) {
-      each.journal_kind = pick(0, 9) == 0 ? gj_record::marked : pick(0, 9) == 0 ? gj_record::inventory_count : 0;
+      each.journal_kind = pick(0, 9) == 0   ? gj_record::marked
+                          : pick(0, 9) == 0 ? gj_record::inventory_count
+                                            : 0;
     }
     each.voided = pick(0, 49) == 0;
     const int count = pick(2, 6);
@@ -104,7 +107,8 @@ inline void define_files(int db) {
                         std::vector<std::string>{"Number;0;1,8,20,U", "Description;0;2,8,20,U"});
   dbselect::define_file(db, "TRANSACTION", 11,
                         std::vector<std::string>{"Document;0;1,11,8", "Date;0;-2,10,2"});
-  dbselect::define_file(db, gj_record::file_name, 40, std::vector<std::string>{"Number;0;1,8,20,U"});
+  dbselect::define_file(db, gj_record::file_name, 40,
+                        std::vector<std::string>{"Number;0;1,8,20,U"});
 }
 
 inline dma write_account(int db, account& each, const char* description) {
