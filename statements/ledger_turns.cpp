@@ -23,7 +23,8 @@ namespace {
 
 constexpr int attempts = 3;  // the last holds the turns throughout
 constexpr uint32_t message_flags = 0x100C10;
-constexpr auto turn_retry = std::chrono::milliseconds(1);
+// Tried often: a station that posts one group after another leaves the turn free only briefly.
+constexpr auto turn_retry = std::chrono::microseconds(200);
 
 // The databases of the run, in path order, so that two runs never wait for each other's turns.
 std::vector<int> run_databases(statement_block& block) {
