@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-filing configure
+  bench-invoices bench-advisory bench-post bench-statements bench-filing configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool zr
@@ -147,6 +147,10 @@ bench-filing: configure
 bench-post: configure
 	cmake --build --preset $(PRESET) --target post_bench
 	$(BIN)/post_bench
+
+bench-statements: configure
+	cmake --build --preset $(PRESET) --target statement_bench
+	$(BIN)/statement_bench
 
 bench-invoices: PACKAGES := libbenchmark-dev
 bench-invoices: configure

@@ -4,10 +4,10 @@
 #include "common/find_pws.h"
 #include "record/index_stamp.h"
 #include "record/library.h"
+#include "statements/tests/grid_fixture.h"
 #include "tests/support/barrier.h"
 #include "tests/support/processes.h"
 #include "tests/support/task_thread.h"
-#include "statements/tests/grid_fixture.h"
 
 namespace {
 
@@ -92,7 +92,8 @@ class PostingBeside : public grid_test {
   }
 
   unique_buf trial_balance_form() const {
-    return make_form({{19, {"1*"}}, {38, {"Posted", "September", "Now", "Early", "October", "All"}}});
+    return make_form(
+        {{19, {"1*"}}, {38, {"Posted", "September", "Now", "Early", "October", "All"}}});
   }
 
   std::string posted_on = "06/30/2026";
@@ -104,8 +105,8 @@ TEST_F(PostingBeside, AnotherStationsPostingsFallWhollyInOrOutOfEachStatement) {
   const unique_buf form = trial_balance_form();
   station_barrier barrier(path_of("barrier"));
   other_station poster(path);
-  poster.start(barrier.command(join("post_journal ", postings, " ", day(posted_on), " ", debit,
-                                    " ", credit)));
+  poster.start(barrier.command(
+      join("post_journal ", postings, " ", day(posted_on), " ", debit, " ", credit)));
   barrier.release();
   std::future<std::string> answer =
       std::async(std::launch::async, [&] { return poster.receive(); });
