@@ -4,6 +4,8 @@
 #include "common/find_pws.h"
 #include "record/index_stamp.h"
 #include "record/library.h"
+#include "record/locks.h"
+#include "record/store/bracket.h"
 #include "statements/tests/grid_fixture.h"
 #include "tests/support/barrier.h"
 #include "tests/support/processes.h"
@@ -166,6 +168,27 @@ TEST_F(PostingBeside, AnotherTasksPostingsFallWhollyInOrOutOfEachStatement) {
   EXPECT_GT(runs, 1);
   EXPECT_GT(rebuilds, 0) << "a posting between the reads makes the statement again";
   std::printf("%d runs, %d rebuilt\n", runs, rebuilds);
+}
+
+}  // namespace
+
+namespace {
+
+// A station that keeps the posting turn longer than a filing would wait for it: no statement.
+TEST_F(PostingBeside, ATurnNotHadInTimeMakesNoStatement) {
+  other_station holder(path);
+  ASSERT_EQ(holder.ask("lock", record::lock_key::posting_turn), "1");
+  const unique_buf form = trial_balance_form();
+  const auto began = std::chrono::steady_clock::now();
+  statements::fin_1(static_cast<int16_t>(db), form.get());
+  EXPECT_GE(std::chrono::steady_clock::now() - began, record::group_lock_patience);
+  EXPECT_EQ(block.turn_refused, 1);
+  EXPECT_EQ(block.amount_grid, nullptr);
+  EXPECT_THAT(shown(), ElementsAre("100c10 The ledger is being posted; no statement made."));
+  EXPECT_EQ(holder.ask("unlock", record::lock_key::posting_turn), "1");
+  statements::fin_1(static_cast<int16_t>(db), form.get());
+  EXPECT_EQ(block.turn_refused, 0);
+  EXPECT_NE(block.amount_grid, nullptr);
 }
 
 }  // namespace
