@@ -2,6 +2,10 @@
 #include <filesystem>
 
 #include "platform/statex2/printing/statement_lines.h"
+#include "record/database_files.h"
+#include "record/dictionary.h"
+#include "record/multi_list.h"
+#include "record/records.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 #include "tools/form_text/form_text.h"
@@ -203,3 +207,32 @@ TEST_F(StatementRun, BadDatesOfTheGridAreNamed) {
     EXPECT_THAT(run.output, HasSubstr(said));
   }
 }
+
+namespace {
+
+// An amount that is no whole number is named, the rest counted, and the run fails.
+TEST_F(StatementRun, AGridWithATransactionItCouldNotCountSaysItIsIncomplete) {
+  dma changed = 0;
+  {
+    const int db = dbselect::open_database(path_of("COMPANY.DB"));
+    for (dma at = record::mlfirst(db, record::dadfil(db, "TRANSACTION")); at != 0;
+         at = record::mlget(db, at, 1)) {
+      const unique_buf held(record::rcredl(db, at));
+      if (field::fld_num(held.get(), -2, 2) != text::text_to_date("01/15/2025")) continue;
+      field::fld_put(held.get(), 1, 1, "1050.5");
+      ASSERT_NE(record::rcwrt(db, held.get()), 0);
+      changed = at;
+      break;
+    }
+    record::obxclose(db);
+  }
+  ASSERT_NE(changed, 0);
+  const program_result run =
+      statement({"INCOME", "--from", "01/01/2025", "--to", "01/31/2025", "--grid"});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_THAT(run.output, HasSubstr(join("Could not read the amount \"1050.5\" of entry 1 of "
+                                         "transaction ",
+                                         changed, ": the statement is incomplete.")));
+}
+
+}  // namespace

@@ -179,9 +179,9 @@ void list_grid(const statements::statement_block& block, buf_block* form, int ow
     listing.status = statement_listing::failed;
   }
   if (block.entries_unread) {
-    listing.lines.push_back(text::join("Could not read ", block.first_unread, " (",
-                                       block.entries_unread,
-                                       " in all): the statement is incomplete."));
+    // The first is named; a column walk that meets it again counts it again, so no total is told.
+    listing.lines.push_back(
+        text::join("Could not read ", block.first_unread, ": the statement is incomplete."));
     listing.status = statement_listing::failed;
   }
   if (block.turn_refused) listing.status = statement_listing::failed;
