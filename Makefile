@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-filing bench-purchases configure
+  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool zr
@@ -70,6 +70,8 @@ demo: configure
 	$(BIN)/ombrix --company demo --statement INCOME --lines
 	$(BIN)/ombrix --company demo --statement INCOME --lines --companies GROUP --level 2
 	$(BIN)/ombrix --company demo --statement BALANCE --lines
+	$(BIN)/ombrix --company demo --statement INCOME --from 03/01/2026 --to 03/31/2026 --grid
+	$(BIN)/ombrix --company demo --statement BALANCE --to 12/31/2025 --grid
 	rm -rf build/$(PRESET)/demo-advice && cp -r demo build/$(PRESET)/demo-advice
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_file.script --png-dir demo
@@ -152,6 +154,10 @@ bench-filing: configure
 bench-post: configure
 	cmake --build --preset $(PRESET) --target post_bench
 	$(BIN)/post_bench
+
+bench-statements: configure
+	cmake --build --preset $(PRESET) --target statement_bench
+	$(BIN)/statement_bench
 
 bench-invoices: PACKAGES := libbenchmark-dev
 bench-invoices: configure

@@ -164,7 +164,7 @@ inline constexpr int amounts = 1;  // entries
 inline constexpr int name_link = 2;
 inline constexpr int accounts = 3;  // entries
 inline constexpr header_value date{-2, 2};
-inline constexpr header_value kind{-6, 2};
+inline constexpr header_value kind{-4, 2};  // the source type, where the journal files it
 inline constexpr uint16_t voided = 0x1;
 inline constexpr uint16_t exported = 0x8000;
 inline constexpr uint16_t purchase_invoice_kind = 5;

@@ -56,6 +56,37 @@ struct listed_account {
   uint16_t company;
 };
 
+inline constexpr int max_form_headings = 25;  // the formula letters 'A' to 'Y'
+inline constexpr int max_data_columns = 30;
+inline constexpr int account_hash_slots = 1024;
+
+// How a balance column was filled: from the computed balance column nearest to its end, by backing
+// the later transactions out of the stored balances, from the first transaction on, or from day 0
+// because the stored balances do not hold what the column counts.
+enum class balance_route : uint8_t {
+  none = 0,
+  copy = 1,
+  back_out = 2,
+  from_nothing = 3,
+  day_zero = 4
+};
+
+// Column flags that the engine adds to the letters of field 17, and the scheduled column's.
+inline constexpr uint32_t balance_column = 0x80000000;
+inline constexpr uint32_t period_column = 0x40000000;
+inline constexpr uint32_t scheduled_column = 0x20;
+
+// A data column of the amount grid.
+struct column_entry {
+  uint32_t flags;          // field 17 of its heading, and 0x80000000 balance, 0x40000000 period
+  uint8_t sign_default;    // 1 'Y': amounts without '-', 2 'Z': amounts with '-', 0 all
+  uint8_t source_options;  // bit 1 << t admits source type t; 0x80 inventory counts
+  uint8_t centre_heading;  // the heading whose field 49 restricts the column to centres; 0 none
+  uint8_t heading;
+  balance_route route;
+  uint8_t copied_from;  // the data column a copy started from
+};
+
 struct statement_block {
   // Inputs the printing side sets.
   uint16_t company_count;
@@ -111,6 +142,36 @@ struct statement_block {
   uint16_t form_letters;
   uint16_t form_line_started;
   uint8_t level_marks[20];
+
+  // Columns and the amount grid.
+  column_entry columns[max_data_columns];
+  uint16_t column_of_heading[max_form_headings + 1];  // 1-based data column; 0 heading-only
+  uint16_t heading_count;
+  uint16_t data_column_count;
+  uint8_t sign_filters_used;
+  uint8_t source_options_used;
+  uint32_t column_length;  // cells of a column: the lines with the terminator
+  int64_t* amount_grid;    // hundredths, column by column
+  double* amount_values;   // the grid in whole currency units, for the formulas
+  uint16_t account_hash[account_hash_slots];
+  int64_t* line_balances;  // each line's account's stored balance, for backing out
+  uint16_t earliest_date;
+  uint16_t latest_date;
+  balance_route forced_route;  // for tests: every balance column takes this route when it may
+
+  // What the run could not count: an interrupt, transactions or amounts that could not be read.
+  uint8_t interrupted;
+  uint32_t entries_unread;
+  char first_unread[80];
+  uint8_t rebuilds;          // how often a posting between the reads made the run start again
+  uint8_t turn_refused;      // the posting turn was not had: no statement
+  uint64_t longest_turn_us;  // the longest hold of the posting turns in the run
+  int* company_databases;    // by company, once opened in the run: 0 none, -1 not yet asked
 };
+
+// The cells of data column d, one per line with the terminator, in hundredths.
+inline int64_t* column_cells(const statement_block& block, int column) {
+  return block.amount_grid + size_t{block.column_length} * column;
+}
 
 }  // namespace statements

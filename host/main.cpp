@@ -58,6 +58,8 @@ constexpr char usage[] =
     "       ombrix [--company DIR] --print-test SPEC FILE\n"
     "       ombrix --company DIR --statement FORM --lines [--level N] [--companies LIST]\n"
     "              [--progress]\n"
+    "       ombrix --company DIR --statement FORM --grid [--from DATE] [--to DATE]\n"
+    "              [--exclude-marked] [--level N] [--companies LIST] [--progress]\n"
     "--check      the self-check, and the modules with their handlers\n"
     "--module     names the library of module N (libNAME.so beside libplatform.so)\n"
     "--call       runs one function-list entry through the dispatcher and shows what it got\n"
@@ -75,7 +77,10 @@ constexpr char usage[] =
     "--print-test prints a text file on the printer that SPEC names, \"DESCRIPTION, DEVICE\"\n"
     "--statement  runs the statement form FORM and lists the statement lines it makes (--lines):\n"
     "             --level N is the detail level, --companies LIST a company list, --progress\n"
-    "             shows every status text\n";
+    "             shows every status text; --grid lists its data columns and every line's\n"
+    "             amounts, the headings' ranges (text 11) counted from --from (the first of\n"
+    "             --to's month) to --to (today); --exclude-marked leaves marked journal\n"
+    "             entries out\n";
 
 // Runs one screen, or the main menu when `screen` is empty, from a script and prints what
 // happened; the status is the run's.
@@ -324,6 +329,10 @@ int main(int argc, char** argv) {
       (option == "--lines" ? statement_option().lines : statement_option().progress) = true;
       continue;
     }
+    if (option == "--grid" || option == "--exclude-marked") {
+      (option == "--grid" ? statement_option().grid : statement_option().exclude_marked) = true;
+      continue;
+    }
     if (option == "--print-test" && i + 2 < args.size()) {
       print_spec = args[++i];
       print_file = args[++i];
@@ -352,6 +361,8 @@ int main(int argc, char** argv) {
       statement_option().level = value;
     } else if (option == "--companies") {
       statement_option().companies = value;
+    } else if (option == "--from" || option == "--to") {
+      (option == "--from" ? statement_option().from : statement_option().to) = value;
     } else if (option == "--call") {
       call_entry = value;
     } else if (option == "--task") {

@@ -1,4 +1,5 @@
-// `ombrix --statement FORM --lines`: the lines that the statement engine builds for a form.
+// `ombrix --statement FORM --lines`: the lines that the statement engine builds for a form;
+// `--grid`: its columns and the amounts of every line.
 #pragma once
 
 #include <optional>
@@ -10,6 +11,9 @@ struct statement_options {
   std::string_view form, companies;
   std::optional<std::string_view> level;
   bool lines = false, progress = false;
+  // The grid: the run's dates (MM/DD/YYYY), and the leaving out of marked journal entries.
+  bool grid = false, exclude_marked = false;
+  std::optional<std::string_view> from, to;
 };
 
 // Opens the company, runs the form and prints its lines; the status is the run's (2 for a form or

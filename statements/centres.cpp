@@ -54,10 +54,10 @@ void add_units(statement_block& block, buf_block* centre) {
 }
 
 // Whether a chain of links, from `link` on through number field `through` occurrence 1 of each
-// linked record, reaches a selected centre.
-bool chain_reaches(const statement_block& block, int db, dma link, int through) {
+// linked record, reaches a centre for which `in` answers true.
+bool chain_reaches(int db, dma link, int through, const std::function<bool(dma)>& in) {
   for (int step = 0; link != 0 && step < max_chain; ++step) {
-    if (is_selected(block, link)) return true;
+    if (in(link)) return true;
     const unique_buf linked(record::rcred(db, link));
     if (!linked) return false;
     link = field::fld_num(linked.get(), through, 1);
@@ -65,25 +65,24 @@ bool chain_reaches(const statement_block& block, int db, dma link, int through) 
   return false;
 }
 
-bool below_selected(const statement_block& block, int db, dma address) {
+}  // namespace
+
+bool centre_below(int db, dma address, const std::function<bool(dma)>& in) {
   const unique_buf centre(record::rcredf(db, address, ledger_file(db)));
   if (!centre) return false;
-  if (chain_reaches(block, db, field::fld_num(centre.get(), gl_field::parent, 1),
-                    gl_field::parent)) {
+  if (chain_reaches(db, field::fld_num(centre.get(), gl_field::parent, 1), gl_field::parent, in)) {
     return true;
   }
   for (int k = 1; k <= field::fld_count_num(centre.get(), gl_field::summary); ++k) {
     const dma link = field::fld_num(centre.get(), gl_field::summary, k);
     if (link == 0) break;
-    if (chain_reaches(block, db, link, gl_field::summary)) return true;
+    if (chain_reaches(db, link, gl_field::summary, in)) return true;
   }
   return false;
 }
 
-// Visits the centre keys of the account index: in number order those that begin with '.', in
-// description order those of centres whose description matches the key.
-template <typename Visit>
-void walk_centres(const statement_block& block, int db, Visit visit) {
+void walk_centres(const statement_block& block, int db,
+                  const std::function<bool(dma, const std::string&)>& visit) {
   index_key cursor{};
   for (dma address = record::ixstep(db, block.account_index, cursor, 1); address != 0;
        address = record::ixstep(db, block.account_index, cursor, 1)) {
@@ -99,8 +98,6 @@ void walk_centres(const statement_block& block, int db, Visit visit) {
     if (!visit(address, key)) return;
   }
 }
-
-}  // namespace
 
 void select_centres(statement_block& block) {
   const std::string selection(
@@ -130,7 +127,8 @@ void select_centres(statement_block& block) {
       return true;
     });
     walk_centres(block, db, [&](dma address, const std::string&) {
-      if (is_selected(block, address) || !below_selected(block, db, address)) return true;
+      const auto selected = [&](dma link) { return is_selected(block, link); };
+      if (is_selected(block, address) || !centre_below(db, address, selected)) return true;
       return append_centre(block, address);
     });
   }

@@ -1,4 +1,7 @@
 // The companies of a run: which database each is, and the account index the run walks in it.
+#include <algorithm>
+#include <cstdlib>
+
 #include "common/find_pws.h"
 #include "common/index_key.h"
 #include "platform/dbselect/dbselect.h"
@@ -35,15 +38,28 @@ bool is_skipped(const statement_block& block, uint16_t company) {
 }
 
 // The run's own database stands for "(THIS COMPANY)"; the task's `dataset` is never changed.
-int company_database(const statement_block& block, uint16_t company) {
+int company_database(statement_block& block, uint16_t company) {
   if (!block.company_list || !block.company_count) return block.run_database;
   if (company < 1 || company > block.company_count) return 0;
   const std::string name = text_of(block.company_list, company_field::name, company, name_size);
   if (name == this_company) return block.run_database;
   if (name.empty() || name.starts_with('!')) return 0;
+  // Asked once a run, so that a company that cannot be opened is told of once.
+  if (!block.company_databases) {
+    block.company_databases =
+        static_cast<int*>(std::malloc((size_t{block.company_count} + 1) * sizeof(int)));
+    if (block.company_databases) {
+      std::fill_n(block.company_databases, block.company_count + 1, -1);
+    }
+  }
+  if (block.company_databases && block.company_databases[company] >= 0) {
+    return block.company_databases[company];
+  }
   // The whole path: a cut one could name another file.
   const std::string path = text_of(block.company_list, company_field::path, company);
-  return dbselect::open_company_database(name, path);
+  const int db = dbselect::open_company_database(name, path);
+  if (block.company_databases) block.company_databases[company] = db;
+  return db;
 }
 
 int select_company(statement_block& block, uint16_t company) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/statement_block.h"
 
@@ -24,6 +26,18 @@ inline constexpr int type_filters = 34;
 inline constexpr int centre_groups = 50;
 inline constexpr int line_companies = 56;
 inline constexpr int run_centres = 57;
+// The columns' fields.
+inline constexpr int heading_only_groups = 4;  // 4/5, 6/7, 60/61, 62/63: see columns.cpp
+inline constexpr int column_count_option = 10;
+inline constexpr int heading_note = 14;
+inline constexpr int column_flags = 17;
+inline constexpr int column_formula = 18;
+inline constexpr int heading = 38;
+inline constexpr int column_sources = 47;
+inline constexpr int line_sources = 48;
+inline constexpr int column_centres = 49;
+inline constexpr int column_companies = 55;
+inline constexpr int schedule_name = 67;
 }  // namespace form_field
 
 // Company list text fields, occurrence c for company c.
@@ -73,7 +87,7 @@ int16_t detail_level();
 // The database of company c (1-based), made current for the account index; 0 for a company that
 // is skipped or cannot be opened. Without a company list, the run's database.
 int select_company(statement_block& block, uint16_t company);
-int company_database(const statement_block& block, uint16_t company);
+int company_database(statement_block& block, uint16_t company);
 uint16_t companies_of_run(const statement_block& block);  // 1 without a company list
 bool is_skipped(const statement_block& block, uint16_t company);
 int ledger_file(int db);
@@ -108,6 +122,27 @@ inline uint32_t line_count(const statement_block& block) {
 bool make_group_lines(statement_block& block);
 bool make_centre_breakdowns(statement_block& block);
 void set_levels(statement_block& block, const uint8_t* deeper_form_lines);
+
+// Visits the centre keys of the run's account index in `db`: in number order the keys that begin
+// with '.', in description order those of centres whose description matches the key. The visit
+// answers false to stop.
+void walk_centres(const statement_block& block, int db,
+                  const std::function<bool(dma, const std::string&)>& visit);
+// Whether the centre's chain of parents, or a chain through its summary links, reaches a centre
+// for which `in` answers true.
+bool centre_below(int db, dma address, const std::function<bool(dma)>& in);
+// The companies that a comma list names ("*" every one, a number that one), in order.
+std::vector<uint16_t> companies_in_list(const statement_block& block, std::string_view list);
+
+// --- columns and the grid (columns.cpp, accumulate.cpp, schedules.cpp, grid.cpp, totals.cpp) ---
+inline constexpr uint32_t heading_only_bits = 0x0F;
+inline constexpr uint32_t entry_link_scan = 0x1000000;
+// False, after its message, when the form has more headings or data columns than the tables hold.
+bool read_columns(statement_block& block);
+// The third stage: the grid, with the stored balances and the transactions read so that no
+// posting falls between them. False when no statement is made.
+bool build_grid(statement_block& block);
+void release_grid(statement_block& block);
 
 // Frees every buffer of a run and empties its tables.
 void release_run(statement_block& block);

@@ -136,6 +136,9 @@ void release_run(statement_block& block) {
   block.register_block = nullptr;
   block.account_index = nullptr;
   block.account_database = 0;
+  release_grid(block);
+  std::free(block.company_databases);
+  block.company_databases = nullptr;
 }
 
 void fin_1(int16_t database, buf_block* form) {
@@ -168,10 +171,8 @@ void fin_1(int16_t database, buf_block* form) {
   }
   if (select_company(block, 1) == 0 && !(block.company_list && block.company_count)) return;
   select_centres(block);
-  if (!build_account_table(block)) return;
-  if (build_lines(block) == stage::stop) return;
-  // The columns, the accumulation and the formulas come next; until they are here the run ends
-  // with its lines.
+  if (!build_grid(block)) return;
+  // The formulas come next; until they are here the run ends with its grid.
   block.line_cursor = -1;
 }
 

@@ -99,20 +99,8 @@ bool passes(const std::vector<type_filter>& filters, uint32_t flags) {
 // The companies of a form line, in order; company 1 without a company list.
 std::vector<uint16_t> line_companies(const statement_block& block, int form_line) {
   if (!block.company_list || !block.company_count) return {1};
-  std::string list(
-      text::text_trim(text_of(block.form, form_field::line_companies, form_line, companies_size)));
-  if (list.empty()) list = "*";
-  std::vector<uint16_t> companies;
-  for (std::string_view item : text::split(list, ',')) {
-    item = text::text_trim(item);
-    if (item == "*") {
-      for (uint16_t c = 1; c <= block.company_count; ++c) companies.push_back(c);
-    } else if (const int64_t c = basecore::text_to_int64(item);
-               c >= 1 && c <= block.company_count) {
-      companies.push_back(static_cast<uint16_t>(c));
-    }
-  }
-  return companies;
+  return companies_in_list(
+      block, text_of(block.form, form_field::line_companies, form_line, companies_size));
 }
 
 // What one form line makes.
@@ -252,6 +240,22 @@ stage too_many_lines(statement_block& block) {
 }
 
 }  // namespace
+
+std::vector<uint16_t> companies_in_list(const statement_block& block, std::string_view text) {
+  std::string list(text::text_trim(text));
+  if (list.empty()) list = "*";
+  std::vector<uint16_t> companies;
+  for (std::string_view item : text::split(list, ',')) {
+    item = text::text_trim(item);
+    if (item == "*") {
+      for (uint16_t c = 1; c <= block.company_count; ++c) companies.push_back(c);
+    } else if (const int64_t c = basecore::text_to_int64(item);
+               c >= 1 && c <= block.company_count) {
+      companies.push_back(static_cast<uint16_t>(c));
+    }
+  }
+  return companies;
+}
 
 bool add_line(statement_block& block, const line_entry& line, bool terminator) {
   const uint32_t count = line_count(block);

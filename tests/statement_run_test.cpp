@@ -2,6 +2,10 @@
 #include <filesystem>
 
 #include "platform/statex2/printing/statement_lines.h"
+#include "record/database_files.h"
+#include "record/dictionary.h"
+#include "record/multi_list.h"
+#include "record/records.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
 #include "tools/form_text/form_text.h"
@@ -89,13 +93,13 @@ TEST_F(StatementRun, ListsTheLinesOfTheDemoIncomeStatement) {
                    "line 4 form 2 level 0 flags 0x01 company 1 account 4800",
                    "line 5 form 2 level 0 flags 0x01 company 1 account 4900",
                    "line 6 form 3 level 0 flags 0x01 company 0 account -",
-                   "line 7 form 4 level 2 flags 0x04 company 1 account 5010",
+                   "line 7 form 4 level 2 flags 0x44 company 1 account 5010",
                    "line 8 form 4 level 2 flags 0x04 company 1 account 5100",
                    "line 9 form 4 level 1 flags 0x04 company 0 account -",
                    "line 10 form 5 level 0 flags 0x01 company 0 account -",
                    "line 11 form 6 level 0 flags 0x01 company 0 account -",
                    "line 12 form 7 level 2 flags 0x44 company 1 account 6010",
-                   "line 13 form 7 level 2 flags 0x04 company 1 account 6100",
+                   "line 13 form 7 level 2 flags 0x44 company 1 account 6100",
                    "line 14 form 7 level 2 flags 0x44 company 1 account 6200",
                    "line 15 form 7 level 1 flags 0x04 company 0 account -",
                    "line 16 form 8 level 0 flags 0x01 company 0 account -", "lines 16"}));
@@ -103,7 +107,7 @@ TEST_F(StatementRun, ListsTheLinesOfTheDemoIncomeStatement) {
 
 TEST_F(StatementRun, TheGroupListInterleavesTheBranchCompany) {
   const texts lines = output_lines(statement({"INCOME", "--lines", "--companies", "GROUP"}));
-  EXPECT_THAT(lines, Contains("line 6 form 2 level 0 flags 0x01 company 2 account 4010"));
+  EXPECT_THAT(lines, Contains("line 6 form 2 level 0 flags 0x41 company 2 account 4010"));
   EXPECT_THAT(lines, Contains("line 9 form 4 level 2 flags 0x04 company 2 account 5010"));
   EXPECT_THAT(lines, Contains("status 5010"));  // the branch's accounts come last
   // Without its database the list is refused before anything runs.
@@ -161,6 +165,74 @@ TEST_F(StatementRun, FormsFromFilesReplaceThoseOfTheirNamesAndTheDetailLevelReac
               Contains("line 1 form 1 level 1 flags 0x48 company 1 account 1010"));
   // The other form is there as it was.
   EXPECT_EQ(statement({"BALANCE", "--lines"}).status, 0);
+}
+
+}  // namespace
+
+TEST_F(StatementRun, TheGridOfTheIncomeStatementHoldsLastYearsFirstQuarter) {
+  const program_result run =
+      statement({"INCOME", "--from", "03/01/2026", "--to", "03/31/2026", "--grid"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  const texts lines = output_lines(run);
+  EXPECT_THAT(lines, Contains("column C \"Prior year to date\" period 01/01/2025 to 03/31/2025 "
+                              "flags 0x40000000 route -"));
+  // Sales of 10,500.00, 11,000.00 and 11,500.00, and their cost at six tenths.
+  EXPECT_THAT(lines, Contains(HasSubstr("account 4010 cells 0.00 -3591.99 -33000.00")));
+  EXPECT_THAT(lines, Contains(HasSubstr("account 5010 cells 0.00 0.00 19800.00")));
+  // The year's balance sheet: the repair is in, the purchase invoice of 2026 backed out.
+  const texts balance = output_lines(statement({"BALANCE", "--to", "12/31/2025", "--grid"}));
+  EXPECT_THAT(balance, Contains(HasSubstr("account 6200 cells 500.00 0.00 850.00")));
+  EXPECT_THAT(balance, Contains(HasSubstr("account 1300 cells 250.00 0.00")));
+  EXPECT_THAT(balance, Contains(HasSubstr("route back out")));
+  // Leaving the marked repair out builds the balances from day 0.
+  const texts marked =
+      output_lines(statement({"BALANCE", "--to", "12/31/2025", "--grid", "--exclude-marked"}));
+  EXPECT_THAT(marked, Contains(HasSubstr("account 6200 cells 0.00 0.00 850.00")));
+  EXPECT_THAT(marked, Contains(HasSubstr("route day 0")));
+}
+
+TEST_F(StatementRun, BadDatesOfTheGridAreNamed) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--to", "02/30/2026"}, "ombrix: --to \"02/30/2026\" is no date (MM/DD/YYYY)"},
+      {{"--to", "03/31/2026", "--from", "tomorrow"},
+       "ombrix: --from \"tomorrow\" is no date (MM/DD/YYYY)"},
+      {{"--from", "03/31/2026", "--to", "03/01/2026"},
+       "ombrix: --to 03/01/2026 is before --from 03/31/2026"},
+  };
+  for (const auto& [dates, said] : cases) {
+    std::vector<std::string> arguments = {"INCOME", "--grid"};
+    arguments.insert(arguments.end(), dates.begin(), dates.end());
+    const program_result run = statement(arguments);
+    EXPECT_EQ(run.status, 2) << said;
+    EXPECT_THAT(run.output, HasSubstr(said));
+  }
+}
+
+namespace {
+
+// An amount that is no whole number is named, the rest counted, and the run fails.
+TEST_F(StatementRun, AGridWithATransactionItCouldNotCountSaysItIsIncomplete) {
+  dma changed = 0;
+  {
+    const int db = dbselect::open_database(path_of("COMPANY.DB"));
+    for (dma at = record::mlfirst(db, record::dadfil(db, "TRANSACTION")); at != 0;
+         at = record::mlget(db, at, 1)) {
+      const unique_buf held(record::rcredl(db, at));
+      if (field::fld_num(held.get(), -2, 2) != text::text_to_date("01/15/2025")) continue;
+      field::fld_put(held.get(), 1, 1, "1050.5");
+      ASSERT_NE(record::rcwrt(db, held.get()), 0);
+      changed = at;
+      break;
+    }
+    record::obxclose(db);
+  }
+  ASSERT_NE(changed, 0);
+  const program_result run =
+      statement({"INCOME", "--from", "01/01/2025", "--to", "01/31/2025", "--grid"});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_THAT(run.output, HasSubstr(join("Could not read the amount \"1050.5\" of entry 1 of "
+                                         "transaction ",
+                                         changed, ": the statement is incomplete.")));
 }
 
 }  // namespace

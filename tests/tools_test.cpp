@@ -113,7 +113,8 @@ TEST_F(DemoCompany, TheLedgerBalancesAndCarriesTheStock) {
   }
   EXPECT_EQ(total, 0);
   EXPECT_EQ(fld_num(find(file_kind::ledger, 1, "1300").get(), -8, 8),
-            100 * (120 * 180 + 80 * 185 + 300 * 44 + 40 * 61 + 3150 + 500 * 30 + 100 * 8));
+            100 * (120 * 180 + 80 * 185 + 300 * 44 + 40 * 61 + 3150 + 500 * 30 + 100 * 8) +
+                250'00);  // and the stock count of the year before
 }
 
 TEST_F(DemoCompany, ThePasswordIsStoredOnlyAsASaltedHash) {

@@ -117,6 +117,26 @@ std::string post_groups(int db, std::istringstream& words) {
   return join(made);
 }
 
+// "post_journal COUNT DAY DEBIT CREDIT": COUNT journal transactions of 1.00 from CREDIT to DEBIT
+// dated DAY, each in a group of writes of its own. Answers how many stood.
+std::string post_journal(int db, std::istringstream& words) {
+  int count = 0;
+  uint16_t day = 0;
+  dma debit = 0, credit = 0;
+  words >> count >> day >> debit >> credit;
+  const int transactions = gbl().file_tables[db].of(file_kind::transaction).file_number;
+  const std::array<journal::transaction_entry, 3> entries{
+      {{100, debit, {}, 0}, {-100, credit, {}, 0}, {0, journal::end_of_entries, {}, 0}}};
+  int made = 0;
+  for (int i = 0; i < count; ++i) {
+    start_delayed_write();
+    const bool ok =
+        journal::post_transaction(db, transactions, {0, 0, 0x8, day, 6, entries.data(), nullptr});
+    made += end_delayed_write() && ok ? 1 : 0;
+  }
+  return join(made);
+}
+
 // "invmod FLAGS ITEM SERIAL LOT LOCATION QUANTITY COST": posts to inventory; answers the result
 // and the cost used.
 std::string post_stock(std::istringstream& words) {
@@ -226,6 +246,7 @@ std::string obey(int db, std::istringstream words) {
   if (command == "together") return together(db, words);
   if (command == "group") return write_group(db, words);
   if (command == "post_groups") return post_groups(db, words);
+  if (command == "post_journal") return post_journal(db, words);
   if (command == "store_numbers") return store_numbers(db, words);
   if (command == "next_number") return docnumber::next_doc_number(db, "zb", "zb", 0, "");
   if (command == "cash_customer") {  // the address of CASH, and 1 when this station made it

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/general_journal_record.h"
 #include "common/purchasing_records.h"
 #include "platform/basecore/int64.h"
 #include "platform/string/text.h"
@@ -220,6 +221,7 @@ class demo_company {
         .write();
     add_recommendation_records();
     add_purchases();
+    add_last_year();
   }
 
  private:
@@ -1232,6 +1234,65 @@ class demo_company {
       if ((flags & account::receivable) && name != 0) add_to_customer(name, amount);
     }
     return record.write();
+  }
+
+  // The year before the demo's: on the 15th of each month a sale, its cost, the purchase that
+  // replaces the stock and the month's expenses, each a journal entry of the general journal
+  // (common/general_journal_record.h); a repair that a statement may leave out and a stock count.
+  // And the budget of the sales for the demo's year, a schedule of twelve months.
+  void add_last_year() {
+    int number = 1001;
+    const auto journal_entry = [&](const std::string& date, uint16_t kind,
+                                   const std::vector<entry>& entries) {
+      const dma entry_record = create(gj_record::file_name)
+                                   .text(gj_record::number, std::to_string(number++))
+                                   .header(gj_record::kind, gj_record::kind_width, kind)
+                                   .write();
+      post(journal_source, date.c_str(), entry_record, 0, entries);
+    };
+    const auto share = [](int64_t amount) { return amount * 6 / 10; };
+    for (int64_t m = 1; m <= 12; ++m) {
+      const std::string date = text::join(m < 10 ? "0" : "", m, "/15/2025");
+      const int64_t seed = 6'000'00 + 300'00 * m, chemical = 4'000'00 + 200'00 * m;
+      const int64_t sales = seed + chemical;
+      journal_entry(date, 0, {{"1010", sales}, {"4010", -seed, ".10"}, {"4010", -chemical, ".20"}});
+      journal_entry(date, 0,
+                    {{"5010", share(seed), ".10"},
+                     {"5010", share(chemical), ".20"},
+                     {"1300", -share(sales)}});
+      journal_entry(date, 0, {{"1300", share(sales)}, {"1010", -share(sales)}});
+      journal_entry(date, 0, {{"6010", 300'00}, {"6100", 2'000'00}, {"1010", -2'300'00}});
+      if (m == 6)
+        journal_entry("06/30/2025", gj_record::marked,
+                      {{"6200", 500'00, ".20"}, {"1010", -500'00}});
+      if (m == 9) {
+        journal_entry("09/30/2025", gj_record::inventory_count,
+                      {{"1300", 250'00}, {"5010", -250'00}});
+      }
+    }
+    create("DOCNUMBER")
+        .text(1, gj_record::file_name)
+        .text(2, gj_record::counter_code)
+        .text(3, "0")
+        .text(4, "3001")
+        .write();
+
+    record_editor budget = create("SCHEDULE");
+    budget.text(1, "BUDGET");
+    for (int m = 1; m <= 12; ++m) {
+      const uint16_t first = text::text_to_date(text::join(m, "/01/2026"));
+      const uint16_t last = m == 12 ? text::text_to_date("12/31/2026")
+                                    : text::text_to_date(text::join(m + 1, "/01/2026")) - 1;
+      budget.text(2, text::date_to_digits8(first), m)
+          .text(3, text::date_to_digits8(last), m)
+          .text(4, "0", m)
+          .text(5, "-12000", m);
+    }
+    change(ledger_.at("4010"))
+        .text(3, "01012026", 1)
+        .text(4, "12312026", 1)
+        .link(5, budget.write(), 1)
+        .write();
   }
 
   void add_prepayment(const char* number, const char* payer, const char* date, int64_t amount) {

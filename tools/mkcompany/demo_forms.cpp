@@ -1,10 +1,12 @@
 #include "tools/mkcompany/demo_forms.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/statex2/printing/statement_lines.h"
+#include "platform/string/text.h"
 #include "record/records.h"
 #include "tools/mkcompany/embedded_forms.h"
 #include "tools/mkcompany/record_editor.h"
@@ -75,11 +77,32 @@ void fill_branch(int db) {
   } accounts[] = {{"1010", "Branch Checking", 0x400},
                   {"4010", "Branch Sales", 0x10},
                   {"5010", "Branch Cost of Goods Sold", 0x20}};
+  std::map<std::string, dma> ledger;
   for (const auto& [number, description, flags] : accounts) {
-    record_editor::create(db, "GL")
-        .text(1, number)
-        .text(2, description)
-        .header(-20, 4, flags)
+    ledger[number] = record_editor::create(db, "GL")
+                         .text(1, number)
+                         .text(2, description)
+                         .header(-20, 4, flags)
+                         .write();
+  }
+  // A sale of 2,000.00 in each month of the year before the demo's, with both balances.
+  constexpr int64_t sale = 2'000'00;
+  constexpr int journal_source = 6;
+  for (int m = 1; m <= 12; ++m) {
+    record_editor::create(db, "TRANSACTION")
+        .header(-2, 2, text::text_to_date(text::join(m, "/15/2025")))
+        .header(-4, 2, journal_source)
+        .amount(1, sale, 1)
+        .link(3, ledger.at("1010"), 1)
+        .amount(1, -sale, 2)
+        .link(3, ledger.at("4010"), 2)
+        .write();
+  }
+  for (const auto& [number, amount] :
+       {std::pair{"1010", 12 * sale}, std::pair{"4010", -12 * sale}}) {
+    record_editor::change(db, ledger.at(number))
+        .header(-8, 8, amount)
+        .header(-16, 8, amount)
         .write();
   }
 }

@@ -116,6 +116,9 @@ const std::vector<file_definition>& file_definitions() {
       // vendor's invoice number. Disbursements (checks) by their check number.
       {"ZK", 30, {"Control number;0;10,8,20", "Vendor invoice;0;1,8,20,E"}},
       {"CD", 31, {"Check number;0;1,8,20,U"}},
+
+      // The general journal (common/general_journal_record.h): its entries by number.
+      {"GJ", 40, {"Number;0;1,8,20,U"}},
   };
   // clang-format on
   return files;

@@ -16,6 +16,7 @@
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
 #include "platform/index/index.h"
+#include "platform/statex2/printing/column_ranges.h"
 #include "platform/string/text.h"
 #include "record/dictionary.h"
 #include "record/indexes.h"
@@ -25,6 +26,8 @@ namespace statex2 {
 namespace {
 
 constexpr int detail_level_prompt = 6;
+constexpr int exclude_marked_prompt = 37;
+constexpr int heading_field = 38;  // of a form: the column headings
 constexpr int ledger_number = 1;
 constexpr char this_company[] = "(THIS COMPANY)";
 
@@ -98,6 +101,92 @@ std::string line_text(const statements::statement_block& block, int own, uint32_
   return text;
 }
 
+// The engine's inputs of each heading, from its text 11 and the run's dates.
+bool set_heading_ranges(statements::statement_block& block, buf_block* form,
+                        const statement_request& request, std::string& fault) {
+  for (int h = 1; h <= statements::max_headings; ++h) {
+    block.heading_kind[h] = 0;
+    block.heading_start[h] = block.heading_end[h] = 0;
+    if (field::fld_text(form, heading_field, h).empty()) continue;
+    column_range range;
+    if (!range_of_heading(field::fld_text(form, heading_range_field, h), request.from, request.to,
+                          range, fault)) {
+      fault = text::join("heading ", h, ": ", fault);
+      return false;
+    }
+    block.heading_kind[h] = range.kind;
+    block.heading_start[h] = range.start;
+    block.heading_end[h] = range.end;
+  }
+  return true;
+}
+
+std::string route_text(const statements::statement_block& block,
+                       const statements::column_entry& column) {
+  using enum statements::balance_route;
+  switch (column.route) {
+    case copy:
+      return text::join("copy of ",
+                        static_cast<char>('A' + block.columns[column.copied_from].heading - 1));
+    case back_out: return "back out";
+    case from_nothing: return "from nothing";
+    case day_zero: return "day 0";
+    default: return "-";
+  }
+}
+
+std::string kind_text(uint32_t flags) {
+  if (flags & statements::scheduled_column) return "scheduled";
+  if (flags & statements::balance_column) return "balance";
+  if (flags & statements::period_column) return "period";
+  return "stored";
+}
+
+std::string amount_text(int64_t hundredths) {
+  const bool negative = hundredths < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(hundredths) : hundredths;
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%s%llu.%02llu", negative ? "-" : "",
+                static_cast<unsigned long long>(magnitude / 100),
+                static_cast<unsigned long long>(magnitude % 100));
+  return shown;
+}
+
+// One line per data column, then per statement line its cells, and what made the grid
+// incomplete.
+void list_grid(const statements::statement_block& block, buf_block* form, int own,
+               statement_listing& listing) {
+  for (int d = 0; d < block.data_column_count && block.amount_grid; ++d) {
+    const statements::column_entry& column = block.columns[d];
+    const int h = column.heading;
+    char flags[16];
+    std::snprintf(flags, sizeof flags, "0x%08X", column.flags);
+    listing.lines.push_back(text::join(
+        "column ", static_cast<char>('A' + h - 1), " \"", field::fld_text(form, heading_field, h),
+        "\" ", kind_text(column.flags), " ", date_text(block.heading_start[h]), " to ",
+        date_text(block.heading_end[h]), " flags ", flags, " route ", route_text(block, column)));
+  }
+  for (uint32_t i = 0; block.amount_grid && i + 1 < block.column_length; ++i) {
+    std::string text = line_text(block, own, i) + " cells";
+    for (int d = 0; d < block.data_column_count; ++d) {
+      text += " " + amount_text(statements::column_cells(block, d)[i]);
+    }
+    listing.lines.push_back(text);
+  }
+  if (block.rebuilds) listing.lines.push_back(text::join("rebuilt ", block.rebuilds));
+  if (block.interrupted) {
+    listing.lines.push_back("Statement interrupted: the amounts are incomplete.");
+    listing.status = statement_listing::failed;
+  }
+  if (block.entries_unread) {
+    // The first is named; a column walk that meets it again counts it again, so no total is told.
+    listing.lines.push_back(
+        text::join("Could not read ", block.first_unread, ": the statement is incomplete."));
+    listing.status = statement_listing::failed;
+  }
+  if (block.turn_refused) listing.status = statement_listing::failed;
+}
+
 }  // namespace
 
 buf_block* find_named_record(int db, const char* file, int field, std::string_view name) {
@@ -157,13 +246,24 @@ statement_listing list_statement_lines(const statement_request& request) {
   if (!block) return refuse(statement_listing::failed, "no memory for the statement");
   block->company_list = list.release();  // the engine frees it with the statement
   block->company_count = companies;
+  if (request.grid) {
+    std::string fault;
+    if (!set_heading_ranges(*block, form.get(), request, fault)) {
+      if (block->company_list) basecore::buf_free(block->company_list);
+      block->company_list = nullptr;
+      block->company_count = 0;
+      dbselect::close_company_databases();
+      return refuse(statement_listing::refused, fault);
+    }
+  }
   unique_buf data;
-  if (request.level) {
+  if (request.level || request.grid) {
     if (!task->data_record) {
       data.reset(record::rctmp());
       task->data_record = data.get();
     }
-    field::fld_put(task->data_record, detail_level_prompt, 1, *request.level);
+    if (request.level) field::fld_put(task->data_record, detail_level_prompt, 1, *request.level);
+    field::fld_put(task->data_record, exclude_marked_prompt, 1, request.exclude_marked ? "Y" : "");
   }
   std::vector<std::string> statuses;
   std::mutex statuses_lock;
@@ -186,7 +286,11 @@ statement_listing list_statement_lines(const statement_request& request) {
     listing.lines.push_back("status " + statuses.back());
   }
   const uint32_t lines = block->last_line == statements::no_entry ? 0 : block->last_line + 1u;
-  for (uint32_t i = 0; i + 1 < lines; ++i) listing.lines.push_back(line_text(*block, own, i));
+  if (request.grid) {
+    list_grid(*block, form.get(), own, listing);
+  } else {
+    for (uint32_t i = 0; i + 1 < lines; ++i) listing.lines.push_back(line_text(*block, own, i));
+  }
   listing.lines.push_back(text::join("lines ", lines ? lines - 1 : 0));
   buf_block* record = nullptr;
   calls->get_famt(static_cast<int16_t>(own), nullptr, &record, nullptr, nullptr, nullptr, nullptr,

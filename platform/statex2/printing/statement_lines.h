@@ -35,6 +35,11 @@ struct statement_request {
   std::string companies;             // a company list's name; empty for the task's database
   std::optional<std::string> level;  // the detail level, into prompt 6 of the run's data
   bool progress = false;             // every status text, not only the last
+  // The grid instead of the lines: the run's dates for the headings' ranges (text 11), and the
+  // leaving out of marked journal entries ("Y" into prompt 37).
+  bool grid = false;
+  uint16_t from = 0, to = 0;
+  bool exclude_marked = false;
 };
 
 struct statement_listing {
@@ -48,7 +53,9 @@ struct statement_listing {
 OMBRIX_EXPORT buf_block* find_named_record(int db, const char* file, int field,
                                            std::string_view name);
 
-// Runs the statement for the calling task in its database and lists its lines, then releases it.
+// Runs the statement for the calling task in its database and lists its lines (or its grid),
+// then releases it. A grid that an interrupt or an unread transaction left incomplete says so,
+// with status 1.
 OMBRIX_EXPORT statement_listing list_statement_lines(const statement_request& request);
 
 }  // namespace statex2

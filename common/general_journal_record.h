@@ -1,0 +1,24 @@
+// The general journal ("GJ"): one record per journal entry that a person or a module posts
+// outside a document, which its ledger transaction names in number field 1. Its index 1 is the
+// entry's number (text 1); new numbers come from the document counter "gj" of the file "GJ".
+#pragma once
+
+#include <cstdint>
+
+namespace gj_record {
+
+inline constexpr char file_name[] = "GJ";
+inline constexpr char counter_code[] = "gj";
+inline constexpr int number = 1;  // text: the entry's number
+inline constexpr int number_index = 1;
+
+// Header -2, 2 bytes: what kind of entry it is.
+inline constexpr int kind = -2;
+inline constexpr int kind_width = 2;
+inline constexpr uint16_t marked = 0x8;            // an entry a statement may leave out
+inline constexpr uint16_t inventory_count = 0x10;  // the count of an inventory
+
+// The source type of the ledger transactions of journal entries.
+inline constexpr uint16_t journal_source = 6;
+
+}  // namespace gj_record
