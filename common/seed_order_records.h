@@ -26,8 +26,8 @@ inline constexpr int max_lines = 1000;
 // Indexes.
 inline constexpr int number_index = 1;  // text 1, 30 characters, upper case
 inline constexpr size_t number_key_length = 30;
-inline constexpr size_t number_index_key_length = number_key_length + 2;  // then the address
-inline constexpr int customer_index = 2;  // the customer link (8), header -14 (2), the address
+inline constexpr size_t number_index_key_length = number_key_length;  // then the address
+inline constexpr int customer_index = 2;  // the customer link (8), header -14 (2)
 inline constexpr size_t customer_key_length = 8 + 2;
 
 // Header values, 2 bytes each: day numbers; -14 is the standard order's status word, which this
