@@ -145,12 +145,20 @@ void put_status(PWS& task, work_block& block, buf_block* order) {
   }
 }
 
+// The "#" line: name, street, and city, state and zip; a part that is empty leaves no separator.
 std::string name_address_text(buf_block* name) {
   const auto text = [&](int field) { return field::fld_text(name, field, 1); };
-  return text::join(text(get::name_field::name), ", ", text(get::name_field::address), ", ",
-                    text(get::name_field::city), " ", text(get::name_field::state), " ",
-                    text(get::name_field::zip))
-      .substr(0, address_limit);
+  const std::string place(text::text_trim(text::join(text(get::name_field::city), " ",
+                                                     text(get::name_field::state), " ",
+                                                     text(get::name_field::zip))));
+  std::string line;
+  for (const std::string& part :
+       {text(get::name_field::name), text(get::name_field::address), place}) {
+    if (part.empty()) continue;
+    if (!line.empty()) line += ", ";
+    line += part;
+  }
+  return line.substr(0, address_limit);
 }
 
 void read_customer(work_block& block, int db, dma customer_link) {
