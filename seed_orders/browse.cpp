@@ -30,6 +30,7 @@ constexpr uint32_t name_key = 0x2000000, status_key = 0x4000000;
 constexpr uint32_t second_key_word = 0x80, item_key_word = 0x400;
 constexpr uint16_t invoice_prompt = 57;
 constexpr uint16_t invoice_found = 8, unfound_kind = 0x10;
+constexpr size_t number_text_limit = 20;  // of the invoice and name number keys
 
 struct handler_context {
   PWS* task;
@@ -170,19 +171,21 @@ void setkey() {
   std::string work;
   for (int next_part = 0; search::key_part(search, prompt, next_part, work, options, options2);
        next_part = 1) {
-    if (prompt != invoice_prompt) continue;
     if (search.current_kind != search::id_key && search.current_kind != search::list_key) continue;
-    // An invoice number is looked up exactly in the order file's number index.
-    const int file = order_file(task->dataset);
-    const unique_buf index(
-        file > 0 ? indexes::index_open(task->dataset, file, seed_order::number_index) : nullptr);
+    // A number key names one record: an invoice by its number, a name by its ID.
+    const int db = task->dataset;
+    const file_kind kind = prompt == invoice_prompt ? file_kind::sales_invoice : file_kind::name;
+    if (prompt != invoice_prompt && !is_name_key_prompt(prompt)) continue;
+    const std::string wanted =
+        (kind == file_kind::name ? text::text_upper(work) : work).substr(0, number_text_limit);
     index_key exact{};
-    const std::string wanted = text::text_upper(work).substr(0, seed_order::number_key_length);
     std::memcpy(exact.data(), wanted.data(), wanted.size());
-    search.link = index ? record::ixexac(task->dataset, index.get(), exact) : 0;
-    if (search.link) {
+    const index_handle index = gbl().file_tables[db].of(kind).index(1);
+    const dma found = index ? record::ixexac(db, index, exact) : 0;
+    if (found) {
+      search::set_part_link(search, found);
       search.value_kind = invoice_found;
-    } else {
+    } else if (prompt == invoice_prompt) {
       search.current_kind |= unfound_kind;
       work += "*";
       search.value_kind = 0;
