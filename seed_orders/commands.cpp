@@ -74,10 +74,8 @@ void release_contract(const work_block& block, int db) {
 
 }  // namespace
 
-void drop_loaded_order(PWS& task, work_block& block) {
-  if (block.order_changed && block.order_address) {
-    record::rcdunlok(task.dataset, block.order_address);
-  }
+void drop_loaded_order(PWS&, work_block& block) {
+  // The lock of change mode goes with the buffer that it was taken with.
   basecore::buf_free(std::exchange(block.loaded_order, nullptr));
 }
 
@@ -116,6 +114,12 @@ void delet() {
   if (choice == removal::quit ||
       ((choice == removal::void_it || choice == removal::unvoid) && !may_void) ||
       (is_delete && !has_right(t, right::delete_order))) {
+    if (!was_changed && b.order_changed) {
+      // The change test locked the order for this question only: it is shown unlocked again.
+      drop_loaded_order(t, b);
+      b.order_changed = 0;
+      load_order(t, t.dataset);
+    }
     b.order_changed = was_changed;
     if (!was_changed) put_slot(b, mode, "Select:");
     return;
@@ -138,35 +142,37 @@ void delet() {
     return;
   }
 
+  // The writes and their log entry are one group: a refusal logs nothing, and a log entry
+  // stands only with the writes it tells of.
   const unique_buf before = image_of(b.loaded_order);
   record::start_delayed_write();
   bool written = false;
-  unique_buf after;
   if (choice == removal::void_it) {
     release_contract(b, db);
     unpost_order(b.loaded_order, b.order_address);
     field::fld_put(b.loaded_order, seed_order::status, 1,
                    status_of(b.loaded_order) + seed_order::letter::voided);
-    after = image_of(b.loaded_order);
-    written = record::rcwrt(db, b.loaded_order) != 0;
+    written = record::rcwrt(db, b.loaded_order) != 0 &&
+              acctutil::log_change(before.get(), b.loaded_order, "ZR", removal_log_mode);
   } else if (choice == removal::unvoid) {
     std::string status = status_of(b.loaded_order);
     std::erase(status, seed_order::letter::voided);
     field::fld_put(b.loaded_order, seed_order::status, 1, status);
     put_slot(b, fl, status);
     post_order(field::fld_record(0), b.loaded_order);
-    after = image_of(b.loaded_order);
-    written = record::rcwrt(db, b.loaded_order) != 0;
+    written = record::rcwrt(db, b.loaded_order) != 0 &&
+              acctutil::log_change(before.get(), b.loaded_order, "ZR", removal_log_mode);
   } else {
     release_contract(b, db);
     unpost_order(b.loaded_order, b.order_address);
-    written = record::rcdel(db, b.loaded_order);
+    written = acctutil::log_change(b.loaded_order, nullptr, "ZR", removal_log_mode) &&
+              record::rcdel(db, b.loaded_order);
     if (written) b.loaded_order = nullptr;  // the deletion freed it
   }
-  if (!written) {
+  if (written) {
+    record::end_delayed_write();
+  } else {
     record::abort_delayed_write();
-  } else if (record::end_delayed_write()) {
-    acctutil::log_change(before.get(), after.get(), "ZR", removal_log_mode);
   }
   drop_loaded_order(t, b);
   b.order_changed = 0;

@@ -77,9 +77,6 @@ bool read_stored(PWS& task, work_block& block, int db) {
     constexpr unsigned keep_and_name = record::test_lock::keep | record::test_lock::name_holder;
     if (record::TestLock(db, block.order_address, keep_and_name, nullptr, &block.loaded_order) ||
         !block.loaded_order || file_number_of(block.loaded_order) != order_file(db)) {
-      if (block.loaded_order && file_number_of(block.loaded_order) != order_file(db)) {
-        record::rcdunlok(db, block.order_address);
-      }
       basecore::buf_free(std::exchange(block.loaded_order, nullptr));
       block.entry_made = 0;
       block.order_changed = 0;
@@ -148,9 +145,9 @@ void put_status(PWS& task, work_block& block, buf_block* order) {
 // The "#" line: name, street, and city, state and zip; a part that is empty leaves no separator.
 std::string name_address_text(buf_block* name) {
   const auto text = [&](int field) { return field::fld_text(name, field, 1); };
-  const std::string place(text::text_trim(text::join(text(get::name_field::city), " ",
-                                                     text(get::name_field::state), " ",
-                                                     text(get::name_field::zip))));
+  const std::string place(
+      text::text_trim(text::join(text(get::name_field::city), " ", text(get::name_field::state),
+                                 " ", text(get::name_field::zip))));
   std::string line;
   for (const std::string& part :
        {text(get::name_field::name), text(get::name_field::address), place}) {

@@ -63,7 +63,7 @@ bool salesman_may_view(int db, buf_block* order);
 // then, with the message, until it is signalled.
 void wait_for_filing(PWS& task, work_block& block);
 
-// Gives back the order on the screen: its buffer, and the lock that change mode took.
+// Gives back the order on the screen: its buffer, and with it the lock that change mode took.
 void drop_loaded_order(PWS& task, work_block& block);
 
 // The three rates of the installation's settings (millionths): the first of the seed, non-seed

@@ -140,20 +140,20 @@ TEST_F(SeedBrowse, EachKindOfKeyNarrowsTheBrowse) {
     const char* key;
     std::vector<std::string> found;
   } cases[] = {
-      {zr_screen::on, "7001", {"7001"}},                   // 8: a text
-      {zr_screen::on, "6999..7000", {"6999", "7000"}},     // 8: a range
-      {zr_screen::od, "03/05/2026", {"7001"}},             // 3: a day
-      {zr_screen::od, ">03/01/2026", {"7000", "7001"}},    // 3
-      {83, "36", {"7001"}},                                // 4: a unit price held as text
-      {zr_screen::fl, "0", {"6999"}},                      // 15: status letters
-      {zr_screen::na, "SMITH*", {"7001"}},                 // 8: the customer's name
-      {zr_screen::na, "=C100", {"6999", "7000"}},          // 16: the customer itself
-      {61, "C", {"7000"}},                                 // 18: line codes
-      {57, "INV-77", {"7000"}},                            // the invoice's number
-      {57, "=INV-77", {"7000"}},                           // the invoice itself
-      {zr_screen::cs, "7000", {"7001"}},                   // the contract order's number
-      {zr_screen::in, "CN-8120", {"6999", "7000"}},        // an item of any line
-      {78, "HYBRID*", {"6999", "7000"}},                   // a description of any line
+      {zr_screen::on, "7001", {"7001"}},                 // 8: a text
+      {zr_screen::on, "6999..7000", {"6999", "7000"}},   // 8: a range
+      {zr_screen::od, "03/05/2026", {"7001"}},           // 3: a day
+      {zr_screen::od, ">03/01/2026", {"7000", "7001"}},  // 3
+      {83, "36", {"7001"}},                              // 4: a unit price held as text
+      {zr_screen::fl, "0", {"6999"}},                    // 15: status letters
+      {zr_screen::na, "SMITH*", {"7001"}},               // 8: the customer's name
+      {zr_screen::na, "=C100", {"6999", "7000"}},        // 16: the customer itself
+      {61, "C", {"7000"}},                               // 18: line codes
+      {57, "INV-77", {"7000"}},                          // the invoice's number
+      {57, "=INV-77", {"7000"}},                         // the invoice itself
+      {zr_screen::cs, "7000", {"7001"}},                 // the contract order's number
+      {zr_screen::in, "CN-8120", {"6999", "7000"}},      // an item of any line
+      {78, "HYBRID*", {"6999", "7000"}},                 // a description of any line
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(join(c.prompt, " ", c.key));

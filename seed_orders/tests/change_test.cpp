@@ -116,8 +116,8 @@ TEST_F(SeedChange, TheCombineSymbolIsRefusedOnLineOneOnly) {
     int line;
     const char* kept;
     bool refused;
-  } cases[] = {{"0", 1, "0", false},    {"5", 1, "5", false},  {"+", 1, "", true},
-               {"C+", 1, "C", true},    {"+", 2, "+", false},  {"C+5", 2, "C+5", false}};
+  } cases[] = {{"0", 1, "0", false}, {"5", 1, "5", false}, {"+", 1, "", true},
+               {"C+", 1, "C", true}, {"+", 2, "+", false}, {"C+5", 2, "C+5", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(join(c.code, " on line ", c.line));
     start();
@@ -189,7 +189,8 @@ TEST_F(SeedChange, ShowInvHandsTheUnitAndThePackTextOver) {
   show_inv();
   EXPECT_EQ(std::string(task.entry_arg, 3), std::string("80\0", 3));  // two characters
   EXPECT_EQ(std::string(task.entry_arg + 3), "BAG 80M KERNELS");
-  EXPECT_EQ(glnget::last_variety_shown(), std::make_pair(std::string("80"), std::string("BAG 80M KERNELS")));
+  EXPECT_EQ(glnget::last_variety_shown(),
+            std::make_pair(std::string("80"), std::string("BAG 80M KERNELS")));
   const std::string long_pack(120, 'P');
   put_slot(wb(), pa, long_pack, 2);
   show_inv();

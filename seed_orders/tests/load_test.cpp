@@ -73,8 +73,7 @@ TEST_F(SeedLoad, APlsFigureThatIsNoNumberIsShownAsStoredAndToldOnce) {
     });
     start();
     show_order("7000");
-    EXPECT_THAT(shown(),
-                ElementsAre("4 Order 7000 holds a PLS figure that is no number, line 1"));
+    EXPECT_THAT(shown(), ElementsAre("4 Order 7000 holds a PLS figure that is no number, line 1"));
     EXPECT_EQ(text(c.field == seed_order::quantity ? qo : ps), c.stored);
     EXPECT_EQ(text(up), "8000");  // nothing of the line was converted
     EXPECT_EQ(text(qo, 2), "4");

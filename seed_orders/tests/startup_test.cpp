@@ -67,7 +67,7 @@ TEST_F(SeedStartup, AnotherScreenIsLeftAlone) {
 TEST_F(SeedStartup, EachSettingIsOnOnlyForItsOwnValues) {
   const struct {
     const char* line;
-    uint16_t order_settings::* member;
+    uint16_t order_settings::*member;
     uint16_t expected;
   } cases[] = {
       {"", &order_settings::variety_first, 0},
@@ -167,7 +167,8 @@ TEST_F(SeedStartup, AMissingCodeGivesSlotZeroAndTheLookUpsMessage) {
 
 TEST_F(SeedStartup, TheCodesAndTheFieldMapResolveOnTheSeedScreen) {
   start();
-  for (size_t s = 0; s < seed_orders::slot_count; ++s) EXPECT_NE(wb().prompt_slots[s], 0) << prompt_codes[s];
+  for (size_t s = 0; s < seed_orders::slot_count; ++s)
+    EXPECT_NE(wb().prompt_slots[s], 0) << prompt_codes[s];
   EXPECT_EQ(prompt(on), zr_screen::on);
   EXPECT_EQ(prompt(od), zr_screen::od);
   EXPECT_EQ(prompt(na), zr_screen::na);
@@ -279,8 +280,8 @@ TEST_F(SeedStartup, AnOrderOfAnotherSalesmanIsRefusedBeforeItIsShown) {
   PWS& opener = make_opener();
   opener.handover_record = order("7000");  // LARSEN's
   start();
-  EXPECT_THAT(shown(), ElementsAre(
-                           "0 This order belongs to another\rsalesman. You may not view it."));
+  EXPECT_THAT(shown(),
+              ElementsAre("0 This order belongs to another\rsalesman. You may not view it."));
   EXPECT_TRUE(has_flag(task, close_screen));
   EXPECT_EQ(text(on), "7002");  // nothing of 7000 was shown
   EXPECT_EQ(wb().loaded_order, nullptr);

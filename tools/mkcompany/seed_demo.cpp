@@ -84,8 +84,8 @@ class seed_demo {
   }
 
  private:
-  dma variety(const char* number, const char* name, const char* description,
-              const char* category, const char* unit) {
+  dma variety(const char* number, const char* name, const char* description, const char* category,
+              const char* unit) {
     constexpr int category_field = 26;  // the item's category, as the look-ups read it
     return record_editor::create(db_, "INVENTORY")
         .text(seed_item::number, number)
