@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-filing configure
+  bench-invoices bench-advisory bench-post bench-filing bench-seed configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool zr
@@ -141,6 +141,10 @@ bench-lookups: configure
 bench-filing: configure
 	cmake --build --preset $(PRESET) --target filing_bench
 	$(BIN)/filing_bench
+
+bench-seed: configure
+	cmake --build --preset $(PRESET) --target seed_browse_bench
+	$(BIN)/seed_browse_bench
 
 bench-post: configure
 	cmake --build --preset $(PRESET) --target post_bench
