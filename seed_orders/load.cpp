@@ -34,7 +34,6 @@
 namespace seed_orders {
 namespace {
 
-constexpr task_flag no_load_repaint{&PWS::flag_word_1, 0x8000};
 constexpr uint32_t refusal_flags = 0x2000000;
 constexpr char no_edit_right[] = "You have insufficient privileges to edit this record.";
 constexpr char check_mark[] = "{{b=checkmark,w.16,d.08}}";
@@ -426,9 +425,9 @@ void load_order(PWS& task, int db) {
   const std::string name_line = slot_text(block, address_line);
   const std::string caption = text::join(number, ", ", name_line.substr(0, name_line.find('\xFE')))
                                   .substr(0, window_title_limit);
-  if (!has_flag(task, no_load_repaint) && task.window_dc != dc_handle::none) {
-    screen::scrndspl(redraw_all);
-  }
+  // Once the screen has been shown, its marked prompts alone would be repainted, and lines of the
+  // order shown before could stay in the list: the whole screen is painted again.
+  screen::scrndspl(redraw_all);
   menu::set_window_title(text::join("Sales Ord (", caption, ")"));
 }
 

@@ -327,6 +327,8 @@ void new_order(PWS& task, int db) {
   screen::screen_page(1);
   if (++block.new_document_count >= 2) screen::load_defaults(0);
 
+  // The number first: showing or hiding QE may paint the whole screen.
+  put_slot(block, on, new_order_number(task, block, db));
   if (block.quotation_mode) {
     uint32_t letters = acctutil::flags_from_text(slot_text(block, fl));
     letters = (letters & ~uint32_t{seed_order::status_bit::new_quotation_clears}) |
@@ -343,8 +345,6 @@ void new_order(PWS& task, int db) {
     }
     if (const uint16_t n = prompt_of(block, qe)) screen::vanish(n, 1);
   }
-
-  put_slot(block, on, new_order_number(task, block, db));
 
   block.credit_warned = 0;
   block.inventory_error_prompt = block.inventory_error_line = 0;
