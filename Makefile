@@ -33,6 +33,15 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_cash.script
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_guest.script
 	$(BIN)/dbtool show demo/COMPANY.DB ZK 5000
+	rm -rf demo-seed && $(BIN)/mkcompany --demo --seed demo-seed
+	$(BIN)/dbtool verify demo-seed/COMPANY.DB
+	$(BIN)/dbtool show demo-seed/COMPANY.DB ZR 7000
+	OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo-seed --screen ZR \
+	  --script tools/demo/seed_new.script
+	OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo-seed --screen ZR \
+	  --script tools/demo/seed_browse.script --png-dir demo-seed
+	OMBRIX_SEED_EDITION=1 OMBRIX_USER=ORTEGA $(BIN)/ombrix --company demo-seed --screen ZR \
+	  --script tools/demo/seed_salesman.script
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 	$(BIN)/ombrix --company demo --script tools/demo/contact.script
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/resize.script
