@@ -32,16 +32,6 @@ constexpr uint16_t invoice_prompt = 57;
 constexpr uint16_t invoice_found = 8, unfound_kind = 0x10;
 constexpr size_t number_text_limit = 20;  // of the invoice and name number keys
 
-struct handler_context {
-  PWS* task;
-  work_block* block;
-};
-
-handler_context context() {
-  PWS* const task = find_pws();
-  return {task, task ? block_of(*task) : nullptr};
-}
-
 struct browse_context {
   PWS* task;
   work_block* block;

@@ -24,16 +24,6 @@ constexpr size_t line_code_limit = 39, status_limit = 39;
 constexpr size_t unit_code_limit = 2, pack_limit = 96, pack_offset = 3;
 constexpr char combine_symbol = '+';
 
-struct handler_context {
-  PWS* task;
-  work_block* block;
-};
-
-handler_context context() {
-  PWS* const task = find_pws();
-  return {task, task ? block_of(*task) : nullptr};
-}
-
 // The links a change at the prompt keeps besides its own: the further links of an account group,
 // the lot of an item.
 int kept_links_after(const work_block& block, uint16_t prompt) {

@@ -30,16 +30,6 @@ constexpr task_flag cursor_to_number{&PWS::flag_word_5, 0x2000};
 constexpr int removal_log_mode = 2;
 constexpr uint32_t redisplay_value = 0x2000;
 
-struct handler_context {
-  PWS* task;
-  work_block* block;
-};
-
-handler_context context() {
-  PWS* const task = find_pws();
-  return {task, task ? block_of(*task) : nullptr};
-}
-
 bool has_right(PWS& task, uint32_t bit) {
   const flag_scope rights(task, seed_startup);
   return userprefs::user_right(rights_group, rights_program, bit);

@@ -15,6 +15,7 @@
 #include "platform/field/field.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/menu/menu.h"
+#include "platform/string/compare.h"
 #include "platform/string/quantities.h"
 #include "platform/string/text.h"
 #include "platform/taxrates/taxrates.h"
@@ -46,10 +47,6 @@ constexpr uint32_t quotation_expiry_shown = 0x1000000, quotation_expiry_hidden =
 constexpr uint32_t redraw_all = 7;
 constexpr int64_t one = 10'000;
 constexpr int64_t discount_scale = 1;  // `customer.discount_pct` is millionths already
-
-void copy_text(char* to, size_t size, std::string_view text) {
-  std::snprintf(to, size, "%.*s", static_cast<int>(text.size()), text.data());
-}
 
 int64_t header(buf_block* order, int value) {
   return field::fld_num(order, value, seed_order::header_width);
@@ -169,8 +166,8 @@ void read_customer(work_block& block, int db, dma customer_link) {
   buf_block* const record = customer.get();
   const auto flags = field::fld_num(record, customer::flags, customer::flags_width);
   block.customer_requires_po = (flags & customer::flag::po_required) != 0;
-  copy_text(block.customer_price_code, sizeof block.customer_price_code,
-            field::fld_text(record, customer::price_code, 1).substr(0, price_code_limit));
+  text::copy_text(block.customer_price_code, sizeof block.customer_price_code,
+                  field::fld_text(record, customer::price_code, 1).substr(0, price_code_limit));
   account_text& account = block.customer_line_account;
   account = {};
   account.value.main = field::fld_num(record, customer::account_a, 1);
@@ -181,8 +178,8 @@ void read_customer(work_block& block, int db, dma customer_link) {
   }
   account.value.job = field::fld_num(record, customer::account_a, 6);
   get::dspaccount(&account.value, account.text, static_cast<int>(account_text_size));
-  copy_text(block.account_mask, sizeof block.account_mask,
-            field::fld_text(record, customer::account_mask, 1).substr(0, mask_limit));
+  text::copy_text(block.account_mask, sizeof block.account_mask,
+                  field::fld_text(record, customer::account_mask, 1).substr(0, mask_limit));
   block.credit_balance = field::fld_num(record, customer::balance, customer::balance_width);
   block.credit_limit =
       sales::whole_of(field::fld_text(record, customer::credit_limit, 1)).value_or(0);
@@ -210,7 +207,7 @@ void put_customer(PWS& task, work_block& block, int db, buf_block* order) {
       taxrates::get_tax_rate(db, link, field::fld_num(order, seed_order::ship_to, 1),
                              static_cast<uint16_t>(header(order, seed_order::order_date)), work,
                              tax_flag, block.tax_text, sizeof block.tax_text, nullptr);
-  copy_text(block.tax_text2, sizeof block.tax_text2, work);
+  text::copy_text(block.tax_text2, sizeof block.tax_text2, work);
   read_customer(block, db, field::fld_num(name.get(), get::name_field::customer_link, 1));
   block.name_error_prompt = 0;
 }
@@ -400,8 +397,8 @@ void load_order(PWS& task, int db) {
 
   put_slot(block, mode, block.order_changed ? "Change:" : "Select:");
   const std::string number = slot_text(block, on).substr(0, handover_limit);
-  copy_text(task.handover_text, sizeof task.handover_text, number);
-  copy_text(task.handover_text2, sizeof task.handover_text2, number);
+  text::copy_text(task.handover_text, sizeof task.handover_text, number);
+  text::copy_text(task.handover_text2, sizeof task.handover_text2, number);
   task.handover_flag = number.empty() ? 0 : 1;
 
   block.browse_key.fill(0);

@@ -15,6 +15,7 @@
 #include "platform/index/index.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/menu/menu.h"
+#include "platform/string/compare.h"
 #include "platform/string/key_compare.h"
 #include "platform/string/quantities.h"
 #include "platform/string/text.h"
@@ -56,10 +57,6 @@ constexpr char window_title[] = "Sales Order/Contract";
 constexpr uint32_t shown_status_flags = 0x2000;
 constexpr uint32_t repaint_current = 0x24;
 constexpr int special_keys_field = 30;  // of the screen record: a prompt's special keys
-
-void copy_text(char* to, size_t size, std::string_view text) {
-  std::snprintf(to, size, "%.*s", static_cast<int>(text.size()), text.data());
-}
 
 std::string setting(std::string_view key) {
   return userprefs::user_setting(0, userprefs::user_scope, key);
@@ -116,8 +113,10 @@ void read_settings(work_block& block) {
   s.all_items_taxable = first_is_not_n(setting("ALLITEMSTAXABLE"));
   s.no_specie_match = first_is_y(setting("NOSPECIEMATCH"));
   s.use_price_table = setting("USEPRICETABLE").starts_with('Y');
-  copy_text(s.scan_prefix, sizeof s.scan_prefix, setting("SCANCODEPREFIX").substr(0, scan_limit));
-  copy_text(s.scan_suffix, sizeof s.scan_suffix, setting("SCANCODESUFFIX").substr(0, scan_limit));
+  text::copy_text(s.scan_prefix, sizeof s.scan_prefix,
+                  setting("SCANCODEPREFIX").substr(0, scan_limit));
+  text::copy_text(s.scan_suffix, sizeof s.scan_suffix,
+                  setting("SCANCODESUFFIX").substr(0, scan_limit));
 }
 
 }  // namespace
@@ -181,8 +180,10 @@ void take_handover(PWS& task, work_block& block, int db) {
       opener->handover_record = 0;
       return;
     }
-    copy_text(block.saved_handover_text, sizeof block.saved_handover_text, task.handover_text);
-    copy_text(block.saved_handover_text2, sizeof block.saved_handover_text2, task.handover_text2);
+    text::copy_text(block.saved_handover_text, sizeof block.saved_handover_text,
+                    task.handover_text);
+    text::copy_text(block.saved_handover_text2, sizeof block.saved_handover_text2,
+                    task.handover_text2);
     block.saved_handover_flag = task.handover_flag;
     block.order_changed = 0;
     gbl().lookup_code = 0;
@@ -250,7 +251,7 @@ void ini() {
     for (char& c : locations) {
       if (c == ';') c = ',';
     }
-    copy_text(block.limit_locations, sizeof block.limit_locations, locations);
+    text::copy_text(block.limit_locations, sizeof block.limit_locations, locations);
   }
 
   task.date_prompt = prompt_of(block, od);
@@ -259,7 +260,8 @@ void ini() {
   basecore::buf_free(std::exchange(block.loaded_order, nullptr));
   block.order_address = 0;
   basecore::buf_free(std::exchange(block.scratch_record, record::rctmp()));
-  copy_text(block.bang_text, sizeof block.bang_text, slot_text(block, title).substr(0, text_limit));
+  text::copy_text(block.bang_text, sizeof block.bang_text,
+                  slot_text(block, title).substr(0, text_limit));
   block.search_state = {};
   block.search_state.temp_record = block.scratch_record;
   block.search_state.title_prompt = prompt_of(block, title);
@@ -286,7 +288,7 @@ void new_order(PWS& task, int db) {
 
   if (const uint16_t today = acctutil::today(); today != block.date_day) {
     block.date_day = today;
-    copy_text(block.date_text, sizeof block.date_text, text::date_to_digits8(today));
+    text::copy_text(block.date_text, sizeof block.date_text, text::date_to_digits8(today));
   }
   put_slot(block, od, block.date_text);
   put_slot(block, header_date, block.date_text);

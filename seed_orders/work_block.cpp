@@ -1,5 +1,6 @@
 #include "seed_orders/work_block.h"
 
+#include "common/find_pws.h"
 #include "common/lib_slots.h"
 #include "platform/field/field.h"
 #include "sales/task_block.h"
@@ -13,6 +14,11 @@ work_block* block_of(PWS& task) {
 
 work_block* make_block(PWS& task, bool* made) {
   return sales::make_task_block<work_block>(task, lib_slot::seed_orders, made);
+}
+
+handler_context context() {
+  PWS* const task = find_pws();
+  return {task, task ? block_of(*task) : nullptr};
 }
 
 std::string slot_text(const work_block& block, slot s, int line) {

@@ -101,11 +101,18 @@ struct work_block {
   int16_t saved_handover_flag;
 };
 
+// The calling thread's work space and its block, as a handler finds them; either may be null.
+struct handler_context {
+  PWS* task;
+  work_block* block;
+};
+
 // The calling task's block; null when it has none.
 work_block* block_of(PWS& task);
 // The block, made zeroed when the task has none yet; null only when the heap is exhausted. `made`
 // tells whether it was made now.
 work_block* make_block(PWS& task, bool* made = nullptr);
+handler_context context();
 
 inline uint16_t prompt_of(const work_block& block, slot s) { return block.prompt_slots[s]; }
 
