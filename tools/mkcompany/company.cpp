@@ -82,7 +82,8 @@ void fill_library(int db, bool seed) {
 // Every file of the company: a definition asked for is copied in from the libraries, the
 // edition's first while the seed edition is active.
 void take_definitions(int db, bool seed) {
-  for (const file_definition& file : file_definitions()) require(record::dadfil(db, file.name) != 0);
+  for (const file_definition& file : file_definitions())
+    require(record::dadfil(db, file.name) != 0);
   if (!seed) return;
   for (const file_definition& file : edition_file_definitions()) {
     require(record::dadfil(db, file.name) != 0);
