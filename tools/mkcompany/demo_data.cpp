@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -1221,51 +1222,56 @@ std::string seed_settings(std::string text) {
 }  // namespace
 
 void write_demo_settings(const std::filesystem::path& directory, bool seed) {
-  std::ofstream file(directory / userprefs::settings_file_name, std::ios::binary);
-  std::string text =
-      "# The demo installation's settings; a [USER] section may follow for a user's own.\n"
-      "CVE ONLY = N\n"
-      "DIR ZERO ON HAND = N\n"
-      "HIDE DORMANT = N\n"
-      "# Kits are exploded into their parts, serial, lot and location numbers asked for, and\n"
-      "# sales orders may start from quotes.\n"
-      "INSTALL OPTIONS = 40000\n"
-      "NAMEBOX_WAIT = N\n"
-      "SITE CODE = DEMO\n"
-      "STOP NEGATIVE INVENTORY = Y\n"
-      "# The recommendations are told to the grower and the commissioner.\n"
-      "ADVISORYNOTIFIED = GC\n"
-      "# The demo's clerk sees the balances in the account pick list, and may name serial, lot\n"
-      "# and location numbers.\n"
-      "[CLERK]\n"
-      "RIGHT 1,3 = 1\n"
-      "RIGHT 8,11 = 1\n"
-      "RIGHT 16,14 = 1\n"
-      "RIGHT 4,0 = 3\n"
-      "RIGHT 2,20 = 3\n"
-      "# The supervisor may set up printers and save their profiles.\n"
-      "# The demo's salesman LARSEN may open the sales-invoice and point-of-sale screens, and\n"
-      "# file new invoices (0x2) and changed ones (0x40); each invoice filed is printed ('8').\n"
-      "[LARSEN]\n"
-      "RIGHT 2,20 = CF\n"
-      "RIGHT 8,11 = 3\n"
-      "PIM = 8\n"
-      "RIGHT 4,9 = 43\n"
-      "RIGHT 4,22 = 1\n"
-      "RIGHT 16,14 = 17\n"
-      "RIGHT 4,0 = 17\n"
-      "# and the sales-order screen, where he may change stored orders; the salesman rule\n"
-      "# applies to him, and without \"LSV\" he sees every order.\n"
-      "RIGHT 4,27 = 11F\n"
-      "# The second salesman ORTEGA opens the sales-order screen and sees his own orders only.\n"
-      "[ORTEGA]\n"
-      "RIGHT 4,27 = 101\n"
-      "LSV = Y\n"
-      "[SUPERVISOR]\n"
-      "RIGHT 268435551,31 = 20\n"
-      "RIGHT 268435456,0 = 8000\n";
-  file << (seed ? seed_settings(std::move(text)) : text);
+  const std::filesystem::path path = directory / userprefs::settings_file_name;
+  std::ofstream file(path, std::ios::binary);
+  file
+      << "# The demo installation's settings; a [USER] section may follow for a user's own.\n"
+         "CVE ONLY = N\n"
+         "DIR ZERO ON HAND = N\n"
+         "HIDE DORMANT = N\n"
+         "# Kits are exploded into their parts, serial, lot and location numbers asked for, and\n"
+         "# sales orders may start from quotes.\n"
+         "INSTALL OPTIONS = 40000\n"
+         "NAMEBOX_WAIT = N\n"
+         "SITE CODE = DEMO\n"
+         "STOP NEGATIVE INVENTORY = Y\n"
+         "# The recommendations are told to the grower and the commissioner.\n"
+         "ADVISORYNOTIFIED = GC\n"
+         "# The demo's clerk sees the balances in the account pick list, and may name serial, lot\n"
+         "# and location numbers.\n"
+         "[CLERK]\n"
+         "RIGHT 1,3 = 1\n"
+         "RIGHT 8,11 = 1\n"
+         "RIGHT 16,14 = 1\n"
+         "RIGHT 4,0 = 3\n"
+         "RIGHT 2,20 = 3\n"
+         "# The supervisor may set up printers and save their profiles.\n"
+         "# The demo's salesman LARSEN may open the sales-invoice and point-of-sale screens, and\n"
+         "# file new invoices (0x2) and changed ones (0x40); each invoice filed is printed ('8').\n"
+         "[LARSEN]\n"
+         "RIGHT 2,20 = CF\n"
+         "RIGHT 8,11 = 3\n"
+         "PIM = 8\n"
+         "RIGHT 4,9 = 43\n"
+         "RIGHT 4,22 = 1\n"
+         "RIGHT 16,14 = 17\n"
+         "RIGHT 4,0 = 17\n"
+         "# and the sales-order screen, where he may change stored orders; the salesman rule\n"
+         "# applies to him, and without \"LSV\" he sees every order.\n"
+         "RIGHT 4,27 = 11F\n"
+         "# The second salesman ORTEGA opens the sales-order screen and sees his own orders only.\n"
+         "[ORTEGA]\n"
+         "RIGHT 4,27 = 101\n"
+         "LSV = Y\n"
+         "[SUPERVISOR]\n"
+         "RIGHT 268435551,31 = 20\n"
+         "RIGHT 268435456,0 = 8000\n";
   if (!file) throw std::runtime_error("The settings file cannot be written.");
+  if (!seed) return;
+  file.close();
+  std::stringstream written;
+  written << std::ifstream(path, std::ios::binary).rdbuf();
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << seed_settings(written.str());
 }
 
 void write_demo_style(const std::filesystem::path& directory) {
