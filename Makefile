@@ -3,7 +3,8 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases configure
+  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed \
+  configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool zr
@@ -36,6 +37,15 @@ demo: configure
 	$(BIN)/dbtool show demo/COMPANY.DB PO PO2001
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_guest.script
 	$(BIN)/dbtool show demo/COMPANY.DB ZK 5000
+	rm -rf demo-seed && $(BIN)/mkcompany --demo --seed demo-seed
+	$(BIN)/dbtool verify demo-seed/COMPANY.DB
+	$(BIN)/dbtool show demo-seed/COMPANY.DB ZR 7000
+	OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo-seed --screen ZR \
+	  --script tools/demo/seed_new.script
+	OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo-seed --screen ZR \
+	  --script tools/demo/seed_browse.script --png-dir demo-seed
+	OMBRIX_SEED_EDITION=1 OMBRIX_USER=ORTEGA $(BIN)/ombrix --company demo-seed --screen ZR \
+	  --script tools/demo/seed_salesman.script
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 	$(BIN)/ombrix --company demo --script tools/demo/contact.script
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/resize.script
@@ -150,6 +160,10 @@ bench-lookups: configure
 bench-filing: configure
 	cmake --build --preset $(PRESET) --target filing_bench
 	$(BIN)/filing_bench
+
+bench-seed: configure
+	cmake --build --preset $(PRESET) --target seed_browse_bench
+	$(BIN)/seed_browse_bench
 
 bench-post: configure
 	cmake --build --preset $(PRESET) --target post_bench

@@ -243,6 +243,13 @@ struct GBL {
   // The purchase documents.
   std::atomic<dma> default_centre;  // the profit centre of new purchase invoices; 0 none
   std::atomic<const void*> purchasing_instance;
+  // The seed edition.
+  std::atomic<int16_t> quote_mode_request;  // one-shot: 1 opens the next seed order screen as a
+                                            // quotation; read and cleared in one exchange
+  std::atomic<const void*> seed_orders_instance;
+  std::string pdf_folder, pdf_viewer, picture_folder;  // configured folders and the PDF viewer
+  std::string data_root, data_folder;  // the two parts of the installation's data place
+  uint16_t host_version_major, host_version_minor;
 };
 
 // `picture_flags`

@@ -51,11 +51,22 @@ constexpr form_button advice_form[] = {{"New", advice_clear},
                                        {"Next", advice_next},
                                        {"Quit", advice_quit}};
 
+// The seed order screen: its quit is the one Esc runs, which asks before changes are left.
+constexpr button_action seed_clear[] = {{"_glnzr", "clear"}};
+constexpr button_action seed_previous[] = {{"_glnzr", "previous"}};
+constexpr button_action seed_next[] = {{"_glnzr", "next"}};
+constexpr button_action seed_quit[] = {{"_glnzr", "quit"}};
+constexpr form_button seed_form[] = {{"New", seed_clear},
+                                     {"Previous", seed_previous},
+                                     {"Next", seed_next},
+                                     {"Quit", seed_quit}};
+
 constexpr form_buttons forms[] = {
     {"ZB", 300, 528, invoice_form},
     {"POS", 300, 528, invoice_form},
     {"TIMETICKET", 300, 370, ticket_form},
     {"ADVICE", 340, 516, advice_form},
+    {"ZR", 300, 530, seed_form},
 };
 
 // The buttons made for a task's screen, each with the action it runs, made anew at every start of

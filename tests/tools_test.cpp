@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <span>
 
 #include "platform/acctutil/acctutil.h"
 #include "platform/basecore/int64.h"
@@ -86,7 +87,7 @@ struct DemoCompany : task_test {
 };
 
 TEST_F(DemoCompany, EveryIndexOfEveryFileLeadsToItsRecords) {
-  for (const std::string_view name : standard_file_names) {
+  for (const std::string_view name : std::span(standard_file_names).first(first_edition_kind)) {
     const int file = dadfil(db, name);
     std::set<dma> all;
     for (dma at = mlfirst(db, file); at != 0; at = mlget(db, at, 1)) all.insert(at);

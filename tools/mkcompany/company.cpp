@@ -17,6 +17,7 @@
 #include "tools/mkcompany/palettes.h"
 #include "tools/mkcompany/record_editor.h"
 #include "tools/mkcompany/screens.h"
+#include "tools/mkcompany/seed_demo.h"
 
 namespace mkcompany {
 namespace {
@@ -65,13 +66,28 @@ void make_database(const fs::path& path, const std::function<void(int db)>& fill
   fs::remove(intents_of(working));
 }
 
-void fill_library(int db) {
-  for (const auto& [name, number, indexes] : file_definitions()) {
+void define_files(int db, const std::vector<file_definition>& files) {
+  for (const auto& [name, number, indexes] : files) {
     require(dbselect::define_file(db, name, number, indexes) == number);
   }
+}
+
+void fill_library(int db, bool seed) {
+  define_files(db, file_definitions());
   write_installation_pictures(db);
-  write_screens(db, built_in_screens());
+  write_screens(db, seed ? edition_screens() : built_in_screens());
   write_library_palettes(db);
+}
+
+// Every file of the company: a definition asked for is copied in from the libraries, the
+// edition's first while the seed edition is active.
+void take_definitions(int db, bool seed) {
+  for (const file_definition& file : file_definitions())
+    require(record::dadfil(db, file.name) != 0);
+  if (!seed) return;
+  for (const file_definition& file : edition_file_definitions()) {
+    require(record::dadfil(db, file.name) != 0);
+  }
 }
 
 // The files are found in the directory, and the system library is the one there.
@@ -108,13 +124,17 @@ void make_company(const company_options& options) {
 
   work_in(directory);
   if (const fs::path library = directory / system_library_name; !exists_in_any_case(library)) {
-    make_database(library, fill_library);
+    make_database(library, [&](int db) { fill_library(db, options.seed); });
+  }
+  // The seed edition's definitions are found in its own library, before the system library's.
+  gbl().station.seed_edition = options.seed;
+  if (const fs::path edition = directory / edition_library_file;
+      options.seed && !exists_in_any_case(edition)) {
+    make_database(edition, [](int db) { define_files(db, edition_file_definitions()); });
   }
 
   make_database(company, [&](int db) {
-    // Asking for a file copies its definition in from the library.
-    for (const file_definition& file : file_definitions())
-      require(record::dadfil(db, file.name) != 0);
+    take_definitions(db, options.seed);
     if (options.demo) write_demo_pictures(db);  // first: the later rewrites leave free blocks
     write_defaults(db, options.supervisor_password);
     require(unique_buf(record::rcone(db, printer_profiles_record)) != nullptr);  // made empty
@@ -124,20 +144,20 @@ void make_company(const company_options& options) {
       require(profiles != nullptr);
       printers::store_demo_profiles(profiles.get(), gbl().station.user_name);
       require(record::rcwrt(db, profiles.get()) != 0);
-      fill_demo_data(db);
+      fill_demo_data(db, options.seed);
+      if (options.seed) fill_seed_demo(db);
       write_forms(db, read_forms({}));
       write_demo_company_list(db);
       write_demo_screens(db);
       write_demo_palettes(db);
-      write_demo_settings(directory);
+      write_demo_settings(directory, options.seed);
       write_demo_style(directory);
     }
   });
   // The demo's second company, which its company list names.
   if (options.demo && !exists_in_any_case(directory / branch_file_name)) {
-    make_database(directory / branch_file_name, [](int db) {
-      for (const file_definition& file : file_definitions())
-        require(record::dadfil(db, file.name) != 0);
+    make_database(directory / branch_file_name, [&](int db) {
+      take_definitions(db, options.seed);
       write_defaults(db, "");
       fill_branch(db);
     });

@@ -29,6 +29,7 @@ struct company_options {
   std::filesystem::path directory;
   std::string supervisor_password;  // empty for none
   bool demo = false;
+  bool seed = false;  // the seed edition: its library, its order screen and, with `demo`, its data
 };
 
 // Makes the company database, and the system library with the built-in screens unless the

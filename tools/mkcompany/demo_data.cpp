@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -175,7 +176,7 @@ const item items[] = {
 
 class demo_company {
  public:
-  explicit demo_company(int db) : db_(db) {}
+  demo_company(int db, bool seed) : db_(db), seed_(seed) {}
 
   void fill() {
     for (const account& each : accounts) add_account(each);
@@ -186,7 +187,7 @@ class demo_company {
     add_line_pricing();
     add_kit_items();
     add_orders();
-    add_order_screen_documents();
+    if (!seed_) add_order_screen_documents();
     add_job("J1001", "Spring Spraying", "C100");
     add_job("J1002", "Pasture Reseeding", "C200");
     add_lookup_jobs();
@@ -799,6 +800,10 @@ class demo_company {
   // linked from its item.
   void add_orders() {
     const dma corn = items_.at("CORN-101"), soy = items_.at("SOY-220");
+    const dma purchase =
+        create("PO").text(1, "PO2001").link(2, soy).link(5, 0).text(11, "100").write();
+    change(soy).link(11, purchase).write();
+    if (seed_) return;  // the seed edition's orders are of a layout of their own
     const dma order = create("ZR")
                           .text(1, "SO1001")
                           .header(-2, 2, text::text_to_date("01/20/2026"))
@@ -816,9 +821,6 @@ class demo_company {
                           .text(14, "30")
                           .write();
     change(corn).link(12, order).write();
-    const dma purchase =
-        create("PO").text(1, "PO2001").link(2, soy).link(5, 0).text(11, "100").write();
-    change(soy).link(11, purchase).write();
   }
 
   // What the sales-order screen shows beside SO1001: two open quotes of C100 (Q2001 until the
@@ -1304,16 +1306,41 @@ class demo_company {
   }
 
   int db_;
+  bool seed_;
   std::map<std::string, dma> ledger_, names_, jobs_, items_, stock_records_;
   int64_t stock_value_ = 0;
 };
 
 }  // namespace
 
-void fill_demo_data(int db) { demo_company(db).fill(); }
+void fill_demo_data(int db, bool seed) { demo_company(db, seed).fill(); }
 
-void write_demo_settings(const std::filesystem::path& directory) {
-  std::ofstream file(directory / userprefs::settings_file_name, std::ios::binary);
+namespace {
+
+// The seed edition's lines: its options, tax rates and the seed order screen's rights.
+std::string seed_settings(std::string text) {
+  constexpr std::string_view larsen_orders = "RIGHT 4,27 = 11F\n";
+  const size_t at = text.find(larsen_orders);
+  if (at == std::string::npos) throw std::runtime_error("The settings have no order rights.");
+  // LARSEN may also void (0x8), remove (0x10) and delete (0x80) seed orders.
+  text.replace(at, larsen_orders.size(), "RIGHT 4,27 = 1FF\n");
+  constexpr std::string_view first_user = "[CLERK]\n";
+  const size_t users = text.find(first_user);
+  if (users == std::string::npos) throw std::runtime_error("The settings have no users.");
+  text.insert(users,
+              "# The seed edition: its varieties and lots, its own lookups, and the tax rates of\n"
+              "# seed and of everything else.\n"
+              "INSTALL OPTIONS2 = 80\n"
+              "SEEDTAXRATE = 6\n"
+              "NONSEEDTAXRATE = 5\n");
+  return text;
+}
+
+}  // namespace
+
+void write_demo_settings(const std::filesystem::path& directory, bool seed) {
+  const std::filesystem::path path = directory / userprefs::settings_file_name;
+  std::ofstream file(path, std::ios::binary);
   file
       << "# The demo installation's settings; a [USER] section may follow for a user's own.\n"
          "CVE ONLY = N\n"
@@ -1357,6 +1384,11 @@ void write_demo_settings(const std::filesystem::path& directory) {
          "RIGHT 268435551,31 = 20\n"
          "RIGHT 268435456,0 = 8000\n";
   if (!file) throw std::runtime_error("The settings file cannot be written.");
+  if (!seed) return;
+  file.close();
+  std::stringstream written;
+  written << std::ifstream(path, std::ios::binary).rdbuf();
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << seed_settings(written.str());
 }
 
 void write_demo_style(const std::filesystem::path& directory) {

@@ -124,4 +124,22 @@ const std::vector<file_definition>& file_definitions() {
   return files;
 }
 
+const std::vector<file_definition>& edition_file_definitions() {
+  // clang-format off
+  static const std::vector<file_definition> files = {
+      // The seed edition's orders, contracts, bookings and quotations
+      // (common/seed_order_records.h), in place of the standard orders: 1 the number, 30
+      // characters; 2 the customer, then the standard orders' status word, which this layout never
+      // writes, so that every order of a customer is listed.
+      {"ZR", 44, {"Number;0;1,8,30,U", "Customer;0;1,11,8;-14,2,2"}},
+      // Seed lots: the lot number, then its variety (an inventory record).
+      {"SEEDLOT", 45, {"Lot, item;0;1,8,20,U;1,11,8"}},
+      // Sales contracts: the number; the customer, then the flag word's low byte, so that a
+      // closed contract's key ends in 1.
+      {"CONTRACT", 46, {"Number;0;1,8,20,U", "Customer, closed;0;2,11,8;-4,1,1"}},
+  };
+  // clang-format on
+  return files;
+}
+
 }  // namespace mkcompany

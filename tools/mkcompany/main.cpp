@@ -14,7 +14,8 @@ namespace {
 
 int usage() {
   std::fputs(
-      "usage: mkcompany [--demo] DIR              make a company in DIR\n"
+      "usage: mkcompany [--demo] [--seed] DIR     make a company in DIR (--seed: of the seed\n"
+      "                                           edition)\n"
       "       mkcompany --screens DIR [SCREENS]   write the built-in screens, or the .screen "
       "files\n"
       "                                           of SCREENS, into the system library in DIR\n"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     const std::string_view argument = argv[i];
     if (argument == "--demo") {
       options.demo = true;
+    } else if (argument == "--seed") {
+      options.seed = true;
     } else if (argument.starts_with('-') || !options.directory.empty()) {
       return usage();
     } else {

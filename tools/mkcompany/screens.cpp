@@ -6,6 +6,7 @@
 #include "platform/funcnames/funcnames.h"
 #include "tools/mkcompany/company.h"
 #include "tools/mkcompany/embedded_screens.h"
+#include "tools/mkcompany/embedded_seed_screens.h"
 
 namespace mkcompany {
 
@@ -30,6 +31,25 @@ std::vector<screen_text::screen_file> built_in_screens() {
     files.push_back({std::string(name), std::string(text)});
     if (name == purchase_screen_file) files.push_back(receiving_screen(text));
   }
+  return files;
+}
+
+std::vector<screen_text::screen_file> edition_screens() {
+  // The seed edition's order screen in place of the standard one, and the main menu's entry
+  // "Seed Orders" starting it.
+  constexpr std::string_view menu_file = "ACCOUNTINGMENU.screen";
+  constexpr std::string_view seed_entry = "field 23 \"SCREEN  ) SEEDORDER\"";
+  constexpr std::string_view seed_screen_entry = "field 23 \"SCREEN  ) ZR\"";
+  std::vector<screen_text::screen_file> files = built_in_screens();
+  for (const auto& [name, text] : embedded_seed_screens()) {
+    const auto same = std::ranges::find(files, name, &screen_text::screen_file::name);
+    if (same != files.end()) same->text = text;
+  }
+  const auto menu = std::ranges::find(files, menu_file, &screen_text::screen_file::name);
+  if (menu == files.end()) throw std::runtime_error("The main menu's screen is missing.");
+  const size_t at = menu->text.find(seed_entry);
+  if (at == std::string::npos) throw std::runtime_error("The main menu has no seed orders.");
+  menu->text.replace(at, seed_entry.size(), seed_screen_entry);
   return files;
 }
 

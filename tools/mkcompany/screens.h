@@ -11,6 +11,11 @@ namespace mkcompany {
 // The screen files built into the program.
 std::vector<screen_text::screen_file> built_in_screens();
 
+// The same for a seed-edition company: the edition's screens of tools/mkcompany/seed_screens/ in
+// place of those of the same names, and the main menu's seed orders starting the seed order
+// screen.
+std::vector<screen_text::screen_file> edition_screens();
+
 // The NAME.screen files of a directory, in the order of their names. Throws when there are none.
 std::vector<screen_text::screen_file> screens_in(const std::filesystem::path& directory);
 

@@ -1,0 +1,82 @@
+// The exports of the seed order module, by their function numbers. Handlers that are not there
+// yet are absent: their numbers stay theirs.
+//
+//   1 ini             2 next            3 previous        4 group           5 setkey
+//   6 clear           7 view            8 delet           9 quit           10 file
+//  11 order          12 date           13 name           14 inventory      15 account
+//  16 terms          17 quantity       18 savefile       19 unit_of_measure 20 taxable
+//  21 label          22 flag           23 did_it_change  24 show_inv       25 FreightPaidBy
+//  26 say_void       27 contract       28 pls            29 GetPalletTagNumber 30 CustContract
+//  31 po             32 SetQuote       33 CheckProhibited 34 GetWeight     35 ResortVariety
+//  36 EnterEndUser   37 NextPage       38 QuikAdd        39 StoreCurrency  40 PDF
+//  41 SortLines      42 GlnPurgeZR
+//
+// The library exports no `version_info`.
+#include <iterator>
+#include <mutex>
+#include <utility>
+
+#include "common/export.h"
+#include "common/gbl.h"
+#include "common/module_handlers.h"
+#include "seed_orders/handlers.h"
+#include "seed_orders/seed_order.h"
+
+namespace seed_orders {
+namespace {
+
+// The library's entry: it keeps nothing but the global block, which `gbl()` fetches once.
+struct module_entry {
+  module_entry() { gbl().seed_orders_instance = this; }
+} const entry;
+
+const module_handler entries[] = {
+    {1, "ini", ini},
+    {2, "next", next},
+    {3, "previous", previous},
+    {4, "group", group},
+    {5, "setkey", setkey},
+    {6, "clear", clear},
+    {7, "view", view},
+    {8, "delet", delet},
+    {9, "quit", quit},
+    {10, "file", file},
+    {18, "savefile", savefile},
+    {20, "taxable", taxable},
+    {21, "label", label},
+    {22, "flag", flag},
+    {23, "did_it_change", did_it_change},
+    {24, "show_inv", show_inv},
+};
+
+std::mutex calls_lock;
+std::vector<std::string> calls;
+
+}  // namespace
+
+void record_call(std::string text) {
+  const std::lock_guard hold(calls_lock);
+  calls.push_back(std::move(text));
+}
+
+std::vector<std::string> take_recorded_calls() {
+  const std::lock_guard hold(calls_lock);
+  return std::exchange(calls, {});
+}
+
+void file() { record_call("file"); }
+void savefile() { record_call("savefile"); }
+void price_line(int, int mode) { record_call("price_line " + std::to_string(mode)); }
+void post_order(buf_block*, buf_block*) { record_call("post_order"); }
+void unpost_order(buf_block*, dma address) {
+  record_call("unpost_order " + std::to_string(address));
+}
+void release_contract_order(int, dma contract) {
+  record_call("release_contract_order " + std::to_string(contract));
+}
+void make_shipment_number(PWS&) { record_call("make_shipment_number"); }
+
+}  // namespace seed_orders
+
+extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {
+    std::size(seed_orders::entries), seed_orders::entries};

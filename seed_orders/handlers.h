@@ -1,0 +1,42 @@
+// The handlers that the seed order module exports, and the calls whose work comes with later
+// steps of the module, each recorded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/buf_block.h"
+#include "common/pws.h"
+
+namespace seed_orders {
+
+void ini();
+void next();
+void previous();
+void group();
+void setkey();
+void clear();
+void view();
+void delet();
+void quit();
+void taxable();
+void label();
+void flag();
+void did_it_change();
+void show_inv();
+
+// Recorded until their steps land: each call leaves its name (and what it was given) in the list
+// that `take_recorded_calls` gives.
+void file();
+void savefile();
+void price_line(int db, int mode);
+void post_order(buf_block* source, buf_block* target);
+void unpost_order(buf_block* order, dma address);
+void release_contract_order(int db, dma contract);
+void make_shipment_number(PWS& task);
+
+// The calls recorded since the last look, in order; for tests.
+std::vector<std::string> take_recorded_calls();
+void record_call(std::string text);
+
+}  // namespace seed_orders

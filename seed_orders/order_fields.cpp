@@ -1,0 +1,56 @@
+#include "seed_orders/order_fields.h"
+
+#include <algorithm>
+
+#include "common/seed_order_records.h"
+#include "platform/_glnzb/origin_text.h"
+#include "platform/field/field.h"
+#include "platform/string/text.h"
+
+namespace seed_orders {
+void store_mapped(const work_block& block, buf_block* order) {
+  for (size_t i = 0; i < block.map_count; ++i) {
+    const uint16_t prompt = block.map_prompts[i];
+    if (!prompt) continue;
+    const std::string text = field::fld_text(0, prompt, 0);
+    if (text.empty()) continue;
+    // WVL comes after WV in the map: its text replaces WV's.
+    field::fld_put(order, block.map_fields[i], 0, text);
+  }
+}
+
+void store_dates_and_lines(const work_block& block, buf_block* order) {
+  const std::pair<slot, int> dates[] = {{od, seed_order::order_date},
+                                        {sd, seed_order::sd_date},
+                                        {dd, seed_order::dd_date},
+                                        {ddt, seed_order::ddt_date}};
+  for (const auto& [s, value] : dates) {
+    if (const uint16_t day = text::text_to_date(slot_text(block, s))) {
+      field::fld_put_num(order, value, seed_order::header_width, day);
+    }
+  }
+  const int lines =
+      std::max(prompt_of(block, pa) ? field::fld_count(0, prompt_of(block, pa)) : 0,
+               prompt_of(block, loc) ? field::fld_count(0, prompt_of(block, loc)) : 0);
+  for (int line = 1; line <= lines; ++line) {
+    field::fld_put(
+        order, seed_order::origin, line,
+        glnzb::describe_element(slot_text(block, pa, line), slot_text(block, loc, line)));
+  }
+  field::fld_put(order, seed_order::status, 1, slot_text(block, fl));
+}
+
+void store_account(const work_block& block, buf_block* order) {
+  dma links[seed_order::account_links] = {};
+  for (int k = 0; k < seed_order::account_links; ++k) links[k] = slot_link(block, ag, 1, k);
+  if (!links[0]) return;
+  if (!links[1]) links[1] = block.order_profit_centre;
+  field::fld_put_num(order, seed_order::account, 1, links[0]);
+  for (int k = 1; k + 1 < seed_order::account_links && links[k]; ++k) {
+    field::fld_put_num(order, seed_order::account, k + 1, links[k]);
+  }
+  const int job = seed_order::account_links - 1;
+  if (links[job]) field::fld_put_num(order, seed_order::account, job + 1, links[job]);
+}
+
+}  // namespace seed_orders

@@ -1,0 +1,149 @@
+#include "tools/mkcompany/seed_demo.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/gbl.h"
+#include "common/index_key.h"
+#include "common/seed_order_records.h"
+#include "platform/string/text.h"
+#include "record/indexes.h"
+#include "tools/mkcompany/record_editor.h"
+
+namespace mkcompany {
+namespace {
+
+namespace so = seed_order;
+
+// Numbers of the demo's varieties, lots and orders.
+constexpr char soybean[] = "SB-2950", corn[] = "CN-8120";
+
+dma find(int db, file_kind kind, std::string_view key_text) {
+  index_key key{};
+  std::memcpy(key.data(), key_text.data(), std::min(key_text.size(), key.size()));
+  const dma found = record::ixexac(db, gbl().file_tables[db].of(kind).index(1), key);
+  require(found != 0);
+  return found;
+}
+
+class seed_demo {
+ public:
+  explicit seed_demo(int db) : db_(db) {}
+
+  void fill() {
+    const dma soy = variety(soybean, "SOYBEAN", "PRAIRIE 2950", "SOY", "U");
+    const dma hybrid = variety(corn, "HYBRID", "X8120", "CORN", "80M");
+    // L601: 50 lb a unit at 92 percent germination and 98 percent purity, 45.08 lb of pure live
+    // seed; L602 came from it.
+    const dma l601 = lot("L601", soy, "50", "9200", "9800", 0);
+    const dma l602 = lot("L602", soy, "50", "9000", "9900", l601);
+
+    const dma miller = find(db_, file_kind::name, "C100");
+    const dma smith = find(db_, file_kind::name, "C200");
+    const dma larsen = find(db_, file_kind::name, "E100");
+    const dma ortega = find(db_, file_kind::name, "E200");
+    const dma receivable = find(db_, file_kind::ledger, "1200");
+    const dma sales = find(db_, file_kind::ledger, "4010");
+    const auto day = [](const char* date) { return text::text_to_date(date); };
+
+    // 7000: 10 units of L601 priced by pure live seed, stored as PLS figures (450.8 lb at 0.80 a
+    // pound, cost 0.60), and 4 units of the hybrid in units.
+    record_editor first = order("7000", day("03/02/2026"), miller, larsen, receivable);
+    line(first, 1, soy, l601, "450.8", "8000", "6000", "U", "SOYBEAN PRAIRIE 2950", sales)
+        .text(so::pls_mark, "Y", 1)
+        .text(so::pls_factor, "450800", 1);
+    line(first, 2, hybrid, 0, "4", "2150000", "1600000", "80M", "HYBRID X8120", sales)
+        .text(so::pls_mark, ".", 2);
+    const dma order_7000 = first.write();
+
+    record_editor second = order("7001", day("03/05/2026"), smith, ortega, receivable);
+    line(second, 1, soy, l602, "20", "360000", "270000", "U", "SOYBEAN PRAIRIE 2950", sales);
+    const dma order_7001 = second.write();
+
+    record_editor voided = order("6999", day("02/20/2026"), miller, larsen, receivable);
+    line(voided, 1, hybrid, 0, "2", "2150000", "1600000", "80M", "HYBRID X8120", sales)
+        .text(so::status, std::string(1, so::letter::voided));
+    voided.write();
+
+    // The links filing makes: each item and lot names the orders that hold it, the newest first.
+    // A voided order holds none.
+    record_editor::change(db_, soy)
+        .link(seed_item::order_links, order_7001, 1)
+        .link(seed_item::order_links, order_7000, 2)
+        .write();
+    record_editor::change(db_, hybrid).link(seed_item::order_links, order_7000, 1).write();
+    record_editor::change(db_, l601).link(seed_lot::order_links, order_7000, 1).write();
+    record_editor::change(db_, l602).link(seed_lot::order_links, order_7001, 1).write();
+
+    record_editor::create(db_, "DOCNUMBER")
+        .text(1, "ZR")
+        .text(2, "ON")
+        .text(3, "0")
+        .text(4, "7002")
+        .write();
+  }
+
+ private:
+  dma variety(const char* number, const char* name, const char* description, const char* category,
+              const char* unit) {
+    constexpr int category_field = 26;  // the item's category, as the look-ups read it
+    return record_editor::create(db_, "INVENTORY")
+        .text(seed_item::number, number)
+        .text(seed_item::variety, name)
+        .text(seed_item::description, description)
+        .text(category_field, category)
+        .text(seed_item::unit_code, unit)
+        .write();
+  }
+
+  dma lot(const char* number, dma item, const char* pounds, const char* germination,
+          const char* purity, dma parent) {
+    record_editor record = record_editor::create(db_, seed_lot::file_name);
+    record.text(seed_lot::number, number)
+        .link(seed_lot::item, item)
+        .text(seed_lot::germination, germination)
+        .text(seed_lot::purity, purity)
+        .text(seed_lot::test_date, "01152026")
+        .text(seed_lot::unit_weight, pounds)
+        .text(seed_lot::seeds_per_pound, "2800");
+    if (parent) record.link(seed_lot::parent, parent);
+    return record.write();
+  }
+
+  record_editor order(const char* number, uint16_t date, dma customer, dma salesman,
+                      dma receivable) {
+    record_editor record = record_editor::create(db_, so::file_name);
+    record.text(so::number, number)
+        .header(so::order_date, so::header_width, date)
+        .link(so::customer, customer)
+        .link(so::salesman, salesman)
+        .link(so::account, receivable, 1)
+        .text(so::ship_via, "OUR TRUCK")
+        .text(so::terms, "Net 30");
+    return record;
+  }
+
+  record_editor& line(record_editor& record, int n, dma item, dma lot, const char* quantity,
+                      const char* price, const char* cost, const char* unit,
+                      const char* description, dma account) {
+    record.link(so::item, item, n)
+        .link(so::lot, lot, n)
+        .text(so::quantity, quantity, n)
+        .text(so::unit_price, price, n)
+        .text(so::unit_cost, cost, n)
+        .text(so::unit, unit, n)
+        .text(so::description, description, n)
+        .text(so::taxable, "N", n)
+        .text(so::line_id, std::to_string(n), n)
+        .link(so::line_account, account, n);
+    return record;
+  }
+
+  int db_;
+};
+
+}  // namespace
+
+void fill_seed_demo(int db) { seed_demo(db).fill(); }
+
+}  // namespace mkcompany
