@@ -379,7 +379,7 @@ std::string new_order_number(PWS& task, const work_block& block, int db) {
     }
     return number.size() <= date_number_digits + 4 ? number : std::string();
   }
-  const std::string station = gbl().station_text;
+  const std::string station = gbl().station_text.get();
   if (block.quotation_mode) {
     std::string number = docnumber::next_doc_number(db, seed_order::counter_file,
                                                     seed_order::counter_code, 2, station);
