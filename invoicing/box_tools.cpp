@@ -44,7 +44,7 @@ std::string two_decimals(std::string_view value) {
   std::string shown;
   pictures::picture_format(amount_picture, value, shown);
   if (shown.size() >= 2) shown.resize(shown.size() - 2);
-  return shown;
+  return std::string(text::text_trim(shown));
 }
 
 std::string box_row(buf_block* item) {

@@ -43,11 +43,17 @@ bool in_group(const mark_columns& c, int line) {
   return !field::fld_text(0, c.ds, line).empty() || field::fld_num(0, c.in, line) != 0;
 }
 
-// Every value of the line emptied: the texts it has become empty, its numbers 0.
+// Every value of the line emptied: the texts it has become empty, its numbers 0. Zero numbers
+// left at a prompt's end are dropped, as a line that was never written has none (a zero reads
+// the same as none): writing the summary's accounts filled the lines before it with them.
 void empty_line(const mark_columns& c, int line) {
   for (const uint16_t prompt : c.line) {
     if (field::fld_count(0, prompt) >= line) field::fld_put(0, prompt, line, "");
     if (field::fld_count_num(0, prompt) >= line) field::fld_put_num(0, prompt, line, 0);
+    for (int last = field::fld_count_num(0, prompt);
+         last >= 1 && field::fld_num(0, prompt, last) == 0; --last) {
+      field::fld_del_num(0, prompt, last);
+    }
   }
 }
 
