@@ -189,3 +189,37 @@ TEST_F(SerialPick, TheSubScreenStripsAScansLeadInAndQuitEmptiesTheEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the customer's own entries only, an entry whose further link (byte 34 of the index by item)
+// is not the invoice customer's is not listed: the demo's lots carry none.
+TEST_F(SerialPick, TheCustomersOwnEntriesAloneAreListed) {
+  gbl().install_options2.assign(0x2000, true);
+  line_of("CORN-101", "5", "100");
+  field::fld_put_num(0, prompt(nm), 1, 4321);
+  const std::vector<std::string> before = line(1);
+  zb_serial();
+  texts messages = shown();
+  std::erase_if(messages, [](const std::string& m) { return m.find("\rSelect") != m.npos; });
+  EXPECT_THAT(messages, ElementsAre("4 No serial/lot/location numbers found"));
+  EXPECT_THAT(dbselect::take_pick_lists(), IsEmpty());
+  EXPECT_EQ(line(1), before);
+}
+
+TEST_F(SerialPick, TheSubScreenShowsTheCallingLinesPrice) {
+  put_slot(*block(), up, "2450000", 2);
+  task.cur_line = 2;
+  PWS* const caller = &task;
+  as_other_task([&] {
+    PWS& sub = *find_pws();
+    sub.pws_parent = caller;
+    sub.data_record = record::rctmp();
+    serial_ini();
+    EXPECT_EQ(field::fld_text(0, serial_price_prompt, 1), "2450000");
+    basecore::buf_free(std::exchange(sub.data_record, nullptr));
+  });
+  EXPECT_EQ(block()->serial_line, 2);
+}
+
+}  // namespace
