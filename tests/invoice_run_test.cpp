@@ -24,6 +24,20 @@ struct InvoiceRuns : task_test {
   std::string company;
 };
 
+TEST_F(InvoiceRuns, TwoLotsMarkedForALineFillItAndALineBelowIt) {
+  const program_result result = run("LARSEN", "line_marks.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const std::string& line :
+       {"box 100c00 2,35 CORN-101 - Hybrid Seed Corn 101              \\x0DSelect 2 More Items \n"s,
+        "  1: 1 | L2401 | 3 |  | 4\n  2: 1 | L2402 | 4 |  | 4\n  marked 2\n"s,
+        "  103 QO 1 = 3\n  103 QO 2 = 2\n"s,
+        "  105 IN 1 = CORN-101.L2401\n  105 IN 2 = CORN-101.L2402\n"s,
+        "  111 UP 1 = 2450000\n  111 UP 2 = 2450000\n"s,
+        "  113 AM 1 = 73500\n  113 AM 2 = 49000\n"s}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+}
+
 TEST_F(InvoiceRuns, ANewInvoiceHasItsDefaultsAndAsksBeforeItIsAbandoned) {
   const program_result result = run("LARSEN", "invoice_new.script");
   EXPECT_EQ(result.status, 0) << result.output;

@@ -148,6 +148,7 @@ void finish_marked(pick_list_definition& list, open_list& open) {
   for (pick_row& row : open.shown.rows) {
     if (row.texts.size() > mark_column && row.texts[mark_column].starts_with('{')) {
       row.texts[mark_column] = std::string(taken_mark);
+      ++open.shown.marked;
     }
   }
   store().ended_rows[&list] = open.shown.rows;
@@ -289,7 +290,8 @@ std::string printed_list(const shown_list& list) {
     printed += "  " + std::to_string(row + 1) + ": " + joined(list.rows[row].texts) + "\n";
   }
   if (list.closed_early) printed += "  closed early\n";
-  printed += list.chosen       ? "  picked " + std::to_string(list.chosen) + "\n"
+  printed += list.marked       ? "  marked " + std::to_string(list.marked) + "\n"
+             : list.chosen     ? "  picked " + std::to_string(list.chosen) + "\n"
              : list.unexpected ? "  picked none (unexpected)\n"
                                : "  picked none\n";
   return printed;

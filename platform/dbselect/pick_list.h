@@ -47,6 +47,7 @@ struct shown_list {
   size_t chosen = 0;  // the row from 1; 0 for none
   bool closed_early = false;
   bool unexpected = false;  // it had rows and the script had no pick for it
+  size_t marked = 0;        // a list of several rows: the rows it ended with marked
 };
 
 enum class pick_kind { row, text, none, close_after, mark, unmark, done };

@@ -156,6 +156,9 @@ TEST_F(MarkedList, EachMarkIsAChangeAndDoneTurnsMarksIntoOnes) {
   const auto lists = dbselect::take_pick_lists();
   ASSERT_EQ(lists.size(), 1u);
   EXPECT_FALSE(lists[0].unexpected);
+  EXPECT_EQ(lists[0].marked, 2u);
+  EXPECT_THAT(dbselect::printed_list(lists[0]),
+              testing::EndsWith("  3:  | L2403 | 5.00\n  marked 2\n"));
 }
 
 TEST_F(MarkedList, AMarkAboveTheRowIsRefusedAndNoneEndsWithoutMarks) {
