@@ -89,6 +89,7 @@ void hide_and_show(PWS& task) {
     LineCode();
     check_credit_limit(task.dataset, 0);
     hiding += milliseconds_since(start);
+    if (slot_text(block, plus_minus, groups * (group_lines + 2) - 1) != "S") std::abort();
     error::script_answer("Show invoice detail", "Y");
     start = clock_type::now();
     LineCode();
@@ -104,7 +105,7 @@ void hide_and_show(PWS& task) {
 void pick_lots(PWS& task) {
   const int db = task.dataset;
   const work_block& block = *block_of(task);
-  const auto& files = gbl().file_tables[db];
+  auto& files = gbl().file_tables[db];
   buf_block* const item = record::rcalc(db, files.of(file_kind::inventory).file_number);
   field::fld_put(item, 1, 1, "MANY-LOTS");
   const dma address = record::rcwrtd(db, item);

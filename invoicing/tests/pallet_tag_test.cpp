@@ -8,6 +8,7 @@
 
 #include "common/gbl.h"
 #include "get/inventory_fields.h"
+#include "invoicing/line_set.h"
 #include "invoicing/line_tools.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/field/field.h"
@@ -185,6 +186,21 @@ TEST_F(PalletTags, ALotThatAnotherStationHoldsIsPassedOverWithTheHoldersMessage)
   EXPECT_EQ(line(1), (std::vector<std::string>{"CORN-101.L2402", "40", "40", "Hybrid Seed Corn 101",
                                                std::to_string(corn), std::to_string(l2402)}));
   EXPECT_EQ(text(in, 2), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PalletTags, AFullInvoiceKeepsTheFirstLotsLine) {
+  put_slot(*block(), qs, "100", 1);
+  put_slot(*block(), ds, "in use", 2);
+  put_slot(*block(), ds, "last", last_line(*block()));
+  type(1, "P0003");
+  EXPECT_THAT(shown(), ElementsAre("800 Invoice can't have more than 500 lines"));
+  EXPECT_EQ(text(in, 1), "CORN-101.L2401");
+  EXPECT_EQ(text(qs, 1), "60");
+  EXPECT_EQ(text(ds, 2), "in use");
 }
 
 }  // namespace

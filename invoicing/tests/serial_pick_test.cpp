@@ -5,6 +5,8 @@
 
 #include "common/gbl.h"
 #include "get/inventory_fields.h"
+#include "invoicing/line_flags.h"
+#include "invoicing/line_set.h"
 #include "invoicing/line_steps.h"
 #include "invoicing/line_tools.h"
 #include "invoicing/tests/invoice_fixture.h"
@@ -220,6 +222,34 @@ TEST_F(SerialPick, TheSubScreenShowsTheCallingLinesPrice) {
     basecore::buf_free(std::exchange(sub.data_record, nullptr));
   });
   EXPECT_EQ(block()->serial_line, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SerialPick, AForeignCurrencyLineGivesItsTwinsToTheLinesBelow) {
+  line_of("CORN-101", "5", "2450000");
+  field::fld_put(0, prompt(up) + 1, 1, "1225000");
+  set_flag(task, multi_currency);
+  marks({{pick_kind::mark, 1, "", "3"}, {pick_kind::mark, 2, "", "4"}, {pick_kind::done}});
+  zb_serial();
+  clear_flag(task, multi_currency);
+  shown();
+  EXPECT_EQ(text(up, 2), text(up, 1));
+  EXPECT_EQ(field::fld_text(0, prompt(up) + 1, 2), field::fld_text(0, prompt(up) + 1, 1));
+  EXPECT_EQ(text(qs, 2), "2");
+}
+
+TEST_F(SerialPick, AFullInvoiceKeepsWhatWasFilled) {
+  line_of("CORN-101", "5", "2450000");
+  put_slot(*block(), ds, "last", last_line(*block()));
+  marks({{pick_kind::mark, 1, "", "3"}, {pick_kind::mark, 2, "", "4"}, {pick_kind::done}});
+  zb_serial();
+  EXPECT_THAT(shown(), Contains("800 Invoice can't have more than 500 lines"));
+  EXPECT_EQ(text(qs, 1), "3");
+  EXPECT_EQ(text(in, 1), "CORN-101.L2401");
+  EXPECT_EQ(text(ds, last_line(*block())), "last");
 }
 
 }  // namespace
