@@ -132,7 +132,7 @@ struct row_texts {
 };
 
 // Lists the item's entries; false when none was posted.
-bool post_rows(PWS& task, pick_list_definition& list, int db, dma item, int64_t customer) {
+bool post_rows(pick_list_definition& list, int db, dma item, int64_t customer) {
   const index_handle index =
       gbl().file_tables[db].of(file_kind::inventory_aux).index(aux_item_index);
   const int file = gbl().file_tables[db].of(file_kind::inventory_aux).file_number;
@@ -175,7 +175,6 @@ bool post_rows(PWS& task, pick_list_definition& list, int db, dma item, int64_t 
     dbselect::list_post(list);
     posted = true;
   }
-  (void)task;
   return posted;
 }
 
@@ -349,7 +348,7 @@ void zb_serial() {
   task.overlay_block = nullptr;
   const int64_t customer = field::fld_num(0, prompt_of(block, nm), 1);
 
-  if (!post_rows(task, list, db, item, customer)) {
+  if (!post_rows(list, db, item, customer)) {
     keyentry::flush_keys();
     error::msg_show(msg_flags::internal, none_found);
     return;
