@@ -36,6 +36,7 @@ constexpr std::string_view box_heading = "BoxCode{{x70}}Dimensions{{r270}}Weight
 constexpr std::string_view amount_picture = "##,###^####";
 constexpr int weight_field = 22;
 constexpr uint16_t exit_chosen = 1;
+constexpr std::string_view box_line_code = "6";
 
 int inventory_file(int db) { return gbl().file_tables[db].of(file_kind::inventory).file_number; }
 
@@ -128,10 +129,13 @@ void box_list() {
   if (prompt != prompt_of(block, in)) put_slot(block, in, chosen, line);
   std::snprintf(task->input_text, sizeof task->input_text, "%s", chosen.c_str());
   inventory();
+  // A box line keeps its code through the quantity, as the box entry's own quantity step does.
+  const std::string code = slot_text(block, kt, line);
   task->cur_line = line;
   task->cur_prompt = prompt_of(block, qo);
   block.in_quantity = 0;
   quantity();
+  if (code == box_line_code) put_slot(block, kt, code, line);
 }
 
 void zb_qty_totals() {

@@ -374,7 +374,8 @@ void zb_serial() {
   const bool finished = wait_for_list(list);
   const int64_t chosen = finished ? list.pick_value : 0;
   const std::vector<choice> choices = finished ? choices_of(list, chosen) : std::vector<choice>{};
-  list.pick_state = 0;
+  // The block is the task's for every list: the next one finds it as a fresh one.
+  clear_pick_list(list);
   task.overlay_block = scope.overlay;
   keyentry::flush_keys();
   task.flag_word_1.assign(line_fill_mark, false);

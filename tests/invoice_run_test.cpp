@@ -24,7 +24,7 @@ struct InvoiceRuns : task_test {
   std::string company;
 };
 
-TEST_F(InvoiceRuns, TwoLotsMarkedForALineFillItAndALineBelowIt) {
+TEST_F(InvoiceRuns, TwoLotsMarkedForALineFillItAndALineBelowAndABoxIsCounted) {
   const program_result result = run("LARSEN", "line_marks.script");
   EXPECT_EQ(result.status, 0) << result.output;
   for (const std::string& line :
