@@ -88,7 +88,11 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_form.script
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_kits.script
-	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/line_marks.script
+	rm -rf build/$(PRESET)/demo-lots && cp -r demo build/$(PRESET)/demo-lots \
+	  && rm -rf build/$(PRESET)/demo-lots/print
+	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-lots/print $(BIN)/ombrix \
+	  --company build/$(PRESET)/demo-lots --script tools/demo/line_marks.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-lots/COMPANY.DB INVENTORYAUX L2401
 	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SEED
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_header.script \
 	  --png-dir demo
