@@ -108,6 +108,11 @@ demo: configure
 	$(BIN)/dbtool show build/$(PRESET)/demo-advice/COMPANY.DB CROP MILLER-N80-CORN
 	$(BIN)/dbtool audit build/$(PRESET)/demo-advice/COMPANY.DB RECOMMENDATION
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZB --script tools/demo/invoice_kits.script
+	rm -rf build/$(PRESET)/demo-lots && cp -r demo build/$(PRESET)/demo-lots \
+	  && rm -rf build/$(PRESET)/demo-lots/print
+	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-lots/print $(BIN)/ombrix \
+	  --company build/$(PRESET)/demo-lots --script tools/demo/line_marks.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-lots/COMPANY.DB INVENTORYAUX L2401
 	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SEED
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_header.script \
 	  --png-dir demo

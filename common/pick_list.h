@@ -12,11 +12,16 @@ inline constexpr size_t max_pick_columns = 16;
 inline constexpr uint32_t pick_standard = 0x20000;
 inline constexpr uint32_t pick_closing = 0x100;  // the post that ends the entries
 inline constexpr uint32_t pick_directory = 0x200;
+inline constexpr uint32_t pick_marks_taken = 0x40000000;  // set by the window: marks became "1"
+
+// `pick_flags2`
+inline constexpr uint32_t pick_several = 0x80000000;  // rows are marked, each with a quantity
 
 // `pick_state`
 inline constexpr uint16_t pick_closed_early = 0x2;  // set by the window
 inline constexpr uint16_t pick_filled = 0x4;        // set by the filler
 inline constexpr uint16_t pick_chosen = 0x8;        // set by the window
+inline constexpr uint16_t pick_marks_changed = 0x10;  // set by the window of a several-row list
 
 // Column formats.
 inline constexpr uint32_t pick_text_column = 18;
@@ -41,6 +46,9 @@ struct pick_list_definition {
   // The kind of directory that a DIRECTORY screen lists; its tool tips come from the tool-tip
   // library's "get_" KIND "_tooltip". Empty for none.
   char directory_kind[32];
+  // A list of several rows: the second flags word and the list's mode word.
+  uint32_t pick_flags2;
+  uint16_t pick_mode;
 };
 
 // Empties the block for a new list.
@@ -56,4 +64,6 @@ inline void clear_pick_list(pick_list_definition& list) {
   list.pick_formats.fill(0);
   list.pick_value = 0;
   list.pick_serial = list.pick_lot = list.pick_location = 0;
+  list.pick_flags2 = 0;
+  list.pick_mode = 0;
 }

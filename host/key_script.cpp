@@ -30,7 +30,9 @@ constexpr step_form step_forms[] = {
     {"exitcode", step_word::exitcode, "exitcode N [CODE]"},
     {"answer", step_word::answer, "answer \"QUESTION\" TEXT"},
     {"expect", step_word::expect, "expect FLAGS \"TEXT\""},
-    {"pick", step_word::pick, "pick N|\"TEXT\"|none|close after N"},
+    {"pick", step_word::pick, "pick N|\"TEXT\"|none|done|close after N"},
+    {"mark", step_word::pick, "mark N|\"TEXT\" [QUANTITY]"},
+    {"unmark", step_word::pick, "unmark N"},
     {"end", step_word::end, "end"},
     {"menu", step_word::menu, "menu \"TEXT\""},
     {"wait", step_word::wait, "wait"},
@@ -115,11 +117,43 @@ std::string typed_text(const script_word& word) {
   return word.text;
 }
 
+bool is_quantity(const script_word& word) {
+  const std::string_view text = word.text;
+  const size_t point = text.find('.');
+  return !word.quoted && !text.empty() && text.find_first_not_of("0123456789.") == text.npos &&
+         (point == text.npos || text.find('.', point + 1) == text.npos) && text != ".";
+}
+
+// `mark N|"TEXT" [QUANTITY]` and `unmark N`.
+void mark_of(script_step& step, const std::vector<script_word>& arguments, std::string_view word,
+             std::string_view usage) {
+  if (word == "unmark") {
+    if (arguments.size() != 1) throw bad_line{"usage: " + std::string(usage)};
+    step.pick = pick_kind::unmark;
+    step.number = number_in(arguments[0], "row");
+    return;
+  }
+  if (arguments.empty() || arguments.size() > 2) throw bad_line{"usage: " + std::string(usage)};
+  step.pick = pick_kind::mark;
+  if (arguments[0].quoted) {
+    step.text = arguments[0].text;
+  } else {
+    step.number = number_in(arguments[0], "row");
+  }
+  if (arguments.size() == 2) {
+    if (!is_quantity(arguments[1]))
+      throw bad_line{"quantity " + quoted(arguments[1].text) + " is not a quantity"};
+    step.answer = arguments[1].text;
+  }
+}
+
 void pick_of(script_step& step, const std::vector<script_word>& arguments, std::string_view usage) {
   const auto bare = [&](size_t n, std::string_view word) {
     return arguments.size() > n && !arguments[n].quoted && arguments[n].text == word;
   };
-  if (arguments.size() == 1 && arguments[0].quoted) {
+  if (arguments.size() == 1 && bare(0, "done")) {
+    step.pick = pick_kind::done;
+  } else if (arguments.size() == 1 && arguments[0].quoted) {
     step.pick = pick_kind::text;
     step.text = arguments[0].text;
   } else if (arguments.size() == 1 && bare(0, "none")) {
@@ -234,7 +268,13 @@ script_step step_of(const step_form& form, const std::vector<script_word>& argum
       step.flags = flags_in(arguments[0]);
       step.text = arguments[1].text;
       break;
-    case step_word::pick: pick_of(step, arguments, form.usage); break;
+    case step_word::pick:
+      if (form.word == "pick") {
+        pick_of(step, arguments, form.usage);
+      } else {
+        mark_of(step, arguments, form.word, form.usage);
+      }
+      break;
     case step_word::mouse: break;  // made by `mouse_step_of`
   }
   return step;

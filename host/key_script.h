@@ -37,7 +37,8 @@ inline bool is_host_step(step_word word) {
 }
 
 // What a `pick` step chooses in the next pick list.
-enum class pick_kind : uint8_t { row, text, none, close_after };
+// `mark` and `unmark` are pick steps too, for a list of several rows, and so is `pick done`.
+enum class pick_kind : uint8_t { row, text, none, close_after, mark, unmark, done };
 
 struct script_step {
   step_word word;
@@ -46,7 +47,7 @@ struct script_step {
                                      // type, task: the text;
                                      // answer: the question; expect: the beginning of the
                                      // message; pick: the text
-  std::string answer = {};           // answer
+  std::string answer = {};           // answer; mark: the quantity, empty for the row's
   std::vector<uint16_t> keys = {};   // key: the codes in order
   uint16_t number = 0;               // caret: the typing column; exitcode: the exit code;
                                      // pick: the row, or the post that closes the list

@@ -135,6 +135,13 @@ void script_run::queue_pick(const script_step& step) {
     case pick_kind::close_after:
       dbselect::script_pick({dbselect::pick_kind::close_after, step.number});
       break;
+    case pick_kind::mark:
+      dbselect::script_pick({dbselect::pick_kind::mark, step.number, step.text, step.answer});
+      break;
+    case pick_kind::unmark:
+      dbselect::script_pick({dbselect::pick_kind::unmark, step.number});
+      break;
+    case pick_kind::done: dbselect::script_pick({dbselect::pick_kind::done}); break;
   }
 }
 

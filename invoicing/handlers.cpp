@@ -26,6 +26,7 @@
 #include "common/module_handlers.h"
 #include "invoicing/filing.h"
 #include "invoicing/handlers.h"
+#include "invoicing/line_tools.h"
 #include "invoicing/lines.h"
 
 namespace invoicing {
@@ -74,6 +75,17 @@ const module_handler entries[] = {
     {33, "update_zb_no", update_zb_no},
     {34, "say_void", say_void},
     {42, "print", print},
+    {35, "PalletTag", PalletTag},
+    {36, "LineCode", LineCode},
+    {37, "zb_serial", zb_serial},
+    {38, "serial_ini", serial_ini},
+    {39, "serial_bar_code", serial_bar_code},
+    {40, "serial_quit", serial_quit},
+    {41, "serial_file", serial_file},
+    {54, "cost_price_cols", cost_price_cols},
+    {55, "box_list", box_list},
+    {56, "zb_qty_totals", zb_qty_totals},
+    {57, "stay_in_cols", stay_in_cols},
 };
 
 }  // namespace

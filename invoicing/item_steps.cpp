@@ -13,6 +13,7 @@
 #include "invoicing/line_flags.h"
 #include "invoicing/line_set.h"
 #include "invoicing/line_steps.h"
+#include "invoicing/line_tools.h"
 #include "invoicing/lines.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
@@ -102,6 +103,8 @@ int old_part_count(const work_block& block, int line) {
   return count;
 }
 
+}  // namespace
+
 // Holds the lock of a lot or location for the task; false, after the holder's message, when
 // another station or another screen of this one holds it.
 bool hold_stock_lock(work_block& block, int db, int64_t key) {
@@ -117,8 +120,6 @@ bool hold_stock_lock(work_block& block, int db, int64_t key) {
   }
   return true;
 }
-
-}  // namespace
 
 void explode_kit(PWS& task, work_block& block, int db, int line, unique_buf kit,
                  bool changed_or_refill) {

@@ -103,6 +103,8 @@ struct work_block {
   std::array<int64_t, 16> stock_locks;
   uint16_t stock_lock_count;
   uint16_t box_filling, box_code_set;
+  // The invoice line whose unit price the serial sub-screen shows; 0 for the current line.
+  uint16_t serial_line;
 };
 
 // The calling task's block; null when it has none.

@@ -24,6 +24,40 @@ struct InvoiceRuns : task_test {
   std::string company;
 };
 
+TEST_F(InvoiceRuns, TwoLotsMarkedForALineFillItAndALineBelowAndABoxIsCounted) {
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  const std::string print_dir = join(company, "/print");
+  setenv("OMBRIX_PRINT_DIR", print_dir.c_str(), 1);
+  const program_result result =
+      run_program({"ombrix", "--company", company, "--script",
+                   join(SOURCE_DIR, "/tools/demo/line_marks.script"), "--timeout", "30"});
+  unsetenv("OMBRIX_PRINT_DIR");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const std::string& line :
+       {"box 100c00 2,35 CORN-101 - Hybrid Seed Corn 101              \\x0DSelect 2 More Items \n"s,
+        "  1: 1 | L2401 | 3 |  | 4\n  2: 1 | L2402 | 4 |  | 4\n  marked 2\n"s,
+        "list BoxCode{{x70}}Dimensions{{r270}}Weight{{r320}}Cost\n"s, "end IAT115\n"s}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  // The filed invoice: 3 from L2401 and 2 from L2402 at the same price, then the box.
+  const program_result filed =
+      run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "ZB", "1004"});
+  for (const std::string& line : {"text 5.1 = 3\ntext 5.2 = 2\ntext 5.3 = 1\n"s,
+                                  "text 7.1 = Hybrid Seed Corn 101, Lot: L2401, Lot:L2401\n"s,
+                                  "text 7.2 = Hybrid Seed Corn 101, Lot: L2402, Lot:L2402\n"s,
+                                  "text 9.1 = 2450000\ntext 9.2 = 2450000\n"s}) {
+    EXPECT_THAT(filed.output, HasSubstr(line));
+  }
+  // Each lot has what was filed from it the less: 120 less 3, 80 less 2.
+  for (const auto& [lot, left] : {std::pair{"L2401", 1'170'000}, std::pair{"L2402", 780'000}}) {
+    const program_result shown_lot =
+        run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "INVENTORYAUX", lot});
+    EXPECT_THAT(shown_lot.output,
+                HasSubstr(join("header -6 = ", left & 0xFFFF, " (16 bits), ", left, " (32 bits)")))
+        << shown_lot.output;
+  }
+}
+
 TEST_F(InvoiceRuns, ANewInvoiceHasItsDefaultsAndAsksBeforeItIsAbandoned) {
   const program_result result = run("LARSEN", "invoice_new.script");
   EXPECT_EQ(result.status, 0) << result.output;

@@ -84,6 +84,24 @@ TEST(KeyScript, PickStepsChooseARowATextNoneOrCloseTheList) {
   EXPECT_EQ(parsed.steps[4].number, 2);
 }
 
+TEST(KeyScript, MarkStepsMarkARowWithAQuantityUnmarkAndEndTheList) {
+  const key_script parsed =
+      parse_key_script("p", "mark 1 3\nmark \"L2402\" 2.5\nmark 3\nunmark 3\npick done");
+  EXPECT_EQ(parsed.error, "");
+  ASSERT_THAT(parsed.steps, SizeIs(5));
+  EXPECT_EQ(parsed.steps[0].pick, pick_kind::mark);
+  EXPECT_EQ(parsed.steps[0].number, 1);
+  EXPECT_EQ(parsed.steps[0].answer, "3");
+  EXPECT_EQ(parsed.steps[1].pick, pick_kind::mark);
+  EXPECT_EQ(parsed.steps[1].text, "L2402");
+  EXPECT_EQ(parsed.steps[1].answer, "2.5");
+  EXPECT_EQ(parsed.steps[2].answer, "");
+  EXPECT_EQ(parsed.steps[3].pick, pick_kind::unmark);
+  EXPECT_EQ(parsed.steps[3].number, 3);
+  EXPECT_EQ(parsed.steps[4].pick, pick_kind::done);
+  for (const script_step& each : parsed.steps) EXPECT_EQ(each.word, step_word::pick);
+}
+
 TEST(KeyScript, MenuAndWaitAreHostSteps) {
   const key_script parsed = parse_key_script(
       "menu.script", "menu \"Customer Contact\"\ntype Ann\nwait\nscreen X\ntask\ntask \"RUN A\"\n");
@@ -120,8 +138,14 @@ TEST(KeyScript, ABadLineIsNamedWithItsReasonAndNothingRuns) {
       {"jump 3", "unknown step \"jump\""},
       {"Screen KEYDEMO", "unknown step \"Screen\""},
       {"\"screen\" KEYDEMO", "unknown step \"screen\""},
-      {"pick", "usage: pick N|\"TEXT\"|none|close after N"},
-      {"pick close 3", "usage: pick N|\"TEXT\"|none|close after N"},
+      {"pick", "usage: pick N|\"TEXT\"|none|done|close after N"},
+      {"pick close 3", "usage: pick N|\"TEXT\"|none|done|close after N"},
+      {"mark", "usage: mark N|\"TEXT\" [QUANTITY]"},
+      {"mark 1 2 3", "usage: mark N|\"TEXT\" [QUANTITY]"},
+      {"mark 1 2x", "quantity \"2x\" is not a quantity"},
+      {"mark 1 1.2.3", "quantity \"1.2.3\" is not a quantity"},
+      {"unmark \"L2401\"", "\"L2401\" is not a number"},
+      {"unmark", "usage: unmark N"},
       {"pick 0", "row 0 is outside 1 to 65535"},
       {"pick close after x", "\"x\" is not a number"},
       {"menu Sales", "usage: menu \"TEXT\""},

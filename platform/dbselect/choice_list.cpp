@@ -40,14 +40,17 @@ hover_log& hovers() {
 
 }  // namespace
 
-void list_show() {
+void list_show() { list_show_titled({}); }
+
+void list_show_titled(std::string_view heading) {
   PWS* const pws = find_pws();
   if (!pws || !pws->screen_record) return;
   const uint16_t prompt = pws->lbx_prompt ? pws->lbx_prompt : pws->cur_prompt;
   uint16_t line = pws->lbx_prompt ? pws->lbx_line : pws->cur_line;
   if (line == 0) line = 1;
   shown_list list;
-  list.titles.push_back(field::fld_text(pws->screen_record, label_field, prompt));
+  list.titles.push_back(heading.empty() ? field::fld_text(pws->screen_record, label_field, prompt)
+                                        : std::string(heading));
   const std::vector<std::string> items =
       items_of(field::fld_text(pws->screen_record, choices_field, prompt));
   for (const std::string& item : items) list.rows.push_back({{item}, 0, 0, 0, 0});

@@ -17,6 +17,8 @@ namespace dbselect {
 // value at that line, and `exit_code` is 1; no choice leaves the value and gives 6. The list is
 // closed when it returns: `lbx_closed_prompt`/`line` take the list, `lbx_prompt`/`line` become 0.
 OMBRIX_EXPORT void list_show();
+// The same under a heading of the caller's in place of the prompt's label.
+OMBRIX_EXPORT void list_show_titled(std::string_view heading);
 
 // The row of a list button under the mouse, painted as the list's hovered row.
 struct list_hover_call {

@@ -62,6 +62,23 @@ bool set_has(std::string_view set, std::string_view codes) {
   });
 }
 
+std::string set_add(std::string_view set, std::string_view codes) {
+  std::string result(set);
+  for (const char code : codes) {
+    if (code == ',' || code == ' ' || set_has(result, std::string_view(&code, 1))) continue;
+    result += code;
+  }
+  return result;
+}
+
+std::string set_remove(std::string_view set, std::string_view codes) {
+  std::string result;
+  for (const char member : set) {
+    if (!set_has(codes, std::string_view(&member, 1))) result += member;
+  }
+  return result;
+}
+
 uint16_t text_to_date(std::string_view text) {
   using namespace std::chrono;
   constexpr sys_days day_zero = 1919y / December / 31;

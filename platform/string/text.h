@@ -24,6 +24,10 @@ OMBRIX_EXPORT std::vector<std::string_view> split(std::string_view text, char se
 
 // Whether a set of one-character codes holds any code of a list such as "5,A".
 OMBRIX_EXPORT bool set_has(std::string_view set, std::string_view codes);
+// The set with each code of the list added where it is missing (at the end, as typed), and
+// without any of them (in either case).
+OMBRIX_EXPORT std::string set_add(std::string_view set, std::string_view codes);
+OMBRIX_EXPORT std::string set_remove(std::string_view set, std::string_view codes);
 
 // The day number (1 January 1920 is day 1) of a date written month, day, year: six or eight digits,
 // or three numbers with separators. 0 for anything else. Two-digit years lie in 1950 to 2049.

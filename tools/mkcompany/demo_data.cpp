@@ -186,6 +186,7 @@ class demo_company {
     for (const item& each : items) add_item(each);
     add_line_pricing();
     add_kit_items();
+    add_pallets();
     add_orders();
     if (!seed_) add_order_screen_documents();
     add_job("J1001", "Spring Spraying", "C100");
@@ -796,6 +797,30 @@ class demo_company {
     }
   }
 
+  // Pallet tags beside P0001 and P0002: P0003 holds 100 CORN-101 in L2401 (60) and L2402 (40);
+  // P0004 names 100 HERB-25 but its one lot, L2501, holds only 90 of them. And two more serials
+  // of SPRAY-300. None of these changes the stock's value.
+  void add_pallets() {
+    constexpr int item_tag = 37, item_quantity = 38, lot_tag = 10, lot_quantity = 11;
+    change(items_.at("CORN-101")).text(item_tag, "P0003").amount(item_quantity, 100 * unit).write();
+    change(stock_records_.at("L2401"))
+        .text(lot_tag, "P0003", 2)
+        .amount(lot_quantity, 60 * unit, 2)
+        .write();
+    // At the same occurrence as L2401's, so that the pallet lists L2401 first.
+    change(stock_records_.at("L2402"))
+        .text(lot_tag, "P0003", 2)
+        .amount(lot_quantity, 40 * unit, 2)
+        .write();
+    change(items_.at("HERB-25")).text(item_tag, "P0004").amount(item_quantity, 100 * unit).write();
+    stock_records_["L2501"] = add_stock_record(
+        {stock_kind::lot, "L2501", 90 * unit, 61 * unit, "P0004"}, items_.at("HERB-25"));
+    for (const char* serial : {"SN88413", "SN88414"}) {
+      stock_records_[serial] = add_stock_record({stock_kind::serial, serial, 1 * unit, 3150 * unit},
+                                                items_.at("SPRAY-300"));
+    }
+  }
+
   // An open sales order of 30 CORN-101 from lot L2401, and a purchase order of 100 SOY-220, each
   // linked from its item.
   void add_orders() {
@@ -1349,6 +1374,8 @@ void write_demo_settings(const std::filesystem::path& directory, bool seed) {
          "# Kits are exploded into their parts, serial, lot and location numbers asked for, and\n"
          "# sales orders may start from quotes.\n"
          "INSTALL OPTIONS = 40000\n"
+         "# A double click on an invoice's link marks hides its detail under order summaries.\n"
+         "ALLOW ORDER SUMMARY = Y\n"
          "NAMEBOX_WAIT = N\n"
          "SITE CODE = DEMO\n"
          "STOP NEGATIVE INVENTORY = Y\n"

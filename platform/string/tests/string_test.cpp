@@ -1,6 +1,7 @@
 #include "platform/index/index_definition.h"
 #include "platform/string/compare.h"
 #include "platform/string/key_compare.h"
+#include "platform/string/text.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -107,3 +108,13 @@ TEST(KeyCompare, NumbersSortByValueAndTiesByAddress) {
 }
 
 }  // namespace
+
+TEST(CodeSets, AddKeepsOneOfEachCodeAndRemoveTakesEveryCase) {
+  EXPECT_EQ(text::set_add("", "+"), "+");
+  EXPECT_EQ(text::set_add("S", "H,-"), "SH-");
+  EXPECT_EQ(text::set_add("h-", "H-"), "h-");  // already there, whatever its case
+  EXPECT_EQ(text::set_remove("+-H", "+,-"), "H");
+  EXPECT_EQ(text::set_remove("sHs", "S"), "H");
+  EXPECT_EQ(text::set_remove("", "H"), "");
+  EXPECT_FALSE(text::set_has(text::set_remove("R-", "-"), "-"));
+}
