@@ -27,6 +27,8 @@
 #include "invoicing/filing.h"
 #include "invoicing/handlers.h"
 #include "invoicing/lines.h"
+#include "invoicing/card_payments.h"
+#include "invoicing/pos.h"
 
 namespace invoicing {
 namespace {
@@ -74,6 +76,17 @@ const module_handler entries[] = {
     {33, "update_zb_no", update_zb_no},
     {34, "say_void", say_void},
     {42, "print", print},
+    {43, "by", tender_entry},
+    {44, "clippership", clippership},
+    {45, "operation", clippership},
+    {46, "OpenDrawer", OpenDrawer},
+    {47, "credit_sale", credit_sale},
+    {48, "credit_return", credit_return},
+    {49, "credit_void", credit_void},
+    {50, "credit_adjust", credit_adjust},
+    {51, "credit_authorize", credit_authorize},
+    {52, "debit_sale", debit_sale},
+    {53, "cc_setup", cc_setup},
 };
 
 }  // namespace
