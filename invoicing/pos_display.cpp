@@ -7,8 +7,8 @@
 #include "common/gbl.h"
 #include "invoicing/invoice.h"
 #include "invoicing/pos.h"
+#include "platform/error/messages.h"
 #include "platform/os/file.h"
-#include "platform/printout/printout.h"
 #include "platform/spooler/spooler.h"
 #include "platform/string/compare.h"
 #include "platform/string/text.h"
@@ -125,16 +125,22 @@ void show_pos_totals(int mode) {
 void OpenDrawer() {
   PWS* const task = find_pws();
   printers::printer_state* const state = task ? printers::state_of(*task) : nullptr;
-  if (!state) return;
-  if (!state->printer_handle) {
-    printout::printer_open(text::join("p;", kept_text(state->pos_printer, sizeof state->pos_printer)));
+  if (!state || state->drawer_kick_length == 0) return;
+  // The kick goes to the receipt printer itself, whatever printer the task has open for its
+  // documents: on another printer the bytes would be printed instead of opening the drawer.
+  const std::string name = kept_text(state->pos_printer, sizeof state->pos_printer);
+  spooler::printer_handle printer = 0;
+  if (!spooler::OpenPrinterA(name.c_str(), &printer, nullptr) || !printer) {
+    error::msg_show(msg_flags::internal,
+                    text::join("The receipt printer ", name, " cannot be opened for the drawer"));
+    return;
   }
-  const spooler::printer_handle printer = state->printer_handle;
-  if (!printer || state->drawer_kick_length == 0) return;
-  if (!spooler::StartDocPrinterA(printer, "drawer")) return;
-  uint32_t written = 0;
-  spooler::WritePrinter(printer, state->drawer_kick_bytes, state->drawer_kick_length, &written);
-  spooler::EndDocPrinter(printer);
+  if (spooler::StartDocPrinterA(printer, "drawer")) {
+    uint32_t written = 0;
+    spooler::WritePrinter(printer, state->drawer_kick_bytes, state->drawer_kick_length, &written);
+    spooler::EndDocPrinter(printer);
+  }
+  spooler::ClosePrinter(printer);
 }
 
 }  // namespace invoicing

@@ -112,3 +112,21 @@ TEST_F(display_test, AWideDisplayIsFortyAndNoDisplayIsSentNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(display_test, TheDrawerGetsItsKickThroughTheReceiptPrinter) {
+  const std::string port = ptsname(master) ? std::string(ttyname(slave)) : std::string();
+  ASSERT_FALSE(port.empty());
+  setenv("OMBRIX_SERIAL_PRINTERS", ("RCPT=" + port).c_str(), 1);
+  std::snprintf(state->pos_printer, sizeof state->pos_printer, "RCPT");
+  const uint8_t kick[] = {27, 112, 0, 25, 250};
+  std::copy(std::begin(kick), std::end(kick), state->drawer_kick_bytes);
+  state->drawer_kick_length = sizeof kick;
+  OpenDrawer();
+  unsetenv("OMBRIX_SERIAL_PRINTERS");
+  EXPECT_EQ(sent(), std::string("\x1B\x70\x00\x19\xFA", 5));
+  EXPECT_TRUE(shown().empty());
+}
+
+}  // namespace
