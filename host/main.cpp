@@ -13,6 +13,7 @@
 #include "common/find_pws.h"
 #include "host/menu_run.h"
 #include "host/png_output.h"
+#include "host/pty_ports.h"
 #include "host/printing.h"
 #include "host/sample_card.h"
 #include "host/sample_screen.h"
@@ -47,7 +48,7 @@ constexpr char usage[] =
     "       ombrix [--module N=NAME]... --call M:F[,ARG[,TEXT]]\n"
     "       ombrix [--module N=NAME]... --company DIR --task TEXT\n"
     "       ombrix [--module N=NAME]... --company DIR --screen NAME [--script FILE]\n"
-    "              [--png-dir DIR]\n"
+    "              [--png-dir DIR] [--pty NAME=FILE]...\n"
     "       ombrix [--company DIR] --sample swatches OUT.png\n"
     "       ombrix --company DIR --sample screen OUT.png\n"
     "       ombrix --sample card OUT.png\n"
@@ -71,6 +72,7 @@ constexpr char usage[] =
     "             display and no script)\n"
     "--headless   runs without windows (the default with a script or without a display)\n"
     "--png-dir    writes each screen's first full paint there as NAME.png\n"
+    "--pty        the port NAME is a pseudo-terminal; what reaches it goes to FILE in hex\n"
     "--printers   lists this station's printers (with the company's profiles)\n"
     "--print-test prints a text file on the printer that SPEC names, \"DESCRIPTION, DEVICE\"\n"
     "--statement  runs the statement form FORM and lists the statement lines it makes (--lines):\n"
@@ -303,6 +305,7 @@ int main(int argc, char** argv) {
   std::optional<std::string_view> call_entry, task_name;
   std::string_view print_spec, print_file;
   bool list_printers = false, windowed = false, headless = false;
+  std::vector<std::unique_ptr<host::pty_port>> ptys;
   std::optional<host::statement_options> statement;
   const auto statement_option = [&]() -> host::statement_options& {
     if (!statement) statement.emplace();
@@ -366,6 +369,19 @@ int main(int argc, char** argv) {
       script = value;
     } else if (option == "--timeout") {
       timeout = value;
+    } else if (option == "--pty") {
+      const size_t equals = value.find('=');
+      std::string failure;
+      auto port = equals == value.npos || equals == 0 || equals + 1 == value.size()
+                      ? nullptr
+                      : host::pty_port::open(value.substr(0, equals),
+                                             std::string(value.substr(equals + 1)), failure);
+      if (!port) {
+        std::fprintf(stderr, "ombrix: bad --pty %s%s%s\n", std::string(value).c_str(),
+                     failure.empty() ? "" : ": ", failure.c_str());
+        return cannot_run;
+      }
+      ptys.push_back(std::move(port));
     } else if (option == "--png-dir") {
       host::set_png_directory(std::string(value));
     } else if (option == "--sample" && (value == "swatches" || value == "screen") &&

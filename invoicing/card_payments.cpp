@@ -31,6 +31,7 @@
 #include "platform/string/text.h"
 #include "platform/userprefs/userprefs.h"
 #include "printers/printer_state.h"
+#include "record/records.h"
 #include "sales/money.h"
 
 namespace invoicing {
@@ -65,6 +66,13 @@ std::string calls_module() {
   return acctutil::addon_edition() ? std::string(addon_module) : std::string(module_name);
 }
 void run_by_name(std::string_view handler) { basecore::call_export(calls_module(), handler, ""); }
+
+// The terms handler takes the terms as typed: the card's terms are put in TR and typed so.
+void run_terms(PWS& task, const work_block& block, std::string_view terms) {
+  put_slot(block, tr, terms);
+  text::copy_text(task.input_text, sizeof task.input_text, terms);
+  run_by_name("terms");
+}
 
 printers::printer_state& state_of(PWS& task) { return *printers::state_of(task); }
 
@@ -248,9 +256,14 @@ bool approved(const cardgate::card_request& request) {
 
 // Files by name; when filing refuses after an approved charge, the clerk is told what stands.
 void file_after_charge(PWS& task, const cardgate::card_request& request) {
+  // A refused filing may put a fresh invoice on the screen; the charged one comes back, so the
+  // card payment on it is not lost from sight.
+  const unique_buf charged(record::rctmp());
+  if (charged) record::rccpy(0, charged.get());
   clear_flag(task, filing_ended);
   run_by_name("file");
   if (has_flag(task, filing_ended)) return;
+  if (charged) record::rccpy(charged.get(), 0);
   error::msg_show(refusal_flags,
                   text::join("Card payment approved (reference ", request_text(request, field_of::reference),
                              ") but the invoice was not filed: file it again or void the card payment."));
@@ -360,9 +373,8 @@ void credit_sale() {
   write_result(block, request.block, line, tender::credit, "Paid $", true, sent_cents(request.block));
   put_slot(block, zc, request_text(request.block, field_of::zip));
   put_slot(block, ad, request_text(request.block, field_of::address));
-  put_slot(block, tr, "CC");
   set_flag(task, card_terms_run);
-  run_by_name("terms");
+  run_terms(task, block, "CC");
   run_by_name("quantity");
   file_after_charge(task, request.block);
   clear_flag(task, card_terms_run);
@@ -482,8 +494,7 @@ void credit_authorize() {
   write_result(block, request.block, line, tender::credit, "Pre-authorize $", true, 0);
   const int not_paid = first_empty_description(block);
   put_slot(block, ds, not_paid_line, not_paid);
-  put_slot(block, tr, "CC;PRE-AUTH");
-  run_by_name("terms");
+  run_terms(task, block, "CC;PRE-AUTH");
   const int64_t cents = sent_cents(request.block);
   const int64_t price = block.up_decimals == 2 ? cents : cents * 100;
   put_slot(block, am, "-" + std::to_string(cents), not_paid);
@@ -553,8 +564,7 @@ void debit_sale() {
     put_group_links(block, ac, back, cash);
     put_slot(block, tx, "N", back);
   }
-  put_slot(block, tr, "CC");
-  run_by_name("terms");
+  run_terms(task, block, "CC");
   run_by_name("quantity");
   file_after_charge(task, request.block);
   if (cash_back) {

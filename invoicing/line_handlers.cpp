@@ -421,6 +421,9 @@ void inventory() {
   } else if (is_kit) {
     explode_kit(pws, block, db, line, std::move(record), changed_before || refill != 0);
     wildcard_cursor = true;
+  } else if (block.pos_mode) {
+    record.reset();
+    pos_stock_check(pws, block, db);  // the point-of-sale screen fills its lines its own way
   } else {
     fill_line_from_item(pws, db, record.release());
     wildcard_cursor = !slot_text(block, kt, line).empty();
