@@ -146,6 +146,11 @@ void pos_line_entry(PWS& task, work_block& block, int db) {
   }
   const std::optional<int64_t> quantity = line_quantity(task, block, qs, line);
   if (!quantity) return;
+  // A typed price, amount or discount that is no number is refused with its message; the line
+  // stays as it is.
+  for (const slot s : {up, am, ud, dp, di, zw}) {
+    if (on(task, block, s) && !line_whole(task, block, s, s == di || s == zw ? 1 : line)) return;
+  }
   const auto gross_of_line = [&] {
     return pos_gross(block, slot_number(block, up, line), *quantity).value_or(0);
   };

@@ -9,6 +9,7 @@
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
 #include "invoicing/line_set.h"
+#include "invoicing/lines.h"
 #include "invoicing/pos.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
@@ -208,6 +209,10 @@ void tender_entry() {
     }
   }
   show_pos_totals(display_tax_total);
+  if (on(task, block, te) && task.exit_code != exit_emptied_line &&
+      !line_whole(task, block, te, line)) {
+    return;  // a tender that is no number: its message, and nothing changes
+  }
   if (task.exit_code == exit_emptied_line) {
     put_slot(block, te, "", line);
     pos_customer_terms(task, block, db);

@@ -275,3 +275,25 @@ TEST_F(pos_test, TenderingNothingForACashCustomerSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(pos_test, ATenderOrDiscountThatIsNoNumberIsRefusedAndTheLineKept) {
+  leave(up, 1, "720000");
+  for (const slot s : {te, ud, dp}) {
+    SCOPED_TRACE(prompt(s));
+    if (s == te) {
+      enter(te, "100.00", 1);
+      gbl().lookup_result.store(1);
+      tender_entry();
+    } else {
+      leave(s, 1, "5%");
+    }
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_EQ(text(am), "7200");
+    EXPECT_EQ(text(gt), "7200");
+    EXPECT_EQ(text(cd), "000");
+  }
+}
+
+}  // namespace
