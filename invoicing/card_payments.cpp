@@ -194,7 +194,7 @@ void fill_card_request(PWS& task, work_block& block, cardgate::card_request& req
                     {"CC CLERK", state.card_clerk, settings_width}};
     for (const auto& each : settings) {
       text::copy_text(each.field, each.width + 1,
-                      userprefs::user_setting(0, 0, each.key).substr(0, each.width));
+                      userprefs::user_setting(0, userprefs::user_scope, each.key).substr(0, each.width));
     }
     text::copy_text(state.register_id, sizeof state.register_id,
                     text::text_upper(acctutil::station_setting("CASH REGISTER ID", register_width)));
