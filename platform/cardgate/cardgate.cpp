@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -149,6 +150,39 @@ std::optional<config> read_config(const std::string& directory) {
   return read;
 }
 
+// The last password that matched its stored hash: checking a hash takes tens of milliseconds, and
+// a counter checks the same password at every sale. The password is in the task's settings
+// anyway; it is compared in constant time.
+struct verified_password {
+  std::mutex lock;
+  std::string stored_hash, password;
+};
+verified_password& last_verified() {
+  static auto* const verified = new verified_password();  // to the process's end
+  return *verified;
+}
+
+bool same_text(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char difference = 0;
+  for (size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return difference == 0;
+}
+
+bool password_holds(const std::string& password, const std::string& stored_hash) {
+  verified_password& verified = last_verified();
+  {
+    const std::scoped_lock guard(verified.lock);
+    if (verified.stored_hash == stored_hash && same_text(verified.password, password)) return true;
+  }
+  if (!acctutil::password_matches(password, stored_hash)) return false;
+  const std::scoped_lock guard(verified.lock);
+  if (!verified.password.empty()) explicit_bzero(verified.password.data(), verified.password.size());
+  verified.stored_hash = stored_hash;
+  verified.password = password;
+  return true;
+}
+
 bool authenticated(const card_request& block, const std::string& directory) {
   const std::optional<config> held = read_config(directory);
   const secret password(request_text(block, request::password));
@@ -157,7 +191,7 @@ bool authenticated(const card_request& block, const std::string& directory) {
   if (!held || merchant.empty() || user.empty() || password.text().empty()) return false;
   if (held->merchant.empty() || held->password_hash.empty()) return false;
   return merchant == held->merchant && user == held->user &&
-         acctutil::password_matches(password.text(), held->password_hash);
+         password_holds(password.text(), held->password_hash);
 }
 
 // One line of the log.
