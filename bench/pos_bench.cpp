@@ -42,7 +42,8 @@ int company() {
     company_directory() = directory + "/co";
     const std::string maker = std::string(PROGRAM_DIR) + "/mkcompany --demo " + company_directory();
     if (std::system((maker + " >/dev/null").c_str()) != 0) std::abort();
-    std::ofstream(company_directory() + "/SETTINGS.TXT") << "[BENCH]\nRIGHT 4,9 = 1\nRIGHT 4,22 = 1\n";
+    std::ofstream(company_directory() + "/SETTINGS.TXT")
+        << "[BENCH]\nRIGHT 4,9 = 1\nRIGHT 4,22 = 1\n";
     gbl().station.user_name = "BENCH";
     gbl().station.data_directory = company_directory();
     if (!screen::open_company(company_directory())) std::abort();
@@ -119,8 +120,8 @@ BENCHMARK(LoadTwoHundredLines)->Unit(benchmark::kMillisecond);
 
 void ThousandCardSales(benchmark::State& state) {
   company();
-  std::ofstream(cardgate::config_path()) << "MERCHANT=M100\nUSER=POSUSER\nPASSWORD="
-                                         << acctutil::hash_password("s3cret") << "\n";
+  std::ofstream(cardgate::config_path())
+      << "MERCHANT=M100\nUSER=POSUSER\nPASSWORD=" << acctutil::hash_password("s3cret") << "\n";
   for (auto _ : state) {
     for (int sale = 0; sale < card_sales; ++sale) {
       cardgate::card_request block{};

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "common/find_pws.h"
-#include "host/menu_run.h"
 #include "host/card_mask.h"
+#include "host/menu_run.h"
 #include "host/png_output.h"
-#include "host/pty_ports.h"
 #include "host/printing.h"
+#include "host/pty_ports.h"
 #include "host/sample_card.h"
 #include "host/sample_screen.h"
 #include "host/screen_run.h"
@@ -99,8 +99,7 @@ int run_script(std::string_view company, std::string_view screen, std::string_vi
       screen.empty() ? host::run_menu(directory, menu.empty() ? host::default_menu : menu, steps,
                                       static_cast<int>(seconds))
                      : host::run_screen(directory, screen, steps, static_cast<int>(seconds));
-  const std::string output =
-      host::card_net_on() ? host::mask_card_numbers(run.output) : run.output;
+  const std::string output = host::card_net_on() ? host::mask_card_numbers(run.output) : run.output;
   std::fputs(output.c_str(), run.status == host::run_status::cannot_run ? stderr : stdout);
   return run.status;
 }

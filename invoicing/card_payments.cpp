@@ -37,8 +37,8 @@
 namespace invoicing {
 namespace {
 
-using cardgate::request_text;
 using cardgate::put_request_text;
+using cardgate::request_text;
 namespace field_of = cardgate::request;
 
 constexpr uint32_t notice_flags = 0x2000000;
@@ -110,7 +110,7 @@ bool refused_as_settled(const work_block& block, std::string_view what) {
 // Which tender lines a point-of-sale charge takes in and where its result goes. Nothing changes
 // before the card library approves: then the lines taken in become the one charged line.
 struct charge {
-  std::vector<int> folded;  // tender lines whose amounts the charge takes in
+  std::vector<int> folded;    // tender lines whose amounts the charge takes in
   bool whole_column = false;  // the result replaces every tender line
   bool empties_on_account = false;
   int result_line = 0;
@@ -193,23 +193,29 @@ void fill_card_request(PWS& task, work_block& block, cardgate::card_request& req
                     {"CC MARKET TYPE", state.card_market_type, market_width},
                     {"CC CLERK", state.card_clerk, settings_width}};
     for (const auto& each : settings) {
-      text::copy_text(each.field, each.width + 1,
-                      userprefs::user_setting(0, userprefs::user_scope, each.key).substr(0, each.width));
+      text::copy_text(
+          each.field, each.width + 1,
+          userprefs::user_setting(0, userprefs::user_scope, each.key).substr(0, each.width));
     }
-    text::copy_text(state.register_id, sizeof state.register_id,
-                    text::text_upper(acctutil::station_setting("CASH REGISTER ID", register_width)));
+    text::copy_text(
+        state.register_id, sizeof state.register_id,
+        text::text_upper(acctutil::station_setting("CASH REGISTER ID", register_width)));
     cardgate::card_init();
   }
   request.fill(0);
-  const auto kept = [](const char* text, size_t size) { return std::string_view(text, strnlen(text, size)); };
+  const auto kept = [](const char* text, size_t size) {
+    return std::string_view(text, strnlen(text, size));
+  };
   put_request_text(request, field_of::clerk, kept(state.card_clerk, sizeof state.card_clerk));
   put_request_text(request, field_of::merchant_id,
                    kept(state.card_merchant_id, sizeof state.card_merchant_id));
   put_request_text(request, field_of::market_type,
                    kept(state.card_market_type, sizeof state.card_market_type));
-  put_request_text(request, field_of::password, kept(state.card_password, sizeof state.card_password));
+  put_request_text(request, field_of::password,
+                   kept(state.card_password, sizeof state.card_password));
   put_request_text(request, field_of::user_id, kept(state.card_user_id, sizeof state.card_user_id));
-  put_request_text(request, field_of::register_id, kept(state.register_id, sizeof state.register_id));
+  put_request_text(request, field_of::register_id,
+                   kept(state.register_id, sizeof state.register_id));
   put_request_text(request, field_of::invoice_number, slot_text(block, zb));
   put_request_text(request, field_of::address, slot_text(block, ad));
   put_request_text(request, field_of::zip, slot_text(block, zc));
@@ -264,9 +270,10 @@ void file_after_charge(PWS& task, const cardgate::card_request& request) {
   run_by_name("file");
   if (has_flag(task, filing_ended)) return;
   if (charged) record::rccpy(charged.get(), 0);
-  error::msg_show(refusal_flags,
-                  text::join("Card payment approved (reference ", request_text(request, field_of::reference),
-                             ") but the invoice was not filed: file it again or void the card payment."));
+  error::msg_show(
+      refusal_flags,
+      text::join("Card payment approved (reference ", request_text(request, field_of::reference),
+                 ") but the invoice was not filed: file it again or void the card payment."));
 }
 
 void declined(const cardgate::card_request& request, std::string_view what) {
@@ -343,7 +350,8 @@ void credit_sale() {
     std::string amount = not_paid ? slot_text(block, am, not_paid) : std::string();
     if (amount.starts_with('-')) amount.erase(0, 1);
     amount = amount.substr(0, amount_width);
-    put_request_text(request.block, field_of::amount, text::text_unscale(text::text_to_long(amount), 2));
+    put_request_text(request.block, field_of::amount,
+                     text::text_unscale(text::text_to_long(amount), 2));
     if (sent_cents(request.block) <= 0) {
       error::msg_show(refusal_flags, "Invoice total must be greater than zero for sale.");
       return;
@@ -370,7 +378,8 @@ void credit_sale() {
     put_group_links(block, ac, not_paid, account_value{});
     put_slot(block, ds, "", not_paid);
   }
-  write_result(block, request.block, line, tender::credit, "Paid $", true, sent_cents(request.block));
+  write_result(block, request.block, line, tender::credit, "Paid $", true,
+               sent_cents(request.block));
   put_slot(block, zc, request_text(request.block, field_of::zip));
   put_slot(block, ad, request_text(request.block, field_of::address));
   set_flag(task, card_terms_run);

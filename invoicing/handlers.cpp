@@ -24,10 +24,10 @@
 #include "common/export.h"
 #include "common/gbl.h"
 #include "common/module_handlers.h"
+#include "invoicing/card_payments.h"
 #include "invoicing/filing.h"
 #include "invoicing/handlers.h"
 #include "invoicing/lines.h"
-#include "invoicing/card_payments.h"
 #include "invoicing/pos.h"
 
 namespace invoicing {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "common/buf_block.h"
-#include "platform/basecore/object_table.h"
 #include "common/pws.h"
 #include "invoicing/work_block.h"
+#include "platform/basecore/object_table.h"
 
 namespace invoicing {
 

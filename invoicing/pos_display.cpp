@@ -101,8 +101,7 @@ void show_pos_totals(int mode) {
       first = kept_text(state->idle_line_1, sizeof state->idle_line_1);
       second = kept_text(state->idle_line_2, sizeof state->idle_line_2);
       break;
-    default:
-      return;
+    default: return;
   }
   first = left_in(first, width);
   second = left_in(second, width);

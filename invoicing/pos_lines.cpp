@@ -40,12 +40,14 @@ bool typed_nonzero(const PWS& task) {
 }
 
 void fill_line_account_links(const work_block& block, int line) {
-  if (group_empty(block, ac, line)) put_group_links(block, ac, line, block.default_line_account.value);
+  if (group_empty(block, ac, line))
+    put_group_links(block, ac, line, block.default_line_account.value);
 }
 
 std::optional<int64_t> discount_percent(int64_t discount, int64_t gross) {
   int64_t percent = 0;
-  if (gross == 0 || !basecore::int64_muldiv(discount, percent_one, gross, percent)) return std::nullopt;
+  if (gross == 0 || !basecore::int64_muldiv(discount, percent_one, gross, percent))
+    return std::nullopt;
   return percent;
 }
 

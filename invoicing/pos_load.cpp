@@ -120,9 +120,8 @@ void show_customer(work_block& block, buf_block* name, const std::string& terms_
 // row of the line's price code, else the item's sales pair, else the default line account.
 account_value item_sales_account(const work_block& block, int db, buf_block* invoice, int line) {
   account_value value{};
-  const unique_buf item(
-      record::rcredf(db, field::fld_num(invoice, sales_invoice::item_links, line),
-                     file_of(db, file_kind::inventory)));
+  const unique_buf item(record::rcredf(db, field::fld_num(invoice, sales_invoice::item_links, line),
+                                       file_of(db, file_kind::inventory)));
   const std::string code = field::fld_text(invoice, sales_invoice::price_code, line);
   if (item && !code.empty()) {
     for (int row = 1; row <= field::fld_count(item.get(), sales::price_field::codes); ++row) {
@@ -242,14 +241,16 @@ void from_transaction(PWS& task, work_block& block, int db, buf_block* invoice,
     if (flags & acctutil::terms_flag::paid_at_sale) {
       paid = receivable;
     } else {
-      if (has_prompt(block, zw)) field::fld_store(0, prompt_of(block, zw), 1, std::to_string(receivable.amount));
+      if (has_prompt(block, zw))
+        field::fld_store(0, prompt_of(block, zw), 1, std::to_string(receivable.amount));
       put_group(block, tn, 1, receivable.links, receivable.text);
     }
   } else {
     put_group(block, tn, 1, block.ar_account.value, block.ar_account.text);
   }
   if (paid.found && paid.amount != 0) {
-    if (has_prompt(block, ch)) field::fld_store(0, prompt_of(block, ch), 0, std::to_string(paid.amount));
+    if (has_prompt(block, ch))
+      field::fld_store(0, prompt_of(block, ch), 0, std::to_string(paid.amount));
     put_group(block, cc, 1, paid.links, paid.text);
   }
 }
@@ -263,9 +264,8 @@ void load_pos_invoice(PWS& task, int db) {
   sales::document_state& document = block.document;
   basecore::buf_free(std::exchange(document.loaded_record, nullptr));
   const int file = invoice_file(db);
-  document.loaded_record = document.change_mode
-                               ? record::rcredlf(db, document.loaded_address, file)
-                               : record::rcredf(db, document.loaded_address, file);
+  document.loaded_record = document.change_mode ? record::rcredlf(db, document.loaded_address, file)
+                                                : record::rcredf(db, document.loaded_address, file);
   if (!document.loaded_record) {
     document.loaded_address = 0;
     return;
@@ -286,11 +286,7 @@ void load_pos_invoice(PWS& task, int db) {
   acctutil::parse_terms(acctutil::terms_mode::from_text,
                         field::fld_text(invoice, sales_invoice::terms, 1), terms);
   const std::string terms_text = terms.text;
-  put_slot(block, op,
-           terms.flags & refund_terms   ? "R"
-           : terms.flags & status_terms ? "L"
-                                        : "S",
-           0);
+  put_slot(block, op, terms.flags & refund_terms ? "R" : terms.flags & status_terms ? "L" : "S", 0);
   block.stored_rate = 0;
   if (const int64_t rate =
           field::fld_num(invoice, sales_invoice::rate_e5.field, sales_invoice::rate_e5.width)) {
@@ -302,7 +298,8 @@ void load_pos_invoice(PWS& task, int db) {
   std::snprintf(block.tax_code, sizeof block.tax_code, "%s", tax_code.c_str());
 
   const int names = file_of(db, file_kind::name);
-  for (int line = 1; const dma link = field::fld_num(invoice, sales_invoice::cr_links, line); ++line) {
+  for (int line = 1; const dma link = field::fld_num(invoice, sales_invoice::cr_links, line);
+       ++line) {
     put_slot_link(block, cr, link, line);
   }
   put_record_links(block, sm, invoice, sales_invoice::salesman_link, db, 0);

@@ -56,8 +56,7 @@ void pos_stock_check(PWS& task, work_block& block, int db) {
   if (item_link == 0) return;
   const unique_buf item(record::rcredf(db, item_link, inventory_file(db)));
   if (!item) return;
-  const int64_t quantity =
-      sales::quantity_of(slot_text(block, qs, line), 0).value_or(0);
+  const int64_t quantity = sales::quantity_of(slot_text(block, qs, line), 0).value_or(0);
 
   const unique_buf customer = invoice_customer(block, db);
   const uint32_t price_flags = static_cast<uint32_t>(
@@ -121,8 +120,8 @@ void pos_stock_check(PWS& task, work_block& block, int db) {
   }
   if (!(item_flags & no_cost_text)) {
     put_slot(block, hc,
-             std::to_string(field::fld_num(item.get(), sales::price_field::cost,
-                                           sales::price_field::wide)),
+             std::to_string(
+                 field::fld_num(item.get(), sales::price_field::cost, sales::price_field::wide)),
              line);
   }
   if (item_flags & sales::item_bit::price_typed) {
@@ -143,13 +142,15 @@ void pos_stock_check(PWS& task, work_block& block, int db) {
   }
   if (sales_account.main == 0) sales_account = block.default_line_account.value;
   put_group_links(block, ac, line, sales_account);
-  put_group_links(block, hc, line,
-                  two_links(pair_link(item.get(), cost_pair), pair_link(item.get(), cost_pair + 1)));
-  put_group_links(block, hi, line,
-                  two_links(pair_link(item.get(), inventory_pair),
-                            pair_link(item.get(), inventory_pair + 1)));
+  put_group_links(
+      block, hc, line,
+      two_links(pair_link(item.get(), cost_pair), pair_link(item.get(), cost_pair + 1)));
+  put_group_links(
+      block, hi, line,
+      two_links(pair_link(item.get(), inventory_pair), pair_link(item.get(), inventory_pair + 1)));
 
-  if (gbl().option_bits.has(stock_warning_option) && !(item_flags & sales::item_bit::no_stock_rule)) {
+  if (gbl().option_bits.has(stock_warning_option) &&
+      !(item_flags & sales::item_bit::no_stock_rule)) {
     const int64_t wanted = quantity == 0 ? sales::quantity_one : quantity;
     if (wanted > sales::quantity_on_hand(item.get())) {
       error::msg_show(stock_warning_flags, short_stock_message);

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "common/find_pws.h"
 #include "common/customer_record.h"
+#include "common/find_pws.h"
+#include "common/record_layout.h"
 #include "get/name_lookup.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
@@ -14,7 +15,6 @@
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
 #include "platform/dbselect/dbselect.h"
-#include "common/record_layout.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
 #include "record/records.h"
@@ -86,10 +86,12 @@ void customer_terms(work_block& block, int db) {
   const dma name_link = field::fld_num(0, prompt_of(block, nm), 1);
   if (name_link == 0 || !has_prompt(block, nm)) return;
   const unique_buf name(record::rcred(db, name_link));
-  const dma customer_link = name ? field::fld_num(name.get(), get::name_field::customer_link, 1) : 0;
+  const dma customer_link =
+      name ? field::fld_num(name.get(), get::name_field::customer_link, 1) : 0;
   const unique_buf customer(customer_link ? record::rcred(db, customer_link) : nullptr);
   if (!customer) return;
-  set_terms(block, field::fld_text(customer.get(), customer::terms, 1).substr(0, customer_terms_size));
+  set_terms(block,
+            field::fld_text(customer.get(), customer::terms, 1).substr(0, customer_terms_size));
 }
 
 }  // namespace
@@ -177,9 +179,9 @@ void pos_customer_terms(PWS& task, work_block& block, int db) {
       put_slot(block, by, std::string_view(&kind->kind, 1), line);
     }
     if (group_empty(block, cc)) {
-      put_group_links(block, cc, 1,
-                      kind->card_account ? block.card_cash_account.value
-                                         : block.default_cash_account.value);
+      put_group_links(
+          block, cc, 1,
+          kind->card_account ? block.card_cash_account.value : block.default_cash_account.value);
     }
   } else {
     put_slot(block, zw, std::to_string(due));
@@ -238,9 +240,9 @@ void tender_entry() {
     if (kind != each.kind) continue;
     terms_text = each.terms;
     if (group_empty(block, cc)) {
-      put_group_links(block, cc, 1,
-                      each.card_account ? block.card_cash_account.value
-                                        : block.default_cash_account.value);
+      put_group_links(
+          block, cc, 1,
+          each.card_account ? block.card_cash_account.value : block.default_cash_account.value);
     }
   }
   set_terms(block, terms_text);
@@ -283,8 +285,8 @@ int ask_supervisor_password() {
   const std::string stored =
       defaults ? field::fld_text(defaults.get(), settings_field, supervisor_password_field) : "";
   if (stored.empty()) return 1;
-  const std::string answer =
-      error::msg_input(password_question_flags, password_question, password_row, password_column, "");
+  const std::string answer = error::msg_input(password_question_flags, password_question,
+                                              password_row, password_column, "");
   return acctutil::password_matches(answer, stored) ? 1 : 0;
 }
 

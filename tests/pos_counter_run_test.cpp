@@ -48,9 +48,8 @@ TEST_F(PosCounter, ACashSaleShowsItsLinesOpensTheDrawerAndFiles) {
   setenv("OMBRIX_SERIAL_PRINTERS", "RCPT=DRAWER1", 1);
   const std::string display = path_of("display.hex"), drawer = path_of("drawer.hex");
   const program_result result = run_program(
-      {"ombrix", "--company", company, "--pty", "DISPLAY1=" + display, "--pty",
-       "DRAWER1=" + drawer, "--script", join(SOURCE_DIR, "/tests/scripts/pos_sale.script"),
-       "--timeout", "30"});
+      {"ombrix", "--company", company, "--pty", "DISPLAY1=" + display, "--pty", "DRAWER1=" + drawer,
+       "--script", join(SOURCE_DIR, "/tests/scripts/pos_sale.script"), "--timeout", "30"});
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_THAT(result.output, HasSubstr("  28 ZB 1 = 1005\n"));
   EXPECT_EQ(read_whole_file(drawer), "1B 70 00 19 FA\n");
@@ -70,10 +69,9 @@ TEST_F(PosCounter, ACashSaleShowsItsLinesOpensTheDrawerAndFiles) {
 
 TEST_F(PosCounter, ACardSaleIsDeclinedThenChargedAndNoNumberIsKept) {
   setenv("OMBRIX_CARD_NET", "off", 1);
-  const program_result result =
-      run_program({"ombrix", "--company", company, "--pty", "DISPLAY1=" + path_of("display.hex"),
-                   "--script", join(SOURCE_DIR, "/tests/scripts/pos_card.script"), "--timeout",
-                   "30"});
+  const program_result result = run_program(
+      {"ombrix", "--company", company, "--pty", "DISPLAY1=" + path_of("display.hex"), "--script",
+       join(SOURCE_DIR, "/tests/scripts/pos_card.script"), "--timeout", "30"});
   ASSERT_EQ(result.status, 0) << result.output;
   const program_result invoice =
       run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "ZB", "1004"});

@@ -24,9 +24,8 @@ constexpr const char* visa = "4111111111111111";
 struct card_test : invoice_test {
   void SetUp() override {
     start("POS");
-    write_whole_file(cardgate::config_path(),
-                     "MERCHANT=M100\nUSER=POSUSER\nPASSWORD=" + acctutil::hash_password("s3cret") +
-                         "\n");
+    write_whole_file(cardgate::config_path(), "MERCHANT=M100\nUSER=POSUSER\nPASSWORD=" +
+                                                  acctutil::hash_password("s3cret") + "\n");
     printers::printer_state& state = *printers::state_of(task);
     std::snprintf(state.card_merchant_id, sizeof state.card_merchant_id, "M100");
     std::snprintf(state.card_user_id, sizeof state.card_user_id, "POSUSER");
@@ -55,8 +54,8 @@ TEST_F(card_test, TheRequestCarriesTheSettingsThePromptsAndTheAmount) {
     const char* total;
     const char* sent;
   };
-  for (const amount_case& c : {amount_case{"2650", "26.50"}, amount_case{"-2650", "-26.50"},
-                               amount_case{"5", "0.05"}}) {
+  for (const amount_case& c :
+       {amount_case{"2650", "26.50"}, amount_case{"-2650", "-26.50"}, amount_case{"5", "0.05"}}) {
     sale_of(c.total);
     put_slot(*block(), cct, "VISA");
     put_slot(*block(), cn, "Ann Larsen");
@@ -178,13 +177,15 @@ TEST_F(card_test, APreAuthorisationIsForcedByTheSale) {
   EXPECT_EQ(text(tr), "CC");
   const std::string log = read_whole_file(cardgate::log_path());
   EXPECT_THAT(log, HasSubstr("\tPREAUTH\t50.00\t-\tVISA\t1111\tACCEPT\t"));
-  EXPECT_THAT(log, HasSubstr("\tFORCE\t50.00\t-\tVISA\t1111\tACCEPT\t" + std::string(gbl().workstation_name) + "\t" + held));
+  EXPECT_THAT(log, HasSubstr("\tFORCE\t50.00\t-\tVISA\t1111\tACCEPT\t" +
+                             std::string(gbl().workstation_name) + "\t" + held));
   shown();
 }
 
 TEST_F(card_test, ADebitSaleWithCashBackPaysTheCashOut) {
   block()->default_cash_account.value.main = 1010;
-  std::snprintf(block()->default_cash_account.text, sizeof block()->default_cash_account.text, "1010");
+  std::snprintf(block()->default_cash_account.text, sizeof block()->default_cash_account.text,
+                "1010");
   sale_of("7200");
   put_slot(*block(), cb, "2000");
   debit_sale();

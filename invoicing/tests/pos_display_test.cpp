@@ -52,7 +52,8 @@ struct display_test : invoice_test {
     std::string bytes;
     char buffer[512];
     ssize_t got = 0;
-    while ((got = read(master, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
+    while ((got = read(master, buffer, sizeof buffer)) > 0)
+      bytes.append(buffer, static_cast<size_t>(got));
     return bytes;
   }
   static std::string padded(std::string text) {

@@ -51,7 +51,7 @@ struct sale_step {
   slot left;
   int line;
   const char* typed;
-  const char* before;  // `old_input`
+  const char* before;    // `old_input`
   const char* password;  // the answer to the password question; null when none is asked
   // The line after the step: UD, DP, AM, UP; the cursor's prompt (none: left where it was); GT.
   const char* ud;
@@ -75,8 +75,8 @@ TEST_F(pos_test, AThreeLineSaleWorksOutEachLineAndTheTotals) {
        "2000", "125000", std::nullopt, "2000"},
       {"an amount on a line without price sets the price", am, 2, "999", "", nullptr, "", "", "999",
        "33300", std::nullopt, "2999"},
-      {"a zero price sends the cursor to the amount", up, 3, "0", "", nullptr, "", "", "", "0",
-       am, "2999"},
+      {"a zero price sends the cursor to the amount", up, 3, "0", "", nullptr, "", "", "", "0", am,
+       "2999"},
       {"the third line's price", up, 3, "100000", "", nullptr, "", "", "1000", "100000",
        std::nullopt, "3999"},
       {"a discount amount makes the percent", ud, 3, "150", "", nullptr, "150", "1500", "850",
@@ -175,9 +175,9 @@ struct tender_case {
 
 TEST_F(pos_test, ThePaymentKindChoosesTheTermsAndTheCashAccount) {
   const tender_case cases[] = {
-      {"empty is cash", "", "CASH", 1010}, {"cash", "0", "CASH", 1010},
-      {"check", "1", "CHECK", 1010},       {"credit card", "2", "CC", 1020},
-      {"debit card", "3", "DC", 1020},     {"gift card", "4", "GC", 1020},
+      {"empty is cash", "", "CASH", 1010},     {"cash", "0", "CASH", 1010},
+      {"check", "1", "CHECK", 1010},           {"credit card", "2", "CC", 1020},
+      {"debit card", "3", "DC", 1020},         {"gift card", "4", "GC", 1020},
       {"another text", "NET 30", "NET 30", 0},
   };
   for (const tender_case& c : cases) {
@@ -223,9 +223,14 @@ TEST_F(pos_test, TenderSettlesChangeAndTheRemainder) {
   EXPECT_EQ(text(cd), "0");
 
   // Leaving a line prompt with the total unchanged keeps the tender lines.
-  put_slot(wb(), te, "3000\xFF" "4200", 0);
+  put_slot(wb(), te,
+           "3000\xFF"
+           "4200",
+           0);
   leave(tx, 1, "Y", false);
-  EXPECT_EQ(text(te, 0), "3000\xFF" "4200");
+  EXPECT_EQ(text(te, 0),
+            "3000\xFF"
+            "4200");
 }
 
 TEST_F(pos_test, PlusAddsTheCashAmountOnTermsThatAreNotCash) {
@@ -244,13 +249,31 @@ TEST_F(pos_test, PlusAddsTheCashAmountOnTermsThatAreNotCash) {
 
 TEST_F(pos_test, TheAmountOnAccountComesOffTheTenderLinesFromTheLast) {
   leave(up, 1, "720000");
-  put_slot(wb(), te, "1000\xFF" "2000\xFF" "500", 0);
-  put_slot(wb(), by, "1\xFF" "1\xFF" "1", 0);
-  put_slot(wb(), an, "A\xFF" "B\xFF" "C", 0);
+  put_slot(wb(), te,
+           "1000\xFF"
+           "2000\xFF"
+           "500",
+           0);
+  put_slot(wb(), by,
+           "1\xFF"
+           "1\xFF"
+           "1",
+           0);
+  put_slot(wb(), an,
+           "A\xFF"
+           "B\xFF"
+           "C",
+           0);
   leave(zw, 1, "800");
-  EXPECT_EQ(text(te, 0), "1000\xFF" "1700");
-  EXPECT_EQ(text(by, 0), "1\xFF" "0");
-  EXPECT_EQ(text(an, 0), "A\xFF" "B");
+  EXPECT_EQ(text(te, 0),
+            "1000\xFF"
+            "1700");
+  EXPECT_EQ(text(by, 0),
+            "1\xFF"
+            "0");
+  EXPECT_EQ(text(an, 0),
+            "A\xFF"
+            "B");
   EXPECT_EQ(text(zw), "");
 
   // 0 on account: the whole total is one cash tender line.

@@ -22,7 +22,7 @@ struct request_field {
 namespace request {
 inline constexpr request_field result{0, 10};  // "ACCEPT" when approved
 inline constexpr request_field address{10, 60};
-inline constexpr request_field amount{70, 13};     // "26.50"; a refund is negative
+inline constexpr request_field amount{70, 13};      // "26.50"; a refund is negative
 inline constexpr request_field cash_back{102, 10};  // of a debit sale, two decimals
 inline constexpr request_field clerk{134, 20};
 inline constexpr request_field merchant_id{184, 20};

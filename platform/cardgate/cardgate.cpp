@@ -177,7 +177,8 @@ bool password_holds(const std::string& password, const std::string& stored_hash)
   }
   if (!acctutil::password_matches(password, stored_hash)) return false;
   const std::scoped_lock guard(verified.lock);
-  if (!verified.password.empty()) explicit_bzero(verified.password.data(), verified.password.size());
+  if (!verified.password.empty())
+    explicit_bzero(verified.password.data(), verified.password.size());
   verified.stored_hash = stored_hash;
   verified.password = password;
   return true;
@@ -223,8 +224,8 @@ std::vector<log_line> read_log(os::handle file) {
     std::string part;
     while (std::getline(fields, part, '\t')) parts.push_back(part == "-" ? std::string() : part);
     parts.resize(9);
-    lines.push_back({parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6],
-                     parts[7], parts[8]});
+    lines.push_back(
+        {parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6], parts[7], parts[8]});
   }
   return lines;
 }
@@ -274,8 +275,9 @@ class locked_log {
     ++last;
     char next[32];
     const int length = std::snprintf(next, sizeof next, "%0*lld\n", reference_digits, last);
-    const bool written = os::write_at(counter.file, 0, next, static_cast<size_t>(length)).error == 0 &&
-                         os::set_length(counter.file, length) && os::sync_data(counter.file);
+    const bool written =
+        os::write_at(counter.file, 0, next, static_cast<size_t>(length)).error == 0 &&
+        os::set_length(counter.file, length) && os::sync_data(counter.file);
     os::close(counter.file);
     if (!written) return std::nullopt;
     return "CG" + std::string(next, static_cast<size_t>(length - 1));
@@ -306,7 +308,8 @@ const log_line* approved(const std::vector<log_line>& lines, std::string_view re
 bool used_by(const std::vector<log_line>& lines, std::string_view reference,
              std::string_view operation) {
   for (const log_line& line : lines) {
-    if (line.target == reference && line.operation == operation && line.result == accepted) return true;
+    if (line.target == reference && line.operation == operation && line.result == accepted)
+      return true;
   }
   return false;
 }
@@ -389,7 +392,8 @@ void run(card_request& block, kind what) {
     return finish(result::invalid);
   }
   const bool wrong_sign = operation == "RETURN" ? *amount >= 0 : *amount <= 0;
-  if (wrong_sign && operation != "VOID" && operation != "ADJUSTMENT") return finish(result::invalid);
+  if (wrong_sign && operation != "VOID" && operation != "ADJUSTMENT")
+    return finish(result::invalid);
   if (!by_reference) {
     if (number.text() == declined_number) return finish(result::declined);
     if (expired(expiry.text())) return finish(result::expired);

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <map>
 #include <mutex>
-#include <cerrno>
 #include <utility>
 
 namespace os {

@@ -9,8 +9,8 @@
 #include "platform/string/compare.h"
 
 #include "platform/spooler/cups_printers.h"
-#include "platform/spooler/serial_printers.h"
 #include "platform/spooler/pdf_printer.h"
+#include "platform/spooler/serial_printers.h"
 
 namespace spooler {
 namespace {

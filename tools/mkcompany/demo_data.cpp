@@ -1256,7 +1256,12 @@ void write_pos_station(const std::filesystem::path& directory) {
   std::filesystem::create_directories(directory / "stations");
   std::ofstream station(directory / "stations" / "POS1.settings", std::ios::binary);
   station << "POS PREFS POS1=PP=RCPT,PD=DISPLAY1,PD1=12,PD6=2,PD7=20,"
-             "PDI=Welcome to the\xFE" "Farm Supply Counter,OD=27\xFE" "112\xFE" "0\xFE" "25\xFE" "250\n"
+             "PDI=Welcome to the\xFE"
+             "Farm Supply Counter,OD=27\xFE"
+             "112\xFE"
+             "0\xFE"
+             "25\xFE"
+             "250\n"
              "CASH REGISTER ID=REG1\n";
   if (!station) throw std::runtime_error("The point-of-sale station's settings cannot be written.");
   // The card terminal's own settings: the merchant, the user and the user's password hash.

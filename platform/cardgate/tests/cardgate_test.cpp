@@ -17,8 +17,8 @@ constexpr const char* visa = "4111111111111111";
 
 struct card_test : task_test {
   card_test() {
-    write_whole_file(config_path(),
-                     "MERCHANT=M100\nUSER=POSUSER\nPASSWORD=" + acctutil::hash_password("s3cret") + "\n");
+    write_whole_file(config_path(), "MERCHANT=M100\nUSER=POSUSER\nPASSWORD=" +
+                                        acctutil::hash_password("s3cret") + "\n");
   }
 
   card_request request(std::string_view operation, std::string_view amount,
@@ -77,7 +77,8 @@ TEST_F(card_test, TheRulesDecide) {
     if (std::string_view(c.result) == "ACCEPT") {
       EXPECT_EQ(request_text(block, request::card_type), "VISA");
       const std::string number = request_text(block, request::card_number);
-      EXPECT_EQ(number, "XXXXXXXXXXXX" + std::string(c.number).substr(std::string(c.number).size() - 4));
+      EXPECT_EQ(number,
+                "XXXXXXXXXXXX" + std::string(c.number).substr(std::string(c.number).size() - 4));
     } else {
       EXPECT_EQ(request_text(block, request::card_number), "");
       EXPECT_EQ(request_text(block, request::reference), "");
