@@ -1,6 +1,10 @@
 // The counter POS1 run by the host program: a cash sale with the customer display and the drawer
 // on pseudo-terminals, and a card sale; no file and no output holds a whole card number.
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <sstream>
+#include <thread>
 
 #include "platform/string/text.h"
 #include "support/fixtures.h"
@@ -82,6 +86,102 @@ TEST_F(PosCounter, ACardSaleIsDeclinedThenChargedAndNoNumberIsKept) {
   EXPECT_THAT(log, HasSubstr("CG00000001\tPURCHASE\t132.06\t-\tVISA\t1111\tACCEPT\tPOS1\t-\n"));
   expect_nowhere(company, result.output + invoice.output, "4111111111111111");
   expect_nowhere(company, result.output + invoice.output, "4000000000000002");
+}
+
+}  // namespace
+
+namespace {
+
+// One sale of a SOY-220 to the cash customer, paid in cash (F10 files it) or by card (F8).
+std::string one_sale(bool by_card) {
+  std::string steps =
+      "expect 0x2c02 \"{{c=blue,a=0,s=16}}CASH SALE\"\n"
+      "click 100 74\ntype \"CASH\"\nkey Enter\n"
+      "click 110 228\ntype \"1\"\nkey Enter\n"
+      "expect 80002c02 \"{{hot}}{SOY-220;\"\ntype \"SOY-220\"\nkey Enter\n";
+  if (by_card) {
+    steps +=
+        "click 100 456\ntype \"4111111111111111\"\nkey Enter\n"
+        "click 290 456\ntype \"1299\"\nkey Enter\nkey F8\n";
+  } else {
+    steps += "key F10\n";
+  }
+  return steps;
+}
+
+constexpr int cash_sales = 50, card_sales = 10;
+
+TEST_F(PosCounter, TwoCountersSellAtOnceEachSaleFiledOnceAndEveryCardReferenceUnique) {
+  // The counters sell without printing, and POS2 has a display of its own.
+  std::string settings = read_whole_file(join(company, "/SETTINGS.TXT"));
+  const size_t printing = settings.find("PIM = 8\n");
+  ASSERT_NE(printing, std::string::npos);
+  settings.erase(printing, 8);
+  write_whole_file(join(company, "/SETTINGS.TXT"), settings);
+  std::string second = read_whole_file(join(company, "/stations/POS1.settings"));
+  second.replace(second.find("POS PREFS POS1"), 14, "POS PREFS POS2");
+  second.replace(second.find("PD=DISPLAY1"), 11, "PD=DISPLAY2");
+  write_whole_file(join(company, "/stations/POS2.settings"), second);
+
+  std::string script = "menu \"Point of Sale\"\n";
+  for (int sale = 0; sale < cash_sales + card_sales; ++sale) script += one_sale(sale % 6 == 5);
+  script += "key Esc\n";
+  const std::string script_path = path_of("sales.script");
+  write_whole_file(script_path, script);
+
+  program_result results[2];
+  std::vector<std::thread> counters;
+  for (int station = 0; station < 2; ++station) {
+    counters.emplace_back([&, station] {
+      const std::string name = join("POS", station + 1);
+      results[station] = run_installed(
+          {"env", "OMBRIX_WORKSTATION=" + name, PROGRAM_DIR "/ombrix", "--company", company,
+           "--pty", join("DISPLAY", station + 1, "=", path_of(join("display", station + 1, ".hex"))),
+           "--script", script_path, "--timeout", "60"});
+    });
+  }
+  for (std::thread& each : counters) each.join();
+  for (const program_result& result : results) {
+    // A number that the other counter took meanwhile is told and the next one taken.
+    std::istringstream lines(result.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.starts_with("FAILED:")) EXPECT_THAT(line, HasSubstr("Document number ")) << line;
+    }
+    EXPECT_THAT(result.output, HasSubstr("run: 1 screens"));
+  }
+
+  // Every invoice is there once: 1004 to 1123, and nothing after them.
+  const int filed = 2 * (cash_sales + card_sales);
+  for (int number = 1004; number < 1004 + filed; ++number) {
+    const program_result shown_invoice =
+        run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "ZB", join(number)});
+    EXPECT_EQ(std::count(shown_invoice.output.begin(), shown_invoice.output.end(), '\n') > 0 &&
+                  shown_invoice.output.find("text 7.1 = Soybean Seed 220") != std::string::npos,
+              true)
+        << number << shown_invoice.output;
+  }
+  const program_result beyond =
+      run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "ZB", join(1004 + filed)});
+  EXPECT_EQ(beyond.output.find("text 7.1"), std::string::npos);
+  // The stock went down by exactly the units sold: 300 less 120.
+  const program_result item =
+      run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "INVENTORY", "SOY-220"});
+  EXPECT_THAT(item.output, HasSubstr(join("text 8.1 = ", (300 - filed) * 10'000, "\n")));
+
+  // Twenty card sales, each with a reference of its own, in as many lines of the log.
+  const std::string log = read_whole_file(join(company, "/CARDGATE.LOG"));
+  std::set<std::string> references;
+  std::istringstream lines(log);
+  std::string line;
+  int accepted = 0;
+  while (std::getline(lines, line)) {
+    ASSERT_THAT(line, HasSubstr("\tPURCHASE\t66.03\t-\tVISA\t1111\tACCEPT\tPOS"));
+    references.insert(line.substr(0, line.find('\t')));
+    ++accepted;
+  }
+  EXPECT_EQ(accepted, 2 * card_sales);
+  EXPECT_EQ(references.size(), 2u * card_sales);
 }
 
 }  // namespace
