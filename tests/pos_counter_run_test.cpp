@@ -146,7 +146,9 @@ TEST_F(PosCounter, TwoCountersSellAtOnceEachSaleFiledOnceAndEveryCardReferenceUn
     std::istringstream lines(result.output);
     std::string line;
     while (std::getline(lines, line)) {
-      if (line.starts_with("FAILED:")) EXPECT_THAT(line, HasSubstr("Document number ")) << line;
+      if (line.starts_with("FAILED:")) {
+        EXPECT_THAT(line, HasSubstr("Document number ")) << line;
+      }
     }
     EXPECT_THAT(result.output, HasSubstr("run: 1 screens"));
   }
