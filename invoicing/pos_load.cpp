@@ -9,6 +9,7 @@
 #include "get/account_value.h"
 #include "get/inventory_fields.h"
 #include "get/name_lookup.h"
+#include "invoicing/header.h"
 #include "invoicing/invoice.h"
 #include "invoicing/pos.h"
 #include "platform/acctutil/documents.h"
@@ -27,13 +28,11 @@ namespace {
 
 namespace tx = journal::transaction_field;
 
-constexpr size_t title_limit = 99, handover_limit = 99, phone_limit = 29;
+constexpr size_t title_limit = 99, handover_limit = 99;
 constexpr int64_t rate_e5_scale = 10;  // millionths per unit of 1/100,000
 constexpr uint32_t refund_terms = 0x800, status_terms = 0x4000;
 constexpr int notes_terms = 6, notes_rate = 7;
-constexpr std::string_view phone_picture = "('  )   -   '";
-constexpr std::string_view terms_picture = "Terms: /----------------/";
-constexpr std::string_view rate_picture = "Sales tax rate: ##.####";
+constexpr std::string_view rate_picture = "Sales tax rate: ##^####";
 constexpr int sales_pair = 5, cost_pair = 3, inventory_pair = 1;
 
 int file_of(int db, file_kind kind) { return gbl().file_tables[db].of(kind).file_number; }
@@ -95,25 +94,12 @@ void put_record_links(const work_block& block, slot s, buf_block* invoice, int f
   }
 }
 
-// The customer's name, address, phone, terms and tax rate in the notes.
+// The customer's name, address and phone, the terms and the tax rate in the notes.
 void show_customer(work_block& block, buf_block* name, const std::string& terms_text) {
-  put_slot(block, dn, field::fld_text(name, get::name_field::name, 1), 0);
-  put_slot(block, dn, field::fld_text(name, get::name_field::name, 1), 1);
-  int next = 2;
-  put_slot(block, dn, field::fld_text(name, get::name_field::address, 1), next++);
-  if (const std::string second = field::fld_text(name, get::name_field::address, 2);
-      !second.empty()) {
-    put_slot(block, dn, second, next++);
-  }
-  const std::string place = text::join(field::fld_text(name, get::name_field::city, 1), ", ",
-                                       field::fld_text(name, get::name_field::state, 1), " ",
-                                       field::fld_text(name, get::name_field::zip, 1));
-  put_slot(block, dn, place.starts_with(',') ? std::string() : place, next++);
-  const std::string phone = field::fld_text(name, get::name_field::phone, 1).substr(0, phone_limit);
-  if (!phone.empty()) put_slot(block, dn, formatted(phone_picture, phone), next++);
-  put_slot(block, dn, formatted(terms_picture, terms_text), notes_terms);
-  put_slot(block, dn, formatted(rate_picture, std::to_string(block.tax_rate * 100 / 10'000)),
-           notes_rate);
+  if (!has_prompt(block, dn)) return;
+  put_name_lines(block, name);
+  put_slot(block, dn, text::join("Terms: ", terms_text), notes_terms);
+  put_slot(block, dn, formatted(rate_picture, std::to_string(block.tax_rate)), notes_rate);
 }
 
 // The sales account of a line on an invoice whose status marks it by the terms: the item's price
