@@ -210,3 +210,28 @@ TEST_F(card_test, CardSetUpNeedsItsRight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(card_test, WithTheRightTheCardSetUpRunsInTheLibrary) {
+  settings("", "RIGHT 4,9 = 1\nRIGHT 4,22 = 8001\n");
+  cc_setup();
+  EXPECT_FALSE(has_flag(task, close_screen));
+  EXPECT_THAT(read_whole_file(cardgate::log_path()),
+              HasSubstr("-\tSETUP\t"));
+  EXPECT_THAT(read_whole_file(cardgate::log_path()), HasSubstr("\tACCEPT\t"));
+}
+
+TEST_F(card_test, NothingTenderedAndAnAmountOnAccountChargesTheWholeTotal) {
+  sale_of("2650");
+  put_slot(*block(), te, "", 0);
+  put_slot(*block(), zw, "2650");
+  credit_sale();
+  EXPECT_EQ(text(te, 0), "2650");
+  EXPECT_EQ(text(by, 0), "2");
+  EXPECT_EQ(text(zw), "");
+  EXPECT_EQ(text(an), "ACCEPT");
+  shown();
+}
+
+}  // namespace
