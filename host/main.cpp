@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "common/find_pws.h"
+#include "host/card_mask.h"
 #include "host/menu_run.h"
 #include "host/png_output.h"
 #include "host/printing.h"
+#include "host/pty_ports.h"
 #include "host/sample_card.h"
 #include "host/sample_screen.h"
 #include "host/screen_run.h"
@@ -47,7 +49,7 @@ constexpr char usage[] =
     "       ombrix [--module N=NAME]... --call M:F[,ARG[,TEXT]]\n"
     "       ombrix [--module N=NAME]... --company DIR --task TEXT\n"
     "       ombrix [--module N=NAME]... --company DIR --screen NAME [--script FILE]\n"
-    "              [--png-dir DIR]\n"
+    "              [--png-dir DIR] [--pty NAME=FILE]...\n"
     "       ombrix [--company DIR] --sample swatches OUT.png\n"
     "       ombrix --company DIR --sample screen OUT.png\n"
     "       ombrix --sample card OUT.png\n"
@@ -73,6 +75,7 @@ constexpr char usage[] =
     "             display and no script)\n"
     "--headless   runs without windows (the default with a script or without a display)\n"
     "--png-dir    writes each screen's first full paint there as NAME.png\n"
+    "--pty        the port NAME is a pseudo-terminal; what reaches it goes to FILE in hex\n"
     "--printers   lists this station's printers (with the company's profiles)\n"
     "--print-test prints a text file on the printer that SPEC names, \"DESCRIPTION, DEVICE\"\n"
     "--statement  runs the statement form FORM and lists the statement lines it makes (--lines):\n"
@@ -101,7 +104,8 @@ int run_script(std::string_view company, std::string_view screen, std::string_vi
       screen.empty() ? host::run_menu(directory, menu.empty() ? host::default_menu : menu, steps,
                                       static_cast<int>(seconds))
                      : host::run_screen(directory, screen, steps, static_cast<int>(seconds));
-  std::fputs(run.output.c_str(), run.status == host::run_status::cannot_run ? stderr : stdout);
+  const std::string output = host::card_net_on() ? host::mask_card_numbers(run.output) : run.output;
+  std::fputs(output.c_str(), run.status == host::run_status::cannot_run ? stderr : stdout);
   return run.status;
 }
 
@@ -308,6 +312,7 @@ int main(int argc, char** argv) {
   std::optional<std::string_view> call_entry, task_name;
   std::string_view print_spec, print_file;
   bool list_printers = false, windowed = false, headless = false;
+  std::vector<std::unique_ptr<host::pty_port>> ptys;
   std::optional<host::statement_options> statement;
   const auto statement_option = [&]() -> host::statement_options& {
     if (!statement) statement.emplace();
@@ -377,6 +382,19 @@ int main(int argc, char** argv) {
       script = value;
     } else if (option == "--timeout") {
       timeout = value;
+    } else if (option == "--pty") {
+      const size_t equals = value.find('=');
+      std::string failure;
+      auto port = equals == value.npos || equals == 0 || equals + 1 == value.size()
+                      ? nullptr
+                      : host::pty_port::open(value.substr(0, equals),
+                                             std::string(value.substr(equals + 1)), failure);
+      if (!port) {
+        std::fprintf(stderr, "ombrix: bad --pty %s%s%s\n", std::string(value).c_str(),
+                     failure.empty() ? "" : ": ", failure.c_str());
+        return cannot_run;
+      }
+      ptys.push_back(std::move(port));
     } else if (option == "--png-dir") {
       host::set_png_directory(std::string(value));
     } else if (option == "--sample" && (value == "swatches" || value == "screen") &&

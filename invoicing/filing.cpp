@@ -49,7 +49,6 @@ constexpr uint32_t period_rule_exempt = 0x10000000;
 constexpr uint32_t ask_before_refiling = 0x800;
 constexpr uint16_t open_period_end = 0xFFFF;
 constexpr uint32_t show_label = 0x2000;
-constexpr task_flag filing_ended{&PWS::flag_word_5, 0x2000};
 constexpr int first_page = 1;
 
 static_assert(std::is_trivially_copyable_v<work_block>);

@@ -5,8 +5,12 @@
 #include <string_view>
 
 #include "common/pws.h"
+#include "common/task_flags.h"
 
 namespace invoicing {
+
+// Set when a filing ends with the invoice written (or, viewed only, let go).
+inline constexpr task_flag filing_ended{&PWS::flag_word_5, 0x2000};
 
 // The exported handlers.
 void file();

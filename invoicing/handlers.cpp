@@ -24,10 +24,12 @@
 #include "common/export.h"
 #include "common/gbl.h"
 #include "common/module_handlers.h"
+#include "invoicing/card_payments.h"
 #include "invoicing/filing.h"
 #include "invoicing/handlers.h"
 #include "invoicing/line_tools.h"
 #include "invoicing/lines.h"
+#include "invoicing/pos.h"
 
 namespace invoicing {
 namespace {
@@ -82,6 +84,17 @@ const module_handler entries[] = {
     {39, "serial_bar_code", serial_bar_code},
     {40, "serial_quit", serial_quit},
     {41, "serial_file", serial_file},
+    {43, "by", tender_entry},
+    {44, "clippership", clippership},
+    {45, "operation", clippership},
+    {46, "OpenDrawer", OpenDrawer},
+    {47, "credit_sale", credit_sale},
+    {48, "credit_return", credit_return},
+    {49, "credit_void", credit_void},
+    {50, "credit_adjust", credit_adjust},
+    {51, "credit_authorize", credit_authorize},
+    {52, "debit_sale", debit_sale},
+    {53, "cc_setup", cc_setup},
     {54, "cost_price_cols", cost_price_cols},
     {55, "box_list", box_list},
     {56, "zb_qty_totals", zb_qty_totals},

@@ -44,4 +44,7 @@ void apply_terms_kinds(PWS& task, work_block& block);
 uint32_t status_bits(const work_block& block);
 void put_status_bits(const work_block& block, uint32_t bits);
 
+// The point-of-sale notes DN: the customer's name, address lines, city line and phone.
+void put_name_lines(const work_block& block, buf_block* name);
+
 }  // namespace invoicing

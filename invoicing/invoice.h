@@ -47,8 +47,10 @@ index_handle number_index(int db);
 // The invoice's totals from its lines and the credit-limit test. Mode 0 computes the tax, mode 1
 // takes the tax that "TA" holds, mode 2 only recomputes the cost total and tests the limit.
 void check_credit_limit(int db, int mode);
-// A record of the customer display's totals, whose work comes later.
+// The customer display: mode 1 the current line, 2 tax and total, 3 the idle texts. Each call is
+// also recorded for the tests.
 void show_pos_totals(int mode);
+void record_display_call(int mode);
 
 // Price texts of the UP prompt (see price_text.cpp).
 std::string screen_price_to_record(uint16_t up_decimals, std::string_view text);

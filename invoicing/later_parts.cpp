@@ -1,5 +1,5 @@
-// The record of the credit checks made and of the customer display, whose work comes with later
-// steps of the module, so that the callers' order of calls can be seen.
+// The record of the credit checks made and of the customer display's calls, so that the callers'
+// order of calls can be seen.
 #include <mutex>
 #include <vector>
 
@@ -25,7 +25,7 @@ void record(std::string_view name, int argument) {
 }  // namespace
 
 void record_credit_check(int mode) { record("check_credit_limit", mode); }
-void show_pos_totals(int mode) { record("show_pos_totals", mode); }
+void record_display_call(int mode) { record("show_pos_totals", mode); }
 
 std::vector<recorded_call> take_recorded_calls() {
   const std::scoped_lock guard(calls_lock);

@@ -51,36 +51,6 @@ bool setting_starts(std::string_view key, char letter) {
   return !value.empty() && (value[0] == letter || value[0] == letter + ('a' - 'A'));
 }
 
-// The customer of the invoice's name, or null.
-unique_buf invoice_customer(const work_block& block, int db) {
-  if (!has_prompt(block, nm)) return nullptr;
-  const dma name_link = field::fld_num(0, prompt_of(block, nm), 1);
-  if (name_link == 0) return nullptr;
-  const unique_buf name(record::rcredf(db, name_link, file_of(db, file_kind::name)));
-  if (!name) return nullptr;
-  const dma customer_link = field::fld_num(name.get(), customer_link_field, 1);
-  if (customer_link == 0) return nullptr;
-  return unique_buf(record::rcredf(db, customer_link, file_of(db, file_kind::customer)));
-}
-
-// The category item that prices an item under category pricing, or null.
-unique_buf category_item(int db, buf_block* item) {
-  const std::string category =
-      text::text_upper(text::text_trim(field::fld_text(item, sales::price_field::category, 1)));
-  if (category.empty()) return nullptr;
-  const index_handle index = gbl().file_tables[db].of(file_kind::inventory).index(1);
-  if (!index) return nullptr;
-  index_key key{};
-  std::memcpy(key.data(), category.data(), std::min(category.size(), max_key_length));
-  const dma found = record::ixbest(db, index, key);
-  if (found == 0) return nullptr;
-  unique_buf candidate(record::rcredf(db, found, file_of(db, file_kind::inventory)));
-  if (!candidate || field::fld_text(candidate.get(), get::item_field::number, 1) != category) {
-    return nullptr;
-  }
-  return candidate;
-}
-
 struct line_links {
   dma item, serial, lot, location;
 };
@@ -193,6 +163,36 @@ void price_kit_above(PWS& task, int db, const work_block& block, int line) {
 }
 
 }  // namespace
+
+// The customer of the invoice's name, or null.
+unique_buf invoice_customer(const work_block& block, int db) {
+  if (!has_prompt(block, nm)) return nullptr;
+  const dma name_link = field::fld_num(0, prompt_of(block, nm), 1);
+  if (name_link == 0) return nullptr;
+  const unique_buf name(record::rcredf(db, name_link, file_of(db, file_kind::name)));
+  if (!name) return nullptr;
+  const dma customer_link = field::fld_num(name.get(), customer_link_field, 1);
+  if (customer_link == 0) return nullptr;
+  return unique_buf(record::rcredf(db, customer_link, file_of(db, file_kind::customer)));
+}
+
+// The category item that prices an item under category pricing, or null.
+unique_buf category_item(int db, buf_block* item) {
+  const std::string category =
+      text::text_upper(text::text_trim(field::fld_text(item, sales::price_field::category, 1)));
+  if (category.empty()) return nullptr;
+  const index_handle index = gbl().file_tables[db].of(file_kind::inventory).index(1);
+  if (!index) return nullptr;
+  index_key key{};
+  std::memcpy(key.data(), category.data(), std::min(category.size(), max_key_length));
+  const dma found = record::ixbest(db, index, key);
+  if (found == 0) return nullptr;
+  unique_buf candidate(record::rcredf(db, found, file_of(db, file_kind::inventory)));
+  if (!candidate || field::fld_text(candidate.get(), get::item_field::number, 1) != category) {
+    return nullptr;
+  }
+  return candidate;
+}
 
 void fill_line_from_item(PWS& task, int db, buf_block* given) {
   unique_buf item(given);

@@ -15,6 +15,7 @@
 #include "invoicing/line_set.h"
 #include "invoicing/line_steps.h"
 #include "invoicing/lines.h"
+#include "invoicing/pos.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
@@ -260,10 +261,13 @@ void quantity() {
   work_block* const found = task ? block_of(*task) : nullptr;
   if (!found) return;
   work_block& block = *found;
-  if (block.pos_mode) return;  // the point-of-sale line entry takes the whole work
   const quantity_run run(block);
   if (run.nested()) return;
   const int db = task->dataset;
+  if (block.pos_mode) {  // the point-of-sale line entry takes the whole work
+    pos_line_entry(*task, block, db);
+    return;
+  }
   if (scanned(*task)) {
     block.scan_pending = 1;
     task->cur_line = static_cast<uint16_t>(field::fld_count(0, prompt_of(block, in)) + 1);
@@ -417,6 +421,9 @@ void inventory() {
   } else if (is_kit) {
     explode_kit(pws, block, db, line, std::move(record), changed_before || refill != 0);
     wildcard_cursor = true;
+  } else if (block.pos_mode) {
+    record.reset();
+    pos_stock_check(pws, block, db);  // the point-of-sale screen fills its lines its own way
   } else {
     fill_line_from_item(pws, db, record.release());
     wildcard_cursor = !slot_text(block, kt, line).empty();

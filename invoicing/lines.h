@@ -9,6 +9,7 @@
 #include "common/buf_block.h"
 #include "common/pws.h"
 #include "invoicing/work_block.h"
+#include "platform/basecore/object_table.h"
 
 namespace invoicing {
 
@@ -31,6 +32,11 @@ void recalc_line(PWS& task, int db);
 // Fills `cur_line` from its item: the record given, which it frees, or with none the item of the
 // line's "IN" link.
 void fill_line_from_item(PWS& task, int db, buf_block* item);
+
+// The customer of the invoice's name, and the category item that prices an item under category
+// pricing; null when there is none.
+unique_buf invoice_customer(const work_block& block, int db);
+unique_buf category_item(int db, buf_block* item);
 
 // The quantity and item handlers (exported by their numbers).
 void quantity();

@@ -5,6 +5,7 @@
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "invoicing/invoice.h"
+#include "invoicing/pos.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
 #include "platform/basecore/object_table.h"
@@ -212,6 +213,10 @@ void load_invoice(PWS& task, int db) {
   work_block* const found = block_of(task);
   if (!found) return;
   work_block& block = *found;
+  if (block.pos_mode) {  // the point-of-sale screen loads its own way
+    load_pos_invoice(task, db);
+    return;
+  }
   sales::document_state& document = block.document;
   const int file = invoice_file(db);
 

@@ -29,29 +29,6 @@ constexpr int terms_line = 6, rate_line = 7;
 constexpr int tax_authority_occurrences[] = {0, 2, 3, 4, 5, 6};
 constexpr int64_t percent_hundredths_per_millionth = 100;  // millionths / 100: hundredths of a %
 
-// DN: the name, the address lines, the city line and the phone.
-void put_name_lines(const work_block& block, buf_block* name) {
-  const auto text = [&](int field, int occurrence = 1) {
-    return field::fld_text(name, field, occurrence);
-  };
-  const uint16_t n = prompt_of(block, dn);
-  field::fld_put(0, n, 0, text(get::name_field::name));
-  int line = 2;
-  field::fld_put(0, n, line++, text(get::name_field::address, 1));
-  if (const std::string second = text(get::name_field::address, 2); !second.empty()) {
-    field::fld_put(0, n, line++, second);
-  }
-  std::string city = text::join(text(get::name_field::city), ", ", text(get::name_field::state),
-                                " ", text(get::name_field::zip));
-  if (city.starts_with(',')) city.clear();
-  field::fld_put(0, n, line++, city);
-  if (const std::string phone = text(get::name_field::phone); !phone.empty()) {
-    std::string shown;
-    pictures::picture_format(phone_picture, phone, shown);
-    field::fld_put(0, n, line, shown);
-  }
-}
-
 std::string pos_terms(int db, buf_block* customer) {
   std::string terms = customer ? field::fld_text(customer, customer::terms, 1) : std::string();
   if (terms.empty() && customer) {
@@ -107,6 +84,29 @@ void customer_settings(work_block& block, buf_block* customer) {
 }
 
 }  // namespace
+
+void put_name_lines(const work_block& block, buf_block* name) {
+  const auto text = [&](int field, int occurrence = 1) {
+    return field::fld_text(name, field, occurrence);
+  };
+  const uint16_t n = prompt_of(block, dn);
+  field::fld_put(0, n, 0, text(get::name_field::name));
+  int line = 2;
+  field::fld_put(0, n, line++, text(get::name_field::address, 1));
+  if (const std::string second = text(get::name_field::address, 2); !second.empty()) {
+    field::fld_put(0, n, line++, second);
+  }
+  std::string city = text::join(text(get::name_field::city), ", ", text(get::name_field::state),
+                                " ", text(get::name_field::zip));
+  if (city.starts_with(',')) city.clear();
+  field::fld_put(0, n, line++, city);
+  if (const std::string phone = text(get::name_field::phone); !phone.empty()) {
+    std::string shown;
+    pictures::picture_format(phone_picture, phone, shown);
+    field::fld_put(0, n, line, shown);
+  }
+}
+
 
 bool apply_pos_customer(PWS& task, work_block& block, int db, dma link, buf_block* name,
                         buf_block* customer) {

@@ -225,7 +225,7 @@ void pos_setup(PWS* pws) {
       {"CC CLERK", state->card_clerk, sizeof state->card_clerk},
   };
   for (const auto& card : cards) {
-    copy_text(card.field, card.size, userprefs::user_setting(0, 0, card.key));
+    copy_text(card.field, card.size, userprefs::user_setting(0, userprefs::user_scope, card.key));
   }
   copy_text(state->register_id, sizeof state->register_id,
             text::text_upper(acctutil::station_setting("CASH REGISTER ID", register_id_size)));

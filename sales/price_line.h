@@ -22,6 +22,9 @@ struct pricing_rule {
 
 // The sales-invoice line.
 inline constexpr pricing_rule invoice_line{"invoice_line", true, false};
+// The point-of-sale line: special rows apply whatever the date, a sale price not above the price
+// replaces it.
+inline constexpr pricing_rule pos_line{"pos_line", false, true};
 
 struct price_request {
   const pricing_rule* rule;

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <utility>
 
 namespace os {
@@ -41,12 +43,39 @@ constexpr std::array<std::pair<uint8_t, tcflag_t>, 4> sizes = {
 
 }  // namespace
 
-bool is_character_device(const std::string& path) {
+namespace {
+
+std::mutex port_names_lock;
+std::map<std::string, std::string>& port_names() {
+  static auto* const names = new std::map<std::string, std::string>();  // to the process's end
+  return *names;
+}
+
+}  // namespace
+
+void name_port(const std::string& name, const std::string& path) {
+  const std::scoped_lock guard(port_names_lock);
+  if (path.empty()) {
+    port_names().erase(name);
+  } else {
+    port_names()[name] = path;
+  }
+}
+
+std::string port_path(const std::string& name) {
+  const std::scoped_lock guard(port_names_lock);
+  const auto found = port_names().find(name);
+  return found == port_names().end() ? name : found->second;
+}
+
+bool is_character_device(const std::string& name) {
+  const std::string path = port_path(name);
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
 }
 
-open_result open_port(const std::string& path, bool exclusive) {
+open_result open_port(const std::string& name, bool exclusive) {
+  const std::string path = port_path(name);
   const int port = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (port < 0) return {no_handle, errno};
   if (exclusive) {

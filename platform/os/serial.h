@@ -27,7 +27,13 @@ struct DCB {
   uint8_t StopBits;
 };
 
-// Whether the path names a character device.
+// Names of ports that stand for devices, such as the host's pseudo-terminals: a port opened or
+// tested by such a name is that device. An empty path takes the name away. A name that is not
+// given is a path itself.
+OMBRIX_EXPORT void name_port(const std::string& name, const std::string& path);
+OMBRIX_EXPORT std::string port_path(const std::string& name);
+
+// Whether the path (or port name) names a character device.
 OMBRIX_EXPORT bool is_character_device(const std::string& path);
 
 // Opens a character device for reading and writing. `exclusive` also refuses other opens

@@ -10,6 +10,7 @@
 
 #include "platform/spooler/cups_printers.h"
 #include "platform/spooler/pdf_printer.h"
+#include "platform/spooler/serial_printers.h"
 
 namespace spooler {
 namespace {
@@ -41,6 +42,7 @@ std::vector<std::shared_ptr<backend>> backends() {
     const std::scoped_lock guard(all.lock);
     list = all.backends;
   }
+  list.push_back(serial_printers());
   list.push_back(cups_printers());
   if (auto pdf = pdf_printer()) list.push_back(std::move(pdf));
   return list;

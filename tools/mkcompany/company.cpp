@@ -151,6 +151,7 @@ void make_company(const company_options& options) {
       write_demo_screens(db);
       write_demo_palettes(db);
       write_demo_settings(directory, options.seed);
+      write_pos_station(directory);
       write_demo_style(directory);
     }
   });

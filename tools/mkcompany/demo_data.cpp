@@ -1,5 +1,6 @@
 // The demo company. Money is in hundredths; quantities, prices and unit costs in ten-thousandths.
 #include "tools/mkcompany/demo_data.h"
+#include "platform/acctutil/acctutil.h"
 
 #include <fstream>
 #include <map>
@@ -1397,7 +1398,13 @@ void write_demo_settings(const std::filesystem::path& directory, bool seed) {
          "RIGHT 8,11 = 3\n"
          "PIM = 8\n"
          "RIGHT 4,9 = 43\n"
-         "RIGHT 4,22 = 1\n"
+         "RIGHT 4,22 = 8001\n"
+         "# He sells on the point-of-sale screen with the card terminal, and may set it up.\n"
+         "CC USER ID = POSUSER\n"
+         "CC PASSWORD = counter-7\n"
+         "CC MERCHANT ID = M100\n"
+         "CC MARKET TYPE = R\n"
+         "CC CLERK = LARSEN\n"
          "RIGHT 16,14 = 17\n"
          "RIGHT 4,0 = 17\n"
          "# and the sales-order screen, where he may change stored orders; the salesman rule\n"
@@ -1416,6 +1423,27 @@ void write_demo_settings(const std::filesystem::path& directory, bool seed) {
   std::stringstream written;
   written << std::ifstream(path, std::ios::binary).rdbuf();
   std::ofstream(path, std::ios::binary | std::ios::trunc) << seed_settings(written.str());
+}
+
+void write_pos_station(const std::filesystem::path& directory) {
+  // The counter POS1: the receipt printer RCPT with the drawer behind it, a customer display of
+  // two lines of 20 characters on the port DISPLAY1, and two idle lines. Byte lists are separated
+  // by 0xFE, as the settings keep them.
+  std::filesystem::create_directories(directory / "stations");
+  std::ofstream station(directory / "stations" / "POS1.settings", std::ios::binary);
+  station << "POS PREFS POS1=PP=RCPT,PD=DISPLAY1,PD1=12,PD6=2,PD7=20,"
+             "PDI=Welcome to the\xFE"
+             "Farm Supply Counter,OD=27\xFE"
+             "112\xFE"
+             "0\xFE"
+             "25\xFE"
+             "250\n"
+             "CASH REGISTER ID=REG1\n";
+  if (!station) throw std::runtime_error("The point-of-sale station's settings cannot be written.");
+  // The card terminal's own settings: the merchant, the user and the user's password hash.
+  std::ofstream card(directory / "CARDGATE.CFG", std::ios::binary);
+  card << "MERCHANT=M100\nUSER=POSUSER\nPASSWORD=" << acctutil::hash_password("counter-7") << "\n";
+  if (!card) throw std::runtime_error("The card terminal's settings cannot be written.");
 }
 
 void write_demo_style(const std::filesystem::path& directory) {
