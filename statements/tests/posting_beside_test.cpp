@@ -107,29 +107,40 @@ TEST_F(PostingBeside, AnotherStationsPostingsFallWhollyInOrOutOfEachStatement) {
   const unique_buf form = trial_balance_form();
   station_barrier barrier(path_of("barrier"));
   other_station poster(path);
-  poster.start(barrier.command(
-      join("post_journal ", postings, " ", day(posted_on), " ", debit, " ", credit)));
-  barrier.release();
-  std::future<std::string> answer =
-      std::async(std::launch::async, [&] { return poster.receive(); });
-  int runs = 0, rebuilds = 0;
+  const std::string post =
+      join("post_journal ", postings, " ", day(posted_on), " ", debit, " ", credit);
+  int runs = 0, rebuilds = 0, rounds = 0;
   int64_t last_seen = -1;
-  const auto began = monotonic_us();
-  while (answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-    const run_result result = trial_balance(form.get());
-    if (testing::Test::HasFailure()) break;
-    EXPECT_GE(result.posted, last_seen) << "postings are never taken back";
-    last_seen = result.posted;
-    rebuilds += result.rebuilds;
-    ++runs;
-  }
-  const critical_step step = step_of(answer.get());
-  EXPECT_EQ(step.answer, join(postings));
-  EXPECT_TRUE(steps_overlapped({step, {began, monotonic_us(), ""}}));
-  EXPECT_EQ(trial_balance(form.get()).posted, postings * 100);
+  // Whether a posting lands between a statement's reads is a matter of timing: the other station
+  // posts another round while no statement has yet been made again, for at most `most_rounds`.
+  constexpr int most_rounds = 8;
+  do {
+    poster.start(rounds == 0 ? barrier.command(post) : post);
+    if (rounds == 0) barrier.release();
+    ++rounds;
+    std::future<std::string> answer =
+        std::async(std::launch::async, [&] { return poster.receive(); });
+    const auto began = monotonic_us();
+    while (answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      const run_result result = trial_balance(form.get());
+      if (testing::Test::HasFailure()) break;
+      EXPECT_GE(result.posted, last_seen) << "postings are never taken back";
+      last_seen = result.posted;
+      rebuilds += result.rebuilds;
+      ++runs;
+    }
+    if (rounds == 1) {  // the barrier's round tells when its posting ran
+      const critical_step step = step_of(answer.get());
+      EXPECT_EQ(step.answer, join(postings));
+      EXPECT_TRUE(steps_overlapped({step, {began, monotonic_us(), ""}}));
+    } else {
+      EXPECT_EQ(answer.get(), join(postings));
+    }
+  } while ((rebuilds == 0 || runs < 2) && rounds < most_rounds && !testing::Test::HasFailure());
+  EXPECT_EQ(trial_balance(form.get()).posted, int64_t{rounds} * postings * 100);
   EXPECT_GT(runs, 1);
   EXPECT_GT(rebuilds, 0) << "a posting between the reads makes the statement again";
-  std::printf("%d runs, %d rebuilt\n", runs, rebuilds);
+  std::printf("%d rounds, %d runs, %d rebuilt\n", rounds, runs, rebuilds);
 }
 
 TEST_F(PostingBeside, AnotherTasksPostingsFallWhollyInOrOutOfEachStatement) {
