@@ -183,31 +183,6 @@ index_handle number_index(int db) {
              : nullptr;
 }
 
-bool invoice_key_filter(const work_block& block, buf_block* candidate) {
-  if (!candidate) return false;
-  const uint16_t status = static_cast<uint16_t>(
-      field::fld_num(candidate, sales_invoice::status.field, sales_invoice::status.width));
-  if (status & sales_invoice::status_bit::memo) return false;
-  const search::search_block& search = block.document.search_state;
-  for (uint16_t i = 0; i < search.key_count; ++i) {
-    const uint16_t prompt = search.key_prompts[i];
-    for (size_t m = 0; m < block.map_count; ++m) {
-      if (block.map_prompts[m] != prompt || !has_prompt(block, field_map[m].prompt)) continue;
-      if (!search::key_matches(search.keys[i], field::fld_text(candidate, block.map_fields[m], 1)))
-        return false;
-    }
-  }
-  return true;
-}
-
-bool is_key_prompt(const work_block& block, uint16_t prompt) {
-  if (prompt == 0) return false;
-  for (size_t m = 0; m < block.map_count; ++m) {
-    if (block.map_prompts[m] == prompt && has_prompt(block, field_map[m].prompt)) return true;
-  }
-  return false;
-}
-
 void load_invoice(PWS& task, int db) {
   work_block* const found = block_of(task);
   if (!found) return;

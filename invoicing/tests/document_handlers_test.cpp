@@ -212,7 +212,7 @@ TEST_F(Handlers, SetkeyTakesTheKeyOfAKeyPromptOnly) {
       {zb, "1001..1002", search::range_key, 0x4000000, 0, "1001"},
       {po, "po-7*", search::prefix_key, 0, 0, "PO-7"},
       {sv, ">M", search::compare_key, 0x800000, 0, "M"},  // a name key of kind 4
-      {fl, "1", search::text_key, 0, 0x400, "1"},
+      {fl, "1", search::text_key, 0, 0x400, "1"},         // the status word's flag letters
   };
   for (const case_& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -221,10 +221,6 @@ TEST_F(Handlers, SetkeyTakesTheKeyOfAKeyPromptOnly) {
     std::snprintf(task.input_text, sizeof task.input_text, "%s", c.typed);
     invoicing::setkey();
     const search::parsed_key* key = search::key_of_prompt(search, prompt(c.at));
-    if (c.at == fl) {
-      EXPECT_EQ(key, nullptr);  // the status is not a stored text: no key prompt
-      continue;
-    }
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->kind, c.kind);
     EXPECT_EQ(search.options & 0x7f00000, c.options);
