@@ -5,6 +5,7 @@
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "invoicing/invoice.h"
+#include "invoicing/load_parts.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
 #include "platform/basecore/object_table.h"
@@ -249,7 +250,14 @@ void load_invoice(PWS& task, int db) {
     document.tx_record = document.change_mode
                              ? record::rcredlf(db, document.tx_address, transactions)
                              : record::rcredf(db, document.tx_address, transactions);
+    if (!document.tx_record) {
+      error::msg_show(msg_flags::refusal,
+                      text::join("Invoice ", field::fld_text(invoice, sales_invoice::number, 1),
+                                 ": its ledger transaction can't be read; no amounts are shown"));
+    }
   }
+  load_transaction(task, block, db);
+  check_credit_limit(db, 1);
 
   put_slot(block, mode_label, document.change_mode ? "Change:" : "Select:");
   if (slot_text(block, header_date).empty()) {

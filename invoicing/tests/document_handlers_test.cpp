@@ -318,7 +318,8 @@ TEST_F(Handlers, AStoredInvoiceComesBackOntoTheScreen) {
   EXPECT_NE(document().tx_record, nullptr);
   EXPECT_EQ(std::string(task.handover_text), "1001");
   EXPECT_EQ(task.handover_flag, 1);
-  EXPECT_EQ(menu::window_title(), "Sales Ivc (1001, )");
+  // The title's text is cut to 40 characters before its parenthesis.
+  EXPECT_EQ(menu::window_title(), "Sales Ivc (1001, Miller Family Farms, 410 County Ro)");
   show_invoice("1003");
   EXPECT_EQ(block()->void_shown[0], 1);
 }
