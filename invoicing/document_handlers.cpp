@@ -112,37 +112,11 @@ handler_context context() {
   return {task, task ? block_of(*task) : nullptr};
 }
 
-bool browse_accepts(work_block& block, int db, buf_block* candidate) {
-  return invoice_key_filter(block, db, candidate);
-}
-
 }  // namespace
 
 const sales::document_module& invoice_module() {
   static const sales::document_module module = make_module();
   return module;
-}
-
-void invoice_search_list(PWS& task, int db, char direction) {
-  work_block* const block = block_of(task);
-  if (!block) return;
-  sales::document_state& document = block->document;
-  if ((document.change_mode || document.dirty_flag) &&
-      !error::msg_ask(msg_flags::question, "Abandon your changes", 0, 0)) {
-    return;
-  }
-  const index_handle index = number_index(db);
-  const int file = invoice_file(db);
-  if (!index) return;
-  const int step = direction == 'P' ? -1 : 1;
-  while (const dma address = record::ixstep(db, index, document.search_key, step)) {
-    unique_buf candidate(record::rcredf(db, address, file));
-    if (!candidate || !browse_accepts(*block, db, candidate.get())) continue;
-    document.change_mode = 0;
-    document.loaded_address = address;
-    load_invoice(task, db);
-    return;
-  }
 }
 
 void next() {

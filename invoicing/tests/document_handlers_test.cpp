@@ -294,8 +294,9 @@ TEST_F(Handlers, NextAndPreviousBrowseTheStoredInvoices) {
   EXPECT_EQ(text(zb), "1002");
   invoicing::previous();
   EXPECT_EQ(text(zb), "1001");
-  invoicing::previous();  // the credit memo is skipped: the first invoice stays
-  EXPECT_EQ(text(zb), "1001");
+  invoicing::previous();  // the credit memo is skipped: nothing before 1001
+  EXPECT_THAT(shown(), ElementsAre("2000000 At beginning of file - no more matches"));
+  EXPECT_EQ(text(mode_label), "Add:") << "a new invoice";
 }
 
 TEST_F(Handlers, AStoredMemoIsRefused) {
