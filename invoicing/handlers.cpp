@@ -48,6 +48,7 @@ const module_handler entries[] = {
     {5, "setkey", setkey},
     {6, "clear", clear},
     {7, "view", view},
+    {8, "delet", delet},
     {9, "quit", quit},
     {10, "file", file},
     {11, "savescreen", savescreen},

@@ -16,6 +16,7 @@ void group();
 void setkey();
 void clear();
 void view();
+void delet();
 void savescreen();
 void savefile();
 void quit();

@@ -18,10 +18,6 @@ struct Loading : invoice_test {
     shown();
     block()->document.terms_block.flags = 0;
   }
-  dma best(file_kind kind, std::string_view number) const {
-    index_key key = key_of(number);
-    return record::ixbest(db, gbl().file_tables[db].of(kind).index(1), key);
-  }
   void put(slot s, std::string_view value, int line = 1) const {
     put_slot(*block(), s, value, line);
   }
