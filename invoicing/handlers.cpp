@@ -64,6 +64,7 @@ const module_handler entries[] = {
     {21, "credit_invoice", credit_invoice},
     {22, "purchase_invoice", purchase_invoice},
     {23, "show_cost", show_cost},
+    {24, "order", order},
     {25, "inventory", inventory},
     {26, "quantity", quantity},
     {27, "calc_line_zb", function_export},
