@@ -9,6 +9,7 @@
 #include "record/dictionary.h"
 #include "record/indexes.h"
 #include "tests/support/faults.h"
+#include "tests/support/processes.h"
 
 namespace {
 
@@ -182,6 +183,36 @@ TEST_F(RemoveWithoutRights, NoVoidRightAsksNothing) {
   EXPECT_EQ(status("1001"), 0);
   EXPECT_THAT(shown(), IsEmpty()) << "nothing asked";
   error::clear_script();
+}
+
+}  // namespace
+
+namespace {
+
+// Another station that holds the invoice (its clerk is voiding it) keeps this one from voiding it
+// too: the stock comes back once and the invoice has one void transaction.
+TEST_F(Remove, AnInvoiceThatAnotherStationHoldsIsNotRemovedHere) {
+  file_invoice();
+  const int64_t before = lot_stock();
+  const dma address = invoice("1004");
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", address), "1");
+  ASSERT_EQ(bob.ask("announce"), "1");
+  show_invoice("1004");
+  error::script_answer("Delete or Quit", "V");
+  invoicing::delet();
+  EXPECT_THAT(shown(), ElementsAre("2000000 User BOB has this record locked. Try editing later."));
+  EXPECT_THAT(error::untaken_answers(), ElementsAre("Delete or Quit")) << "nothing was asked";
+  error::clear_script();
+  EXPECT_EQ(status("1004") & inv::status_bit::voided, 0);
+  EXPECT_EQ(transactions("1004").size(), 1u);
+  EXPECT_EQ(lot_stock(), before);
+  EXPECT_EQ(bob.ask("unlock", address), "1");
+  // Once it is let go the void runs here, once.
+  remove("1004", "V");
+  EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
+  EXPECT_EQ(transactions("1004").size(), 2u);
+  EXPECT_EQ(lot_stock(), before + 10 * 10'000);
 }
 
 }  // namespace
