@@ -112,37 +112,11 @@ handler_context context() {
   return {task, task ? block_of(*task) : nullptr};
 }
 
-bool browse_accepts(work_block& block, buf_block* candidate) {
-  return invoice_key_filter(block, candidate);
-}
-
 }  // namespace
 
 const sales::document_module& invoice_module() {
   static const sales::document_module module = make_module();
   return module;
-}
-
-void invoice_search_list(PWS& task, int db, char direction) {
-  work_block* const block = block_of(task);
-  if (!block) return;
-  sales::document_state& document = block->document;
-  if ((document.change_mode || document.dirty_flag) &&
-      !error::msg_ask(msg_flags::question, "Abandon your changes", 0, 0)) {
-    return;
-  }
-  const index_handle index = number_index(db);
-  const int file = invoice_file(db);
-  if (!index) return;
-  const int step = direction == 'P' ? -1 : 1;
-  while (const dma address = record::ixstep(db, index, document.search_key, step)) {
-    unique_buf candidate(record::rcredf(db, address, file));
-    if (!candidate || !browse_accepts(*block, candidate.get())) continue;
-    document.change_mode = 0;
-    document.loaded_address = address;
-    load_invoice(task, db);
-    return;
-  }
 }
 
 void next() {
@@ -211,6 +185,13 @@ void setkey() {
       search.link = index ? record::ixbest(db, index, found) : 0;
       search.value_kind = search.link ? record_value_kind : 0;
       if (prompt == zb_screen::order) basecore::buf_free(index);
+    } else if (name_key && search.current_kind == search::id_key) {
+      // A customer, salesman or ship-to typed by its number names its record.
+      index_key found{};
+      std::memcpy(found.data(), work.data(), std::min(work.size(), link_key_limit));
+      const index_handle names = gbl().file_tables[task->dataset].of(file_kind::name).index(1);
+      search::set_part_link(search, names ? record::ixexac(task->dataset, names, found) : 0);
+      search.value_kind = search.link ? record_value_kind : 0;
     } else if (name_key && search::key_search(search, 2, prompt, module_code) == 0) {
       search.value_kind = 0;
     }
@@ -267,10 +248,10 @@ buf_block* zb_mmd(uint16_t db, uint16_t restart) {
   PWS* const task = find_pws();
   invoicing::work_block* const block = task ? invoicing::make_block(*task) : nullptr;
   if (!block) return nullptr;
-  static constexpr auto accepts = [](buf_block* candidate, int) {
+  static constexpr auto accepts = [](buf_block* candidate, int db) {
     PWS* const self = find_pws();
     invoicing::work_block* const own = self ? invoicing::block_of(*self) : nullptr;
-    return own && invoicing::invoice_key_filter(*own, candidate);
+    return own && invoicing::invoice_key_filter(*own, db, candidate);
   };
   return sales::step_documents(db, invoicing::number_index(db), invoicing::invoice_file(db),
                                block->document.stepper, restart != 0, accepts);

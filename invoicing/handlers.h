@@ -16,6 +16,7 @@ void group();
 void setkey();
 void clear();
 void view();
+void delet();
 void savescreen();
 void savefile();
 void quit();
@@ -33,6 +34,7 @@ void flag();
 void credit_invoice();
 void purchase_invoice();
 void show_cost();
+void order();
 
 // The date handler's answer: 1 when the typed date was taken, else 0.
 int date_entry();

@@ -33,9 +33,10 @@ void reset_invoice_screen(PWS& task, int db);
 void load_invoice(PWS& task, int db);
 
 // Whether a candidate invoice may be shown: no debit or credit memo, and it matches every search
-// key that is set. And whether a prompt is a key prompt: one that filing copies into the record.
-bool invoice_key_filter(const work_block& block, buf_block* candidate);
-bool is_key_prompt(const work_block& block, uint16_t prompt);
+// key that is set (each key prompt's value of the invoice or of its ledger transaction). And
+// whether a prompt is a key prompt of the invoice screen.
+bool invoice_key_filter(work_block& block, int db, buf_block* candidate);
+bool is_key_prompt(work_block& block, uint16_t prompt);
 
 // The browse of `next`, `previous` and `group`.
 void invoice_search_list(PWS& task, int db, char direction);

@@ -5,6 +5,7 @@
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "invoicing/invoice.h"
+#include "invoicing/load_parts.h"
 #include "invoicing/pos.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
@@ -184,31 +185,6 @@ index_handle number_index(int db) {
              : nullptr;
 }
 
-bool invoice_key_filter(const work_block& block, buf_block* candidate) {
-  if (!candidate) return false;
-  const uint16_t status = static_cast<uint16_t>(
-      field::fld_num(candidate, sales_invoice::status.field, sales_invoice::status.width));
-  if (status & sales_invoice::status_bit::memo) return false;
-  const search::search_block& search = block.document.search_state;
-  for (uint16_t i = 0; i < search.key_count; ++i) {
-    const uint16_t prompt = search.key_prompts[i];
-    for (size_t m = 0; m < block.map_count; ++m) {
-      if (block.map_prompts[m] != prompt || !has_prompt(block, field_map[m].prompt)) continue;
-      if (!search::key_matches(search.keys[i], field::fld_text(candidate, block.map_fields[m], 1)))
-        return false;
-    }
-  }
-  return true;
-}
-
-bool is_key_prompt(const work_block& block, uint16_t prompt) {
-  if (prompt == 0) return false;
-  for (size_t m = 0; m < block.map_count; ++m) {
-    if (block.map_prompts[m] == prompt && has_prompt(block, field_map[m].prompt)) return true;
-  }
-  return false;
-}
-
 void load_invoice(PWS& task, int db) {
   work_block* const found = block_of(task);
   if (!found) return;
@@ -279,7 +255,14 @@ void load_invoice(PWS& task, int db) {
     document.tx_record = document.change_mode
                              ? record::rcredlf(db, document.tx_address, transactions)
                              : record::rcredf(db, document.tx_address, transactions);
+    if (!document.tx_record) {
+      error::msg_show(msg_flags::refusal,
+                      text::join("Invoice ", field::fld_text(invoice, sales_invoice::number, 1),
+                                 ": its ledger transaction can't be read; no amounts are shown"));
+    }
   }
+  load_transaction(task, block, db);
+  check_credit_limit(db, 1);
 
   put_slot(block, mode_label, document.change_mode ? "Change:" : "Select:");
   if (slot_text(block, header_date).empty()) {

@@ -212,7 +212,7 @@ TEST_F(Handlers, SetkeyTakesTheKeyOfAKeyPromptOnly) {
       {zb, "1001..1002", search::range_key, 0x4000000, 0, "1001"},
       {po, "po-7*", search::prefix_key, 0, 0, "PO-7"},
       {sv, ">M", search::compare_key, 0x800000, 0, "M"},  // a name key of kind 4
-      {fl, "1", search::text_key, 0, 0x400, "1"},
+      {fl, "1", search::text_key, 0, 0x400, "1"},         // the status word's flag letters
   };
   for (const case_& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -221,10 +221,6 @@ TEST_F(Handlers, SetkeyTakesTheKeyOfAKeyPromptOnly) {
     std::snprintf(task.input_text, sizeof task.input_text, "%s", c.typed);
     invoicing::setkey();
     const search::parsed_key* key = search::key_of_prompt(search, prompt(c.at));
-    if (c.at == fl) {
-      EXPECT_EQ(key, nullptr);  // the status is not a stored text: no key prompt
-      continue;
-    }
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->kind, c.kind);
     EXPECT_EQ(search.options & 0x7f00000, c.options);
@@ -298,8 +294,9 @@ TEST_F(Handlers, NextAndPreviousBrowseTheStoredInvoices) {
   EXPECT_EQ(text(zb), "1002");
   invoicing::previous();
   EXPECT_EQ(text(zb), "1001");
-  invoicing::previous();  // the credit memo is skipped: the first invoice stays
-  EXPECT_EQ(text(zb), "1001");
+  invoicing::previous();  // the credit memo is skipped: nothing before 1001
+  EXPECT_THAT(shown(), ElementsAre("2000000 At beginning of file - no more matches"));
+  EXPECT_EQ(text(mode_label), "Add:") << "a new invoice";
 }
 
 TEST_F(Handlers, AStoredMemoIsRefused) {
@@ -322,7 +319,8 @@ TEST_F(Handlers, AStoredInvoiceComesBackOntoTheScreen) {
   EXPECT_NE(document().tx_record, nullptr);
   EXPECT_EQ(std::string(task.handover_text), "1001");
   EXPECT_EQ(task.handover_flag, 1);
-  EXPECT_EQ(menu::window_title(), "Sales Ivc (1001, )");
+  // The title's text is cut to 40 characters before its parenthesis.
+  EXPECT_EQ(menu::window_title(), "Sales Ivc (1001, Miller Family Farms, 410 County Ro)");
   show_invoice("1003");
   EXPECT_EQ(block()->void_shown[0], 1);
 }

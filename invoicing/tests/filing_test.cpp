@@ -124,16 +124,6 @@ struct Filing : invoice_test {
     put(nm, "C100");
     put_link(nm, customer_name("C100"));
   }
-
-  // The records of the change log.
-  int change_log_entries() const {
-    const int file = record::dadfil(db, "EE");
-    unique_buf index(file ? indexes::index_open(db, file, 1) : nullptr);
-    int count = 0;
-    index_key key{};
-    while (index && record::ixstep(db, index.get(), key, 1) != 0) ++count;
-    return count;
-  }
 };
 
 // ---- the checks ----

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "platform/dbselect/dbselect.h"
+#include "platform/index/index.h"
+#include "record/dictionary.h"
 #include "sales/defaults_cache.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/company.h"
@@ -53,6 +55,20 @@ PWS& invoice_test::make_opener() {
   screen::PutPWS(current);
   task.pws_parent = &opener;
   return opener;
+}
+
+int invoice_test::change_log_entries() const {
+  const int file = record::dadfil(db, "EE");
+  unique_buf index(file ? indexes::index_open(db, file, 1) : nullptr);
+  int count = 0;
+  index_key key{};
+  while (index && record::ixstep(db, index.get(), key, 1) != 0) ++count;
+  return count;
+}
+
+dma invoice_test::best(file_kind kind, std::string_view number) const {
+  index_key key = key_of(number);
+  return record::ixbest(db, gbl().file_tables[db].of(kind).index(1), key);
 }
 
 dma invoice_test::invoice(std::string_view number) const {

@@ -28,6 +28,10 @@ struct invoice_test : screen_test {
     return invoicing::slot_text(*block(), s, line);
   }
   int64_t link(invoicing::slot s, int line = 1) const { return field::fld_num(0, prompt(s), line); }
+  // The records of the change log.
+  int change_log_entries() const;
+  // The first record at or after `number` in index 1 of a file of the company.
+  dma best(file_kind kind, std::string_view number) const;
   // A stored invoice by number, and putting it on the screen.
   dma invoice(std::string_view number) const;
   void show_invoice(std::string_view number);

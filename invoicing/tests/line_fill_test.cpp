@@ -279,6 +279,8 @@ TEST_F(line_test, ALoadedInvoiceTakesItsOwnReceivableOffTheBalance) {
   block()->over_limit = 0;
   block()->document.terms_block.flags = 0;
   put_slot(*block(), am, "392985");  // the invoice's total, which its receivable entry carries
+  put_slot(*block(), am, "", 2);
+  put_slot(*block(), ta, "");
   put_slot(*block(), tx, "N");
   // The customer's balance holds this invoice's receivable and 1,000.00 more.
   block()->customer_balance = 392985 + 100000;

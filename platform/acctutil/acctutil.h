@@ -79,4 +79,10 @@ OMBRIX_EXPORT uint16_t current_period(uint16_t* end);
 OMBRIX_EXPORT void time_tickets_init();
 OMBRIX_EXPORT int time_tickets_init_calls();
 
+// What to do with a stored document: "Void, Delete or Quit" ('V', 'D', 'Q') and, for a voided
+// one, "Un-void, Delete or Quit" ('U', 'D', 'Q'). The letter is also left in `choice`; an answer
+// that is none of them, or none at all, is 'Q'.
+OMBRIX_EXPORT char ask_remove_mode(char& choice);
+OMBRIX_EXPORT char ask_voided_mode(char& choice);
+
 }  // namespace acctutil

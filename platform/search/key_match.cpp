@@ -288,6 +288,8 @@ int text_answer(const key_part_value& part, std::string_view value) {
   }
 }
 
+int either_answer(int first, int second) { return combine(first, second); }
+
 void keep_part_link(search_block& state) {
   if (state.link_part && state.link) {
     const uint16_t part = state.link_part - 1;

@@ -185,6 +185,11 @@ OMBRIX_EXPORT void set_part_link(search_block& state, int64_t link);
 OMBRIX_EXPORT candidate_slots& candidate(search_block& state, uint16_t key);
 OMBRIX_EXPORT int key_match_value(search_block& state, int kind);
 
+// Two answers taken together, as the parts of one key are: 0 when either is 0, 2 when both are,
+// -1 when both lie below, else 1. A module that offers a field's values one by one takes its
+// answers so.
+OMBRIX_EXPORT int either_answer(int first, int second);
+
 // Whether the key being tested names records (a number key, alone or in a list), so that the
 // module offers a link (kind 16) rather than a text.
 OMBRIX_EXPORT bool key_wants_link(const search_block& state);

@@ -1,0 +1,317 @@
+// `order`: the ZR prompt takes the number of an open sales order or quote, and the invoice takes
+// the order's header and, while it has no lines, the order's open lines.
+#include <string>
+
+#include "common/customer_record.h"
+#include "common/find_pws.h"
+#include "common/gbl.h"
+#include "common/purchasing_records.h"
+#include "common/sales_invoice_record.h"
+#include "common/sales_order_record.h"
+#include "common/task_flags.h"
+#include "get/account_value.h"
+#include "get/name_lookup.h"
+#include "invoicing/handlers.h"
+#include "invoicing/invoice.h"
+#include "invoicing/screen_values.h"
+#include "platform/acctutil/documents.h"
+#include "platform/basecore/object_table.h"
+#include "platform/error/messages.h"
+#include "platform/field/field.h"
+#include "platform/index/index.h"
+#include "platform/keyentry/keyentry.h"
+#include "platform/string/text.h"
+#include "record/dictionary.h"
+#include "record/indexes.h"
+#include "record/records.h"
+#include "sales/customer_header.h"
+#include "sales/money.h"
+
+namespace invoicing {
+namespace {
+
+namespace so = sales_order;
+namespace pr = purchasing_records;
+
+constexpr uint32_t notice_flags = msg_flags::notice;
+constexpr uint32_t refusal_flags = msg_flags::refusal;
+constexpr uint32_t ask_flags = msg_flags::question;
+constexpr int skip_exit_a = 5, skip_exit_b = 3;
+constexpr char link_separator = '.';
+constexpr task_flag order_mark{&PWS::flag_word_2, 0x10000};
+constexpr task_flag order_pulled{&PWS::flag_word_10, 0x40000};
+
+enum class pull_mode { both, orders, quotes };
+
+int64_t header_of(buf_block* order, int field) {
+  return field::fld_num(order, field, so::header_width);
+}
+bool is_quote(buf_block* order) { return header_of(order, so::status) & so::status_bit::quote; }
+
+std::string record_number(int db, int64_t link) {
+  const unique_buf record(link ? record::rcred(db, link) : nullptr);
+  return record ? field::fld_text(record.get(), 1, 1) : std::string();
+}
+
+void put_name(const work_block& block, slot s, int db, int64_t link) {
+  put_slot(block, s, record_number(db, link));
+  put_slot_link(block, s, link);
+}
+
+std::string shown_account(account_value value) {
+  char text[get::account_text_size] = {};
+  if (value.main) get::dspaccount(&value, text, sizeof text);
+  return text;
+}
+
+// The order of that number: none when there is none of the mode's kind.
+dma find_order(int db, std::string_view typed, pull_mode mode) {
+  const int orders = record::dadfil(db, so::file_name);
+  const unique_buf index(orders ? indexes::index_open(db, orders, so::number_index) : nullptr);
+  if (!index) return 0;
+  const std::string number =
+      text::text_upper(text::text_trim(typed)).substr(0, so::number_key_text);
+  index_key key{};
+  std::copy(number.begin(), number.end(), key.begin());
+  for (dma address = record::ixbest(db, index.get(), key); address;
+       address = record::ixstep(db, index.get(), key, 1)) {
+    const unique_buf order(record::rcredf(db, address, orders));
+    if (!order || text::text_upper(field::fld_text(order.get(), so::number, 1)) != number) return 0;
+    const bool quote = is_quote(order.get());
+    if (mode == pull_mode::orders && quote) return 0;
+    if (mode == pull_mode::quotes && !quote) continue;  // an order of the same number: the next
+    return address;
+  }
+  return 0;
+}
+
+bool has_lines(const work_block& block) {
+  return !slot_text(block, qo).empty() || !slot_text(block, ds).empty() ||
+         !slot_text(block, am).empty();
+}
+
+// The order's open lines onto the invoice's first lines.
+void pull_lines(work_block& block, int db, buf_block* order) {
+  const bool recurring = !field::fld_text(order, so::cycle_code, 1).empty();
+  const int items = field::fld_count_num(order, so::item_links);
+  const int inventory = gbl().file_tables[db].of(file_kind::inventory).file_number;
+  int line = 0;
+  for (int u = 1; u <= so::max_lines; ++u) {
+    const std::string remaining = field::fld_text(order, so::qty_remaining, u);
+    const std::string price = field::fld_text(order, so::unit_price, u);
+    const std::string description = field::fld_text(order, so::description, u);
+    if (remaining.empty() && price.empty() && description.empty() && u > items) break;
+    if (!remaining.empty() && sales::quantity_of(remaining).value_or(0) == 0) {
+      // Delivered; a recurring order delivers its lines without an ordered quantity again.
+      const std::string ordered = field::fld_text(order, so::qty_ordered, u);
+      if (!recurring || sales::quantity_of(ordered, 0).value_or(0) != 0) continue;
+    }
+    if (++line > sales_invoice::max_lines) break;
+    put_slot(block, qo, remaining, line);
+    put_slot(block, qs, remaining, line);
+    put_slot(block, plus_minus, field::fld_text(order, so::plus_minus, u), line);
+    const int64_t item = field::fld_num(order, so::item_links, u);
+    const int64_t parts[] = {field::fld_num(order, so::serial_links, u),
+                             field::fld_num(order, so::lot_links, u),
+                             field::fld_num(order, so::location_links, u)};
+    const unique_buf stock(item ? record::rcredf(db, item, inventory) : nullptr);
+    if (stock) {
+      std::string shown = field::fld_text(stock.get(), pr::inventory::number, 1);
+      for (const int64_t part : parts) {
+        if (part) shown += text::join(link_separator, record_number(db, part));
+      }
+      put_slot(block, in, shown, line);
+      put_slot_link(block, in, item, line);
+      for (int i = 0; i < 3; ++i) {
+        if (has_prompt(block, in))
+          field::fld_put_num(0, prompt_of(block, in) + 1 + i, line, parts[i]);
+      }
+    }
+    put_slot(block, kt, field::fld_text(order, so::line_code, u), line);
+    put_slot(block, kp, field::fld_text(order, so::kit_price, u), line);
+    const std::string code = field::fld_text(order, so::price_code, u);
+    put_slot(block, pc, code.empty() ? std::string(block.default_price_code) : code, line);
+    put_slot(block, up, record_price_to_screen(block.up_decimals, price), line);
+    const int64_t quantity = sales::quantity_of(remaining).value_or(sales::quantity_one);
+    const int64_t unit = sales::whole_of(price).value_or(0);
+    put_slot(block, am, std::to_string(sales::line_amount(unit, quantity, 4).value_or(0)), line);
+    put_slot(block, ds,
+             description.empty() && stock
+                 ? field::fld_text(stock.get(), pr::inventory::description, 1)
+                 : description,
+             line);
+    if (has_prompt(block, ac) && field::fld_num(0, prompt_of(block, ac), line) == 0) {
+      account_value account{};
+      account.main = field::fld_num(order, so::line_accounts, 2 * u - 1);
+      account.levels[0] = field::fld_num(order, so::line_accounts, 2 * u);
+      const account_value& fallback = block.customer_line_account.value.main
+                                          ? block.customer_line_account.value
+                                          : block.default_line_account.value;
+      if (!account.main) account.main = fallback.main;
+      if (!account.levels[0]) account.levels[0] = fallback.levels[0];
+      const uint16_t first = prompt_of(block, ac);
+      field::fld_put(0, first, line, shown_account(account));
+      field::fld_put_num(0, first, line, account.main);
+      field::fld_put_num(0, first + 1, line, account.levels[0]);
+    }
+    if (slot_text(block, tx, line).empty()) {
+      put_slot(block, tx, field::fld_text(order, so::tax, u), line);
+    }
+  }
+}
+
+// The order's header on the invoice.
+void pull_header(PWS& task, work_block& block, int db, buf_block* order) {
+  const unique_buf name(record::rcred(db, screen_link(block, nm)));
+  const dma customer_link =
+      name ? field::fld_num(name.get(), get::name_field::customer_link, 1) : 0;
+  const unique_buf customer(customer_link ? record::rcred(db, customer_link) : nullptr);
+  const auto from_customer = [&](int field) {
+    return customer ? field::fld_text(customer.get(), field, 1) : std::string();
+  };
+  int64_t ship_to = field::fld_num(order, so::ship_to_link, 1);
+  if (!ship_to && customer) ship_to = field::fld_num(customer.get(), customer::ship_to_links, 1);
+  if (ship_to) put_name(block, st, db, ship_to);
+  if (const std::string text = field::fld_text(order, so::name_text, 1); !text.empty()) {
+    put_slot(block, oo, text);
+  }
+  std::string terms = field::fld_text(order, so::terms, 1);
+  if (terms.empty()) terms = from_customer(customer::terms);
+  acctutil::parse_terms(acctutil::terms_mode::from_text, terms, block.document.terms_block);
+  put_slot(block, tr, text::text_upper(block.document.terms_block.text));
+  const uint32_t kinds = block.document.terms_block.flags;
+  if (kinds & acctutil::terms_flag::card) {
+    put_account(block, cc, block.card_cash_account.value, block.card_cash_account.text);
+  } else if (kinds & acctutil::terms_flag::cash) {
+    put_account(block, cc, block.default_cash_account.value, block.default_cash_account.text);
+  }
+  if (const std::string fob = field::fld_text(order, so::fob, 1); !fob.empty())
+    put_slot(block, fo, fob);
+  std::string via = field::fld_text(order, so::ship_via, 1);
+  if (via.empty()) via = from_customer(customer::ship_via);
+  put_slot(block, sv, via);
+  int64_t salesman = field::fld_num(order, so::salesman_link, 1);
+  if (!salesman && customer) salesman = field::fld_num(customer.get(), customer::salesman_link, 1);
+  if (salesman) put_name(block, sm, db, salesman);
+  if (const int64_t day = header_of(order, so::ship_date)) {
+    put_slot(block, sd, text::date_to_digits8(static_cast<uint16_t>(day)));
+  }
+  if (const int64_t day = header_of(order, so::cd_date)) {
+    put_slot(block, dd, text::date_to_digits8(static_cast<uint16_t>(day)));
+  }
+  const std::string price_code = from_customer(customer::price_code).substr(0, 5);
+  if (!price_code.empty()) {
+    std::snprintf(block.default_price_code, sizeof block.default_price_code, "%s",
+                  price_code.c_str());
+  }
+  (void)task;
+}
+
+void finish(PWS& task) {
+  clear_flag(task, order_mark);
+  set_flag(task, order_pulled);
+}
+
+void refuse(PWS& task, const work_block& block, std::string_view message) {
+  error::msg_show(refusal_flags, message);
+  put_slot_link(block, zr, 0, task.cur_line ? task.cur_line : 1);
+  finish(task);
+}
+
+}  // namespace
+
+void order() {
+  PWS* const found = find_pws();
+  work_block* const found_block = found ? block_of(*found) : nullptr;
+  if (!found_block) return;
+  PWS& task = *found;
+  work_block& block = *found_block;
+  const int db = task.dataset;
+  if (task.exit_code == skip_exit_a || task.exit_code == skip_exit_b) return;
+  std::string typed = task.input_text;
+  if (text::text_trim(typed).empty()) {
+    put_slot_link(block, zr, 0);
+    return finish(task);
+  }
+  pull_mode mode = pull_mode::both;
+  const std::string upper = text::text_upper(typed);
+  if (const size_t at = upper.find("/O"); at != std::string::npos) {
+    mode = pull_mode::orders;
+    typed.resize(at);
+  } else if (const size_t q = upper.find("/Q"); q != std::string::npos) {
+    mode = pull_mode::quotes;
+    typed.resize(q);
+  }
+  const dma address = find_order(db, typed, mode);
+  if (!address)
+    return refuse(task, block, mode == pull_mode::quotes ? "Quote not found" : "Order not found");
+  const unique_buf order(record::rcredf(db, address, record::dadfil(db, so::file_name)));
+  if (!order) return refuse(task, block, "Order not found");
+  const bool quote = is_quote(order.get());
+
+  const int64_t owner = field::fld_num(order.get(), so::name_link, 1);
+  const int64_t shown_customer = screen_link(block, nm);
+  bool used_anyway = false;
+  if (shown_customer || !owner) {
+    if (shown_customer != owner) {
+      if (quote && owner &&
+          error::msg_ask(ask_flags, "Quote does not belong to customer. Use anyway", 0, 0)) {
+        used_anyway = true;
+      } else {
+        return refuse(task, block, "Order does not belong to customer");
+      }
+    }
+  } else {
+    put_name(block, nm, db, owner);
+    const unique_buf name(record::rcred(db, owner));
+    if (name) put_slot(block, name_line, sales::name_line_text(name.get()));
+  }
+
+  const uint16_t status = static_cast<uint16_t>(header_of(order.get(), so::status));
+  if (status & so::status_bit::closed) {
+    error::msg_show(notice_flags, quote ? "This quote has been completed"
+                                        : "This sales order has been completed");
+    keyentry::flush_keys();
+  }
+  const int64_t expiry = header_of(order.get(), so::cd_date);
+  if (quote && expiry && expiry < block.doc_date) {
+    error::msg_show(notice_flags, "This quote has expired");
+    keyentry::flush_keys();
+  }
+
+  pull_header(task, block, db, order.get());
+  if (!has_lines(block)) pull_lines(block, db, order.get());
+  if (field::fld_num(order.get(), so::account, 1)) {
+    account_value receivable{};
+    receivable.main = field::fld_num(order.get(), so::account, 1);
+    receivable.levels[0] = field::fld_num(order.get(), so::account, 2);
+    put_account(block, tn, receivable, shown_account(receivable));
+  }
+  check_credit_limit(db, 0);
+  if (const std::string po_text = field::fld_text(order.get(), so::customer_po, 1);
+      !po_text.empty()) {
+    put_slot(block, po, po_text);
+  }
+  if (const std::string by = field::fld_text(order.get(), so::ordered_by, 1); !by.empty()) {
+    put_slot(block, ob, by);
+  }
+  if (field::fld_text(order.get(), so::cycle_code, 1).empty()) {
+    if (const int64_t day = header_of(order.get(), so::date)) {
+      put_slot(block, od, text::date_to_digits8(static_cast<uint16_t>(day)));
+    }
+  }
+  if (const std::string t1_text = field::fld_text(order.get(), so::tn, 1); !t1_text.empty()) {
+    put_slot(block, t1, t1_text);
+  }
+  if (used_anyway) {
+    put_slot(block, zr, "");
+    put_slot_link(block, zr, 0);
+  } else {
+    put_slot(block, zr, field::fld_text(order.get(), so::number, 1));
+    put_slot_link(block, zr, address);
+  }
+  block.standing_order_mark = status & so::status_bit::every;
+  finish(task);
+}
+
+}  // namespace invoicing

@@ -1,0 +1,129 @@
+// An open sales order or quote pulled into a new invoice through ZR.
+#include "common/sales_order_record.h"
+#include "invoicing/tests/invoice_fixture.h"
+#include "platform/error/transcript.h"
+#include "platform/index/index.h"
+#include "platform/string/text.h"
+#include "record/dictionary.h"
+
+namespace {
+
+using namespace invoicing;
+namespace so = sales_order;
+
+struct OrderPull : invoice_test {
+  OrderPull() {
+    start();
+    shown();
+  }
+  void pull(std::string_view typed) {
+    task.cur_prompt = prompt(zr);
+    task.cur_line = 1;
+    task.exit_code = 1;
+    std::snprintf(task.input_text, sizeof task.input_text, "%.*s", static_cast<int>(typed.size()),
+                  typed.data());
+    invoicing::order();
+  }
+  void change_order(std::string_view number, int field, int64_t value) {
+    const unique_buf order(record::rcredl(db, order_at(number)));
+    field::fld_put_num(order.get(), field, so::header_width, value);
+    ASSERT_NE(record::rcwrtd(db, order.get()), 0);
+  }
+  dma order_at(std::string_view number) const {
+    const unique_buf index(indexes::index_open(db, record::dadfil(db, so::file_name), 1));
+    index_key key = key_of(number);
+    return record::ixbest(db, index.get(), key);
+  }
+  void customer(std::string_view number) {
+    put_slot(*block(), nm, number);
+    put_slot_link(*block(), nm, best(file_kind::name, number));
+  }
+};
+
+TEST_F(OrderPull, AnOpenOrderFillsTheNewInvoiceWithItsHeaderAndOpenLines) {
+  pull("so1001");
+  EXPECT_THAT(shown(), IsEmpty());
+  EXPECT_EQ(text(zr), "SO1001");
+  EXPECT_EQ(link(zr), order_at("SO1001"));
+  EXPECT_EQ(text(nm), "C100");
+  EXPECT_EQ(link(nm), best(file_kind::name, "C100"));
+  EXPECT_EQ(text(sm), "E100");
+  EXPECT_EQ(text(tr), "NET 30");
+  EXPECT_EQ(text(qo), "30");
+  EXPECT_EQ(text(qs), "30");
+  EXPECT_EQ(text(in), "CORN-101.L2401");
+  EXPECT_EQ(field::fld_num(0, prompt(in) + 2, 1), best(file_kind::inventory_aux, "L2401"));
+  EXPECT_EQ(text(up), "2450000");
+  EXPECT_EQ(text(am), "735000");
+  EXPECT_EQ(text(ds), "Hybrid Seed Corn 101");
+  EXPECT_EQ(text(od), "01202026");
+  EXPECT_EQ(text(qo, 2), "") << "one line";
+}
+
+TEST_F(OrderPull, RefusalsLeaveTheInvoiceAndClearTheLink) {
+  const struct {
+    const char* typed;
+    const char* customer;
+    const char* message;
+  } cases[] = {
+      {"SO9999", "", "2000000 Order not found"},
+      {"Q2001/O", "", "2000000 Order not found"},  // a quote, orders only
+      {"SO1001/Q", "", "2000000 Quote not found"},
+      {"SO1004", "C100", "2000000 Order does not belong to customer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    invoicing::clear();
+    if (*c.customer) customer(c.customer);
+    put_slot_link(*block(), zr, 77);
+    pull(c.typed);
+    EXPECT_THAT(shown(), ElementsAre(c.message));
+    EXPECT_EQ(link(zr), 0);
+    EXPECT_EQ(text(qo), "");
+  }
+}
+
+TEST_F(OrderPull, AQuoteOfAnotherCustomerUsedAnywayFillsTheInvoiceButIsNotTiedToIt) {
+  customer("C200");
+  error::script_answer("Quote does not belong to customer", "Y");
+  pull("Q2001/Q");
+  EXPECT_THAT(shown(), ElementsAre("400 Quote does not belong to customer. Use anyway"));
+  EXPECT_EQ(text(zr), "");
+  EXPECT_EQ(link(zr), 0);
+  EXPECT_EQ(text(qo, 1), "40");
+  EXPECT_EQ(text(qo, 2), "3");
+  EXPECT_EQ(text(nm), "C200") << "the invoice's customer stays";
+}
+
+TEST_F(OrderPull, CompletedOrdersAndExpiredQuotesAreToldOfAndStillPulled) {
+  change_order("SO1001", so::status, so::status_bit::closed);
+  pull("SO1001");
+  EXPECT_THAT(shown(), ElementsAre("800 This sales order has been completed"));
+  EXPECT_EQ(text(zr), "SO1001");
+  invoicing::clear();
+  block()->doc_date = text::text_to_date("01/02/2027");
+  pull("Q2001");
+  EXPECT_THAT(shown(), ElementsAre("800 This quote has expired"));
+  invoicing::clear();
+  pull("Q2002");  // no expiry date
+  EXPECT_THAT(shown(), IsEmpty());
+}
+
+TEST_F(OrderPull, DeliveredLinesStayAndAnInvoiceWithLinesTakesOnlyTheHeader) {
+  {
+    const unique_buf order(record::rcredl(db, order_at("Q2001")));
+    field::fld_put(order.get(), so::qty_remaining, 1, "0");
+    ASSERT_NE(record::rcwrtd(db, order.get()), 0);
+  }
+  pull("Q2001");
+  EXPECT_EQ(text(qo, 1), "3") << "the delivered line is passed over";
+  EXPECT_EQ(text(ds, 1), "Broadleaf Herbicide");
+  invoicing::clear();
+  put_slot(*block(), ds, "Typed first");
+  pull("SO1001");
+  EXPECT_EQ(text(zr), "SO1001");
+  EXPECT_EQ(text(ds), "Typed first");
+  EXPECT_EQ(text(qo), "");
+}
+
+}  // namespace

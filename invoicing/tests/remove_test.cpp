@@ -1,0 +1,218 @@
+// The remove command of a stored invoice: void, un-void and delete.
+#include "common/sales_invoice_record.h"
+#include "invoicing/filing.h"
+#include "invoicing/tests/invoice_fixture.h"
+#include "platform/error/transcript.h"
+#include "platform/index/index.h"
+#include "platform/journal/transactions.h"
+#include "platform/string/text.h"
+#include "record/dictionary.h"
+#include "record/indexes.h"
+#include "tests/support/faults.h"
+#include "tests/support/processes.h"
+
+namespace {
+
+using namespace invoicing;
+namespace inv = sales_invoice;
+namespace tx_field = journal::transaction_field;
+
+struct Remove : invoice_test {
+  explicit Remove(std::string_view rights = "RIGHT 4,9 = CB\nRIGHT 4,22 = 1\n") {
+    settings("", rights);
+    start();
+    shown();
+    block()->document.terms_block.flags = 0;
+  }
+  int64_t lot_stock() const {
+    return field::fld_num(
+        unique_buf(record::rcred(db, best(file_kind::inventory_aux, "L2401"))).get(), -6, 4);
+  }
+  // Ten CORN-101 of lot L2401 to C100 on account, filed as 1004.
+  void file_invoice() {
+    const auto put = [&](slot s, std::string_view value, int line = 1) {
+      put_slot(*block(), s, value, line);
+    };
+    const auto link = [&](slot s, int64_t value, int line = 1, int offset = 0) {
+      field::fld_put_num(0, prompt(s) + offset, line, value);
+    };
+    put(zb, "1004");
+    put(nm, "C100");
+    link(nm, best(file_kind::name, "C100"));
+    put(dt, "03/02/2026");
+    put(tr, "NET 30");
+    put(zw, "245000");
+    link(tn, best(file_kind::ledger, "1200"));
+    link(in, best(file_kind::inventory, "CORN-101"));
+    link(in, best(file_kind::inventory_aux, "L2401"), 1, 2);
+    put(qo, "10");
+    put(qs, "10");
+    put(ds, "Corn");
+    put(up, "245000");
+    put(am, "245000");
+    link(ac, best(file_kind::ledger, "4010"));
+    file();
+    ASSERT_THAT(shown(), IsEmpty());
+    ASSERT_NE(invoice("1004"), 0);
+  }
+  unique_buf stored(std::string_view number) const {
+    return unique_buf(record::rcred(db, invoice(number)));
+  }
+  uint16_t status(std::string_view number) const {
+    return static_cast<uint16_t>(field::fld_num(stored(number).get(), inv::status.field, 2));
+  }
+  std::vector<int64_t> transactions(std::string_view number) const {
+    const unique_buf record = stored(number);
+    std::vector<int64_t> links;
+    for (int n = 1; n <= field::fld_count_num(record.get(), inv::transaction_link); ++n) {
+      links.push_back(field::fld_num(record.get(), inv::transaction_link, n));
+    }
+    return links;
+  }
+  uint16_t transaction_state(int64_t link) const {
+    const unique_buf record(record::rcred(db, link));
+    return record ? static_cast<uint16_t>(field::fld_num(record.get(), tx_field::state, 2))
+                  : 0xFFFF;
+  }
+  void remove(std::string_view number, std::string_view answer) {
+    show_invoice(number);
+    error::script_answer("Delete or Quit", std::string(answer));
+    invoicing::delet();
+  }
+};
+
+TEST_F(Remove, AVoidGivesTheStockBackAndTurnsTheTransactionRound) {
+  file_invoice();
+  const int64_t before = lot_stock();
+  const int logged = change_log_entries();
+  remove("1004", "V");
+  EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
+  EXPECT_EQ(status("1004") & inv::status_bit::voided, inv::status_bit::voided);
+  const std::vector<int64_t> links = transactions("1004");
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(transaction_state(links[0]) & tx_field::voided, tx_field::voided);
+  EXPECT_EQ(transaction_state(links[1]) & tx_field::voided, tx_field::voided);
+  EXPECT_EQ(lot_stock(), before + 10 * 10'000);
+  EXPECT_EQ(change_log_entries(), logged + 2) << "the invoice and its transaction, mode 8";
+  EXPECT_EQ(text(mode_label), "Add:");
+  EXPECT_EQ(block()->document.loaded_record, nullptr);
+  EXPECT_EQ(block()->document.tx_record, nullptr);
+
+  // Un-void: the stock leaves again, and one new transaction replaces both.
+  remove("1004", "U");
+  EXPECT_THAT(shown(), ElementsAre("400 Un-void, Delete or Quit"));
+  EXPECT_EQ(status("1004") & inv::status_bit::voided, 0);
+  const std::vector<int64_t> again = transactions("1004");
+  ASSERT_EQ(again.size(), 1u) << "only the new transaction";
+  EXPECT_EQ(transaction_state(again[0]) & tx_field::voided, 0);
+  EXPECT_EQ(transaction_state(links[0]), 0xFFFF) << "the first transaction is gone";
+  EXPECT_EQ(transaction_state(links[1]), 0xFFFF) << "and the void's";
+  EXPECT_EQ(lot_stock(), before);
+  show_invoice("1004");
+  EXPECT_EQ(text(am), "245000");
+  EXPECT_EQ(text(nm), "C100");
+  EXPECT_EQ(text(dt), "03022026");
+
+  // Delete: the records go, the stock comes back once.
+  remove("1004", "D");
+  EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
+  EXPECT_EQ(invoice("1004"), 0);
+  EXPECT_EQ(transaction_state(again[0]), 0xFFFF);
+  EXPECT_EQ(lot_stock(), before + 10 * 10'000);
+}
+
+TEST_F(Remove, DeletingAVoidedInvoiceGivesNothingBackTwice) {
+  file_invoice();
+  const int64_t before = lot_stock();
+  remove("1004", "V");
+  const std::vector<int64_t> links = transactions("1004");
+  remove("1004", "D");
+  EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit", "400 Un-void, Delete or Quit"));
+  EXPECT_EQ(invoice("1004"), 0);
+  EXPECT_EQ(lot_stock(), before + 10 * 10'000);
+  for (const int64_t link : links) EXPECT_EQ(transaction_state(link), 0xFFFF);
+}
+
+TEST_F(Remove, QuitAndAPaidInvoiceDeclinedChangeNothing) {
+  remove("1001", "Q");
+  EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
+  EXPECT_EQ(status("1001"), 0);
+  show_invoice("1002");
+  error::script_answer("Document is paid", "N");
+  invoicing::delet();
+  EXPECT_THAT(shown(), ElementsAre("420 Document is paid. You should un-pay it first. Continue"));
+  EXPECT_NE(invoice("1002"), 0);
+}
+
+TEST_F(Remove, AFailedWriteGivesTheGroupUpAndSaysSo) {
+  file_invoice();
+  const int64_t before = lot_stock();
+  const std::vector<int64_t> links = transactions("1004");
+  show_invoice("1004");
+  error::script_answer("Void, Delete or Quit", "V");
+  {
+    const fault_scope no_writes = failing(system_call::write, 28);
+    invoicing::delet();
+  }
+  const texts messages = shown();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_THAT(messages.back(), AllOf(StartsWith("4 ?Invoice 1004 was not written: "),
+                                     EndsWith(". Nothing was changed.")));
+  EXPECT_EQ(status("1004"), status("1004") & ~inv::status_bit::voided);
+  EXPECT_EQ(transactions("1004"), links);
+  EXPECT_EQ(transaction_state(links[0]) & tx_field::voided, 0);
+  EXPECT_EQ(lot_stock(), before);
+}
+
+struct RemoveWithoutDeleteRight : Remove {
+  RemoveWithoutDeleteRight() : Remove("RIGHT 4,9 = 9\nRIGHT 4,22 = 1\n") {}
+};
+
+TEST_F(RemoveWithoutDeleteRight, TheVoidRightReachesTheQuestionButDeletesNothing) {
+  remove("1001", "D");
+  EXPECT_NE(invoice("1001"), 0);
+  EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
+}
+
+struct RemoveWithoutRights : Remove {
+  RemoveWithoutRights() : Remove("RIGHT 4,9 = 1\nRIGHT 4,22 = 1\n") {}
+};
+
+TEST_F(RemoveWithoutRights, NoVoidRightAsksNothing) {
+  remove("1001", "V");
+  EXPECT_EQ(status("1001"), 0);
+  EXPECT_THAT(shown(), IsEmpty()) << "nothing asked";
+  error::clear_script();
+}
+
+}  // namespace
+
+namespace {
+
+// Another station that holds the invoice (its clerk is voiding it) keeps this one from voiding it
+// too: the stock comes back once and the invoice has one void transaction.
+TEST_F(Remove, AnInvoiceThatAnotherStationHoldsIsNotRemovedHere) {
+  file_invoice();
+  const int64_t before = lot_stock();
+  const dma address = invoice("1004");
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", address), "1");
+  ASSERT_EQ(bob.ask("announce"), "1");
+  show_invoice("1004");
+  error::script_answer("Delete or Quit", "V");
+  invoicing::delet();
+  EXPECT_THAT(shown(), ElementsAre("2000000 User BOB has this record locked. Try editing later."));
+  EXPECT_THAT(error::untaken_answers(), ElementsAre("Delete or Quit")) << "nothing was asked";
+  error::clear_script();
+  EXPECT_EQ(status("1004") & inv::status_bit::voided, 0);
+  EXPECT_EQ(transactions("1004").size(), 1u);
+  EXPECT_EQ(lot_stock(), before);
+  EXPECT_EQ(bob.ask("unlock", address), "1");
+  // Once it is let go the void runs here, once.
+  remove("1004", "V");
+  EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
+  EXPECT_EQ(transactions("1004").size(), 2u);
+  EXPECT_EQ(lot_stock(), before + 10 * 10'000);
+}
+
+}  // namespace
