@@ -45,6 +45,8 @@ constexpr std::pair<std::string_view, uint16_t> key_names[] = {
     {"F8", f1 + 7},
     {"F9", f1 + 8},
     {"F10", f10},
+    {"F11", f10 + 1},
+    {"F12", f10 + 2},
     {"TASK", task},
 };
 
