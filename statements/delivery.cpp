@@ -6,6 +6,7 @@
 
 #include "common/find_pws.h"
 #include "platform/basecore/dispatcher.h"
+#include "platform/basecore/object_table.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/field/field.h"
 #include "platform/statex2/statex2.h"
@@ -199,8 +200,8 @@ int16_t get_famt(int16_t database, double* amounts, buf_block** record, uint16_t
     out.group_link = before ? before->group_link : 0;
     const bool new_form_line = f != block.previous_form_line;
     if (new_form_line) {
+      // An empty flags text is no flags (the letter '0' would be bit 0x1).
       std::string text = text_of(block.form, form_field::line_flags, f, flags_text_size);
-      if (text.empty()) text.push_back('0');
       block.form_letters = letters_of(text);
       text.push_back('\0');
       block.form_line_flags = line_flag(text.data());

@@ -2,6 +2,7 @@
 // three phases over a form.
 #include <cstdlib>
 
+#include "platform/basecore/object_table.h"
 #include "platform/batchwork/batchwork.h"
 #include "platform/error/transcript.h"
 #include "record/records.h"

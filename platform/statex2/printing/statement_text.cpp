@@ -6,7 +6,7 @@
 #include "common/statement_block.h"
 #include "common/statement_calls.h"
 #include "common/find_pws.h"
-#include "platform/basecore/dispatcher.h"
+#include "platform/basecore/object_table.h"
 #include "platform/field/field.h"
 #include "platform/statex2/printing/column_ranges.h"
 #include "platform/statex2/printing/statement_lines.h"
