@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/find_pws.h"
+#include "platform/printout/directory.h"
 #include "platform/printout/printout.h"
 #include "platform/string/text.h"
 #include "printers/printer_state.h"
@@ -45,6 +46,7 @@ printed_pages print_statement_pages(const statement_text& text, std::string_view
     return result;
   }
   state->open_device = 1;
+  printout::request_printer_directory(task->dataset);
   printout::print_block* const block = printout::print_block_of_task();
   const std::string wanted(printer.empty() ? std::string_view(statement_printer) : printer);
   char spec[printers::spec_capacity + 1] = {};
