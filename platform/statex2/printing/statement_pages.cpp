@@ -84,6 +84,7 @@ printed_pages print_statement_pages(const statement_text& text, std::string_view
     return result;
   }
   result.pages = printed->pages;
+  result.file = printed->file;
   if (!file.empty() && !printed->file.empty()) {
     std::error_code failed;
     std::filesystem::rename(printed->file, file, failed);
@@ -96,6 +97,7 @@ printed_pages print_statement_pages(const statement_text& text, std::string_view
         result.fault = text::join("the job ", printed->file, " could not be placed at ", file);
       }
     }
+    if (result.fault.empty()) result.file = file;
   }
   return result;
 }

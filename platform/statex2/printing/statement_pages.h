@@ -13,6 +13,7 @@ inline constexpr char statement_printer[] = "PDF";
 
 struct printed_pages {
   int pages = 0;
+  std::string file;   // where the job is
   std::string fault;  // empty when the job was made
 };
 
