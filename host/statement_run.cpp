@@ -35,8 +35,9 @@ bool read_values(const statement_options& options,
   for (const std::string_view each : options.values) {
     const size_t equals = each.find('=');
     const std::string_view line = each.substr(0, equals == each.npos ? each.size() : equals);
-    const bool digits = !line.empty() && line.size() <= 2 &&
-                        std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !line.empty() && line.size() <= 2 &&
+        std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int n = digits ? std::atoi(std::string(line).c_str()) : 0;
     if (equals == each.npos || n < 1 || n > max_value_line) {
       std::fprintf(stderr, "ombrix: --value \"%s\" is no N=X with N from 1 to %d\n",

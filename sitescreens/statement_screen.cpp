@@ -58,7 +58,8 @@ void statement_start() {
   if (prompt_text(prompt::from).empty()) {
     field::fld_put(0, prompt::from, 1, statex2::date_text(statex2::start_of_month(today)));
   }
-  if (prompt_text(prompt::exclude_marked).empty()) field::fld_put(0, prompt::exclude_marked, 1, "N");
+  if (prompt_text(prompt::exclude_marked).empty())
+    field::fld_put(0, prompt::exclude_marked, 1, "N");
 }
 
 void print_statement() {

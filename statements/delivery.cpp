@@ -67,8 +67,8 @@ inline constexpr uint16_t centre_heading = 0x2000;
 // The letters of a flags text that the delivery reads itself.
 uint16_t letters_of(std::string_view text) {
   uint16_t letters = 0;
-  const std::pair<char, uint16_t> known[] = {{'W', 0x1}, {'X', 0x2}, {'Y', 0x4}, {'Z', 0x8},
-                                             {'@', 0x10}};
+  const std::pair<char, uint16_t> known[] = {
+      {'W', 0x1}, {'X', 0x2}, {'Y', 0x4}, {'Z', 0x8}, {'@', 0x10}};
   for (const auto& [letter, bit] : known) {
     if (text.find(letter) != text.npos) letters |= bit;
   }
@@ -281,8 +281,7 @@ int16_t get_famt(int16_t database, double* amounts, buf_block** record, uint16_t
       if (db) *record = record::rcred(db, address);
     }
     if (flags & line_bit::passed_over) continue;
-    const bool caption =
-        !text::text_trim(text_of(block.form, form_field::caption, f)).empty();
+    const bool caption = !text::text_trim(text_of(block.form, form_field::caption, f)).empty();
     if (new_form_line) {
       if (f == fn && l > ln) flags |= line_bit::group_totals;
       if (!(f == fn && l <= ln) && caption) out.print |= print_bit::caption_first;
@@ -351,8 +350,8 @@ char* get_header_gl(int16_t, int16_t which, buf_block** record, char* number, ch
   const dma address = which == 1 ? line.account : line.centre;
   const bool listed = block.company_list && block.company_count;
   if (address != 0 && address != total_centre && record) {
-    const int db = listed ? company_database(block, line.company ? line.company : 1)
-                          : block.run_database;
+    const int db =
+        listed ? company_database(block, line.company ? line.company : 1) : block.run_database;
     if (*record) basecore::buf_free(*record);
     *record = db ? record::rcred(db, address) : nullptr;
     if (*record) {

@@ -96,7 +96,6 @@ const module_handler entries[] = {
     {5, "get_header_gl", statement_export}, {6, "get_units", statement_export},
 };
 
-
 }  // namespace
 
 void release_run(statement_block& block) {

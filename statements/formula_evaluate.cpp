@@ -33,7 +33,8 @@ constexpr long current_row = -1;
 constexpr long no_row = -2;
 long row_of(std::string_view text) {
   if (text == "$") return current_row;
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return no_row;
   return std::strtol(std::string(text).c_str(), nullptr, 10);
 }
@@ -148,9 +149,9 @@ double formula_evaluator::operand_value(std::string_view text, formula_cell& cel
   if ((first >= 'A' && first <= 'Y') || first == '$') {
     const long row = row_of(rest);
     if (row != no_row) {
-      const int column =
-          first == '$' ? data_column_of_letter(static_cast<char>('A' + cell.current_heading))
-                       : data_column_of_letter(first);
+      const int column = first == '$'
+                             ? data_column_of_letter(static_cast<char>('A' + cell.current_heading))
+                             : data_column_of_letter(first);
       if (row == current_row) return cell_at(column, cell.current_line);
       const long line = last_line_of(row);
       return line < 0 ? 0 : cell_at(column, static_cast<uint32_t>(line));
@@ -263,8 +264,7 @@ double formula_evaluator::value_of(const compiled_formula& formula, formula_cell
         const bool has_left = p > start;
         if (token.op == ':') {
           result = range_sum(has_left ? text_of_operand(tokens[p - 1]) : std::string_view(),
-                             has_right ? text_of_operand(tokens[p + 1]) : std::string_view(),
-                             cell);
+                             has_right ? text_of_operand(tokens[p + 1]) : std::string_view(), cell);
         } else {
           const double left = has_left ? value(tokens[p - 1]) : 0;
           switch (token.op) {

@@ -11,8 +11,8 @@
 namespace statements {
 namespace {
 
-constexpr uint32_t no_line_formula = 0x40000;     // column flags: line formulas pass it over
-constexpr uint32_t last_two_lines = 0x80000;      // column flags: only a form line's last two
+constexpr uint32_t no_line_formula = 0x40000;       // column flags: line formulas pass it over
+constexpr uint32_t last_two_lines = 0x80000;        // column flags: only a form line's last two
 constexpr uint32_t no_column_formula = 0x10000000;  // line flags of the next line
 constexpr uint32_t column_formula_last = 0x20000000;
 constexpr size_t target_size = 79;
@@ -29,9 +29,7 @@ inline constexpr uint32_t below_zero = 0x20;
 inline constexpr uint32_t not_above_zero = 0x40;
 }  // namespace condition
 
-bool unused_text(const std::string& text) {
-  return text.empty() || text.front() == deleted_byte;
-}
+bool unused_text(const std::string& text) { return text.empty() || text.front() == deleted_byte; }
 
 uint32_t flags_of_form_line(const statement_block& block, uint16_t form_line) {
   std::string text = text_of(block.form, form_field::line_flags, form_line, flags_size);
@@ -91,8 +89,8 @@ void column_formulas(statement_block& block, formula_evaluator& evaluator, uint3
       }
       if (flags & no_column_formula) continue;
       if (flags & column_formula_last) {
-        const bool another = !(i + 2 < block.column_length &&
-                               block.line_table[i + 2].form_line == next);
+        const bool another =
+            !(i + 2 < block.column_length && block.line_table[i + 2].form_line == next);
         if (!another) continue;
       }
       formula_cell cell{h - 1, i};

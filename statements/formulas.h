@@ -11,11 +11,11 @@
 
 namespace statements {
 
-inline constexpr size_t formula_size = 80;   // characters of a form field that are read
+inline constexpr size_t formula_size = 80;  // characters of a form field that are read
 inline constexpr size_t max_tokens = 55;
 inline constexpr size_t max_operand_size = 99;
-inline constexpr int last_register = 1000;   // registers 0 to 1000
-inline constexpr int values_prompt = 40;     // '^n': line n of this prompt of the screen
+inline constexpr int last_register = 1000;  // registers 0 to 1000
+inline constexpr int values_prompt = 40;    // '^n': line n of this prompt of the screen
 
 // A token: an operator or function character, or (with `op` 0) an operand (1-based, into
 // `operands`) or a temporary result (negative, -1 first).

@@ -124,7 +124,8 @@ TEST_F(StatementPrint, BadInputIsNamedAndNothingIsWritten) {
       {{"INCOME", "--to", "02/30/2026"}, 2, "--to \"02/30/2026\" is no date (MM/DD/YYYY)"},
       {{"INCOME", "--value", "x=1"}, 2, "--value \"x=1\" is no N=X with N from 1 to 99"},
       {{"INCOME", "--value", "100=1"}, 2, "--value \"100=1\" is no N=X"},
-      {{"INCOME", "--companies", "GROUP"}, 1,
+      {{"INCOME", "--companies", "GROUP"},
+       1,
        "Company 2 (BRANCH.DB) cannot be opened; no statement made"},
       {{"INCOME", "--printer", "Nobody"}, 1, "printer Nobody not selected"},
   };

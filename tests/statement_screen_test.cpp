@@ -20,15 +20,15 @@ TEST_F(StatementScreen, LevelMarkedEntriesAndValuesReachTheEngine) {
                    "line caption \"Value\" formula \"@MULT(1)*100\"\n");
   ASSERT_EQ(run_program({"mkcompany", "--forms", directory, path_of("screen.form")}).status, 0);
   const auto run_with = [&](std::string_view level, std::string_view marked) {
-    write_whole_file(path_of("screen.script"),
-                     join("menu \"Financial Statements\"\nclear\ntype \"SCREENTEST\"\nkey Enter\n"
-                          "key Enter\nkey Enter\nclear\ntype \"01/01/2025\"\nkey Enter\n"
-                          "type \"",
-                          level,
-                          "\"\nkey Enter\nclear\ntype \"12/31/2025\"\nkey Enter\nclear\ntype \"",
-                          marked, "\"\nkey Enter\ntype \"3\"\nkey F9\nkey Esc\n"));
-    const program_result run = run_program(
-        {"ombrix", "--company", directory, "--script", path_of("screen.script")});
+    write_whole_file(
+        path_of("screen.script"),
+        join("menu \"Financial Statements\"\nclear\ntype \"SCREENTEST\"\nkey Enter\n"
+             "key Enter\nkey Enter\nclear\ntype \"01/01/2025\"\nkey Enter\n"
+             "type \"",
+             level, "\"\nkey Enter\nclear\ntype \"12/31/2025\"\nkey Enter\nclear\ntype \"", marked,
+             "\"\nkey Enter\ntype \"3\"\nkey F9\nkey Esc\n"));
+    const program_result run =
+        run_program({"ombrix", "--company", directory, "--script", path_of("screen.script")});
     EXPECT_EQ(run.status, 0) << run.output;
     const size_t at = run.output.find("  8 JB 1 = ");
     EXPECT_NE(at, std::string::npos) << run.output;

@@ -55,10 +55,10 @@ class Delivery : public grid_test {
 
 TEST_F(Delivery, TwelveLinesComeOutTwelveTimesThenZeroAndOneRelease) {
   const uint32_t ended = statex2::statements_ended();
-  const auto lines = deliver({{19,
-                               {"1010", "1200", "2010", "3000", "4000", "4010", "4900", "49991",
-                                "5010", "6010", "", ""}},
-                              {20, {"", "", "", "", "", "", "", "", "", "", "Note", "Total"}}});
+  const auto lines = deliver(
+      {{19,
+        {"1010", "1200", "2010", "3000", "4000", "4010", "4900", "49991", "5010", "6010", "", ""}},
+       {20, {"", "", "", "", "", "", "", "", "", "", "Note", "Total"}}});
   EXPECT_EQ(numbers(lines), (texts{"1:1010", "2:1200", "3:2010", "4:3000", "5:4000", "6:4010",
                                    "7:4900", "8:49991", "9:5010", "10:6010", "11:-", "12:-"}));
   EXPECT_EQ(statex2::statements_ended(), ended + 1);
@@ -104,16 +104,15 @@ TEST_F(Delivery, ZeroLinesAreLeftOutButAGroupEndWithRulesAfterAnEarlierLine) {
   const auto first = deliver({{3, {"I"}}, {19, {"4900,49991", "5010"}}, {24, {"7"}}});
   EXPECT_EQ(numbers(first), (texts{"2:5010"}));
   // Without 'I' every line comes out.
-  EXPECT_EQ(numbers(deliver({{19, {"4010,4900", "5010"}}})),
-            (texts{"1:4010", "1:4900", "2:5010"}));
+  EXPECT_EQ(numbers(deliver({{19, {"4010,4900", "5010"}}})), (texts{"1:4010", "1:4900", "2:5010"}));
 }
 
 TEST_F(Delivery, StyleAndRuleFlagsComeFromTheFormLine) {
   // Style 0x1..0x8 from line flags 0x40 '6', 0x200 '9', 0x1000 'C', 0x4000 'E'; rules 0x1..0x8
   // from 0x80 '7', 0x400 'A', 0x2000 'D', 0x8000 'F'.
   const std::tuple<std::string, uint16_t, uint16_t> table[] = {
-      {"6", 0x1, 0}, {"9", 0x2, 0}, {"C", 0x4, 0}, {"E", 0x8, 0},
-      {"7", 0, 0x1}, {"A", 0, 0x2}, {"D", 0, 0x4}, {"F", 0, 0x8}, {"69CE7ADF", 0xF, 0xF},
+      {"6", 0x1, 0}, {"9", 0x2, 0}, {"C", 0x4, 0}, {"E", 0x8, 0},          {"7", 0, 0x1},
+      {"A", 0, 0x2}, {"D", 0, 0x4}, {"F", 0, 0x8}, {"69CE7ADF", 0xF, 0xF},
   };
   for (const auto& [flags, style, rule] : table) {
     const auto lines = deliver({{19, {"4010", "5010"}}, {24, {flags, ""}}});
@@ -137,8 +136,8 @@ TEST_F(Delivery, StyleAndRuleFlagsComeFromTheFormLine) {
 
 TEST_F(Delivery, LevelMarksComeOnTheFirstLineOfALevelAfterAShallowerOne) {
   // Form levels 1, 3, -, 1, 3: levels 0, 2, 1 (raised to one deeper than the next), 0, 2.
-  const auto lines = deliver({{19, {"1010", "1200", "2010", "3000", "4010"}},
-                              {21, {"1", "3", "", "1", "3"}}});
+  const auto lines =
+      deliver({{19, {"1010", "1200", "2010", "3000", "4010"}}, {21, {"1", "3", "", "1", "3"}}});
   ASSERT_EQ(lines.size(), 5u);
   const uint16_t levels[] = {0, 2, 1, 0, 2};
   const bool marked[] = {true, true, true, false, true};
@@ -175,9 +174,8 @@ TEST_F(Delivery, HeaderAndUnitsOfTheCurrentLine) {
   char number[statements::header_number_size] = {};
   char description[statements::header_description_size] = {};
   buf_block* header = nullptr;
-  char* const answered =
-      statements::get_header_gl(static_cast<int16_t>(db), 1, &header, number, description, title,
-                                short_title);
+  char* const answered = statements::get_header_gl(static_cast<int16_t>(db), 1, &header, number,
+                                                   description, title, short_title);
   EXPECT_EQ(answered, short_title);
   EXPECT_STREQ(number, "4010");
   EXPECT_STREQ(description, "Sales");
@@ -199,8 +197,8 @@ TEST_F(Delivery, HeaderAndUnitsOfTheCurrentLine) {
     EXPECT_EQ(statements::get_units(n, label), 0) << n;
     EXPECT_STREQ(label, "") << n;
   }
-  while (statements::get_famt(static_cast<int16_t>(db), amounts, &record, nullptr, nullptr,
-                              nullptr, nullptr, nullptr, nullptr, title, short_title, nullptr)) {
+  while (statements::get_famt(static_cast<int16_t>(db), amounts, &record, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, title, short_title, nullptr)) {
   }
 }
 
@@ -212,8 +210,8 @@ TEST_F(Delivery, ANewRunReleasesAStatementLeftUnreleased) {
   EXPECT_EQ(statex2::statements_ended(), ended + 1);
   buf_block* record = nullptr;
   int handed = 0;
-  while (statements::get_famt(static_cast<int16_t>(db), nullptr, &record, nullptr, nullptr,
-                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) {
+  while (statements::get_famt(static_cast<int16_t>(db), nullptr, &record, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) {
     ++handed;
   }
   EXPECT_EQ(handed, 2);

@@ -132,10 +132,10 @@ TEST_F(formula_test, TheEvaluatorKeepsPrecedenceAndTheMinMaxRule) {
   at(1, 0) = 5;  // B1
   at(0, 1) = 7;  // A2
   const std::pair<std::string_view, double> table[] = {
-      {"-A1+B1", 2},        {"(A1+B1)*2", 16},     {"A1+B1*2", 13},      {"A1 MIN B1", 5},
-      {"A1 MAX B1", 3},     {"A1/0", 0},           {"@ABS(A1-B1)", 2},   {"@NEG(A2)", -7},
-      {"B1-A1-1", 1},       {"A1*(B1-(A2-4))", 6}, {"A9+1", 1},          {"12/4/3", 1},
-      {"A1 MIN B1 + 1", 6}, {"@SUM(A1+B1)/2", 4},  {"A$+B$", 8},         {"$2*2", 14},
+      {"-A1+B1", 2},        {"(A1+B1)*2", 16},     {"A1+B1*2", 13},    {"A1 MIN B1", 5},
+      {"A1 MAX B1", 3},     {"A1/0", 0},           {"@ABS(A1-B1)", 2}, {"@NEG(A2)", -7},
+      {"B1-A1-1", 1},       {"A1*(B1-(A2-4))", 6}, {"A9+1", 1},        {"12/4/3", 1},
+      {"A1 MIN B1 + 1", 6}, {"@SUM(A1+B1)/2", 4},  {"A$+B$", 8},       {"$2*2", 14},
   };
   for (const auto& [text, value] : table) {
     EXPECT_DOUBLE_EQ(evaluate(text, 0, 0), value) << text;
@@ -273,8 +273,8 @@ TEST_F(formula_test, StatementsAssignUnderTheirConditions) {
     std::string condition;
     std::vector<double> b;  // column B after "B1", "B2", "B3" = 99
   } table[] = {
-      {"", {99, 99, 99}},  {"1", {-4, 99, 6}},  {"2", {99, 0, 99}}, {"3", {-4, 0, 99}},
-      {"4", {-4, 99, 99}}, {"5", {99, 0, 6}},   {"6", {99, 99, 6}},
+      {"", {99, 99, 99}},  {"1", {-4, 99, 6}}, {"2", {99, 0, 99}}, {"3", {-4, 0, 99}},
+      {"4", {-4, 99, 99}}, {"5", {99, 0, 6}},  {"6", {99, 99, 6}},
   };
   for (const row& each : table) {
     for (uint32_t i = 0; i < 3; ++i) at(1, i) = at(0, i);

@@ -212,8 +212,8 @@ void print_statement(const statement_calls& calls, statements::statement_block& 
                     block.amount_values && !block.turn_refused;
   if (!made) {
     listing.status = statement_listing::failed;
-    listing.refusal = text::join("no statement made",
-                                 statuses.empty() ? std::string() : ": " + statuses.back());
+    listing.refusal =
+        text::join("no statement made", statuses.empty() ? std::string() : ": " + statuses.back());
   } else if (block.interrupted) {
     listing.status = statement_listing::failed;
     listing.notes.push_back("Statement interrupted: the amounts are incomplete.");

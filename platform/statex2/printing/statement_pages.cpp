@@ -51,8 +51,8 @@ printed_pages print_statement_pages(const statement_text& text, std::string_view
   const std::string wanted(printer.empty() ? std::string_view(statement_printer) : printer);
   char spec[printers::spec_capacity + 1] = {};
   std::memcpy(spec, wanted.data(), std::min(wanted.size(), printers::spec_capacity));
-  if (!block || printers::ptr_select(spec, printers::select_by_name | printers::select_report_missing,
-                                     0, 0) != 1) {
+  if (!block || printers::ptr_select(
+                    spec, printers::select_by_name | printers::select_report_missing, 0, 0) != 1) {
     result.fault = text::join("printer ", wanted, " not selected");
     return result;
   }

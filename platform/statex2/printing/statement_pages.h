@@ -21,7 +21,7 @@ struct printed_pages {
 // for one. Nothing is cut: lines wider than the printer's characters get a smaller pitch, and
 // where none is small enough nothing is printed. The job's file goes to `file` when one is named.
 OMBRIX_EXPORT printed_pages print_statement_pages(const statement_text& text,
-                                                  std::string_view title,
-                                                  std::string_view printer, const std::string& file);
+                                                  std::string_view title, std::string_view printer,
+                                                  const std::string& file);
 
 }  // namespace statex2

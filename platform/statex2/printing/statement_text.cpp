@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/find_pws.h"
 #include "common/statement_block.h"
 #include "common/statement_calls.h"
-#include "common/find_pws.h"
 #include "platform/basecore/object_table.h"
 #include "platform/field/field.h"
 #include "platform/statex2/printing/column_ranges.h"
@@ -84,9 +84,9 @@ statement_text deliver_statement(const statement_calls& calls, int database, buf
   const int columns = block ? block->data_column_count : 0;
   std::string headings(label_width, ' ');
   for (int d = 0; d < columns; ++d) {
-    headings += right(field::fld_text(form, heading_field, block->columns[d].heading).substr(
-                          0, amount_width - 1),
-                      amount_width);
+    headings += right(
+        field::fld_text(form, heading_field, block->columns[d].heading).substr(0, amount_width - 1),
+        amount_width);
   }
   const auto db = static_cast<int16_t>(database);
   char title[statements::title_size] = {}, short_title[statements::short_title_size] = {};
@@ -118,8 +118,8 @@ statement_text deliver_statement(const statement_calls& calls, int database, buf
       char number[statements::header_number_size] = {};
       char description[statements::header_description_size] = {};
       buf_block* header = nullptr;
-      calls.get_header_gl(db, centre ? centre_record : account_record, &header, number,
-                          description, nullptr, nullptr);
+      calls.get_header_gl(db, centre ? centre_record : account_record, &header, number, description,
+                          nullptr, nullptr);
       if (header) basecore::buf_free(header);
       label = text::join(number, " ", description);
     } else {
@@ -144,7 +144,8 @@ statement_text deliver_statement(const statement_calls& calls, int database, buf
   const size_t head = 4;
   text.lines = {title, field::fld_text(form, 2, 1), date_text(from) + " to " + date_text(to),
                 headings};
-  while (!text.lines.back().empty() && text.lines.back().back() == ' ') text.lines.back().pop_back();
+  while (!text.lines.back().empty() && text.lines.back().back() == ' ')
+    text.lines.back().pop_back();
   for (size_t& start : text.page_starts) start += head;
   text.lines.insert(text.lines.end(), body.begin(), body.end());
   std::vector<std::string> units;
