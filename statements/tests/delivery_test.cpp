@@ -219,3 +219,48 @@ TEST_F(Delivery, ANewRunReleasesAStatementLeftUnreleased) {
 }
 
 }  // namespace
+
+namespace {
+
+class DeliveryOfCompanies : public two_company_test {
+ protected:
+  DeliveryOfCompanies() {
+    add_chart(small_chart());
+    add_chart(small_chart(), branch);
+    use_company_list({{"(THIS COMPANY)", ""}, {"BRANCH", "BRANCH.DB"}});
+    for (const auto& [c, title, short_title] :
+         {std::tuple{1, "Home Farm Supply", "HOME"}, std::tuple{2, "Branch Store", "BRANCH"}}) {
+      field::fld_put(block.company_list, 3, c, title);
+      field::fld_put(block.company_list, 4, c, short_title);
+    }
+  }
+};
+
+TEST_F(DeliveryOfCompanies, TitlesFollowTheCompanyOfEachLine) {
+  run(make_form({{19, {"", "4010"}}, {20, {"Revenue"}}, {56, {"", "2,1"}}, {38, {"A"}}}).get());
+  buf_block* record = nullptr;
+  double amounts[statements::max_data_columns];
+  std::vector<std::pair<std::string, std::string>> titles;
+  char title[statements::title_size] = "none", short_title[statements::short_title_size] = "none";
+  while (statements::get_famt(static_cast<int16_t>(db), amounts, &record, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, nullptr, title, short_title, nullptr)) {
+    titles.emplace_back(title, short_title);
+    char number[statements::header_number_size] = {};
+    char description[statements::header_description_size] = {};
+    char header_title[statements::title_size] = {};
+    char header_short[statements::short_title_size] = {};
+    buf_block* header = nullptr;
+    statements::get_header_gl(static_cast<int16_t>(db), 1, &header, number, description,
+                              header_title, header_short);
+    if (header) basecore::buf_free(header);
+    EXPECT_STREQ(header_title, title);
+    EXPECT_STREQ(header_short, short_title);
+  }
+  // The caption is of no company: combined; then the branch's line and the home company's.
+  EXPECT_EQ(titles, (std::vector<std::pair<std::string, std::string>>{
+                        {"Combined", "COMBINED"},
+                        {"Branch Store", "BRANCH"},
+                        {"Home Farm Supply", "HOME"}}));
+}
+
+}  // namespace
