@@ -38,6 +38,7 @@ struct StatementPrint : task_test {
     EXPECT_EQ(text.status, 0);
     texts lines;
     for (std::string_view line : text::split(text.output, '\n')) {
+      while (line.starts_with('\f')) line.remove_prefix(1);  // a page begins
       const std::string shown = squeezed(line);
       if (!shown.empty() && shown != "\f") lines.push_back(shown);
     }
@@ -114,6 +115,36 @@ TEST_F(StatementPrint, ValuesAndTheLevelReachTheFormulas) {
   EXPECT_THAT(lines, Contains("4010 Sales                          159,000.00"));
   EXPECT_THAT(lines, Contains("Doubled                             318,000.00"));
   EXPECT_THAT(lines, Contains("Levelled                                  1.50"));
+}
+
+TEST_F(StatementPrint, AWideStatementGetsASmallerPitchAndAFormFeedAPage) {
+  std::string form = "form \"WIDE\" \"Wide\"\n";
+  for (int h = 1; h <= 6; ++h) form += "heading \"H" + std::to_string(h) + "\" range \"P YTD\"\n";
+  form += "line select \"4010\"\nline select \"6*\" formula \"@FORMFEED(1)$$\"\n";
+  // Eighteen columns are too wide for any pitch.
+  form += "form \"WIDER\" \"Wider\"\n";
+  for (int h = 1; h <= 18; ++h) form += "heading \"H" + std::to_string(h) + "\" range \"P YTD\"\n";
+  form += "line select \"4010\"\nline select \"6*\"\n";
+  write_whole_file(path_of("wide.form"), form);
+  ASSERT_EQ(run_program({"mkcompany", "--forms", directory, path_of("wide.form")}).status, 0);
+  const std::string pdf = path_of("wide.pdf");
+  const program_result run = statement({"WIDE", "--to", "12/31/2025", "--pdf", pdf});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("pages 2 at " + pdf));
+  const texts lines = lines_of(run.output);
+  ASSERT_THAT(lines, SizeIs(9));
+  EXPECT_EQ(lines[4].size(), 32u + 6 * 14);  // 116 characters, wider than the printer's 75
+  texts squeezed_lines;
+  for (const std::string& line : lines) squeezed_lines.push_back(squeezed(line));
+  EXPECT_EQ(pdf_lines(pdf), squeezed_lines);  // every line whole
+  // The form line with "@FORMFEED(" begins the second page.
+  const std::string pages = run_installed({"pdftotext", "-layout", pdf, "-"}).output;
+  EXPECT_THAT(pages, testing::ContainsRegex("\f *6010 Supplies"));
+  const std::string wider = path_of("wider.pdf");
+  const program_result refused = statement({"WIDER", "--to", "12/31/2025", "--pdf", wider});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.output, HasSubstr("the statement is 284 characters wide; printer PDF takes"));
+  EXPECT_FALSE(std::filesystem::exists(wider));
 }
 
 TEST_F(StatementPrint, BadInputIsNamedAndNothingIsWritten) {
