@@ -83,6 +83,12 @@ demo: configure
 	$(BIN)/ombrix --company demo --statement BALANCE --lines
 	$(BIN)/ombrix --company demo --statement INCOME --from 03/01/2026 --to 03/31/2026 --grid
 	$(BIN)/ombrix --company demo --statement BALANCE --to 12/31/2025 --grid
+	$(BIN)/ombrix --company demo --statement INCOME --from 01/01/2026 --to 03/31/2026 \
+	  --pdf demo/income.pdf
+	$(BIN)/ombrix --company demo --statement BALANCE --to 12/31/2025 --pdf demo/balance.pdf
+	pdftotext -layout demo/income.pdf -
+	pdftotext -layout demo/balance.pdf -
+	$(BIN)/ombrix --company demo --script tools/demo/statement.script
 	rm -rf build/$(PRESET)/demo-advice && cp -r demo build/$(PRESET)/demo-advice
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-advice --screen ADVICE \
 	  --script tools/demo/advice_file.script --png-dir demo

@@ -11,10 +11,14 @@
 
 #include "common/find_pws.h"
 #include "common/statement_block.h"
+#include "common/statement_calls.h"
 #include "platform/os/directory.h"
+#include "platform/statex2/printing/statement_text.h"
 #include "record/database_files.h"
 #include "statements/engine.h"
 #include "tests/support/ledger_model.h"
+
+extern "C" const struct statement_calls statement_calls;  // the engine's table
 
 namespace {
 
@@ -97,7 +101,26 @@ void statement(int db, const ledger_model::ledger& books, const char* title,
     std::printf("  column %s: route %s\n", headings[block.columns[d].heading - 1].name,
                 route_name(block.columns[d].route));
   }
-  statements::release_run(block);
+  // Delivery: every line handed out, then the release.
+  const auto handed = clock_type::now();
+  double amounts[statements::max_data_columns];
+  buf_block* record = nullptr;
+  uint32_t lines = 0;
+  while (statements::get_famt(static_cast<int16_t>(db), amounts, &record, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == 1) {
+    ++lines;
+  }
+  const double delivery = seconds_since(handed);
+  std::printf("  delivery: %u lines in %.3f s, %.0f lines per second\n", lines, delivery,
+              lines / delivery);
+  // The text: the run again, and its lines laid out with their labels.
+  statements::fin_1(static_cast<int16_t>(db), form.get());
+  const auto laid = clock_type::now();
+  const statex2::statement_text text = statex2::deliver_statement(
+      statement_calls, db, form.get(), block.heading_start[1], block.heading_end[1]);
+  const double layout = seconds_since(laid);
+  std::printf("  text: %u lines in %.3f s, %.0f lines per second\n", text.delivered, layout,
+              text.delivered / layout);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ inline constexpr int short_title_size = 39;   // 38 characters
 inline constexpr int account_key_size = 21;   // 20 characters
 inline constexpr uint16_t no_entry = 0xFFFF;  // `last_account` and `last_line` of an empty table
 inline constexpr int max_listed_accounts = 100;
+// The number and description texts that `get_header_gl` fills: 39 and 79 characters.
+inline constexpr int header_number_size = 40;
+inline constexpr int header_description_size = 80;
 
 // An account of the account table.
 struct account_entry {
@@ -167,6 +170,9 @@ struct statement_block {
   uint8_t turn_refused;      // the posting turn was not had: no statement
   uint64_t longest_turn_us;  // the longest hold of the posting turns in the run
   int* company_databases;    // by company, once opened in the run: 0 none, -1 not yet asked
+
+  // 1 from `fin_1` until the statement is released: a release happens once.
+  uint8_t statement_held;
 };
 
 // The cells of data column d, one per line with the terminator, in hundredths.

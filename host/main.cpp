@@ -62,6 +62,9 @@ constexpr char usage[] =
     "              [--progress]\n"
     "       ombrix --company DIR --statement FORM --grid [--from DATE] [--to DATE]\n"
     "              [--exclude-marked] [--level N] [--companies LIST] [--progress]\n"
+    "       ombrix --company DIR --statement FORM [--from DATE] [--to DATE] [--level N]\n"
+    "              [--exclude-marked] [--value N=X]... [--companies LIST] [--printer SPEC]\n"
+    "              [--pdf FILE]\n"
     "--check      the self-check, and the modules with their handlers\n"
     "--module     names the library of module N (libNAME.so beside libplatform.so)\n"
     "--call       runs one function-list entry through the dispatcher and shows what it got\n"
@@ -83,7 +86,9 @@ constexpr char usage[] =
     "             shows every status text; --grid lists its data columns and every line's\n"
     "             amounts, the headings' ranges (text 11) counted from --from (the first of\n"
     "             --to's month) to --to (today); --exclude-marked leaves marked journal\n"
-    "             entries out\n";
+    "             entries out; without --lines or --grid it prints the statement: --value N=X\n"
+    "             puts X into line N of the values (^N in formulas), --pdf FILE prints it\n"
+    "             on the PDF printer (or --printer SPEC) and places the job at FILE\n";
 
 // Runs one screen, or the main menu when `screen` is empty, from a script and prints what
 // happened; the status is the run's.
@@ -364,6 +369,10 @@ int main(int argc, char** argv) {
       statement_option().form = value;
     } else if (option == "--level") {
       statement_option().level = value;
+    } else if (option == "--value") {
+      statement_option().values.push_back(value);
+    } else if (option == "--pdf" || option == "--printer") {
+      (option == "--pdf" ? statement_option().pdf : statement_option().printer) = value;
     } else if (option == "--companies") {
       statement_option().companies = value;
     } else if (option == "--from" || option == "--to") {

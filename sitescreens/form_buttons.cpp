@@ -61,12 +61,18 @@ constexpr form_button seed_form[] = {{"New", seed_clear},
                                      {"Next", seed_next},
                                      {"Quit", seed_quit}};
 
+// The statement screen prints its form and ends as "popscreen" does.
+constexpr button_action statement_print[] = {{"sitescreens", "print_statement"}};
+constexpr button_action statement_quit[] = {leave_screen};
+constexpr form_button statement_form[] = {{"Print", statement_print}, {"Quit", statement_quit}};
+
 constexpr form_buttons forms[] = {
     {"ZB", 300, 528, invoice_form},
     {"POS", 300, 528, invoice_form},
     {"TIMETICKET", 300, 370, ticket_form},
     {"ADVICE", 340, 516, advice_form},
     {"ZR", 300, 530, seed_form},
+    {"STATEMENTS", 200, 420, statement_form},
 };
 
 // The buttons made for a task's screen, each with the action it runs, made anew at every start of

@@ -52,6 +52,7 @@
 #include "screen/prompt/screen_record.h"
 #include "sitescreens/form_buttons.h"
 #include "sitescreens/invoice_reports.h"
+#include "sitescreens/statement_screen.h"
 
 namespace sitescreens {
 namespace {
@@ -443,6 +444,8 @@ const module_handler entries[] = {
     {27, "print_invoice", print_invoice},
     {28, "print_order", print_order},
     {29, "print_receipt", print_receipt},
+    {30, "statement_start", statement_start},
+    {31, "print_statement", print_statement},
 };
 
 }  // namespace

@@ -26,6 +26,10 @@ inline constexpr int type_filters = 34;
 inline constexpr int centre_groups = 50;
 inline constexpr int line_companies = 56;
 inline constexpr int run_centres = 57;
+// Formula statements, occurrence k each: the target, the conditions, the formula.
+inline constexpr int statement_target = 35;
+inline constexpr int statement_condition = 36;
+inline constexpr int statement_formula = 37;
 // The columns' fields.
 inline constexpr int heading_only_groups = 4;  // 4/5, 6/7, 60/61, 62/63: see columns.cpp
 inline constexpr int column_count_option = 10;
@@ -148,5 +152,17 @@ void release_grid(statement_block& block);
 void release_run(statement_block& block);
 
 void fin_1(int16_t database, buf_block* form);
+
+// --- delivery (delivery.cpp) ---
+// Frees the statement's buffers and company databases and tells the printing side, once; the
+// company list goes too unless `keep_company_list` (a new one is already in place).
+void release_statement(statement_block& block, bool keep_company_list = false);
+int16_t get_famt(int16_t database, double* amounts, buf_block** record, uint16_t* level,
+                 uint16_t* form_line, uint32_t* line_flags, uint16_t* print_flags,
+                 uint16_t* style_flags, uint16_t* rule_flags, char* title, char* short_title,
+                 int64_t* group_link);
+char* get_header_gl(int16_t database, int16_t which, buf_block** record, char* number,
+                    char* description, char* title, char* short_title);
+int32_t get_units(int16_t n, char* label);
 
 }  // namespace statements

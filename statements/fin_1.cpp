@@ -21,6 +21,7 @@
 #include "record/records.h"
 #include "statements/buffers.h"
 #include "statements/engine.h"
+#include "statements/formulas.h"
 
 namespace statements {
 namespace {
@@ -95,30 +96,6 @@ const module_handler entries[] = {
     {5, "get_header_gl", statement_export}, {6, "get_units", statement_export},
 };
 
-int16_t get_famt(int16_t, double*, buf_block** record, uint16_t*, uint16_t*, uint32_t*, uint16_t*,
-                 uint16_t*, uint16_t*, char*, char*, int64_t*) {
-  if (record && *record) {
-    basecore::buf_free(*record);
-    *record = nullptr;
-  }
-  PWS* const task = find_pws();
-  statement_block* const block = task ? block_of(*task) : nullptr;
-  if (block) {
-    release_run(*block);
-    // The company list that the printing side placed goes with the statement.
-    if (block->company_list) basecore::buf_free(block->company_list);
-    block->company_list = nullptr;
-    block->company_count = 0;
-    dbselect::close_company_databases();
-    block->current_company = 1;
-    statex2::statement_end();
-  }
-  return 0;
-}
-
-char* get_header_gl(int16_t, int16_t, buf_block**, char*, char*, char*, char*) { return nullptr; }
-int32_t get_units(int16_t, char*) { return 0; }
-
 }  // namespace
 
 void release_run(statement_block& block) {
@@ -149,7 +126,11 @@ void fin_1(int16_t database, buf_block* form) {
   if (!found) return;  // the printing side makes the block first
   statement_block& block = *found;
   const dc_lock_given_up unlocked(*task);
+  // A statement that its caller never took to its end is released first; the company list now in
+  // the block is the new run's.
+  if (block.statement_held) release_statement(block, true);
   start_run(block);
+  block.statement_held = 1;
   block.run_database = database;
   fill_titles(block, database);
   if (!form) {
@@ -172,7 +153,7 @@ void fin_1(int16_t database, buf_block* form) {
   if (select_company(block, 1) == 0 && !(block.company_list && block.company_count)) return;
   select_centres(block);
   if (!build_grid(block)) return;
-  // The formulas come next; until they are here the run ends with its grid.
+  run_formulas(block);
   block.line_cursor = -1;
 }
 

@@ -107,11 +107,11 @@ TEST_F(MenuRuns, GoAtTheTaskPromptEndsTheRunWithARestartRequest) {
 }
 
 TEST_F(MenuRuns, TheTaskPromptRunsAGlobalFunction) {
-  const program_result shown = run("task \"run STATEMENTS\"\nwait\ntask\nkey Esc\nend\n");
+  const program_result shown = run("task \"run NOREPORT\"\nwait\ntask\nkey Esc\nend\n");
   EXPECT_EQ(shown.status, 1) << shown.output;
   EXPECT_THAT(
       shown.output,
-      AllOf(HasSubstr("FAILED: message 30 \"?Can't find report STATEMENTS: no screen has that "
+      AllOf(HasSubstr("FAILED: message 30 \"?Can't find report NOREPORT: no screen has that "
                       "name, and OMBRIX_PROGRAM_DIR is not set\" was not expected\n"),
             EndsWith("run: 0 screens, 0 workers, 1 failures\n")));
 }

@@ -88,26 +88,27 @@ TEST_F(StatementRun, ListsTheLinesOfTheDemoIncomeStatement) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(output_lines(run),
             (texts{"status 6200", "line 1 form 1 level 0 flags 0x01 company 0 account -",
-                   "line 2 form 2 level 0 flags 0x01 company 1 account 4000",
-                   "line 3 form 2 level 0 flags 0x41 company 1 account 4010",
-                   "line 4 form 2 level 0 flags 0x01 company 1 account 4800",
-                   "line 5 form 2 level 0 flags 0x01 company 1 account 4900",
-                   "line 6 form 3 level 0 flags 0x01 company 0 account -",
-                   "line 7 form 4 level 2 flags 0x44 company 1 account 5010",
-                   "line 8 form 4 level 2 flags 0x04 company 1 account 5100",
-                   "line 9 form 4 level 1 flags 0x04 company 0 account -",
-                   "line 10 form 5 level 0 flags 0x01 company 0 account -",
-                   "line 11 form 6 level 0 flags 0x01 company 0 account -",
-                   "line 12 form 7 level 2 flags 0x44 company 1 account 6010",
-                   "line 13 form 7 level 2 flags 0x44 company 1 account 6100",
-                   "line 14 form 7 level 2 flags 0x44 company 1 account 6200",
-                   "line 15 form 7 level 1 flags 0x04 company 0 account -",
-                   "line 16 form 8 level 0 flags 0x01 company 0 account -", "lines 16"}));
+                   "line 2 form 2 level 2 flags 0x08 company 1 account 4000",
+                   "line 3 form 2 level 2 flags 0x48 company 1 account 4010",
+                   "line 4 form 2 level 2 flags 0x08 company 1 account 4800",
+                   "line 5 form 2 level 2 flags 0x08 company 1 account 4900",
+                   "line 6 form 2 level 1 flags 0x08 company 0 account -",
+                   "line 7 form 3 level 0 flags 0x01 company 0 account -",
+                   "line 8 form 4 level 2 flags 0x44 company 1 account 5010",
+                   "line 9 form 4 level 2 flags 0x04 company 1 account 5100",
+                   "line 10 form 4 level 1 flags 0x04 company 0 account -",
+                   "line 11 form 5 level 0 flags 0x01 company 0 account -",
+                   "line 12 form 6 level 0 flags 0x01 company 0 account -",
+                   "line 13 form 7 level 2 flags 0x44 company 1 account 6010",
+                   "line 14 form 7 level 2 flags 0x44 company 1 account 6100",
+                   "line 15 form 7 level 2 flags 0x44 company 1 account 6200",
+                   "line 16 form 7 level 1 flags 0x04 company 0 account -",
+                   "line 17 form 8 level 0 flags 0x01 company 0 account -", "lines 17"}));
 }
 
 TEST_F(StatementRun, TheGroupListInterleavesTheBranchCompany) {
   const texts lines = output_lines(statement({"INCOME", "--lines", "--companies", "GROUP"}));
-  EXPECT_THAT(lines, Contains("line 6 form 2 level 0 flags 0x41 company 2 account 4010"));
+  EXPECT_THAT(lines, Contains("line 6 form 2 level 1 flags 0x48 company 2 account 4010"));
   EXPECT_THAT(lines, Contains("line 9 form 4 level 2 flags 0x04 company 2 account 5010"));
   EXPECT_THAT(lines, Contains("status 5010"));  // the branch's accounts come last
   // Without its database the list is refused before anything runs.
@@ -126,7 +127,6 @@ TEST_F(StatementRun, UnknownFormsAndListsAreNamed) {
   const program_result list = statement({"INCOME", "--lines", "--companies", "NOSUCH"});
   EXPECT_EQ(list.status, 2);
   EXPECT_THAT(list.output, HasSubstr("no company list \"NOSUCH\""));
-  EXPECT_EQ(statement({"INCOME"}).status, 2);  // only the lines are listed so far
 }
 
 TEST_F(StatementRun, ProgressShowsEveryStatusText) {

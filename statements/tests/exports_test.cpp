@@ -35,12 +35,18 @@ TEST_F(Exports, TheLibraryGivesItsCallsAndItsVersion) {
   EXPECT_EQ(error::registered_version("STATEX1"), "10.1(C)");
   EXPECT_EQ(lines(), (texts{"1/0/65/1/4010", "2/0/1/1/5010", "end"}));
   EXPECT_EQ(calls->get_units(1, nullptr), 0);
-  // The run ends with its lines for now: the next line releases the statement.
+  // Two lines come out, then the 0 that releases the statement, once.
   const uint32_t ended = statex2::statements_ended();
   buf_block* record = nullptr;
-  EXPECT_EQ(calls->get_famt(static_cast<int16_t>(db), nullptr, &record, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
-            0);
+  const auto next = [&] {
+    return calls->get_famt(static_cast<int16_t>(db), nullptr, &record, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  };
+  EXPECT_EQ(next(), 1);
+  EXPECT_EQ(next(), 1);
+  EXPECT_EQ(next(), 0);
+  EXPECT_EQ(next(), 0);
+  EXPECT_EQ(record, nullptr);
   EXPECT_EQ(statex2::statements_ended(), ended + 1);
   EXPECT_EQ(block.line_table, nullptr);
   EXPECT_EQ(block.last_line, statements::no_entry);

@@ -27,6 +27,9 @@ namespace {
 
 constexpr int detail_level_prompt = 6;
 constexpr int exclude_marked_prompt = 37;
+constexpr int title_prompt = 3;
+constexpr int short_title_prompt = 4;
+constexpr int values_prompt = 40;
 constexpr int heading_field = 38;  // of a form: the column headings
 constexpr int ledger_number = 1;
 constexpr char this_company[] = "(THIS COMPANY)";
@@ -187,6 +190,51 @@ void list_grid(const statements::statement_block& block, buf_block* form, int ow
   if (block.turn_refused) listing.status = statement_listing::failed;
 }
 
+// What the printed statement reads of the run's data record: the titles (prompts 3 and 4, the
+// company's when the request names none) and the values of prompt 40.
+void put_print_inputs(PWS& task, const statements::statement_block& block,
+                      const statement_request& request) {
+  std::string title = request.title, short_title = request.short_title;
+  if (title.empty()) title = block.company_title;
+  if (short_title.empty()) short_title = block.company_short_title;
+  field::fld_put(task.data_record, title_prompt, 1, title);
+  field::fld_put(task.data_record, short_title_prompt, 1, short_title);
+  for (const auto& [line, value] : request.values) {
+    field::fld_put(task.data_record, values_prompt, line, value);
+  }
+}
+
+void print_statement(const statement_calls& calls, statements::statement_block& block, int own,
+                     buf_block* form, const statement_request& request,
+                     const std::vector<std::string>& statuses, statement_listing& listing) {
+  for (const error::message& each : error::take_transcript()) listing.notes.push_back(each.text);
+  const bool made = block.last_line != statements::no_entry && block.last_line != 0 &&
+                    block.amount_values && !block.turn_refused;
+  if (!made) {
+    listing.status = statement_listing::failed;
+    listing.refusal =
+        text::join("no statement made", statuses.empty() ? std::string() : ": " + statuses.back());
+  } else if (block.interrupted) {
+    listing.status = statement_listing::failed;
+    listing.notes.push_back("Statement interrupted: the amounts are incomplete.");
+  } else if (block.entries_unread) {
+    listing.status = statement_listing::failed;
+    listing.notes.push_back(
+        text::join("Could not read ", block.first_unread, ": the statement is incomplete."));
+  }
+  // The titles the engine found for the company, when the request had none.
+  if (field::fld_text(field::screen_data, title_prompt, 1).empty() ||
+      field::fld_text(field::screen_data, short_title_prompt, 1).empty()) {
+    PWS* const task = find_pws();
+    if (task && task->data_record) put_print_inputs(*task, block, request);
+  }
+  listing.printed = deliver_statement(calls, own, form, request.from, request.to);
+  if (made && listing.printed.delivered == 0) {
+    listing.status = statement_listing::failed;
+    listing.refusal = "the statement has no lines";
+  }
+}
+
 }  // namespace
 
 buf_block* find_named_record(int db, const char* file, int field, std::string_view name) {
@@ -246,7 +294,7 @@ statement_listing list_statement_lines(const statement_request& request) {
   if (!block) return refuse(statement_listing::failed, "no memory for the statement");
   block->company_list = list.release();  // the engine frees it with the statement
   block->company_count = companies;
-  if (request.grid) {
+  if (request.grid || request.text) {
     std::string fault;
     if (!set_heading_ranges(*block, form.get(), request, fault)) {
       if (block->company_list) basecore::buf_free(block->company_list);
@@ -257,13 +305,14 @@ statement_listing list_statement_lines(const statement_request& request) {
     }
   }
   unique_buf data;
-  if (request.level || request.grid) {
+  if (request.level || request.grid || request.text) {
     if (!task->data_record) {
       data.reset(record::rctmp());
       task->data_record = data.get();
     }
     if (request.level) field::fld_put(task->data_record, detail_level_prompt, 1, *request.level);
     field::fld_put(task->data_record, exclude_marked_prompt, 1, request.exclude_marked ? "Y" : "");
+    if (request.text) put_print_inputs(*task, *block, request);
   }
   std::vector<std::string> statuses;
   std::mutex statuses_lock;
@@ -275,6 +324,11 @@ statement_listing list_statement_lines(const statement_request& request) {
   });
   calls->fin_1(static_cast<int16_t>(own), form.get());
   batchwork::observe_status(nullptr);
+  if (request.text) {
+    print_statement(*calls, *block, own, form.get(), request, statuses, listing);
+    if (data) task->data_record = nullptr;
+    return listing;
+  }
   for (const error::message& each : error::take_transcript()) {
     char flags[16];
     std::snprintf(flags, sizeof flags, "%x", each.flags);
@@ -292,9 +346,12 @@ statement_listing list_statement_lines(const statement_request& request) {
     for (uint32_t i = 0; i + 1 < lines; ++i) listing.lines.push_back(line_text(*block, own, i));
   }
   listing.lines.push_back(text::join("lines ", lines ? lines - 1 : 0));
+  // The lines are not wanted here: they are passed until the engine releases the statement.
   buf_block* record = nullptr;
-  calls->get_famt(static_cast<int16_t>(own), nullptr, &record, nullptr, nullptr, nullptr, nullptr,
-                  nullptr, nullptr, nullptr, nullptr, nullptr);
+  double amounts[statements::max_data_columns];
+  while (calls->get_famt(static_cast<int16_t>(own), amounts, &record, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == 1) {
+  }
   if (data) task->data_record = nullptr;
   return listing;
 }

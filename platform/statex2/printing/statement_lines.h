@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/export.h"
+#include "platform/statex2/printing/statement_text.h"
 
 struct buf_block;
 
@@ -40,12 +41,21 @@ struct statement_request {
   bool grid = false;
   uint16_t from = 0, to = 0;
   bool exclude_marked = false;
+  // The printed statement instead: the lines handed out, laid out as text, with the values of
+  // prompt 40 by line and the titles for prompts 3 and 4 (the company's when empty).
+  bool text = false;
+  std::vector<std::pair<int, std::string>> values;
+  std::string title, short_title;
 };
 
 struct statement_listing {
   enum status_code { listed = 0, failed = 1, refused = 2 } status = listed;
   std::vector<std::string> lines;  // what a run prints, one line each
   std::string refusal;             // why nothing was run, for status 1 and 2
+  // The printed statement: its lines, the pages they begin, and the engine's messages and status
+  // texts.
+  statement_text printed;
+  std::vector<std::string> notes;
 };
 
 // A record of `file` whose text field `field` is `name` (compared without case); null when the
