@@ -1,0 +1,113 @@
+// What separates the two builds of the invoicing module. This program is built once for each
+// build from the same sources; each expectation names both builds' outcomes and `standard_build`
+// picks the one of the running build.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/lib_slots.h"
+#include "common/module_handlers.h"
+#include "get/prepay_search.h"
+#include "invoicing/build_options.h"
+#include "invoicing/line_set.h"
+#include "invoicing/pos.h"
+#include "invoicing/prompt_codes.h"
+#include "invoicing/tests/header_fixture.h"
+
+extern "C" const module_handler_table module_handlers;
+
+namespace {
+
+using namespace invoicing;
+
+template <typename T>
+T either(T customer, T standard) {
+  return standard_build ? standard : customer;
+}
+
+TEST(BuildOptions, ExportsTheSameFirstHandlersInTheSameOrder) {
+  ASSERT_EQ(module_handlers.count, either(57u, 54u));
+  const char* const first[] = {"ini", "next", "previous", "group", "setkey", "clear"};
+  for (size_t i = 0; i < std::size(first); ++i) {
+    EXPECT_STREQ(module_handlers.entries[i].name, first[i]);
+  }
+  EXPECT_STREQ(module_handlers.entries[53].name, "cost_price_cols");
+  for (uint32_t i = 0; i < module_handlers.count; ++i) {
+    const std::string name = module_handlers.entries[i].name;
+    const bool customer_only =
+        name == "box_list" || name == "zb_qty_totals" || name == "stay_in_cols";
+    EXPECT_FALSE(standard_build && customer_only) << name;
+  }
+}
+
+TEST(BuildOptions, NameTheModuleItsWorkBlockAndItsCodes) {
+  EXPECT_EQ(module_name, either<std::string_view>("_wynzb", "zb"));
+  EXPECT_EQ(work_block_slot, either(lib_slot::sales_invoices, lib_slot::standard_invoices));
+  EXPECT_EQ(code_count, either<size_t>(95, 97));
+  EXPECT_EQ(prompt_codes[te], either<std::string_view>("TE", "TEN"));
+  EXPECT_EQ(prompt_codes[lp], "LP");
+  EXPECT_EQ(prompt_codes[ld], "LD");
+  EXPECT_EQ(map_count, either<size_t>(43, 44));
+  EXPECT_EQ(field_map[43].prompt, ld);
+  EXPECT_EQ(field_map[43].field, sales_invoice::ld);
+}
+
+// The key prompts of each build's own "ZB" screen.
+TEST(BuildOptions, KeyPromptsFollowTheBuildsScreen) {
+  const struct {
+    uint16_t actual, customer, standard;
+  } cases[] = {
+      {zb_screen::document_date, 11, 11},   {zb_screen::order, 12, 12},
+      {zb_screen::order_date, 13, 13},      {zb_screen::ship_date, 16, 18},
+      {zb_screen::number, 28, 26},          {zb_screen::linked_invoices, 29, 27},
+      {zb_screen::status, 33, 32},          {zb_screen::name_keys[0], 22, 139},
+      {zb_screen::name_keys[1], 43, 140},   {zb_screen::name_keys[2], 140, 141},
+      {zb_screen::name_keys[9], 156, 148},  {zb_screen::account_keys[0], 52, 44},
+      {zb_screen::account_keys[5], 97, 88},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.actual, either(c.customer, c.standard));
+}
+
+// Every message of the standard build's flag table passes through one helper.
+TEST(BuildOptions, MessageFlagsGainTheStandardBitOnlyWhereTheCustomerBuildUsesFour) {
+  const struct {
+    uint32_t customer, standard;
+  } cases[] = {
+      {0x4, 0x44}, {0x1000004, 0x1000044}, {0x800, 0x800}, {0x2000000, 0x2000000}, {0x44, 0x44},
+  };
+  for (const auto& c : cases) EXPECT_EQ(build_flags(c.customer), either(c.customer, c.standard));
+}
+
+TEST(BuildOptions, PointOfSaleLineLimit) {
+  EXPECT_EQ(max_pos_lines, either(200, 500));
+  EXPECT_EQ(pos_line_limit_message,
+            either<std::string_view>("Invoice can't have more than 200 lines",
+                                     "Invoice can't have more than 500 lines"));
+}
+
+struct StandardCustomer : header_test {
+  texts customer(std::string_view report_prepay, std::string_view id) {
+    settings(join("REPORT PREPAY = ", report_prepay, "\n"));
+    start();
+    shown();
+    enter(nm, id);
+    invoicing::name();
+    get::wait_for_prepay_searches();
+    texts found;
+    for (const std::string& each : shown()) {
+      if (each.find("prepayments") != std::string::npos) found.push_back(each);
+    }
+    return found;
+  }
+};
+
+TEST_F(StandardCustomer, LooksForPrepaymentsWhenTheSettingSaysYes) {
+  const texts notice{"44 Customer has prepayments on receipt(s) R1001"};
+  EXPECT_EQ(customer("Y", "C100"), either(texts{}, notice));
+}
+
+TEST_F(StandardCustomer, LooksForNoPrepaymentsOtherwise) {
+  EXPECT_EQ(customer("N", "C100"), texts{});
+}
+
+}  // namespace
