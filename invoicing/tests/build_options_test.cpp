@@ -13,6 +13,7 @@
 #include "invoicing/pos.h"
 #include "invoicing/prompt_codes.h"
 #include "invoicing/tests/header_fixture.h"
+#include "tools/screen_text/renumber.h"
 
 extern "C" const module_handler_table module_handlers;
 
@@ -83,6 +84,67 @@ TEST(BuildOptions, PointOfSaleLineLimit) {
   EXPECT_EQ(pos_line_limit_message,
             either<std::string_view>("Invoice can't have more than 200 lines",
                                      "Invoice can't have more than 500 lines"));
+}
+
+// The codes of a screen text's prompts, by number from 1.
+std::vector<std::string> codes_of(const std::string& screen) {
+  std::vector<std::string> codes{""};
+  size_t at = 0;
+  while ((at = screen.find("\nprompt \"", at)) != std::string::npos) {
+    const size_t open = at + 9, close = screen.find('"', open);
+    codes.push_back(screen.substr(open, close - open));
+    at = close;
+  }
+  return codes;
+}
+
+std::string standard_screen(std::string_view table_text, std::string_view name = "ZB") {
+  const std::string folder = join(SOURCE_DIR, "/tools/mkcompany/screens/");
+  return screen_text::renumbered_screen(read_whole_file(join(folder, name, ".screen")),
+                                        screen_text::read_renumber_table(table_text, "t.txt"));
+}
+
+TEST(StandardScreens, TheTableGivesTheStandardKeysTheirNumbers) {
+  const std::string table =
+      read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/standard.txt"));
+  for (const char* name : {"ZB", "POS"}) {
+    SCOPED_TRACE(name);
+    const std::string screen = standard_screen(table, name);
+    const std::vector<std::string> codes = codes_of(screen);
+    ASSERT_EQ(codes.size(), 157u);
+    const std::pair<int, const char*> expected[] = {
+        {11, "DT"},  {12, "ZR"},   {13, "OD"},  {18, "SD"},  {26, "ZB"},  {27, "TO"},
+        {32, "FL"},  {44, "TN"},   {49, "TN5"}, {53, "TC"},  {59, "CC"},  {68, "AC"},
+        {79, "HC"},  {88, "HI"},   {94, "TA"},  {95, "TA1"}, {103, "IN"}, {106, "IN3"},
+        {109, "UP"}, {110, "UP1"}, {139, "NM"}, {141, "ST"}, {143, "T1"}, {148, "S3"},
+    };
+    for (const auto& [number, code] : expected) EXPECT_EQ(codes[number], code) << number;
+    EXPECT_EQ(std::ranges::count(codes, "TEN"), 1);
+    EXPECT_EQ(std::ranges::count(codes, "TE"), 0);
+    EXPECT_EQ(screen.find("box_list"), std::string::npos);
+    EXPECT_EQ(screen.find("zb_qty_totals"), std::string::npos);
+    EXPECT_NE(screen.find(" start 139"), std::string::npos);
+  }
+}
+
+TEST(StandardScreens, ARowThatDoesNotFitTheScreenNamesItsLine) {
+  const struct {
+    const char* table;
+    const char* fault;
+  } cases[] = {
+      {"move 16 \"XX\" 18\n", "t.txt:1: prompt 16 is \"SD\", not \"XX\""},
+      {"# a comment\nmove 200 \"SD\" 1\n", "t.txt:2: the screen has no prompt 200"},
+      {"move 16 \"SD\" 18\nmove 17 \"BV\" 18\n", "t.txt:2: the move collides with another"},
+      {"shift 16 18\n", "t.txt:1: cannot read \"shift 16 18\""},
+  };
+  for (const auto& c : cases) {
+    try {
+      standard_screen(c.table);
+      ADD_FAILURE() << c.table;
+    } catch (const std::runtime_error& fault) {
+      EXPECT_EQ(std::string(fault.what()), c.fault);
+    }
+  }
 }
 
 struct StandardCustomer : header_test {

@@ -226,9 +226,12 @@ TEST_F(ItemEntry, ARedemptionIsHeldToTheCertificatesBalance) {
     std::string typed, left, message;
   };
   const row rows[] = {
-      {up, 25 * unit, "-300000", "-250000", "4 Gift Certificate has only $25 remaining"},
-      {am, 25 * unit, "-3000", "-2500", "4 Gift Certificate has only $25 remaining"},
-      {up, 125'000, "-300000", "-125000", "4 Gift Certificate has only $12.5 remaining"},
+      {up, 25 * unit, "-300000", "-250000",
+       build_message(4, "Gift Certificate has only $25 remaining")},
+      {am, 25 * unit, "-3000", "-2500",
+       build_message(4, "Gift Certificate has only $25 remaining")},
+      {up, 125'000, "-300000", "-125000",
+       build_message(4, "Gift Certificate has only $12.5 remaining")},
       {up, 25 * unit, "-200000", "-200000", ""},
       {up, 25 * unit, "300000", "300000", ""},  // a certificate sold, not redeemed
   };
@@ -428,7 +431,7 @@ TEST_F(ItemEntry, ARepeatedScanCountsOnTheItemsLine) {
 TEST_F(ItemEntry, AnItemThatNeedsALotAsksForIt) {
   put_slot(*block(), qo, "1");
   type_item("CORN-101");
-  EXPECT_THAT(shown(), Contains("4 Auxiliary record required"));
+  EXPECT_THAT(shown(), Contains(build_message(4, "Auxiliary record required")));
   EXPECT_EQ(block()->item_error_prompt, prompt(in));
   EXPECT_EQ(block()->item_error_line, 1);
 

@@ -235,7 +235,7 @@ TEST_F(LineAmountHiding, SumsTheLineAmountsAndCutsTheUnitPrice) {
   };
   const sum_case cases[] = {
       {"the example", {{"Seed corn", "6", "25000"}, {"Beans", "4", "10000"}}, "2", "95000", "1900"},
-      {"a sum of 2000 over 3", {{"Seed corn", "4", "5000"}}, "3", "66666", "2000"},
+      {"a sum of 2000 over 3", {{"Seed corn", "4", "50000"}}, "3", "66666", "2000"},
       {"a line's fraction of a cent rounds", {{"Oil", "0.5", "333"}}, "1", "200", "2"},
       {"a negative sum", {{"Credit", "1", "-200000"}}, "3", "-66666", "-2000"},
   };
@@ -271,7 +271,7 @@ TEST_F(LineAmountHiding, ACountOfNothingStopsAndKeepsTheGroupsHiddenBefore) {
 
 TEST_F(LineAmountHiding, PassesOverHeadingLinesAndNamesItemsByDescriptionWhenAsked) {
   put_lines(1, {{"Spring order", "", ""}, {"Hybrid corn", "2", "5000"}});
-  put_slot(*block(), qs, "0.000", 1);
+  put_slot(*block(), qs, ".000", 1);  // no quantity once its zeros are gone
   put_slot_link(*block(), in, item("CORN-101"), 2);
   EXPECT_EQ(hide({"1"}, true), sales::hide_end::done);
   EXPECT_EQ(marks(1), "");

@@ -132,7 +132,7 @@ TEST_F(SerialPick, NothingChangesWithoutItemEntriesOrAChoice) {
   };
   const none_case cases[] = {
       {"no item", "", {}, {"800 You must specify an item first"}},
-      {"no entries", "SOY-220", {}, {"4 No serial/lot/location numbers found"}},
+      {"no entries", "SOY-220", {}, {build_message(4, "No serial/lot/location numbers found")}},
       {"closed without a choice", "CORN-101", {{pick_kind::none}}, {}},
       {"a mark above the row",
        "CORN-101",
@@ -204,7 +204,7 @@ TEST_F(SerialPick, TheCustomersOwnEntriesAloneAreListed) {
   zb_serial();
   texts messages = shown();
   std::erase_if(messages, [](const std::string& m) { return m.find("\rSelect") != m.npos; });
-  EXPECT_THAT(messages, ElementsAre("4 No serial/lot/location numbers found"));
+  EXPECT_THAT(messages, ElementsAre(build_message(4, "No serial/lot/location numbers found")));
   EXPECT_THAT(dbselect::take_pick_lists(), IsEmpty());
   EXPECT_EQ(line(1), before);
 }
