@@ -9,12 +9,13 @@
 
 #include "common/gbl.h"
 #include "get/inventory_fields.h"
+#include "invoicing/build_options.h"
 #include "invoicing/line_flags.h"
 #include "invoicing/line_steps.h"
 #include "invoicing/lines.h"
 #include "invoicing/tests/invoice_fixture.h"
-#include "platform/field/field.h"
 #include "platform/dbselect/pick_list.h"
+#include "platform/field/field.h"
 #include "record/locks.h"
 #include "record/records.h"
 #include "sales/kit_lines.h"
@@ -258,6 +259,10 @@ TEST_F(ItemEntry, ARedemptionIsHeldToTheCertificatesBalance) {
 // Category spreads.
 
 struct CategorySpread : ItemEntry {
+  void SetUp() override {
+    // The standard build keeps a category item's line as entered.
+    if (invoicing::standard_build) GTEST_SKIP() << "the customer build's category split";
+  }
   dma category_item(std::string_view name, const std::vector<int64_t>& stocks) {
     const dma made =
         add_item({std::string(name), "Category", std::string(name), "600000", 0, 0, {}});
