@@ -1,6 +1,7 @@
 // What separates the two builds of the invoicing module. This program is built once for each
 // build from the same sources; each expectation names both builds' outcomes and `standard_build`
 // picks the one of the running build.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,10 +10,12 @@
 #include "common/module_handlers.h"
 #include "get/prepay_search.h"
 #include "invoicing/build_options.h"
+#include "invoicing/filing.h"
 #include "invoicing/line_set.h"
 #include "invoicing/pos.h"
 #include "invoicing/prompt_codes.h"
 #include "invoicing/tests/header_fixture.h"
+#include "platform/field/field.h"
 #include "tools/screen_text/renumber.h"
 
 extern "C" const module_handler_table module_handlers;
@@ -170,6 +173,64 @@ TEST_F(StandardCustomer, LooksForPrepaymentsWhenTheSettingSaysYes) {
 
 TEST_F(StandardCustomer, LooksForNoPrepaymentsOtherwise) {
   EXPECT_EQ(customer("N", "C100"), texts{});
+}
+
+}  // namespace
+
+namespace {
+
+using namespace invoicing;
+
+struct StoredChange : invoice_test {
+  explicit StoredChange(std::string_view rights = "RIGHT 4,9 = 5\nRIGHT 4,22 = 1\n") {
+    settings("", rights);
+    start();
+    shown();
+  }
+  // The stored invoice put on the screen, then read again for change.
+  void change(std::string_view number) {
+    show_invoice(number);
+    shown();
+    block()->document.change_mode = 1;
+    load_invoice(task, db);
+  }
+};
+
+struct StoredChangeWithoutRight : StoredChange {
+  StoredChangeWithoutRight() : StoredChange("RIGHT 4,9 = 1\nRIGHT 4,22 = 1\n") {}
+};
+
+TEST_F(StoredChangeWithoutRight, TheStandardBuildRefusesToLoadForChange) {
+  change("1001");
+  const sales::document_state& document = block()->document;
+  if (standard_build) {
+    EXPECT_EQ(shown(), texts{"2000000 You have insufficient privileges to edit this record."});
+    EXPECT_EQ(document.change_mode, 0);
+    EXPECT_EQ(document.dirty_flag, 0);
+    // Nothing was loaded: the invoice read for looking stays, without its lock.
+    ASSERT_NE(document.loaded_record, nullptr);
+    EXPECT_FALSE(document.loaded_record->kind & buf_tags::locked_copy);
+  } else {
+    EXPECT_EQ(shown(), texts{});
+    EXPECT_EQ(document.change_mode, 1);
+  }
+  EXPECT_EQ(text(zb), "1001");
+}
+
+TEST_F(StoredChange, AnExportedTransactionKeepsTheStandardBuildFromFiling) {
+  change("1001");
+  buf_block* const transaction = block()->document.tx_record;
+  ASSERT_NE(transaction, nullptr);
+  field::fld_put_num(transaction, -6, 2, field::fld_num(transaction, -6, 2) | 0x8000);
+  shown();
+  const uint16_t refused = validate_invoice(task, db);
+  if (standard_build) {
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(shown(),
+              texts{"2000000 Transaction has been exported. You can't alter this document"});
+  } else {
+    EXPECT_THAT(shown(), testing::Not(testing::Contains(testing::HasSubstr("exported"))));
+  }
 }
 
 }  // namespace

@@ -262,6 +262,7 @@ struct CategorySpread : ItemEntry {
   void SetUp() override {
     // The standard build keeps a category item's line as entered.
     if (invoicing::standard_build) GTEST_SKIP() << "the customer build's category split";
+    ItemEntry::SetUp();
   }
   dma category_item(std::string_view name, const std::vector<int64_t>& stocks) {
     const dma made =
