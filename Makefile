@@ -7,7 +7,7 @@ BIN := build/$(PRESET)/bin
   configure
 
 demo: configure
-	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool sitescreens _wynzb zr zk zw \
+	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool sitescreens _wynzb zb zr zk zw \
 	  advisory statex1 _glnzr
 	$(BIN)/ombrix --check
 	if test -e demo/COMPANY.DB; then $(BIN)/mkcompany --screens demo; \

@@ -7,6 +7,7 @@
 #include "common/gbl.h"
 #include "get/account_value.h"
 #include "get/ledger_lookup.h"
+#include "invoicing/build_options.h"
 #include "invoicing/handlers.h"
 #include "invoicing/header.h"
 #include "invoicing/invoice.h"
@@ -116,7 +117,7 @@ void account() {
     error::msg_show(not_receivable_flags, "Account is not accounts receivable");
   }
   if (at(task, *block, cc) && !(flags & cash_in_bank_flag)) {
-    error::msg_show(not_cash_flags, "Account must be cash in bank");
+    error::msg_show(build_flags(not_cash_flags), "Account must be cash in bank");
     refuse(task, *block);
     return;
   }

@@ -97,11 +97,13 @@ uint16_t stored_status(const work_block& block) {
 bool refused_as_settled(const work_block& block, std::string_view what) {
   const uint16_t status = stored_status(block);
   if (status & sales_invoice::status_bit::paid) {
-    error::msg_show(refusal_flags, text::join("Invoice is paid. Nothing to ", what, "."));
+    error::msg_show(build_flags(refusal_flags),
+                    text::join("Invoice is paid. Nothing to ", what, "."));
     return true;
   }
   if (status & sales_invoice::status_bit::voided) {
-    error::msg_show(refusal_flags, text::join("Invoice is voided. Nothing to ", what, "."));
+    error::msg_show(build_flags(refusal_flags),
+                    text::join("Invoice is voided. Nothing to ", what, "."));
     return true;
   }
   return false;
@@ -316,7 +318,8 @@ void credit_sale() {
   PWS& task = found->task;
   work_block& block = found->block;
   if (slot_text(block, gt).starts_with('-')) {
-    error::msg_show(refusal_flags, "Invoice total must be greater than zero for sale.");
+    error::msg_show(build_flags(refusal_flags),
+                    "Invoice total must be greater than zero for sale.");
     return;
   }
   set_amount_text(task, "");
@@ -336,7 +339,8 @@ void credit_sale() {
   wiped_request request;
   fill_card_request(task, block, request.block);
   if (sent_cents(request.block) <= 0 && !preauth) {
-    error::msg_show(refusal_flags, "Invoice total must be greater than zero for sale.");
+    error::msg_show(build_flags(refusal_flags),
+                    "Invoice total must be greater than zero for sale.");
     return;
   }
   set_amount_text(task, "");
@@ -353,7 +357,8 @@ void credit_sale() {
     put_request_text(request.block, field_of::amount,
                      text::text_unscale(text::text_to_long(amount), 2));
     if (sent_cents(request.block) <= 0) {
-      error::msg_show(refusal_flags, "Invoice total must be greater than zero for sale.");
+      error::msg_show(build_flags(refusal_flags),
+                      "Invoice total must be greater than zero for sale.");
       return;
     }
     block.no_refile_question = 1;
@@ -396,7 +401,7 @@ void credit_return() {
   PWS& task = found->task;
   work_block& block = found->block;
   if (!slot_text(block, gt).starts_with('-')) {
-    error::msg_show(refusal_flags, "Invoice total must be less than zero for refund.");
+    error::msg_show(build_flags(refusal_flags), "Invoice total must be less than zero for refund.");
     return;
   }
   set_amount_text(task, "");
@@ -514,7 +519,7 @@ void credit_authorize() {
   task.cur_line = static_cast<uint16_t>(not_paid);
   run_by_name("quantity");
   file_after_charge(task, request.block);
-  error::msg_show(refusal_flags,
+  error::msg_show(build_flags(refusal_flags),
                   "!!! ATTENTION !!! This merchandise is not yet paid for.\rDo a Credit Sale on "
                   "this invoice to complete and pay it.");
 }

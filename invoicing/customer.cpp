@@ -8,11 +8,14 @@
 #include "common/gbl.h"
 #include "get/account_value.h"
 #include "get/name_lookup.h"
+#include "get/prepay_search.h"
+#include "invoicing/build_options.h"
 #include "invoicing/customer_parts.h"
 #include "invoicing/defaults_fields.h"
 #include "invoicing/handlers.h"
 #include "invoicing/header.h"
 #include "invoicing/invoice.h"
+#include "invoicing/standard_settings.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
 #include "platform/basecore/dispatcher.h"
@@ -81,6 +84,7 @@ constexpr int defaults_password = 44;
 constexpr uint32_t password_question_flags = 0x100a02;
 constexpr uint32_t authorised_question_flags = 0x1000420;
 constexpr uint32_t cash_notice_flags = 0x1000004;
+constexpr size_t nm_input_limit = 2049;  // NM's text given to the customer steps again
 constexpr uint32_t adding_box_flags = 0x430;
 constexpr char no_charge_text[] = "Customer may not charge on account.\nThis will be a CASH sale.";
 constexpr char hold_password_question[] =
@@ -234,7 +238,7 @@ outcome apply_customer(PWS& task, work_block& block, int db, dma name, buf_block
   const uint16_t flags =
       static_cast<uint16_t>(field::fld_num(customer, customer::flags, customer::flags_width));
   if (flags & customer::flag::no_charge) {
-    error::msg_show(cash_notice_flags, no_charge_text);
+    error::msg_show(build_flags(cash_notice_flags), no_charge_text);
     return outcome::cash;
   }
   if (flags & customer::flag::po_required) block.po_required = 1;
@@ -345,6 +349,9 @@ void name() {
         return;
       }
       clear_flag(task, goto_prompt);
+      if constexpr (standard_build) {
+        if (report_prepay()) get::FindPrepayReceipts(&task, link);
+      }
       take_name(task, *block, db, link, gbl().lookup_result.has(lookup_unique));
       if (block->scan_pending) to_first_empty_line(task, *block);
       return;
@@ -384,8 +391,16 @@ void name() {
   const uint16_t last_key = task.last_key;
   const dma chosen = get::getnam(other_lookup_flags, get::name_type::any);
   field::fld_put_num(0, task.cur_prompt, task.cur_line, chosen);
-  if (last_key != 0 || task.cur_prompt != prompt_of(*block, st) || !chosen) return;
-  const unique_buf ship_to(record::rcred(db, chosen));
+  if (last_key != 0 || task.cur_prompt != prompt_of(*block, st)) return;
+  const unique_buf ship_to(chosen ? record::rcred(db, chosen) : nullptr);
+  if (standard_build && !ship_to) {
+    // The standard build takes the customer's name again, and the cursor stays on ST.
+    set_input(task, slot_text(*block, nm).substr(0, nm_input_limit));
+    run_name_at_nm(task, *block);
+    task.cur_prompt = prompt_of(*block, st);
+    return;
+  }
+  if (!chosen) return;
   const dma customer_link =
       ship_to ? field::fld_num(ship_to.get(), get::name_field::customer_link, 1) : 0;
   const unique_buf customer(customer_link ? record::rcred(db, customer_link) : nullptr);

@@ -99,6 +99,7 @@ sales::document_module make_module() {
   module.links_of_change = links_of_change;
   module.closing = closing;
   module.clear_opener_prompt = !standard_build;
+  module.keep_whole_prompt = standard_build;
   return module;
 }
 

@@ -12,6 +12,7 @@
 #include "common/record_layout.h"
 #include "common/sales_invoice_record.h"
 #include "common/task_flags.h"
+#include "invoicing/build_options.h"
 #include "invoicing/filing.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
@@ -308,7 +309,7 @@ void file_invoice(PWS& task, work_block& block) {
   }
   if (validate_invoice(task, db) != 0) return;
   if (slot_text(block, zb).empty()) {
-    error::msg_show(blank_number_flags, "Blank invoice number is not allowed");
+    error::msg_show(build_flags(blank_number_flags), "Blank invoice number is not allowed");
     set_flag(task, goto_prompt);
     return;
   }

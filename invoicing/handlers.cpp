@@ -24,6 +24,7 @@
 #include "common/export.h"
 #include "common/gbl.h"
 #include "common/module_handlers.h"
+#include "invoicing/build_options.h"
 #include "invoicing/card_payments.h"
 #include "invoicing/filing.h"
 #include "invoicing/handlers.h"
@@ -103,6 +104,12 @@ const module_handler entries[] = {
     {57, "stay_in_cols", stay_in_cols},
 };
 
+// The standard build exports the first 54 only; the customer build's three line tools are the
+// last rows.
+constexpr size_t customer_only_exports = 3;
+constexpr size_t export_count = std::size(entries) - (standard_build ? customer_only_exports : 0);
+static_assert(export_count == (standard_build ? 54 : 57));
+
 }  // namespace
 
 void set_order_summary(bool allowed) { order_summary = allowed; }
@@ -110,5 +117,5 @@ bool order_summary_allowed() { return order_summary; }
 
 }  // namespace invoicing
 
-extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {
-    std::size(invoicing::entries), invoicing::entries};
+extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {invoicing::export_count,
+                                                                       invoicing::entries};

@@ -19,6 +19,7 @@ namespace right {
 inline constexpr uint32_t open = 0x1;
 inline constexpr uint32_t lsv = 0x100;
 inline constexpr uint32_t edit = 0x8000;
+inline constexpr uint32_t change_stored = 0x4;  // the standard build: change a stored invoice
 inline constexpr uint32_t period = 0x8000;
 }  // namespace right
 

@@ -8,6 +8,7 @@
 #include "common/gbl.h"
 #include "get/inventory_fields.h"
 #include "get/invmod.h"
+#include "invoicing/build_options.h"
 #include "invoicing/currency.h"
 #include "invoicing/invoice.h"
 #include "invoicing/line_flags.h"
@@ -197,7 +198,7 @@ bool serial_step(PWS& task, work_block& block, int db, int line, uint32_t joined
   if ((joined & aux_required) && none_set() && gbl().install_options.has(kit_option)) {
     run_serial_pick(task, db);
     if (none_set()) {
-      error::msg_show(msg_flags::internal, aux_missing);
+      error::msg_show(build_flags(msg_flags::internal), aux_missing);
       block.item_error_prompt = task.cur_prompt;
       block.item_error_line = static_cast<uint16_t>(line);
       return false;

@@ -7,6 +7,7 @@
 #include "common/gbl.h"
 #include "common/sales_invoice_record.h"
 #include "get/name_lookup.h"
+#include "invoicing/build_options.h"
 #include "invoicing/invoice.h"
 #include "invoicing/invoice_entries.h"
 #include "platform/basecore/int64.h"
@@ -284,6 +285,8 @@ bool invoice_key_filter(work_block& block, int db, buf_block* candidate) {
 bool is_key_prompt(work_block& block, uint16_t prompt) {
   if (prompt == 0) return false;
   const std::optional<slot> s = slot_of_prompt(block, prompt);
+  // The standard build keeps no T1 key.
+  if (s && *s == t1 && standard_build) return false;
   if (s && is_table_slot(*s)) return true;
   return search::key_search(block.document.search_state, 3, prompt, module_code) != 0;
 }

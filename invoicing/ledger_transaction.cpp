@@ -7,6 +7,7 @@
 #include "common/gbl.h"
 #include "common/sales_invoice_record.h"
 #include "common/task_flags.h"
+#include "invoicing/build_options.h"
 #include "invoicing/posting.h"
 #include "invoicing/screen_values.h"
 #include "platform/acctutil/acctutil.h"
@@ -142,7 +143,10 @@ posted_lines post_lines(PWS& task, work_block& block, buf_block* record, transac
     int64_t serial = item ? screen_link(block, in, line, 1) : 0;
     int64_t lot = item ? screen_link(block, in, line, 2) : 0;
     int64_t location = item ? screen_link(block, in, line, 3) : 0;
-    if (!item && !(acctutil::flags_from_text(screen_text(block, kt, line)) & no_charge_line)) {
+    // The standard build costs a line without an item by its unit cost too.
+    const bool costed_without_item = standard_build && screen_amount(block, uc, line) != 0;
+    if (!item && !costed_without_item &&
+        !(acctutil::flags_from_text(screen_text(block, kt, line)) & no_charge_line)) {
       continue;
     }
     const bool has_quantity =

@@ -2,11 +2,13 @@
 // invoice's detail under order summaries or shows it again, where the installation allows it.
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "invoicing/build_options.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
 #include "invoicing/line_set.h"
 #include "invoicing/line_tools.h"
 #include "platform/error/messages.h"
+#include "platform/userprefs/userprefs.h"
 
 namespace invoicing {
 namespace {
@@ -63,11 +65,17 @@ void LineCode() {
     sales::show_detail(columns);
     return;
   }
-  sales::hide_detail(columns,
-                     {[](const std::string& question) {
-                        return error::msg_input(count_question_flags, question, 0, 0, "");
-                      },
-                      [&] { error::msg_show(msg_flags::notice, line_limit_text(*block)); }});
+  sales::hide_calls calls{[](const std::string& question) {
+                            return error::msg_input(count_question_flags, question, 0, 0, "");
+                          },
+                          [&] { error::msg_show(msg_flags::notice, line_limit_text(*block)); }};
+  if constexpr (standard_build) {
+    calls.line_amounts = true;
+    const std::string setting =
+        userprefs::user_setting(0, userprefs::installation_scope, "ASSEMBLY USE DESCRIPTION");
+    calls.use_description = setting.starts_with('Y');
+  }
+  sales::hide_detail(columns, calls);
 }
 
 }  // namespace invoicing

@@ -10,6 +10,7 @@
 #include "get/account_value.h"
 #include "get/inventory_fields.h"
 #include "get/invmod.h"
+#include "invoicing/build_options.h"
 #include "invoicing/currency.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
@@ -322,7 +323,7 @@ void fill_line_from_item(PWS& task, int db, buf_block* given) {
     const int64_t wanted = *ordered == 0 ? sales::quantity_one : *ordered;
     if (wanted > 0 && on_hand < wanted) {
       if (stop_setting) {
-        error::msg_show(msg_flags::internal, negative_stock_message);
+        error::msg_show(build_flags(msg_flags::internal), negative_stock_message);
         char buffer[32];
         const std::string shipped(sales::quantity_text(std::max<int64_t>(on_hand, 0), buffer));
         const std::string typed_order = slot_text(block, qo, line);

@@ -8,6 +8,7 @@
 #include "common/gbl.h"
 #include "get/inventory.h"
 #include "get/inventory_fields.h"
+#include "invoicing/build_options.h"
 #include "invoicing/currency.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
@@ -17,10 +18,10 @@
 #include "invoicing/lines.h"
 #include "invoicing/pos.h"
 #include "platform/acctutil/acctutil.h"
+#include "platform/basecore/dispatcher.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
 #include "platform/string/text.h"
-#include "platform/basecore/dispatcher.h"
 #include "printers/printer_state.h"
 #include "record/records.h"
 #include "sales/linked_text.h"
@@ -170,7 +171,8 @@ void after_prompt(PWS& task, work_block& block, int db) {
       fill_line_account(block, db, line, true, short_account_size);
     }
     gift_certificate(task, block, db, line, up);
-    spread_category(task, block, db, line);
+    // The standard build keeps a category item's line as entered.
+    if constexpr (!standard_build) spread_category(task, block, db, line);
     return amount_step(task, block, db, line, 0);
   }
   if (on(task, block, uc)) {

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "common/pws.h"
+#include "invoicing/build_options.h"
 #include "invoicing/work_block.h"
 
 namespace invoicing {
 
-inline constexpr int max_pos_lines = 200;
+inline constexpr int max_pos_lines = standard_build ? 500 : 200;
 
 // The prompts of a line: the members of the ordered quantity's linked group, every one of which
 // holds occurrence n for line n.

@@ -8,6 +8,7 @@
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "common/pick_list.h"
+#include "invoicing/build_options.h"
 #include "invoicing/handlers.h"
 #include "invoicing/header.h"
 #include "invoicing/invoice.h"
@@ -160,13 +161,13 @@ void credit_invoice() {
   const dma address = index ? record::ixexac(db, index, key) : 0;
   const unique_buf invoice(address ? record::rcredf(db, address, invoice_file(db)) : nullptr);
   if (!invoice) {
-    error::msg_show(not_found_flags, "Invoice not found");
+    error::msg_show(build_flags(not_found_flags), "Invoice not found");
     put_slot_link(*block, to, 0);
     return;
   }
   const dma customer = customer_of_invoice(db, invoice.get());
   if (!customer || customer != field::fld_num(0, prompt_of(*block, nm), 1)) {
-    error::msg_show(other_customer_flags, "Invoice doesn't belong to customer");
+    error::msg_show(build_flags(other_customer_flags), "Invoice doesn't belong to customer");
     put_slot_link(*block, to, 0);
     return;
   }
@@ -200,7 +201,7 @@ void purchase_invoice() {
   if (typed.find('*') != std::string::npos) {
     const dma customer = field::fld_num(0, prompt_of(*block, nm), 1);
     if (!customer) {
-      error::msg_show(no_customer_flags, "Customer must be specified");
+      error::msg_show(build_flags(no_customer_flags), "Customer must be specified");
       set_flag(task, goto_prompt);
       return;
     }

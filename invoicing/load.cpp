@@ -4,6 +4,8 @@
 
 #include "common/find_pws.h"
 #include "common/gbl.h"
+#include "common/task_flags.h"
+#include "invoicing/build_options.h"
 #include "invoicing/invoice.h"
 #include "invoicing/load_parts.h"
 #include "invoicing/pos.h"
@@ -16,6 +18,7 @@
 #include "platform/menu/menu.h"
 #include "platform/string/quantities.h"
 #include "platform/string/text.h"
+#include "platform/userprefs/userprefs.h"
 #include "record/dictionary.h"
 #include "record/locks.h"
 #include "record/records.h"
@@ -173,6 +176,12 @@ void fill_screen(PWS& task, work_block& block, buf_block* invoice, int db) {
   std::snprintf(block.tax_code, sizeof block.tax_code, "%s", tax_code.c_str());
 }
 
+// The standard build asks for the right to change a stored invoice before it loads one for change.
+bool may_change_stored(PWS& task) {
+  const flag_scope rights(task, sales::rights_query);
+  return userprefs::user_right(rights_group, invoice_program, right::change_stored);
+}
+
 }  // namespace
 
 int invoice_file(int db) {
@@ -196,6 +205,12 @@ void load_invoice(PWS& task, int db) {
   sales::document_state& document = block.document;
   const int file = invoice_file(db);
 
+  if (standard_build && document.change_mode && !may_change_stored(task)) {
+    error::msg_show(msg_flags::refusal, "You have insufficient privileges to edit this record.");
+    document.dirty_flag = 0;
+    document.change_mode = 0;
+    return;
+  }
   block.over_limit = 0;
   document.dirty_flag = 0;
   basecore::buf_free(std::exchange(document.loaded_record, nullptr));

@@ -5,6 +5,7 @@
 
 #include "common/find_pws.h"
 #include "common/gbl.h"
+#include "invoicing/build_options.h"
 #include "invoicing/handlers.h"
 #include "invoicing/header.h"
 #include "invoicing/invoice.h"
@@ -72,7 +73,7 @@ void invoice() {
     document.change_mode = 0;
     clear_flag(*task, data_changed);
     load_invoice(*task, db);
-    clear_flag(*task, number_loaded);
+    if constexpr (!standard_build) clear_flag(*task, number_loaded);
     return;
   }
   document.typed_new_number = 1;

@@ -11,9 +11,11 @@
 #include "common/task_flags.h"
 #include "get/account_value.h"
 #include "get/name_lookup.h"
+#include "invoicing/build_options.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
 #include "invoicing/screen_values.h"
+#include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
 #include "platform/basecore/object_table.h"
 #include "platform/error/messages.h"
@@ -91,6 +93,11 @@ bool has_lines(const work_block& block) {
 }
 
 // The order's open lines onto the invoice's first lines.
+// The site whose standard-build invoices take an order line's text 17 into column "#2".
+constexpr std::string_view qeltom_site = "QELTOM";
+constexpr int qeltom_order_text = 17;
+constexpr slot qeltom_column = static_cast<slot>(col0 + 2);
+
 void pull_lines(work_block& block, int db, buf_block* order) {
   const bool recurring = !field::fld_text(order, so::cycle_code, 1).empty();
   const int items = field::fld_count_num(order, so::item_links);
@@ -157,6 +164,9 @@ void pull_lines(work_block& block, int db, buf_block* order) {
     if (slot_text(block, tx, line).empty()) {
       put_slot(block, tx, field::fld_text(order, so::tax, u), line);
     }
+    if (standard_build && acctutil::site_is(qeltom_site)) {
+      put_slot(block, qeltom_column, field::fld_text(order, qeltom_order_text, u), line);
+    }
   }
 }
 
@@ -193,11 +203,13 @@ void pull_header(PWS& task, work_block& block, int db, buf_block* order) {
   int64_t salesman = field::fld_num(order, so::salesman_link, 1);
   if (!salesman && customer) salesman = field::fld_num(customer.get(), customer::salesman_link, 1);
   if (salesman) put_name(block, sm, db, salesman);
-  if (const int64_t day = header_of(order, so::ship_date)) {
-    put_slot(block, sd, text::date_to_digits8(static_cast<uint16_t>(day)));
-  }
-  if (const int64_t day = header_of(order, so::cd_date)) {
-    put_slot(block, dd, text::date_to_digits8(static_cast<uint16_t>(day)));
+  if constexpr (!standard_build) {
+    if (const int64_t day = header_of(order, so::ship_date)) {
+      put_slot(block, sd, text::date_to_digits8(static_cast<uint16_t>(day)));
+    }
+    if (const int64_t day = header_of(order, so::cd_date)) {
+      put_slot(block, dd, text::date_to_digits8(static_cast<uint16_t>(day)));
+    }
   }
   const std::string price_code = from_customer(customer::price_code).substr(0, 5);
   if (!price_code.empty()) {
@@ -208,7 +220,7 @@ void pull_header(PWS& task, work_block& block, int db, buf_block* order) {
 }
 
 void finish(PWS& task) {
-  clear_flag(task, order_mark);
+  if constexpr (!standard_build) clear_flag(task, order_mark);
   set_flag(task, order_pulled);
 }
 

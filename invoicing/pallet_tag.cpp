@@ -8,6 +8,7 @@
 #include "common/gbl.h"
 #include "common/task_flags.h"
 #include "get/inventory_fields.h"
+#include "invoicing/build_options.h"
 #include "invoicing/invoice.h"
 #include "invoicing/line_flags.h"
 #include "invoicing/line_set.h"
@@ -118,7 +119,7 @@ void fill_from_lots(PWS& task, work_block& block, std::string_view tag, const sa
   const int db = task.dataset;
   const std::vector<sales::pallet_lot> lots = sales::pallet_lots(db, tag, sales::most_pallet_lots);
   if (lots.empty()) {
-    error::msg_show(msg_flags::internal, no_lot);
+    error::msg_show(build_flags(msg_flags::internal), no_lot);
     return;
   }
   if (lots.size() > sales::most_pallet_lots) {
@@ -128,7 +129,7 @@ void fill_from_lots(PWS& task, work_block& block, std::string_view tag, const sa
   int64_t total = 0;
   for (const sales::pallet_lot& each : lots) total += each.quantity;
   if (total != found.quantity) {
-    error::msg_show(msg_flags::internal, uneven_lots);
+    error::msg_show(build_flags(msg_flags::internal), uneven_lots);
     return;
   }
   if (found.quantity <= 0) {
@@ -204,7 +205,7 @@ void PalletTag() {
   }
   const int64_t line_item = link_of(block, 0, line);
   if (line_item != 0 && line_item != pallet->item) {
-    error::msg_show(msg_flags::internal, wrong_item);
+    error::msg_show(build_flags(msg_flags::internal), wrong_item);
     return;
   }
   const int64_t line_lot = link_of(block, 2, line);
@@ -218,7 +219,7 @@ void PalletTag() {
     if (each.address == line_lot) on_pallet = each;
   }
   if (!on_pallet) {
-    error::msg_show(msg_flags::internal, wrong_lot);
+    error::msg_show(build_flags(msg_flags::internal), wrong_lot);
     return;
   }
   if (pallet->quantity <= 0) {
@@ -226,11 +227,11 @@ void PalletTag() {
     return;
   }
   if (on_pallet->quantity <= 0) {
-    error::msg_show(msg_flags::internal, wrong_lot);
+    error::msg_show(build_flags(msg_flags::internal), wrong_lot);
     return;
   }
   if (on_pallet->quantity > pallet->quantity) {
-    error::msg_show(msg_flags::internal, bad_lot_quantity);
+    error::msg_show(build_flags(msg_flags::internal), bad_lot_quantity);
     return;
   }
   if (!hold_stock_lock(block, db, line_lot)) return;

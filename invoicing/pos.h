@@ -12,12 +12,15 @@
 #include <string_view>
 
 #include "common/pws.h"
+#include "invoicing/build_options.h"
 #include "invoicing/work_block.h"
 
 namespace invoicing {
 
 inline constexpr int64_t percent_one = 10'000;  // 100.00 percent in hundredths of a percent
-inline constexpr std::string_view pos_line_limit_message = "Invoice can't have more than 200 lines";
+inline constexpr std::string_view pos_line_limit_message =
+    standard_build ? "Invoice can't have more than 500 lines"
+                   : "Invoice can't have more than 200 lines";
 inline constexpr uint32_t pos_line_limit_flags = 0x800;
 inline constexpr std::string_view cash_customer_message = "This is a CASH customer";
 

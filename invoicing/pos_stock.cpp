@@ -7,6 +7,7 @@
 #include "common/gbl.h"
 #include "common/task_flags.h"
 #include "get/inventory_fields.h"
+#include "invoicing/build_options.h"
 #include "invoicing/invoice.h"
 #include "invoicing/line_flags.h"
 #include "invoicing/lines.h"
@@ -153,7 +154,7 @@ void pos_stock_check(PWS& task, work_block& block, int db) {
       !(item_flags & sales::item_bit::no_stock_rule)) {
     const int64_t wanted = quantity == 0 ? sales::quantity_one : quantity;
     if (wanted > sales::quantity_on_hand(item.get())) {
-      error::msg_show(stock_warning_flags, short_stock_message);
+      error::msg_show(build_flags(stock_warning_flags), short_stock_message);
       keyentry::flush_keys();
     }
   }

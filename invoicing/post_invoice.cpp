@@ -1,11 +1,14 @@
 // Posting an invoice: its record from the screen, its order or quote, the invoice it credits, its
 // dates, rate and status, and then its ledger transaction.
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "common/gbl.h"
 #include "common/sales_invoice_record.h"
 #include "common/sales_order_record.h"
 #include "common/task_flags.h"
+#include "invoicing/build_options.h"
 #include "invoicing/order_posting.h"
 #include "invoicing/posting.h"
 #include "invoicing/screen_values.h"
@@ -66,7 +69,9 @@ void turn_credit_memo(const work_block& block, bool multi_currency) {
 // Unit prices of a screen that shows two decimals are stored with four, and shown again with two.
 void rescale_prices(const work_block& block, bool to_record) {
   if (block.up_decimals != 2) return;
-  for (const slot s : {up, fp}) {
+  // The standard build keeps FP as typed.
+  constexpr std::array<slot, 2> rescaled{up, fp};
+  for (const slot s : std::span(rescaled).first(standard_build ? 1 : 2)) {
     for (int line = 1; line <= line_count_limit(); ++line) {
       const std::string text = screen_text(block, s, line);
       if (!is_ordinary(text)) {
@@ -217,7 +222,7 @@ bool post_invoice(PWS& task, int db) {
   block.document.loaded_address = record::rcwrt(db, record);
   const dma address = block.document.loaded_address;
   if (address == 0) return false;
-  copy_line_references(record);
+  if constexpr (!standard_build) copy_line_references(record);
 
   bool ok = true;
   bool backorder = false;

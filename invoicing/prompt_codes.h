@@ -177,21 +177,29 @@ inline constexpr std::array<field_map_entry, 44> field_map{{
     {ld, sales_invoice::ld},  // the standard build only
 }};
 
-// Prompt numbers of the "ZB" screen that the search keys name, fixed for that screen.
+// Prompt numbers of the "ZB" screen that the search keys name, fixed for each build's own screen.
 namespace zb_screen {
 inline constexpr uint16_t recommendation = 1;  // RE: its number is the link of number field 12
 inline constexpr uint16_t document_date = 11;
 inline constexpr uint16_t order = 12;
 inline constexpr uint16_t order_date = 13;
-inline constexpr uint16_t ship_date = 16;
-inline constexpr uint16_t number = 28;
-inline constexpr uint16_t linked_invoices = 29;
-inline constexpr uint16_t status = 33;
+inline constexpr uint16_t ship_date = standard_build ? 18 : 16;
+inline constexpr uint16_t number = standard_build ? 26 : 28;
+inline constexpr uint16_t linked_invoices = standard_build ? 27 : 29;
+inline constexpr uint16_t status = standard_build ? 32 : 33;
+// Prompts of the customer build's screen only.
 inline constexpr uint16_t box_price = 42;
 inline constexpr uint16_t box_group = 50;
 inline constexpr uint16_t first_line_ref = 46;  // 46 to 48: the line references
-inline constexpr std::array<uint16_t, 10> name_keys{22, 43, 140, 150, 151, 152, 153, 154, 155, 156};
-inline constexpr std::array<uint16_t, 6> account_keys{52, 61, 67, 77, 88, 97};
+inline constexpr std::array<uint16_t, 10> customer_name_keys{22,  43,  140, 150, 151,
+                                                             152, 153, 154, 155, 156};
+inline constexpr std::array<uint16_t, 10> standard_name_keys{139, 140, 141, 142, 143,
+                                                             144, 145, 146, 147, 148};
+inline constexpr std::array<uint16_t, 10> name_keys =
+    standard_build ? standard_name_keys : customer_name_keys;
+inline constexpr std::array<uint16_t, 6> account_keys =
+    standard_build ? std::array<uint16_t, 6>{44, 53, 59, 68, 79, 88}
+                   : std::array<uint16_t, 6>{52, 61, 67, 77, 88, 97};
 }  // namespace zb_screen
 
 }  // namespace invoicing

@@ -8,6 +8,7 @@
 
 #include "common/gbl.h"
 #include "get/inventory_fields.h"
+#include "invoicing/build_options.h"
 #include "invoicing/invoice.h"
 #include "invoicing/line_flags.h"
 #include "invoicing/line_set.h"
@@ -157,7 +158,7 @@ void gift_certificate(PWS&, work_block& block, int db, int line, slot amount_slo
   const int64_t limit = hundredths ? balance / 100 : balance;
   if (limit >= -amount) return;
   put_slot(block, amount_slot, std::to_string(-limit), line);
-  error::msg_show(msg_flags::internal,
+  error::msg_show(build_flags(msg_flags::internal),
                   text::join("Gift Certificate has only $", balance_text(balance), " remaining"));
 }
 

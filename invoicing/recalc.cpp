@@ -6,6 +6,7 @@
 
 #include "common/find_pws.h"
 #include "common/sales_invoice_record.h"
+#include "invoicing/build_options.h"
 #include "invoicing/currency.h"
 #include "invoicing/invoice.h"
 #include "invoicing/line_flags.h"
@@ -167,6 +168,15 @@ void check_credit_limit(int, int mode) {
   const bool paid_at_sale =
       (block.document.terms_block.flags & paid_at_sale_terms) != 0 ||
       (block.pos_mode && sales::whole_of(slot_text(block, zw)).value_or(0) == 0);
+  if (standard_build && block.tax_rate == 0) {
+    // Taxable lines on an invoice without a rate take the default rate, shown in XR.
+    int64_t taxable = 0;
+    for (const sales::total_line& each : lines) taxable += each.taxable ? each.amount : 0;
+    if (taxable != 0) {
+      block.tax_rate = block.default_rate;
+      put_slot(block, xr, std::to_string(block.tax_rate), 0);
+    }
+  }
   sales::totals_request request{};
   request.lines = lines;
   request.tax_rate = block.tax_rate;

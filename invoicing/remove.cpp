@@ -7,6 +7,7 @@
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "common/sales_invoice_record.h"
+#include "invoicing/build_options.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
 #include "invoicing/posting.h"
@@ -57,7 +58,7 @@ bool period_allows(const work_block& block, char choice) {
   const bool rule = gbl().option_bits.has(documents_in_period) &&
                     !gbl().install_options.has(period_rule_exempt) && block.period_exempt == 0;
   if (rule) {
-    error::msg_show(outside_flags, "Date is outside current period");
+    error::msg_show(build_flags(outside_flags), "Date is outside current period");
     return false;
   }
   const char* const question = choice == 'V'   ? "Date is outside current period - void anyway"
@@ -88,7 +89,7 @@ void reset_screen(PWS& task, work_block& block, int db) {
   block.document.loaded_address = 0;
   clear_flag(task, goto_prompt);
   set_flag(task, removed);
-  clear_flag(task, after_remove);
+  if constexpr (!standard_build) clear_flag(task, after_remove);
   task.cur_prompt = prompt_of(block, zb);
   task.cur_line = 1;
 }
@@ -165,6 +166,20 @@ std::string delete_invoice(PWS& task, work_block& block, int db, char choice) {
   return {};
 }
 
+// A removal given up before anything changed: the standard build puts back the mode the screen
+// was in, and a stored invoice that was only being looked at lets go of its locks again.
+void give_up_removal(work_block& block, int db, uint16_t mode_before) {
+  if constexpr (standard_build) {
+    sales::document_state& document = block.document;
+    if (mode_before == 0 && document.change_mode) {
+      if (document.tx_record) record::rcdunlok(db, document.tx_address);
+      if (document.loaded_record) record::rcdunlok(db, document.loaded_address);
+      put_slot(block, mode_label, "Select:");
+    }
+    document.change_mode = mode_before;
+  }
+}
+
 }  // namespace
 
 void delet() {
@@ -181,6 +196,7 @@ void delet() {
                       0)) {
     return;
   }
+  const uint16_t mode_before = document.change_mode;
   // The stored invoice is read again under its lock, with its transaction.
   if (!document.change_mode) {
     document.change_mode = 1;
@@ -190,13 +206,15 @@ void delet() {
   const bool voided = status_of(document.loaded_record) & inv::status_bit::voided;
   char choice = 'Q';
   if ((voided ? acctutil::ask_voided_mode(choice) : acctutil::ask_remove_mode(choice)) == 'Q')
-    return;
-  clear_flag(task, close_screen);
-  clear_flag(task, remove_mark);
-  if (!period_allows(*block, choice)) return;
+    return give_up_removal(*block, db, mode_before);
+  if constexpr (!standard_build) {
+    clear_flag(task, close_screen);
+    clear_flag(task, remove_mark);
+  }
+  if (!period_allows(*block, choice)) return give_up_removal(*block, db, mode_before);
 
   if (choice == 'V' || choice == 'U') {
-    if (!has_right(void_right)) return;
+    if (!has_right(void_right)) return give_up_removal(*block, db, mode_before);
     if (choice == 'V' && voided) {
       error::msg_show(msg_flags::refusal, "Document already voided");
       release_records(db, document);
@@ -208,7 +226,7 @@ void delet() {
       return reset_screen(task, *block, db);
     }
   } else if (!task.auto_mode && !has_right(delete_right)) {
-    return;
+    return give_up_removal(*block, db, mode_before);
   }
   // A void needs the transaction it turns round; one that does not read refuses it.
   if (choice == 'V' && !document.tx_record) {

@@ -11,6 +11,7 @@
 #include "common/little_endian.h"
 #include "common/task_flags.h"
 #include "get/inventory_fields.h"
+#include "invoicing/build_options.h"
 #include "invoicing/invoice.h"
 #include "invoicing/line_flags.h"
 #include "invoicing/line_set.h"
@@ -287,7 +288,7 @@ void fill_lines(PWS& task, work_block& block, int db, dma item, int first,
     field::fld_put_num(0, prompt_of(block, in) + offset, line, each.address);
     put_slot(block, ds,
              cut(text::join(description, aux_description.empty() ? "" : ", ", aux_description,
-                            kind_label(offset), number),
+                            standard_build ? "" : kind_label(offset), standard_build ? "" : number),
                  99),
              line);
     put_slot(block, am, "", line);
@@ -336,7 +337,7 @@ void zb_serial() {
     store_le(key.data() + item_key::item, static_cast<int64_t>(item));
     const dma first = index ? record::ixbest(db, index, key) : 0;
     if (first == 0 || load_le<int64_t>(key.data() + item_key::item) != static_cast<int64_t>(item)) {
-      error::msg_show(msg_flags::internal, none_found);
+      error::msg_show(build_flags(msg_flags::internal), none_found);
       return;
     }
   }
@@ -350,7 +351,7 @@ void zb_serial() {
 
   if (!post_rows(list, db, item, customer)) {
     keyentry::flush_keys();
-    error::msg_show(msg_flags::internal, none_found);
+    error::msg_show(build_flags(msg_flags::internal), none_found);
     return;
   }
   post_end(list);

@@ -10,6 +10,7 @@
 #include "invoicing/defaults_fields.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
+#include "invoicing/standard_settings.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
 #include "platform/basecore/object_table.h"
@@ -221,6 +222,10 @@ void ini() {
   set_order_summary(setting_is(userprefs::user_scope, "ALLOW ORDER SUMMARY", 'Y'));
   block->up_decimals = price_decimals(task, *block);
   block->lsv_on = block->lsv_applies && setting_is(userprefs::user_scope, "LSV", 'Y');
+  if constexpr (standard_build) {
+    set_standard_settings(setting_is(userprefs::user_scope, "REPORT PREPAY", 'Y'),
+                          setting_is(userprefs::user_scope, "CATEGORY PRICING", 'Y'));
+  }
 
   printers::pos_setup(&task);
   if (gbl().xc_mode == xc_hidden && has_prompt(*block, xc)) {

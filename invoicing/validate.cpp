@@ -5,6 +5,7 @@
 #include "common/sales_invoice_record.h"
 #include "common/sales_order_record.h"
 #include "common/task_flags.h"
+#include "invoicing/build_options.h"
 #include "invoicing/filing.h"
 #include "invoicing/invoice.h"
 #include "invoicing/screen_values.h"
@@ -37,6 +38,14 @@ uint16_t refuse(PWS& task, uint16_t prompt, int line, std::string_view text) {
   set_flag(task, goto_prompt);
   error::msg_show(msg_flags::refusal, text);
   return 1;
+}
+
+// A ledger transaction that has been exported is no longer this invoice's to change.
+constexpr int tx_status_field = -6, tx_status_width = 2;
+constexpr uint16_t tx_exported = 0x8000;
+bool transaction_exported(const work_block& block) {
+  buf_block* const tx = block.document.tx_record;
+  return tx && (field::fld_num(tx, tx_status_field, tx_status_width) & tx_exported);
 }
 
 bool stored_voided(const work_block& block) {
@@ -109,6 +118,11 @@ uint16_t validate_invoice(PWS& task, int db) {
     if (has_prompt(block, bv)) screen::vanish(prompt_of(block, bv), 1);
     screen::prompt(redraw_screen, 0);
     if (task.cur_prompt) screen::prompt(cursor_to_prompt, task.cur_prompt);
+  }
+  if (standard_build && transaction_exported(block)) {
+    error::msg_show(msg_flags::refusal,
+                    "Transaction has been exported. You can't alter this document");
+    return 1;
   }
   if (over_credit_limit(task, db, block)) return 1;
   if (const int64_t order = screen_link(block, zr)) {

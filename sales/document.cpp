@@ -125,6 +125,8 @@ void note_change(PWS& task, void* block, const document_module& module) {
   kept.prompt = task.cur_prompt;
   kept.line = task.cur_line;
   copy_text(kept.text, kept_text_limit + 1, field::fld_text(0, kept.prompt, kept.line));
+  const std::string whole =
+      module.keep_whole_prompt ? field::fld_text(0, kept.prompt, 0) : std::string();
   kept.number = field::fld_num(0, kept.prompt, kept.line);
   if (module.links_of_change) module.links_of_change(task, block, kept);
   for (int i = 0; kept.group_prompt && i < kept.group_size; ++i) {
@@ -137,7 +139,11 @@ void note_change(PWS& task, void* block, const document_module& module) {
 
   task.cur_prompt = kept.prompt;
   task.cur_line = kept.line;
-  field::fld_put(0, kept.prompt, kept.line, kept.text);
+  if (module.keep_whole_prompt) {
+    field::fld_put(0, kept.prompt, 0, whole);
+  } else {
+    field::fld_put(0, kept.prompt, kept.line, kept.text);
+  }
   field::fld_put_num(0, kept.prompt, kept.line, kept.number);
   for (int i = 0; kept.group_prompt && i < kept.group_size; ++i) {
     field::fld_put_num(0, kept.group_prompt + 1 + i, kept.group_line, kept.links[i]);

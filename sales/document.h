@@ -85,6 +85,9 @@ struct document_module {
   // When the module leaves: its own devices, before the locks are looked at. May be null.
   void (*closing)(PWS& task, void* block);
   bool clear_opener_prompt;  // `clear` clears the opener's `opener_prompt` prompt number
+  // A change to a stored document keeps the current prompt's whole text (every line) across the
+  // locked reload, not only the current line's.
+  bool keep_whole_prompt;
 };
 
 // The task's block of the module in lib slot `slot`; null when it has none.

@@ -25,6 +25,8 @@ constexpr size_t tax_text_limit = 3;
 constexpr int account_links = 6;
 constexpr int unit_field = 36;  // of an item: its unit
 constexpr int item_number_field = 1;
+constexpr int item_description_field = 2;
+constexpr int quantity_scale_places = 4;  // QS read in ten-thousandths
 
 std::string cut(std::string text, size_t limit) {
   if (text.size() > limit) text.resize(limit);
@@ -63,7 +65,7 @@ struct line_part {
   int64_t share = 0;
 };
 
-line_part part_of(const mark_columns& c, int line, int64_t count) {
+line_part part_of(const mark_columns& c, int line, int64_t count, bool use_description) {
   const int64_t item = field::fld_num(0, c.in, line);
   const std::string description(text::text_trim(field::fld_text(0, c.ds, line)));
   if (item != 0 && description.empty()) return {};
@@ -73,7 +75,9 @@ line_part part_of(const mark_columns& c, int line, int64_t count) {
   const unique_buf record(item != 0 ? record::rcred(c.dataset, item) : nullptr);
   if (record) {
     unit = text::text_trim(field::fld_text(record.get(), unit_field, 1));
-    name = text::text_trim(field::fld_text(record.get(), item_number_field, 1));
+    name = use_description
+               ? std::string(field::fld_text(record.get(), item_description_field, 1))
+               : std::string(text::text_trim(field::fld_text(record.get(), item_number_field, 1)));
   }
   if (unit.empty()) unit = no_unit;
   if (name.empty()) name = description;
@@ -110,6 +114,37 @@ void put_account(const mark_columns& c, int line, const kept_account& kept) {
     field::fld_put_num(0, c.ac + k, line, kept.links[k]);
   }
   field::fld_put_num(0, c.ac + account_links - 1, line, kept.links[account_links - 1]);
+}
+
+// The line's own amount in hundredths: QS (ten-thousandths) x UP / 1,000,000, rounded; none when
+// it does not fit.
+std::optional<int64_t> line_amount_of(const mark_columns& c, int line) {
+  const std::string_view shipped = text::text_trim(field::fld_text(0, c.qs, line));
+  if (!shipped.empty() && !is_decimal_text(shipped)) return 0;
+  const int64_t quantity = text::text_scale(shipped, quantity_scale_places);
+  int64_t amount = 0;
+  if (!basecore::int64_muldiv(quantity, whole_of(field::fld_text(0, c.up, line)).value_or(0),
+                              amount_scale, amount)) {
+    return std::nullopt;
+  }
+  return amount;
+}
+
+// sum x 1,000,000 / count, cut toward zero; none when it does not fit.
+std::optional<int64_t> truncated_unit_price(int64_t sum, int64_t count) {
+  if (count == 0) return std::nullopt;
+  const __int128 quotient = static_cast<__int128>(sum) * amount_scale / count;
+  if (quotient > INT64_MAX || quotient < INT64_MIN) return std::nullopt;
+  return static_cast<int64_t>(quotient);
+}
+
+bool empty_shipped(const mark_columns& c, int line) {
+  std::string shipped(text::text_trim(field::fld_text(0, c.qs, line)));
+  if (const size_t point = shipped.find('.'); point != std::string::npos) {
+    while (shipped.size() > point + 1 && shipped.back() == '0') shipped.pop_back();
+    if (shipped.size() == point + 1) shipped.pop_back();
+  }
+  return shipped.empty();
 }
 
 }  // namespace
@@ -178,10 +213,15 @@ std::string ordinal(int n) {
 
 hide_end hide_detail(const mark_columns& c, const hide_calls& calls) {
   int start = 1;
+  if (calls.line_amounts) {
+    // Lines above the first group that ship nothing (a heading line) are no part of it.
+    while (in_group(c, start) && empty_shipped(c, start) && start < c.last_line) ++start;
+  }
   for (int n = 1;; ++n) {
     if (!in_group(c, start)) return hide_end::done;
     const std::string answer(text::text_trim(
-        calls.ask_count(text::join("How many items does the ", ordinal(n), " group represent: "))));
+        calls.ask_count(text::join("How many items does the ", ordinal(n), " group represent",
+                                   calls.line_amounts ? " (0 to stop)" : "", ": "))));
     if (answer.empty()) return hide_end::done;
     if (!is_decimal_text(answer)) {
       error::msg_show(msg_flags::internal, count_not_a_number);
@@ -196,9 +236,17 @@ hide_end hide_detail(const mark_columns& c, const hide_calls& calls) {
     std::string group_text;
     int64_t sum = 0;
     for (int line = start; line < end; ++line) {
-      const line_part part = part_of(c, line, count);
+      const line_part part = part_of(c, line, count, calls.use_description);
       if (!text::text_trim(part.text).empty()) {
         group_text = cut(group_text + part.text + ", ", group_text_limit);
+      }
+      if (calls.line_amounts) {
+        const std::optional<int64_t> amount = line_amount_of(c, line);
+        if (!amount || __builtin_add_overflow(sum, *amount, &sum)) {
+          error::msg_show(msg_flags::internal, "Line amount is out of range");
+          return hide_end::out_of_range;
+        }
+        continue;
       }
       const std::optional<int64_t> price = whole_of(field::fld_text(0, c.up, line));
       int64_t product = 0;
@@ -209,11 +257,22 @@ hide_end hide_detail(const mark_columns& c, const hide_calls& calls) {
       }
     }
     int64_t unit_price = sum;
-    basecore::int64_div(unit_price, sum_scale);
     int64_t amount = 0;
-    if (!basecore::int64_muldiv(unit_price, count, amount_scale, amount)) {
-      error::msg_show(msg_flags::internal, "Line amount is out of range");
-      return hide_end::out_of_range;
+    if (calls.line_amounts) {
+      // Hundredths x 1,000,000 over a count in ten-thousandths: a unit price in ten-thousandths.
+      const std::optional<int64_t> price = truncated_unit_price(sum, count);
+      if (!price) {
+        error::msg_show(msg_flags::internal, "Line amount is out of range");
+        return hide_end::out_of_range;
+      }
+      unit_price = *price;
+      amount = sum;
+    } else {
+      basecore::int64_div(unit_price, sum_scale);
+      if (!basecore::int64_muldiv(unit_price, count, amount_scale, amount)) {
+        error::msg_show(msg_flags::internal, "Line amount is out of range");
+        return hide_end::out_of_range;
+      }
     }
     // The summary line is opened before the separator, which becomes the offsetting line.
     if (!open_line_after(0, c.line, end - 1, c.last_line)) {

@@ -72,6 +72,12 @@ enum class hide_end {
 struct hide_calls {
   std::function<std::string(const std::string& question)> ask_count;
   std::function<void()> line_limit;
+  // The form that sums line amounts: lines above the first group without a quantity shipped are
+  // passed over, the question offers "(0 to stop)", the group sum is the lines' amounts (each QS x
+  // UP, rounded), the summary's UP is sum x 1,000,000 / count cut toward zero and its AM the sum.
+  bool line_amounts = false;
+  // A line's part names its item by the item's description rather than its number.
+  bool use_description = false;
 };
 
 // Hides the groups from the top, each under a summary line of its count; the groups hidden before

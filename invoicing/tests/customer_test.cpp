@@ -59,7 +59,8 @@ TEST_F(Customers, EachKindOfCustomerBringsItsSettings) {
        "",
        'Y',
        0,
-       {"1000004 Customer may not charge on account.\nThis will be a CASH sale."}},
+       {build_message(0x1000004,
+                      "Customer may not charge on account.\nThis will be a CASH sale.")}},
       {"C800", "NET 30", 0, "65000", "", 'N', 0, {}},
   };
   gbl().today_date = text::text_to_date("12/29/2026");

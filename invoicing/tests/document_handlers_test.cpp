@@ -1,5 +1,6 @@
 // The document handlers of the invoice screens.
 #include "common/sales_invoice_record.h"
+#include "invoicing/build_options.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/acctutil/documents.h"
 #include "platform/error/transcript.h"
@@ -269,7 +270,8 @@ TEST_F(Handlers, ClearPutsANewInvoiceOnTheScreen) {
   EXPECT_EQ(text(po), "");
   EXPECT_EQ(document().loaded_record, nullptr);
   EXPECT_EQ(document().loaded_address, 0);
-  EXPECT_EQ(opener.opener_prompt.prompt, 0);
+  // The standard build leaves the opener's prompt, so that a later filing still hands back.
+  EXPECT_EQ(opener.opener_prompt.prompt, invoicing::standard_build ? 9 : 0);
   EXPECT_EQ(opener.opener_prompt.line, 3);
   task.pws_parent = nullptr;
   screen::release_pws(&opener);

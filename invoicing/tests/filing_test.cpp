@@ -32,7 +32,7 @@ namespace {
 using namespace invoicing;
 namespace inv = sales_invoice;
 
-constexpr char all_rights[] = "RIGHT 4,9 = 43\nRIGHT 4,22 = 1\n";
+constexpr char all_rights[] = "RIGHT 4,9 = 47\nRIGHT 4,22 = 1\n";
 
 dma first_at(int db, file_kind kind, std::string_view number) {
   index_key key = key_of(number);

@@ -1,5 +1,6 @@
 // The screens that an invoice opens: its ledger transaction ("tj") and its weight
 // ("INVOICEWEIGHT"), whose start handlers read what the invoice's task hands over.
+#include "invoicing/build_options.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/basecore/dispatcher.h"
 #include "platform/string/text.h"
@@ -52,7 +53,9 @@ TEST_F(HandoverScreens, TheWeightScreenMultipliesTheShippedQuantities) {
     ASSERT_NE(record::rcwrt(db, item.get()), 0);
   }
   PWS& opener = invoice_opener();
-  const uint16_t in = 105, qs = 104;  // the invoice screen's IN and QS
+  // The invoice screen's IN and QS, as each build's screen numbers them.
+  const uint16_t in = invoicing::standard_build ? 103 : 105;
+  const uint16_t qs = invoicing::standard_build ? 102 : 104;
   field::fld_put_num(opener.data_record, in, 1, corn);
   field::fld_put(opener.data_record, qs, 1, "3");
   field::fld_put_num(opener.data_record, in, 2, corn);  // no quantity: one

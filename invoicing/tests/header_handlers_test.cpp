@@ -144,7 +144,7 @@ TEST_F(Header, TheAccountGroupsTakeTheirAccounts) {
   const std::vector<int64_t> before = group_links(cc);
   enter(cc, "4010");
   invoicing::account();
-  EXPECT_THAT(shown(), Contains("1000004 Account must be cash in bank"));
+  EXPECT_THAT(shown(), Contains(build_message(0x1000004, "Account must be cash in bank")));
   EXPECT_EQ(group_links(cc), before);
   EXPECT_EQ(wb().account_error_flag, 1);
   EXPECT_EQ(wb().account_error_prompt, prompt(cc));
@@ -302,7 +302,7 @@ TEST_F(Header, TheInvoiceCreditedMustBeTheCustomers) {
   with_customer("C100");
   enter(to, "9999");
   invoicing::credit_invoice();
-  EXPECT_THAT(shown(), ElementsAre("4 Invoice not found"));
+  EXPECT_THAT(shown(), ElementsAre(build_message(4, "Invoice not found")));
   EXPECT_EQ(link(to), 0);
 
   enter(to, "1003");  // C200's
@@ -364,7 +364,7 @@ TEST_F(Header, APurchaseOrderWithTheMarkedByteIsFoundToo) {
 TEST_F(Header, TheSearchListsTheCustomersUnpaidInvoices) {
   enter(po, "*");
   invoicing::purchase_invoice();
-  EXPECT_THAT(shown(), ElementsAre("4 Customer must be specified"));
+  EXPECT_THAT(shown(), ElementsAre(build_message(4, "Customer must be specified")));
 
   with_customer("C800");
   enter(po, "*");

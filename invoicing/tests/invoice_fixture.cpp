@@ -1,5 +1,7 @@
 #include "invoicing/tests/invoice_fixture.h"
 
+#include "invoicing/build_options.h"
+
 #include <filesystem>
 
 #include "platform/dbselect/dbselect.h"
@@ -9,9 +11,18 @@
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/company.h"
 #include "tests/support/processes.h"
+#include "tools/screen_text/renumber.h"
 
 std::string screen_file(std::string_view name) {
-  return read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/", name, ".screen"));
+  const std::string folder = join(SOURCE_DIR, "/tools/mkcompany/screens/");
+  std::string text = read_whole_file(join(folder, name, ".screen"));
+  // The standard build runs on the invoice screens that its table makes.
+  if (invoicing::standard_build && (name == "ZB" || name == "POS")) {
+    const screen_text::renumber_table table = screen_text::read_renumber_table(
+        read_whole_file(join(folder, "standard.txt")), "standard.txt");
+    text = screen_text::renumbered_screen(text, table);
+  }
+  return text;
 }
 
 invoice_test::invoice_test() : company(path_of("company")) {
@@ -80,4 +91,10 @@ void invoice_test::show_invoice(std::string_view number) {
   block()->document.loaded_address = invoice(number);
   block()->document.change_mode = 0;
   invoicing::load_invoice(task, db);
+}
+
+std::string build_message(uint32_t customer_flags, std::string_view text) {
+  char flags[16];
+  std::snprintf(flags, sizeof flags, "%x ", invoicing::build_flags(customer_flags));
+  return join(flags, text);
 }

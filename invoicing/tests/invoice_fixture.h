@@ -15,7 +15,7 @@ struct invoice_test : screen_test {
 
   // The settings file of the company: the installation's lines, then ANN's section.
   void settings(std::string_view installation,
-                std::string_view ann = "RIGHT 4,9 = 1\nRIGHT 4,22 = 1\n");
+                std::string_view ann = "RIGHT 4,9 = 5\nRIGHT 4,22 = 1\n");
   // The screen from its file; `edit` may change its record before the items are built.
   void open_screen(std::string_view name = "ZB",
                    const std::function<void(buf_block*)>& edit = nullptr);
@@ -42,6 +42,10 @@ struct invoice_test : screen_test {
   std::string company;
   int db = 0;
 };
+
+// A message as `shown` gives it, with the flag word that the running build makes of the customer
+// build's word.
+std::string build_message(uint32_t customer_flags, std::string_view text);
 
 // The text of a screen file of the company maker.
 std::string screen_file(std::string_view name);

@@ -9,12 +9,13 @@
 
 #include "common/gbl.h"
 #include "get/inventory_fields.h"
+#include "invoicing/build_options.h"
 #include "invoicing/line_flags.h"
 #include "invoicing/line_steps.h"
 #include "invoicing/lines.h"
 #include "invoicing/tests/invoice_fixture.h"
-#include "platform/field/field.h"
 #include "platform/dbselect/pick_list.h"
+#include "platform/field/field.h"
 #include "record/locks.h"
 #include "record/records.h"
 #include "sales/kit_lines.h"
@@ -226,9 +227,12 @@ TEST_F(ItemEntry, ARedemptionIsHeldToTheCertificatesBalance) {
     std::string typed, left, message;
   };
   const row rows[] = {
-      {up, 25 * unit, "-300000", "-250000", "4 Gift Certificate has only $25 remaining"},
-      {am, 25 * unit, "-3000", "-2500", "4 Gift Certificate has only $25 remaining"},
-      {up, 125'000, "-300000", "-125000", "4 Gift Certificate has only $12.5 remaining"},
+      {up, 25 * unit, "-300000", "-250000",
+       build_message(4, "Gift Certificate has only $25 remaining")},
+      {am, 25 * unit, "-3000", "-2500",
+       build_message(4, "Gift Certificate has only $25 remaining")},
+      {up, 125'000, "-300000", "-125000",
+       build_message(4, "Gift Certificate has only $12.5 remaining")},
       {up, 25 * unit, "-200000", "-200000", ""},
       {up, 25 * unit, "300000", "300000", ""},  // a certificate sold, not redeemed
   };
@@ -255,6 +259,11 @@ TEST_F(ItemEntry, ARedemptionIsHeldToTheCertificatesBalance) {
 // Category spreads.
 
 struct CategorySpread : ItemEntry {
+  void SetUp() override {
+    // The standard build keeps a category item's line as entered.
+    if (invoicing::standard_build) GTEST_SKIP() << "the customer build's category split";
+    ItemEntry::SetUp();
+  }
   dma category_item(std::string_view name, const std::vector<int64_t>& stocks) {
     const dma made =
         add_item({std::string(name), "Category", std::string(name), "600000", 0, 0, {}});
@@ -428,7 +437,7 @@ TEST_F(ItemEntry, ARepeatedScanCountsOnTheItemsLine) {
 TEST_F(ItemEntry, AnItemThatNeedsALotAsksForIt) {
   put_slot(*block(), qo, "1");
   type_item("CORN-101");
-  EXPECT_THAT(shown(), Contains("4 Auxiliary record required"));
+  EXPECT_THAT(shown(), Contains(build_message(4, "Auxiliary record required")));
   EXPECT_EQ(block()->item_error_prompt, prompt(in));
   EXPECT_EQ(block()->item_error_line, 1);
 

@@ -330,8 +330,10 @@ TEST_F(line_test, NegativeStockShipsWhatIsOnHand) {
   settings("STOP NEGATIVE INVENTORY = Y\n");
   const dma three = item_t([](buf_block* item) { field::fld_put(item, 8, 1, "30000"); });
   fill(three, "5");
-  EXPECT_THAT(shown(), ElementsAre("4 Insufficient quantity on hand\rCan't sell negative "
-                                   "quantity\rQuantity Shipped will be adjusted"));
+  EXPECT_THAT(shown(), ElementsAre(build_message(4,
+                                                 "Insufficient quantity on hand\rCan't sell "
+                                                 "negative quantity\rQuantity Shipped will "
+                                                 "be adjusted")));
   EXPECT_EQ(text(qs), "3");
   EXPECT_EQ(text(qo), "5");
   EXPECT_EQ(text(up), "125000");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/gbl.h"
+#include "invoicing/build_options.h"
 #include "invoicing/line_set.h"
 #include "invoicing/line_tools.h"
 #include "invoicing/tests/invoice_fixture.h"
@@ -16,6 +17,12 @@
 namespace {
 
 using namespace invoicing;
+
+// The count question of each build's hiding.
+std::string count_question(std::string_view nth) {
+  return join("How many items does the ", nth, " group represent",
+              standard_build ? " (0 to stop)" : "", ": ");
+}
 
 struct plain_line {
   std::string description, shipped, price;
@@ -108,12 +115,11 @@ TEST_F(LineMarks, HidingTwoGroupsAndShowingThemAgainGivesBackEveryLine) {
   const std::vector<std::string> before = line_values();
 
   error::script_answer("Hide invoice detail", "Y");
-  error::script_answer("How many items does the 1st group represent: ", "2");
-  error::script_answer("How many items does the 2nd group represent: ", "1");
+  error::script_answer(count_question("1st"), "2");
+  error::script_answer(count_question("2nd"), "1");
   act(1, 3);
-  EXPECT_THAT(shown(), ElementsAre("100420 Hide invoice detail",
-                                   "100a00 How many items does the 1st group represent: ",
-                                   "100a00 How many items does the 2nd group represent: "));
+  EXPECT_THAT(shown(), ElementsAre("100420 Hide invoice detail", "100a00 " + count_question("1st"),
+                                   "100a00 " + count_question("2nd")));
   EXPECT_THAT(error::untaken_answers(), IsEmpty());
 
   const std::vector<std::string> expected_marks{"H-", "H-", "S", "R-", "H-", "H-", "S", "R-", ""};
@@ -164,7 +170,7 @@ TEST_F(LineMarks, NoSummaryWithoutTheSettingACountOfNoneOrAnAnswerOfNo) {
     std::vector<std::string> messages;
   };
   const std::string hide = "100420 Hide invoice detail";
-  const std::string count = "100a00 How many items does the 1st group represent: ";
+  const std::string count = "100a00 " + count_question("1st");
   const refusal_case cases[] = {
       {"not allowed", false, nullptr, nullptr, {}},
       {"answer no", true, "N", nullptr, {hide}},
@@ -197,6 +203,82 @@ TEST_F(LineMarks, AFullInvoiceOpensNoSummaryLine) {
   act(1, 3);
   EXPECT_THAT(shown(), Contains("800 Invoice can't have more than 500 lines"));
   EXPECT_EQ(line_values(), before);
+}
+
+// The form that sums the lines' amounts, as the standard build hides.
+struct LineAmountHiding : LineMarks {
+  sales::hide_end hide(const std::vector<std::string>& counts, bool use_description = false) {
+    size_t next = 0;
+    sales::hide_calls calls{[&](const std::string& question) {
+                              asked.push_back(question);
+                              return next < counts.size() ? counts[next++] : std::string();
+                            },
+                            [] {}};
+    calls.line_amounts = true;
+    calls.use_description = use_description;
+    const std::vector<uint16_t> prompts = line_prompts(task, *block());
+    return sales::hide_detail(mark_columns_of(task, *block(), prompts), calls);
+  }
+  std::vector<std::string> asked;
+};
+
+std::string negated(std::string_view value) {
+  return value.starts_with('-') ? std::string(value.substr(1)) : join("-", value);
+}
+
+TEST_F(LineAmountHiding, SumsTheLineAmountsAndCutsTheUnitPrice) {
+  struct sum_case {
+    const char* what;
+    std::vector<plain_line> lines;
+    const char* count;
+    const char *unit_price, *amount;
+  };
+  const sum_case cases[] = {
+      {"the example", {{"Seed corn", "6", "25000"}, {"Beans", "4", "10000"}}, "2", "95000", "1900"},
+      {"a sum of 2000 over 3", {{"Seed corn", "4", "50000"}}, "3", "66666", "2000"},
+      {"a line's fraction of a cent rounds", {{"Oil", "0.5", "333"}}, "1", "200", "2"},
+      {"a negative sum", {{"Credit", "1", "-200000"}}, "3", "-66666", "-2000"},
+  };
+  for (const sum_case& c : cases) {
+    record::rcclr(0);
+    put_lines(1, c.lines);
+    EXPECT_EQ(hide({c.count}), sales::hide_end::done) << c.what;
+    const int summary = static_cast<int>(c.lines.size()) + 1;
+    EXPECT_EQ(text(up, summary), c.unit_price) << c.what;
+    EXPECT_EQ(text(am, summary), c.amount) << c.what;
+    EXPECT_EQ(text(up, summary + 1), negated(c.unit_price)) << c.what;
+    EXPECT_EQ(text(am, summary + 1), negated(c.amount)) << c.what;
+  }
+}
+
+TEST_F(LineAmountHiding, ACountOfNothingStopsAndKeepsTheGroupsHiddenBefore) {
+  for (const char* stop : {"0", "", "-1"}) {
+    SCOPED_TRACE(stop);
+    record::rcclr(0);
+    put_lines(1, {{"Seed corn", "6", "25000"}});
+    put_lines(3, {{"Spray", "2", "40000"}});
+    asked.clear();
+    EXPECT_EQ(hide({"1", stop}), sales::hide_end::done);
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         "How many items does the 1st group represent (0 to stop): ",
+                         "How many items does the 2nd group represent (0 to stop): "}));
+    EXPECT_EQ(marks(1), "H-");
+    EXPECT_EQ(marks(2), "S");
+    EXPECT_EQ(text(ds, 4), "Spray");
+    EXPECT_EQ(marks(4), "");
+  }
+}
+
+TEST_F(LineAmountHiding, PassesOverHeadingLinesAndNamesItemsByDescriptionWhenAsked) {
+  put_lines(1, {{"Spring order", "", ""}, {"Hybrid corn", "2", "5000"}});
+  put_slot(*block(), qs, ".000", 1);  // no quantity once its zeros are gone
+  put_slot_link(*block(), in, item("CORN-101"), 2);
+  EXPECT_EQ(hide({"1"}, true), sales::hide_end::done);
+  EXPECT_EQ(marks(1), "");
+  EXPECT_EQ(marks(2), "H-");
+  EXPECT_EQ(text(am, 3), "100");
+  EXPECT_THAT(text(ds, 3), testing::StartsWith("2 ea "));
+  EXPECT_THAT(text(ds, 3), testing::Not(testing::HasSubstr("CORN-101")));
 }
 
 TEST(SummaryShares, AreExactFromTheDecimalText) {

@@ -1,5 +1,6 @@
 // A stored invoice back on the screen: what filing wrote, and what its transaction holds.
 #include "common/sales_invoice_record.h"
+#include "invoicing/build_options.h"
 #include "invoicing/filing.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/error/transcript.h"
@@ -13,7 +14,7 @@ namespace inv = sales_invoice;
 
 struct Loading : invoice_test {
   Loading() {
-    settings("", "RIGHT 4,9 = 43\nRIGHT 4,22 = 1\n");
+    settings("", "RIGHT 4,9 = 47\nRIGHT 4,22 = 1\n");
     start();
     shown();
     block()->document.terms_block.flags = 0;
@@ -63,9 +64,11 @@ struct Loading : invoice_test {
     };
     line(1, "CORN-101", "L2401", 2, "10", "2450000", 245'000);
     line(2, "SPRAY-300", "SN88412", 1, "1", "4200000", 420'000);
-    // The line references of the customer's screen: a name for each.
-    field::fld_put(0, zb_screen::first_line_ref, 1, "E100");
-    field::fld_put_num(0, zb_screen::first_line_ref, 1, best(file_kind::name, "E100"));
+    // The line references of the customer build's screen: a name for each.
+    if (!standard_build) {
+      field::fld_put(0, zb_screen::first_line_ref, 1, "E100");
+      field::fld_put_num(0, zb_screen::first_line_ref, 1, best(file_kind::name, "E100"));
+    }
   }
   void file_and_show(std::string_view number) {
     file();
@@ -75,6 +78,20 @@ struct Loading : invoice_test {
     show_invoice(number);
   }
 };
+
+// LD is the standard build's: filed into text field 65 and shown again when loaded.
+TEST_F(Loading, TheStandardBuildAloneFilesAndShowsLd) {
+  invoicing::clear();
+  block()->document.terms_block.flags = 0;
+  type("1004", "NET 30");
+  put(ld, "Deliver to the north gate");
+  file_and_show("1004");
+  const std::string kept = standard_build ? "Deliver to the north gate" : "";
+  EXPECT_EQ(text(ld), kept);
+  const unique_buf stored(record::rcred(db, invoice("1004")));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(field::fld_text(stored.get(), sales_invoice::ld, 1), kept);
+}
 
 TEST_F(Loading, AFiledInvoiceComesBackWithThePromptValuesItWasFiledWith) {
   for (const char* terms : {"NET 30", "CASH"}) {
@@ -135,6 +152,9 @@ TEST_F(Loading, AFiledInvoiceComesBackWithThePromptValuesItWasFiledWith) {
     }
     if (!cash) {
       EXPECT_EQ(link_at(tn, 1, 1), best(file_kind::ledger, ".10"));
+    }
+    // The line references are the customer build's alone.
+    if (!cash && !standard_build) {
       EXPECT_EQ(field::fld_text(0, zb_screen::first_line_ref, 1), "E100");
       EXPECT_EQ(field::fld_num(0, zb_screen::first_line_ref, 1), best(file_kind::name, "E100"));
     }

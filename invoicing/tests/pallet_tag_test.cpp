@@ -119,13 +119,15 @@ TEST_F(PalletTags, RefusalsEachWithTheirMessageLeaveTheLines) {
   const refusal_case cases[] = {
       {"no such tag", "P0099", 0, 0, "2000000 Pallet is empty"},
       {"lots short of the pallet", "P0004", 0, 0,
-       "4 This pallet tag's lot quantities\rdon't equal its item quantity"},
-      {"another item", "P0003", item("SOY-220"), 0, "4 Pallet doesn't contain this item"},
+       build_message(4, "This pallet tag's lot quantities\rdon't equal its item quantity")},
+      {"another item", "P0003", item("SOY-220"), 0,
+       build_message(4, "Pallet doesn't contain this item")},
       {"a tag that no item carries", "P0001", corn, l2402, "2000000 Pallet is empty"},
       {"a lot not on the pallet", "P0003", corn, item("SOY-220"),
-       "4 Pallet doesn't contain this lot"},
-      {"a lot above the pallet", "P0005", corn, l2402, "4 Pallet tag has invalid lot quantity"},
-      {"a pallet without lots", "P0006", 0, 0, "4 Pallet tag has no lot"},
+       build_message(4, "Pallet doesn't contain this lot")},
+      {"a lot above the pallet", "P0005", corn, l2402,
+       build_message(4, "Pallet tag has invalid lot quantity")},
+      {"a pallet without lots", "P0006", 0, 0, build_message(4, "Pallet tag has no lot")},
   };
   for (const refusal_case& c : cases) {
     record::rcclr(0);

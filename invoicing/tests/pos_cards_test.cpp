@@ -125,13 +125,13 @@ TEST_F(card_test, RefusalsChangeNothingButTheResultText) {
     const char* what;
     const char* total;
     void (*handler)();
-    const char* message;
+    std::string message;
   };
   const refusal_case cases[] = {
       {"a sale of a negative total", "-2650", credit_sale,
-       "4 Invoice total must be greater than zero for sale."},
+       build_message(4, "Invoice total must be greater than zero for sale.")},
       {"a refund of a positive total", "2650", credit_return,
-       "4 Invoice total must be less than zero for refund."},
+       build_message(4, "Invoice total must be less than zero for refund.")},
       {"a void without card tender", "2650", credit_void,
        "2000000 This invoice wasn't paid by credit card"},
       {"an adjustment without card tender", "2650", credit_adjust,
@@ -167,8 +167,11 @@ TEST_F(card_test, APreAuthorisationIsForcedByTheSale) {
   EXPECT_EQ(text(up, 3), "-500000");
   EXPECT_EQ(text(tx, 3), "N");
   EXPECT_EQ(text(tr), "CC;PRE-AUTH");
-  EXPECT_THAT(shown(), Contains("4 !!! ATTENTION !!! This merchandise is not yet paid for.\rDo a "
-                                "Credit Sale on this invoice to complete and pay it."));
+  EXPECT_THAT(shown(),
+              Contains(build_message(4,
+                                     "!!! ATTENTION !!! This merchandise is not yet paid "
+                                     "for.\rDo a Credit Sale on this invoice to complete and "
+                                     "pay it.")));
 
   put_slot(*block(), gt, "0");
   credit_sale();

@@ -76,7 +76,7 @@ TEST_F(pos_fill_test, StockWarnsOnlyBeyondWhatIsOnHand) {
   fill("SOY-220", "300");
   EXPECT_THAT(shown(), IsEmpty());
   fill("SOY-220", "301");
-  EXPECT_THAT(shown(), ElementsAre("1000004 Insufficient quantity on hand"));
+  EXPECT_THAT(shown(), ElementsAre(build_message(0x1000004, "Insufficient quantity on hand")));
   EXPECT_EQ(text(up), "590000") << "the line stays as filled";
 }
 

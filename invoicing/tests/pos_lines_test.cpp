@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "common/gbl.h"
+#include "invoicing/build_options.h"
+#include "invoicing/line_set.h"
 #include "invoicing/lines.h"
 #include "invoicing/pos.h"
 #include "invoicing/tests/header_fixture.h"
@@ -140,14 +142,16 @@ TEST_F(pos_test, AThreeLineSaleWorksOutEachLineAndTheTotals) {
   EXPECT_THAT(shown(), IsEmpty());
 }
 
-TEST_F(pos_test, TheTwoHundredAndFirstLineIsRefused) {
-  put_slot(wb(), up, "10000", 201);
-  put_slot(wb(), tx, "Y", 201);
-  leave(qs, 201, "1");
-  EXPECT_THAT(shown(), ElementsAre("800 Invoice can't have more than 200 lines"));
-  EXPECT_EQ(text(qs, 201), "");
-  EXPECT_EQ(text(tx, 201), "");
-  EXPECT_EQ(task.cur_line, 200);
+// The customer build refuses the 201st line, the standard build the 501st.
+TEST_F(pos_test, TheLineAfterTheLastIsRefused) {
+  const int last = invoicing::max_pos_lines;
+  put_slot(wb(), up, "10000", last + 1);
+  put_slot(wb(), tx, "Y", last + 1);
+  leave(qs, last + 1, "1");
+  EXPECT_THAT(shown(), ElementsAre(join("800 Invoice can't have more than ", last, " lines")));
+  EXPECT_EQ(text(qs, last + 1), "");
+  EXPECT_EQ(text(tx, last + 1), "");
+  EXPECT_EQ(task.cur_line, last);
 }
 
 TEST_F(pos_test, AnEmptiedLineLosesItsAmountAndTheTotalsFollow) {

@@ -18,7 +18,7 @@ namespace inv = sales_invoice;
 namespace tx_field = journal::transaction_field;
 
 struct Remove : invoice_test {
-  explicit Remove(std::string_view rights = "RIGHT 4,9 = CB\nRIGHT 4,22 = 1\n") {
+  explicit Remove(std::string_view rights = "RIGHT 4,9 = CF\nRIGHT 4,22 = 1\n") {
     settings("", rights);
     start();
     shown();
@@ -165,7 +165,7 @@ TEST_F(Remove, AFailedWriteGivesTheGroupUpAndSaysSo) {
 }
 
 struct RemoveWithoutDeleteRight : Remove {
-  RemoveWithoutDeleteRight() : Remove("RIGHT 4,9 = 9\nRIGHT 4,22 = 1\n") {}
+  RemoveWithoutDeleteRight() : Remove("RIGHT 4,9 = D\nRIGHT 4,22 = 1\n") {}
 };
 
 TEST_F(RemoveWithoutDeleteRight, TheVoidRightReachesTheQuestionButDeletesNothing) {

@@ -5,6 +5,7 @@
 
 #include "common/gbl.h"
 #include "get/inventory_fields.h"
+#include "invoicing/build_options.h"
 #include "invoicing/line_flags.h"
 #include "invoicing/line_set.h"
 #include "invoicing/line_steps.h"
@@ -17,6 +18,12 @@
 #include "record/records.h"
 
 namespace {
+
+// A lot line's description: the standard build adds no kind label and no number.
+std::string lot_text(std::string_view lot) {
+  return invoicing::standard_build ? join("Goods, Lot: ", lot)
+                                   : join("Goods, Lot: ", lot, ", Lot:", lot);
+}
 
 using namespace invoicing;
 using dbselect::pick_kind;
@@ -78,11 +85,11 @@ TEST_F(SerialPick, TwoLotsMarkedFillTheLineAndOneBelow) {
   EXPECT_EQ(countdown(shown()), (std::vector<std::string>{"Select 5 Items ", "Select 2 More Items ",
                                                           "Select 0 More Items "}));
   const dma corn = item("CORN-101");
-  EXPECT_EQ(line(1), (std::vector<std::string>{"3", "3", "CORN-101.L2401",
-                                               "Goods, Lot: L2401, Lot:L2401", "2450000", "4010"}));
+  EXPECT_EQ(line(1), (std::vector<std::string>{"3", "3", "CORN-101.L2401", lot_text("L2401"),
+                                               "2450000", "4010"}));
   EXPECT_EQ(field::fld_num(0, prompt(in) + 2, 1), aux(corn, get::item_field::lot_link, 1));
-  EXPECT_EQ(line(2), (std::vector<std::string>{"2", "2", "CORN-101.L2402",
-                                               "Goods, Lot: L2402, Lot:L2402", "2450000", "4010"}));
+  EXPECT_EQ(line(2), (std::vector<std::string>{"2", "2", "CORN-101.L2402", lot_text("L2402"),
+                                               "2450000", "4010"}));
   EXPECT_EQ(link(in, 2), corn);
   EXPECT_EQ(link(ac, 2), 4010);
   EXPECT_EQ(field::fld_num(0, prompt(in) + 2, 2), aux(corn, get::item_field::lot_link, 2));
@@ -105,7 +112,12 @@ TEST_F(SerialPick, SerialsGiveALineOfOneEach) {
   shown();
   for (int n = 1; n <= 3; ++n) {
     EXPECT_EQ(text(qs, n), "1") << n;
-    EXPECT_THAT(text(ds, n), EndsWith(join(", SN:SN8841", n + 1))) << n;
+    // The standard build names no kind and no number.
+    if (invoicing::standard_build) {
+      EXPECT_THAT(text(ds, n), Not(HasSubstr("SN:"))) << n;
+    } else {
+      EXPECT_THAT(text(ds, n), EndsWith(join(", SN:SN8841", n + 1))) << n;
+    }
   }
   EXPECT_EQ(text(in, 4), "");
 }
@@ -132,7 +144,7 @@ TEST_F(SerialPick, NothingChangesWithoutItemEntriesOrAChoice) {
   };
   const none_case cases[] = {
       {"no item", "", {}, {"800 You must specify an item first"}},
-      {"no entries", "SOY-220", {}, {"4 No serial/lot/location numbers found"}},
+      {"no entries", "SOY-220", {}, {build_message(4, "No serial/lot/location numbers found")}},
       {"closed without a choice", "CORN-101", {{pick_kind::none}}, {}},
       {"a mark above the row",
        "CORN-101",
@@ -204,7 +216,7 @@ TEST_F(SerialPick, TheCustomersOwnEntriesAloneAreListed) {
   zb_serial();
   texts messages = shown();
   std::erase_if(messages, [](const std::string& m) { return m.find("\rSelect") != m.npos; });
-  EXPECT_THAT(messages, ElementsAre("4 No serial/lot/location numbers found"));
+  EXPECT_THAT(messages, ElementsAre(build_message(4, "No serial/lot/location numbers found")));
   EXPECT_THAT(dbselect::take_pick_lists(), IsEmpty());
   EXPECT_EQ(line(1), before);
 }

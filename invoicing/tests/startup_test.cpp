@@ -1,6 +1,7 @@
 // The start of the invoice screens: rights, settings, defaults, the prompt table and the reset.
 #include "common/prompt_item.h"
 #include "common/sales_invoice_record.h"
+#include "invoicing/build_options.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/error/messages.h"
@@ -105,15 +106,17 @@ TEST_F(Startup, ThePriceDecimalsFollowTheSetting) {
     const std::string defined_mask = c.defined == two_decimals ? "#####^##"
                                      : c.defined == 0          ? "#####"
                                                                : "#####^####";
+    const int unit_price = standard_build ? 109 : 111;  // UP on each build's screen
     open_screen("ZB", [&](buf_block* screen) {
-      field::fld_put(screen, screen::screen_field::mask, 111, defined_mask);
-      field::fld_put(screen, screen::screen_field::attribute_word, 111, std::to_string(c.defined));
+      field::fld_put(screen, screen::screen_field::mask, unit_price, defined_mask);
+      field::fld_put(screen, screen::screen_field::attribute_word, unit_price,
+                     std::to_string(c.defined));
     });
     invoicing::ini();
-    EXPECT_EQ(field::fld_text(task.screen_record, screen::screen_field::mask, 111), c.mask);
-    EXPECT_EQ(item(111).attribute_word & (two_decimals | four_decimals), c.shown);
-    EXPECT_EQ(field::fld_text(task.screen_record, screen::screen_field::attribute_word, 111),
-              std::to_string(item(111).attribute_word));
+    EXPECT_EQ(field::fld_text(task.screen_record, screen::screen_field::mask, unit_price), c.mask);
+    EXPECT_EQ(item(unit_price).attribute_word & (two_decimals | four_decimals), c.shown);
+    EXPECT_EQ(field::fld_text(task.screen_record, screen::screen_field::attribute_word, unit_price),
+              std::to_string(item(unit_price).attribute_word));
     EXPECT_EQ(block()->up_decimals, c.decimals);
   }
 }
@@ -194,21 +197,31 @@ TEST_F(Startup, EveryCodeOfTheTableIsOnTheScreensAtItsFixedNumber) {
     for (size_t s = 0; s < code_count; ++s) {
       EXPECT_TRUE(has_prompt(*block(), static_cast<slot>(s))) << prompt_codes[s];
     }
-    const std::pair<slot, uint16_t> fixed[] = {
-        {re, 1},  {dt, 11}, {zr, 12}, {od, 13}, {sd, 16}, {nm, 22}, {zb, 28}, {to, 29},  {fl, 33},
-        {sm, 43}, {tn, 52}, {tc, 61}, {cc, 67}, {ac, 77}, {hc, 88}, {hi, 97}, {st, 140}, {oo, 150}};
-    for (const auto& [s, number] : fixed) EXPECT_EQ(prompt(s), number) << prompt_codes[s];
-    // The mapped prompts are the table's.
-    EXPECT_EQ(block()->map_count, 43);
-    EXPECT_EQ(block()->map_prompts[0], 28);
+    // Each build's own screen: the customer build's numbers, then the standard build's.
+    const struct {
+      slot s;
+      uint16_t customer, standard;
+    } fixed[] = {
+        {re, 1, 1},   {dt, 11, 11}, {zr, 12, 12}, {od, 13, 13},  {sd, 16, 18},   {nm, 22, 139},
+        {zb, 28, 26}, {to, 29, 27}, {fl, 33, 32}, {sm, 43, 140}, {tn, 52, 44},   {tc, 61, 53},
+        {cc, 67, 59}, {ac, 77, 68}, {hc, 88, 79}, {hi, 97, 88},  {st, 140, 141}, {oo, 150, 142},
+    };
+    for (const auto& f : fixed) {
+      EXPECT_EQ(prompt(f.s), standard_build ? f.standard : f.customer) << prompt_codes[f.s];
+    }
+    // The mapped prompts are the table's; the standard build's 44th is LD.
+    EXPECT_EQ(block()->map_count, map_count);
+    EXPECT_EQ(block()->map_prompts[0], zb_screen::number);
     EXPECT_EQ(block()->map_fields[0], 1);
     EXPECT_EQ(block()->map_fields[42], 64);
+    if (standard_build) EXPECT_EQ(block()->map_fields[43], sales_invoice::ld);
   }
 }
 
 TEST_F(Startup, AMissingCodeGetsPromptOneAndNoMark) {
   open_screen("ZB", [](buf_block* screen) {
-    field::fld_put(screen, screen::screen_field::label_code, 141, "QQ");  // AD is gone
+    // AD is gone.
+    field::fld_put(screen, screen::screen_field::label_code, standard_build ? 138 : 141, "QQ");
   });
   invoicing::ini();
   EXPECT_EQ(prompt(ad), 1);

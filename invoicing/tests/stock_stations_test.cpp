@@ -76,7 +76,7 @@ TEST_F(StockStations, FillingWhileAnotherStationIssuesSeesWholeQuantities) {
     EXPECT_LE(*quantity, start_quantity) << each;
     EXPECT_EQ(text(qo), "2000");
   }
-  EXPECT_THAT(shown(), Each(AnyOf(StartsWith("4 Insufficient quantity on hand\r"),
+  EXPECT_THAT(shown(), Each(AnyOf(StartsWith(build_message(4, "Insufficient quantity on hand\r")),
                                   HasSubstr("please wait"))));
   // The item is as the other station left it: everything issued, nothing written here.
   const unique_buf left(record::rcredl(db, item));

@@ -18,6 +18,7 @@
 #include "tools/mkcompany/record_editor.h"
 #include "tools/mkcompany/screens.h"
 #include "tools/mkcompany/seed_demo.h"
+#include "tools/mkcompany/standard_demo.h"
 
 namespace mkcompany {
 namespace {
@@ -72,10 +73,10 @@ void define_files(int db, const std::vector<file_definition>& files) {
   }
 }
 
-void fill_library(int db, bool seed) {
+void fill_library(int db, const std::vector<screen_text::screen_file>& screens) {
   define_files(db, file_definitions());
   write_installation_pictures(db);
-  write_screens(db, seed ? edition_screens() : built_in_screens());
+  write_screens(db, screens);
   write_library_palettes(db);
 }
 
@@ -120,11 +121,16 @@ void make_company(const company_options& options) {
   const fs::path directory = fs::absolute(options.directory);
   const fs::path company = directory / company_file_name;
   if (exists_in_any_case(company)) throw std::runtime_error(company.string() + " exists already.");
+  // The screens are made first: a table that does not fit its screens stops before anything is
+  // written.
+  std::vector<screen_text::screen_file> screens =
+      options.seed ? edition_screens() : built_in_screens();
+  if (options.standard_invoicing) make_standard_invoice_screens(screens);
   fs::create_directories(directory);
 
   work_in(directory);
   if (const fs::path library = directory / system_library_name; !exists_in_any_case(library)) {
-    make_database(library, [&](int db) { fill_library(db, options.seed); });
+    make_database(library, [&](int db) { fill_library(db, screens); });
   }
   // The seed edition's definitions are found in its own library, before the system library's.
   gbl().station.seed_edition = options.seed;
@@ -151,6 +157,7 @@ void make_company(const company_options& options) {
       write_demo_screens(db);
       write_demo_palettes(db);
       write_demo_settings(directory, options.seed);
+      if (options.standard_invoicing) add_standard_invoicing_settings(directory);
       write_pos_station(directory);
       write_demo_style(directory);
     }

@@ -30,6 +30,7 @@ struct company_options {
   std::string supervisor_password;  // empty for none
   bool demo = false;
   bool seed = false;  // the seed edition: its library, its order screen and, with `demo`, its data
+  bool standard_invoicing = false;  // the invoice screens of the standard build of invoicing
 };
 
 // Makes the company database, and the system library with the built-in screens unless the

@@ -16,6 +16,8 @@ int usage() {
   std::fputs(
       "usage: mkcompany [--demo] [--seed] DIR     make a company in DIR (--seed: of the seed\n"
       "                                           edition)\n"
+      "       mkcompany [--demo] --invoicing standard DIR   the same, with the invoice screens\n"
+      "                                           of the standard build of invoicing\n"
       "       mkcompany --screens DIR [SCREENS]   write the built-in screens, or the .screen "
       "files\n"
       "                                           of SCREENS, into the system library in DIR\n"
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
       options.demo = true;
     } else if (argument == "--seed") {
       options.seed = true;
+    } else if (argument == "--invoicing" && i + 1 < argc &&
+               std::string_view(argv[i + 1]) == "standard") {
+      options.standard_invoicing = true;
+      ++i;
     } else if (argument.starts_with('-') || !options.directory.empty()) {
       return usage();
     } else {

@@ -4,9 +4,11 @@
 #include <stdexcept>
 
 #include "platform/funcnames/funcnames.h"
+#include "platform/string/text.h"
 #include "tools/mkcompany/company.h"
 #include "tools/mkcompany/embedded_screens.h"
 #include "tools/mkcompany/embedded_seed_screens.h"
+#include "tools/screen_text/renumber.h"
 
 namespace mkcompany {
 
@@ -14,6 +16,7 @@ namespace fs = std::filesystem;
 
 // The receiving screen is the purchase-invoice screen under its own name and number.
 constexpr std::string_view purchase_screen_file = "ZK.screen";
+constexpr std::string_view standard_table_file = "standard.txt";
 constexpr std::string_view purchase_screen_line = "screen \"ZK\" 984 ";
 constexpr std::string_view receiving_screen_line = "screen \"RECEIVER\" 985 ";
 
@@ -28,10 +31,26 @@ screen_text::screen_file receiving_screen(std::string_view purchase) {
 std::vector<screen_text::screen_file> built_in_screens() {
   std::vector<screen_text::screen_file> files;
   for (const auto& [name, text] : embedded_screens()) {
+    if (name == standard_table_file) continue;
     files.push_back({std::string(name), std::string(text)});
     if (name == purchase_screen_file) files.push_back(receiving_screen(text));
   }
   return files;
+}
+
+void make_standard_invoice_screens(std::vector<screen_text::screen_file>& files) {
+  const auto table_file =
+      std::ranges::find(embedded_screens(), standard_table_file, &embedded_screen::file_name);
+  if (table_file == embedded_screens().end()) {
+    throw std::runtime_error("The table of the standard invoice screens is missing.");
+  }
+  const screen_text::renumber_table table = screen_text::read_renumber_table(
+      table_file->text, text::join("screens/", standard_table_file));
+  for (const std::string_view name : {"ZB.screen", "POS.screen"}) {
+    const auto file = std::ranges::find(files, name, &screen_text::screen_file::name);
+    if (file == files.end()) throw std::runtime_error(text::join(name, " is missing."));
+    file->text = screen_text::renumbered_screen(file->text, table);
+  }
 }
 
 std::vector<screen_text::screen_file> edition_screens() {

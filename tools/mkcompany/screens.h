@@ -16,6 +16,11 @@ std::vector<screen_text::screen_file> built_in_screens();
 // screen.
 std::vector<screen_text::screen_file> edition_screens();
 
+// The invoice screens "ZB" and "POS" among the files made over for the standard build of
+// invoicing by the built-in table screens/standard.txt. Throws, naming the table's line, when a
+// row does not fit the screens.
+void make_standard_invoice_screens(std::vector<screen_text::screen_file>& files);
+
 // The NAME.screen files of a directory, in the order of their names. Throws when there are none.
 std::vector<screen_text::screen_file> screens_in(const std::filesystem::path& directory);
 
