@@ -1,6 +1,9 @@
 // `order`: the ZR prompt takes the number of an open sales order or quote, and the invoice takes
 // the order's header and, while it has no lines, the order's open lines.
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/customer_record.h"
 #include "common/find_pws.h"
@@ -25,6 +28,7 @@
 #include "record/indexes.h"
 #include "record/records.h"
 #include "sales/customer_header.h"
+#include "sales/document_browse.h"
 #include "sales/money.h"
 
 namespace invoicing {
@@ -41,7 +45,17 @@ constexpr char link_separator = '.';
 constexpr task_flag order_mark{&PWS::flag_word_2, 0x10000};
 constexpr task_flag order_pulled{&PWS::flag_word_10, 0x40000};
 
+constexpr uint16_t search_exit = 13, entered_exit = 1;
+constexpr char search_mark = '*';
+constexpr char expired_text[] = "{{c=ired}}expired{{c=}}";
+
 enum class pull_mode { both, orders, quotes };
+
+constexpr sales::pick_column search_columns[] = {
+    {"Order", 90, sales::text_column}, {"Date", 60, sales::text_column},
+    {"O/Q", 30, sales::text_column},   {"CycleCd", 60, sales::text_column},
+    {"Exp", 70, sales::text_column},   {"Description", 200, sales::text_column},
+};
 
 int64_t header_of(buf_block* order, int field) {
   return field::fld_num(order, field, so::header_width);
@@ -83,6 +97,66 @@ dma find_order(int db, std::string_view typed, pull_mode mode) {
     return address;
   }
   return 0;
+}
+
+bool has_expired(const work_block& block, buf_block* quote) {
+  const int64_t expiry = header_of(quote, so::cd_date);
+  return expiry != 0 && expiry < block.doc_date;
+}
+
+// The customer's open orders and quotes of the mode, from the customer index, listed for the
+// clerk's choice: the number chosen; nothing when there was no row or none was chosen (told).
+std::optional<std::string> pick_order(PWS& task, const work_block& block, int db, pull_mode mode) {
+  const int orders = record::dadfil(db, so::file_name);
+  const unique_buf index(orders ? indexes::index_open(db, orders, so::customer_index) : nullptr);
+  const int64_t customer = screen_link(block, nm);
+  bool opened = false;
+  pick_list_definition& list = sales::begin_pick_rows(task, search_columns);
+  if (index) {
+    keyentry::interrupt_arm();
+    index_key key{};
+    std::memcpy(key.data(), &customer, sizeof customer);
+    for (int step = 0;; step = 1) {
+      const dma address = record::ixstep(db, index.get(), key, step);
+      if (!address || sales::pick_closed_early(list) || keyentry::interrupt_requested()) break;
+      int64_t listed = 0;
+      std::memcpy(&listed, key.data(), sizeof listed);
+      if (listed != customer) break;
+      uint16_t status = 0;
+      std::memcpy(&status, key.data() + sizeof listed, sizeof status);
+      const bool quote = status & so::status_bit::quote;
+      if ((status & so::status_bit::closed) || (mode == pull_mode::orders && quote) ||
+          (mode == pull_mode::quotes && !quote)) {
+        continue;
+      }
+      const unique_buf order(record::rcredf(db, address, orders));
+      if (!order) continue;
+      const std::string cycle = field::fld_text(order.get(), so::cycle_code, 1);
+      const std::vector<std::string> row{
+          field::fld_text(order.get(), so::number, 1),
+          six_digit_date(header_of(order.get(), so::date)),
+          quote ? "Q" : "O",
+          cycle,
+          quote ? (has_expired(block, order.get()) ? expired_text : "") : cycle,
+          field::fld_text(order.get(), so::description, 1)};
+      sales::post_pick_row(list, opened, address, row);
+    }
+  }
+  const dma chosen = opened ? sales::end_pick_rows(list, true) : 0;
+  const unique_buf order(chosen ? record::rcredf(db, chosen, orders) : nullptr);
+  if (!order) {
+    if (!opened) {
+      error::msg_show(notice_flags, mode == pull_mode::quotes ? "Customer has no open quotes"
+                                                              : "Customer has no open orders");
+    }
+    const int line = task.cur_line ? task.cur_line : 1;
+    set_flag(task, goto_prompt);
+    put_slot(block, zr, "", line);
+    put_slot_link(block, zr, 0, line);
+    return std::nullopt;
+  }
+  return std::string(text::text_trim(field::fld_text(order.get(), so::number, 1)))
+      .substr(0, so::number_key_text);
 }
 
 bool has_lines(const work_block& block) {
@@ -228,6 +302,15 @@ void order() {
   work_block& block = *found_block;
   const int db = task.dataset;
   if (task.exit_code == skip_exit_a || task.exit_code == skip_exit_b) return;
+  // The look-up key at ZR asks for the list.
+  if (task.exit_code == search_exit && task.last_key == search_mark) {
+    task.exit_code = entered_exit;
+    const size_t length = std::strlen(task.input_text);
+    if (length + 1 < sizeof task.input_text) {
+      task.input_text[length] = search_mark;
+      task.input_text[length + 1] = '\0';
+    }
+  }
   std::string typed = task.input_text;
   if (text::text_trim(typed).empty()) {
     put_slot_link(block, zr, 0);
@@ -241,6 +324,12 @@ void order() {
   } else if (const size_t q = upper.find("/Q"); q != std::string::npos) {
     mode = pull_mode::quotes;
     typed.resize(q);
+  }
+  if (const std::string_view trimmed = text::text_trim(typed);
+      !trimmed.empty() && trimmed.back() == search_mark) {
+    const std::optional<std::string> chosen = pick_order(task, block, db, mode);
+    if (!chosen) return finish(task);
+    typed = *chosen;
   }
   const dma address = find_order(db, typed, mode);
   if (!address)
@@ -273,8 +362,7 @@ void order() {
                                         : "This sales order has been completed");
     keyentry::flush_keys();
   }
-  const int64_t expiry = header_of(order.get(), so::cd_date);
-  if (quote && expiry && expiry < block.doc_date) {
+  if (quote && has_expired(block, order.get())) {
     error::msg_show(notice_flags, "This quote has expired");
     keyentry::flush_keys();
   }
