@@ -128,7 +128,8 @@ TEST(KeyScript, EveryKeyNameHasItsCode) {
       {"InsertLine", 291}, {"JoinLine", 292}, {"CopyLine", 293},   {"CopyOwnLine", 294},
       {"NextPage", 295},   {"PrevPage", 296}, {"F1", 311},         {"F2", 312},
       {"F9", 319},         {"F10", 320},      {"Task", 327},       {"Backspace", 8},
-      {"sHIFTtAB", 309},   {"F11", 0},        {"Enter2", 0},       {"", 0},
+      {"sHIFTtAB", 309},   {"F11", 321},      {"F12", 322},        {"F13", 0},
+      {"Enter2", 0},       {"", 0},
   };
   for (const auto& [name, code] : names) EXPECT_EQ(key_named(name), code) << name;
 }
