@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/customer_record.h"
@@ -15,7 +16,9 @@
 #include "get/account_value.h"
 #include "get/name_lookup.h"
 #include "invoicing/handlers.h"
+#include "invoicing/header.h"
 #include "invoicing/invoice.h"
+#include "invoicing/lines.h"
 #include "invoicing/screen_values.h"
 #include "platform/acctutil/documents.h"
 #include "platform/basecore/object_table.h"
@@ -164,8 +167,9 @@ bool has_lines(const work_block& block) {
          !slot_text(block, am).empty();
 }
 
-// The order's open lines onto the invoice's first lines.
-void pull_lines(work_block& block, int db, buf_block* order) {
+// The order's open lines onto the invoice's first lines, each then worked out as a line typed in:
+// its amount and price agreed and its tax mark set.
+void pull_lines(PWS& task, work_block& block, int db, buf_block* order) {
   const bool recurring = !field::fld_text(order, so::cycle_code, 1).empty();
   const int items = field::fld_count_num(order, so::item_links);
   const int inventory = gbl().file_tables[db].of(file_kind::inventory).file_number;
@@ -231,6 +235,9 @@ void pull_lines(work_block& block, int db, buf_block* order) {
     if (slot_text(block, tx, line).empty()) {
       put_slot(block, tx, field::fld_text(order, so::tax, u), line);
     }
+    const uint16_t line_shown = std::exchange(task.cur_line, static_cast<uint16_t>(line));
+    recalc_line(task, db);
+    task.cur_line = line_shown;
   }
 }
 
@@ -279,6 +286,30 @@ void pull_header(PWS& task, work_block& block, int db, buf_block* order) {
                   price_code.c_str());
   }
   (void)task;
+}
+
+// NM takes the order's customer, and the customer handler runs for it as if the number had been
+// typed there: the name line, the customer's tax rate, terms and accounts come as they would. ZR's
+// typing and the cursor's moves stay as they were.
+void take_order_customer(PWS& task, work_block& block, int db, int64_t owner) {
+  const std::string number = record_number(db, owner);
+  put_name(block, nm, db, owner);
+  char typed[sizeof task.input_text];
+  std::memcpy(typed, task.input_text, sizeof typed);
+  const bool going = has_flag(task, goto_prompt);
+  const uint16_t exit = task.exit_code;
+  set_input(task, number);
+  task.exit_code = entered_exit;
+  run_name_at_nm(task, block);
+  std::memcpy(task.input_text, typed, sizeof typed);
+  task.exit_code = exit;
+  assign_flag(task, goto_prompt, going);
+  if (screen_link(block, nm) != owner) {
+    // The handler did not take it (a name of another role): the order's customer stays named.
+    put_name(block, nm, db, owner);
+    const unique_buf name(record::rcred(db, owner));
+    if (name) put_slot(block, name_line, sales::name_line_text(name.get()));
+  }
 }
 
 void finish(PWS& task) {
@@ -351,9 +382,7 @@ void order() {
       }
     }
   } else {
-    put_name(block, nm, db, owner);
-    const unique_buf name(record::rcred(db, owner));
-    if (name) put_slot(block, name_line, sales::name_line_text(name.get()));
+    take_order_customer(task, block, db, owner);
   }
 
   const uint16_t status = static_cast<uint16_t>(header_of(order.get(), so::status));
@@ -368,7 +397,7 @@ void order() {
   }
 
   pull_header(task, block, db, order.get());
-  if (!has_lines(block)) pull_lines(block, db, order.get());
+  if (!has_lines(block)) pull_lines(task, block, db, order.get());
   if (field::fld_num(order.get(), so::account, 1)) {
     account_value receivable{};
     receivable.main = field::fld_num(order.get(), so::account, 1);

@@ -101,6 +101,10 @@ TEST_F(InvoiceVoids, AnInvoiceThatTakesTheSalesOrderDeliversItAndClosesIt) {
   const std::string invoice = show("ZB", "1004");
   EXPECT_THAT(invoice, AllOf(HasSubstr("text 5.1 = 30\n"), HasSubstr("text 6.1 = 30\n"),
                              HasSubstr("text 7.1 = Hybrid Seed Corn 101\n")));
+  // Taxed as C100 is, 6.5 %, and on C100's receivable with its centre: the order's own total.
+  EXPECT_THAT(run_program({"dbtool", "books", database, "ZB", "1004"}).output,
+              AllOf(HasSubstr("-477.75 text 14.1"), HasSubstr("1200     .10             7827.75"),
+                    HasSubstr("sum 0.00")));
   const std::string after = show("ZR", "SO1001");
   EXPECT_THAT(after, HasSubstr("text 14.1 = 0\n"));           // nothing remains
   EXPECT_THAT(after, HasSubstr("header -14 = 2 (16 bits)"));  // closed

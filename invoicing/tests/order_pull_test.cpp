@@ -35,6 +35,14 @@ struct OrderPull : invoice_test {
     index_key key = key_of(number);
     return record::ixbest(db, index.get(), key);
   }
+  // What was told, without the customer's box that the customer handler shows for NM.
+  texts told() {
+    texts kept;
+    for (std::string& message : shown()) {
+      if (!message.starts_with("2c02 ")) kept.push_back(std::move(message));
+    }
+    return kept;
+  }
   void customer(std::string_view number) {
     put_slot(*block(), nm, number);
     put_slot_link(*block(), nm, best(file_kind::name, number));
@@ -43,7 +51,15 @@ struct OrderPull : invoice_test {
 
 TEST_F(OrderPull, AnOpenOrderFillsTheNewInvoiceWithItsHeaderAndOpenLines) {
   pull("so1001");
-  EXPECT_THAT(shown(), IsEmpty());
+  // The customer handler ran for the order's customer, as for one typed into NM: its box, its tax
+  // rate and its receivable account with their centre.
+  EXPECT_THAT(shown(), ElementsAre(StartsWith("2c02 {{c=blue,a=0,s=16}}Miller Family Farms")));
+  EXPECT_EQ(block()->tax_rate, 65000);
+  EXPECT_EQ(text(xr), "65000");
+  EXPECT_EQ(text(tn), "1200.10");
+  EXPECT_EQ(text(name_line), "Miller Family Farms, 410 County Road 9, Elm Grove IA 50101");
+  EXPECT_STREQ(task.input_text, "so1001") << "ZR's typing stays";
+  EXPECT_EQ(task.cur_prompt, prompt(zr));
   EXPECT_EQ(text(zr), "SO1001");
   EXPECT_EQ(link(zr), order_at("SO1001"));
   EXPECT_EQ(text(nm), "C100");
@@ -57,6 +73,7 @@ TEST_F(OrderPull, AnOpenOrderFillsTheNewInvoiceWithItsHeaderAndOpenLines) {
   EXPECT_EQ(text(up), "2450000");
   EXPECT_EQ(text(am), "735000");
   EXPECT_EQ(text(ds), "Hybrid Seed Corn 101");
+  EXPECT_EQ(text(tx), "Y") << "taxed as the customer is";
   EXPECT_EQ(text(od), "01202026");
   EXPECT_EQ(text(qo, 2), "") << "one line";
 }
@@ -171,15 +188,15 @@ TEST_F(OrderPull, AQuoteOfAnotherCustomerUsedAnywayFillsTheInvoiceButIsNotTiedTo
 TEST_F(OrderPull, CompletedOrdersAndExpiredQuotesAreToldOfAndStillPulled) {
   change_order("SO1001", so::status, so::status_bit::closed);
   pull("SO1001");
-  EXPECT_THAT(shown(), ElementsAre("800 This sales order has been completed"));
+  EXPECT_THAT(told(), ElementsAre("800 This sales order has been completed"));
   EXPECT_EQ(text(zr), "SO1001");
   invoicing::clear();
   block()->doc_date = text::text_to_date("01/02/2027");
   pull("Q2001");
-  EXPECT_THAT(shown(), ElementsAre("800 This quote has expired"));
+  EXPECT_THAT(told(), ElementsAre("800 This quote has expired"));
   invoicing::clear();
   pull("Q2002");  // no expiry date
-  EXPECT_THAT(shown(), IsEmpty());
+  EXPECT_THAT(told(), IsEmpty());
 }
 
 TEST_F(OrderPull, DeliveredLinesStayAndAnInvoiceWithLinesTakesOnlyTheHeader) {
@@ -197,6 +214,7 @@ TEST_F(OrderPull, DeliveredLinesStayAndAnInvoiceWithLinesTakesOnlyTheHeader) {
   EXPECT_EQ(text(zr), "SO1001");
   EXPECT_EQ(text(ds), "Typed first");
   EXPECT_EQ(text(qo), "");
+  EXPECT_THAT(told(), IsEmpty());
 }
 
 }  // namespace
