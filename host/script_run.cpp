@@ -311,7 +311,27 @@ void script_run::forget_start() {
   if (!lanes_.empty()) lanes_.back().caller = nullptr;
 }
 
+namespace {
+
+// A single-screen run: a screen that the run's screen started and does not wait for (a report
+// that a handler prints through) takes only what its starter queues for it, never the script's
+// steps, which are the run's screen's. A modal one takes the script as the user's input.
+bool driven_by_starter(const PWS& task, std::string_view run_screen) {
+  return text::text_upper(text::text_trim(task.screen_name)) != run_screen &&
+         task.pws_parent.load() != nullptr && task.modal_child == 0;
+}
+
+std::optional<input_event> queued_only(PWS& task) {
+  for (;;) {
+    if (keyentry::wait_queued(task, window_wait_ms)) return keyentry::take_queued_input(task);
+    if (screen_ends(task)) return std::nullopt;
+  }
+}
+
+}  // namespace
+
 std::optional<input_event> script_run::next_for(PWS& task) {
+  if (!menu_run_ && driven_by_starter(task, screen_)) return queued_only(task);
   if (std::optional<input_event> scripted = next_of(task)) return scripted;
   if (!window_input()) return std::nullopt;
   for (;;) {
