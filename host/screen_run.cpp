@@ -56,6 +56,8 @@ void hear_started_screens(script_run& run, started_screens& book) {
           ++book.started;
           book.workers = std::max<int>(book.workers, gbl().worker_count);
         }
+        // One that its starter does not wait for is driven through its key queue.
+        if (task.modal_child == 0) run.queue_only(&task, true);
         const std::scoped_lock guard(run.mutex());
         run.touch();
         run.line(text::join("start ", task.screen_name, " worker ", slot, " parent ", parent_name));
@@ -65,6 +67,7 @@ void hear_started_screens(script_run& run, started_screens& book) {
           const std::scoped_lock guard(book.mutex);
           if (book.open.erase(&task) == 0) return;
         }
+        run.queue_only(&task, false);
         report_end(run, task);
       },
   });

@@ -313,14 +313,6 @@ void script_run::forget_start() {
 
 namespace {
 
-// A single-screen run: a screen that the run's screen started and does not wait for (a report
-// that a handler prints through) takes only what its starter queues for it, never the script's
-// steps, which are the run's screen's. A modal one takes the script as the user's input.
-bool driven_by_starter(const PWS& task, std::string_view run_screen) {
-  return text::text_upper(text::text_trim(task.screen_name)) != run_screen &&
-         task.pws_parent.load() != nullptr && task.modal_child == 0;
-}
-
 std::optional<input_event> queued_only(PWS& task) {
   for (;;) {
     if (keyentry::wait_queued(task, window_wait_ms)) return keyentry::take_queued_input(task);
@@ -330,8 +322,19 @@ std::optional<input_event> queued_only(PWS& task) {
 
 }  // namespace
 
+void script_run::queue_only(const PWS* task, bool on) {
+  const std::scoped_lock guard(queue_only_mutex_);
+  std::erase(queue_only_, task);
+  if (on) queue_only_.push_back(task);
+}
+
 std::optional<input_event> script_run::next_for(PWS& task) {
-  if (!menu_run_ && driven_by_starter(task, screen_)) return queued_only(task);
+  bool driven = false;
+  {
+    const std::scoped_lock guard(queue_only_mutex_);
+    driven = std::ranges::find(queue_only_, &task) != queue_only_.end();
+  }
+  if (driven) return queued_only(task);
   if (std::optional<input_event> scripted = next_of(task)) return scripted;
   if (!window_input()) return std::nullopt;
   for (;;) {
