@@ -133,6 +133,15 @@ demo: configure
 	$(BIN)/dbtool show build/$(PRESET)/demo-invoice/COMPANY.DB INVENTORY SOY-220
 	pdf="$$(ls build/$(PRESET)/demo-invoice/print/*.pdf)"; echo "$$pdf"; \
 	  pdfinfo "$$pdf" | grep Pages; pdftotext -layout "$$pdf" -
+	rm -rf build/$(PRESET)/demo-void && cp -r demo build/$(PRESET)/demo-void \
+	  && rm -rf build/$(PRESET)/demo-void/print
+	for script in invoice_void invoice_unvoid invoice_delete invoice_order; do \
+	  OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-void/print $(BIN)/ombrix \
+	    --company build/$(PRESET)/demo-void --screen ZB --script tests/scripts/$$script.script \
+	    || exit 1; \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-void/COMPANY.DB INVENTORYAUX L2401 | grep 'header -6'; \
+	done
+	$(BIN)/dbtool show build/$(PRESET)/demo-void/COMPANY.DB ZR SO1001
 
 test: build
 	ctest --preset $(PRESET)

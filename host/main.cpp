@@ -38,6 +38,7 @@
 #include "screen/prompt/nested_screen.h"
 #include "screen/task/company.h"
 #include "screen/task/screen_start.h"
+#include "screen/task/screen_worker.h"
 
 namespace {
 
@@ -109,6 +110,8 @@ int run_script(std::string_view company, std::string_view screen, std::string_vi
       screen.empty() ? host::run_menu(directory, menu.empty() ? host::default_menu : menu, steps,
                                       static_cast<int>(seconds))
                      : host::run_screen(directory, screen, steps, static_cast<int>(seconds));
+  // The workers that the one screen's reports ran on are idle: they end before the program does.
+  if (!screen.empty()) screen::end_workers(host::workers_end_ms);
   const std::string output = host::card_net_on() ? host::mask_card_numbers(run.output) : run.output;
   std::fputs(output.c_str(), run.status == host::run_status::cannot_run ? stderr : stdout);
   return run.status;

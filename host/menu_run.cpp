@@ -8,8 +8,8 @@
 #include "common/find_pws.h"
 #include "host/script_run.h"
 #include "host/stamp_clock.h"
+#include "host/station_setup.h"
 #include "platform/basecore/wait.h"
-#include "platform/gfx/gfx.h"
 #include "platform/host/host.h"
 #include "platform/host/thread_messages.h"
 #include "platform/host/window_buffer.h"
@@ -120,8 +120,7 @@ void drive(script_run& run, uint32_t menu_thread, const std::atomic<bool>& menu_
 void set_up_host() {
   GBL& global = gbl();
   const extent area = global.design_size;
-  make_host_windows(area);
-  global.default_dc = gfx::CreateCompatibleDC(dc_handle{});
+  set_up_station_windows();
   global.screen_area = area;
   global.default_window_style = frame_style;
   global.default_pws = find_pws();

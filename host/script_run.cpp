@@ -311,7 +311,30 @@ void script_run::forget_start() {
   if (!lanes_.empty()) lanes_.back().caller = nullptr;
 }
 
+namespace {
+
+std::optional<input_event> queued_only(PWS& task) {
+  for (;;) {
+    if (keyentry::wait_queued(task, window_wait_ms)) return keyentry::take_queued_input(task);
+    if (screen_ends(task)) return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void script_run::queue_only(const PWS* task, bool on) {
+  const std::scoped_lock guard(queue_only_mutex_);
+  std::erase(queue_only_, task);
+  if (on) queue_only_.push_back(task);
+}
+
 std::optional<input_event> script_run::next_for(PWS& task) {
+  bool driven = false;
+  {
+    const std::scoped_lock guard(queue_only_mutex_);
+    driven = std::ranges::find(queue_only_, &task) != queue_only_.end();
+  }
+  if (driven) return queued_only(task);
   if (std::optional<input_event> scripted = next_of(task)) return scripted;
   if (!window_input()) return std::nullopt;
   for (;;) {

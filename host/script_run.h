@@ -28,6 +28,11 @@ class script_run {
   // each go to the screens it starts.
   script_run(const key_script& script, std::string_view screen);
 
+  // A single-screen run: a screen that its screen started on a worker and does not wait for (a
+  // report that a handler prints through) takes only the keys queued for it, never the script's
+  // steps (`next_for`), from its start (`on`) to its end.
+  void queue_only(const PWS* task, bool on);
+
   // Makes the run hear what the screens show (messages, pick lists, failed pictures) and answer
   // their asks for input, until `stop_hearing`, which also forgets the picks left over.
   void hear();
@@ -127,6 +132,8 @@ class script_run {
   std::deque<lane> lanes_;
   lane* current_lane_ = nullptr;  // the lane whose step is being taken
   bool beside_ = false;           // the next host step is a screen beside the last
+  std::mutex queue_only_mutex_;
+  std::vector<const PWS*> queue_only_;
 };
 
 // A station with a display: the screens take the user's input in their windows once the script

@@ -54,12 +54,6 @@ bool accepts_invoice(void* raw, buf_block* invoice) {
                                   gbl().station.user_name);
 }
 
-std::string six_digit_date(int64_t day) {
-  const std::string digits = day ? text::date_to_digits8(static_cast<uint16_t>(day)) : "";
-  if (digits.size() != 8) return digits;
-  return text::join(digits.substr(0, 2), "/", digits.substr(2, 2), "/", digits.substr(6));
-}
-
 std::vector<std::string> invoice_row(void* raw, buf_block* invoice) {
   const browse_context& context = *static_cast<browse_context*>(raw);
   const int db = context.db;
@@ -95,6 +89,12 @@ void reached_end(PWS& task, work_block& block, char direction) {
 }
 
 }  // namespace
+
+std::string six_digit_date(int64_t day) {
+  const std::string digits = day ? text::date_to_digits8(static_cast<uint16_t>(day)) : "";
+  if (digits.size() != 8) return digits;
+  return text::join(digits.substr(0, 2), "/", digits.substr(2, 2), "/", digits.substr(6));
+}
 
 void invoice_search_list(PWS& task, int db, char direction) {
   work_block* const found = block_of(task);

@@ -41,6 +41,8 @@ bool is_key_prompt(work_block& block, uint16_t prompt);
 
 // The browse of `next`, `previous` and `group`.
 void invoice_search_list(PWS& task, int db, char direction);
+// A day number as the pick lists show it, "MM/DD/YY"; empty for 0.
+std::string six_digit_date(int64_t day);
 
 // The invoice file's number and its number index in the database; 0 and null when it has none.
 int invoice_file(int db);

@@ -1,6 +1,10 @@
 // `order`: the ZR prompt takes the number of an open sales order or quote, and the invoice takes
 // the order's header and, while it has no lines, the order's open lines.
+#include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/customer_record.h"
 #include "common/find_pws.h"
@@ -13,7 +17,9 @@
 #include "get/name_lookup.h"
 #include "invoicing/build_options.h"
 #include "invoicing/handlers.h"
+#include "invoicing/header.h"
 #include "invoicing/invoice.h"
+#include "invoicing/lines.h"
 #include "invoicing/screen_values.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
@@ -27,6 +33,7 @@
 #include "record/indexes.h"
 #include "record/records.h"
 #include "sales/customer_header.h"
+#include "sales/document_browse.h"
 #include "sales/money.h"
 
 namespace invoicing {
@@ -43,7 +50,17 @@ constexpr char link_separator = '.';
 constexpr task_flag order_mark{&PWS::flag_word_2, 0x10000};
 constexpr task_flag order_pulled{&PWS::flag_word_10, 0x40000};
 
+constexpr uint16_t search_exit = 13, entered_exit = 1;
+constexpr char search_mark = '*';
+constexpr char expired_text[] = "{{c=ired}}expired{{c=}}";
+
 enum class pull_mode { both, orders, quotes };
+
+constexpr sales::pick_column search_columns[] = {
+    {"Order", 90, sales::text_column}, {"Date", 60, sales::text_column},
+    {"O/Q", 30, sales::text_column},   {"CycleCd", 60, sales::text_column},
+    {"Exp", 70, sales::text_column},   {"Description", 200, sales::text_column},
+};
 
 int64_t header_of(buf_block* order, int field) {
   return field::fld_num(order, field, so::header_width);
@@ -87,18 +104,79 @@ dma find_order(int db, std::string_view typed, pull_mode mode) {
   return 0;
 }
 
+bool has_expired(const work_block& block, buf_block* quote) {
+  const int64_t expiry = header_of(quote, so::cd_date);
+  return expiry != 0 && expiry < block.doc_date;
+}
+
+// The customer's open orders and quotes of the mode, from the customer index, listed for the
+// clerk's choice: the number chosen; nothing when there was no row or none was chosen (told).
+std::optional<std::string> pick_order(PWS& task, const work_block& block, int db, pull_mode mode) {
+  const int orders = record::dadfil(db, so::file_name);
+  const unique_buf index(orders ? indexes::index_open(db, orders, so::customer_index) : nullptr);
+  const int64_t customer = screen_link(block, nm);
+  bool opened = false;
+  pick_list_definition& list = sales::begin_pick_rows(task, search_columns);
+  if (index) {
+    keyentry::interrupt_arm();
+    index_key key{};
+    std::memcpy(key.data(), &customer, sizeof customer);
+    for (int step = 0;; step = 1) {
+      const dma address = record::ixstep(db, index.get(), key, step);
+      if (!address || sales::pick_closed_early(list) || keyentry::interrupt_requested()) break;
+      int64_t listed = 0;
+      std::memcpy(&listed, key.data(), sizeof listed);
+      if (listed != customer) break;
+      uint16_t status = 0;
+      std::memcpy(&status, key.data() + sizeof listed, sizeof status);
+      const bool quote = status & so::status_bit::quote;
+      if ((status & so::status_bit::closed) || (mode == pull_mode::orders && quote) ||
+          (mode == pull_mode::quotes && !quote)) {
+        continue;
+      }
+      const unique_buf order(record::rcredf(db, address, orders));
+      if (!order) continue;
+      const std::string cycle = field::fld_text(order.get(), so::cycle_code, 1);
+      const std::vector<std::string> row{
+          field::fld_text(order.get(), so::number, 1),
+          six_digit_date(header_of(order.get(), so::date)),
+          quote ? "Q" : "O",
+          cycle,
+          quote ? (has_expired(block, order.get()) ? expired_text : "") : cycle,
+          field::fld_text(order.get(), so::description, 1)};
+      sales::post_pick_row(list, opened, address, row);
+    }
+  }
+  const dma chosen = opened ? sales::end_pick_rows(list, true) : 0;
+  const unique_buf order(chosen ? record::rcredf(db, chosen, orders) : nullptr);
+  if (!order) {
+    if (!opened) {
+      error::msg_show(notice_flags, mode == pull_mode::quotes ? "Customer has no open quotes"
+                                                              : "Customer has no open orders");
+    }
+    const int line = task.cur_line ? task.cur_line : 1;
+    set_flag(task, goto_prompt);
+    put_slot(block, zr, "", line);
+    put_slot_link(block, zr, 0, line);
+    return std::nullopt;
+  }
+  return std::string(text::text_trim(field::fld_text(order.get(), so::number, 1)))
+      .substr(0, so::number_key_text);
+}
+
 bool has_lines(const work_block& block) {
   return !slot_text(block, qo).empty() || !slot_text(block, ds).empty() ||
          !slot_text(block, am).empty();
 }
 
-// The order's open lines onto the invoice's first lines.
 // The site whose standard-build invoices take an order line's text 17 into column "#2".
 constexpr std::string_view qeltom_site = "QELTOM";
 constexpr int qeltom_order_text = 17;
 constexpr slot qeltom_column = static_cast<slot>(col0 + 2);
 
-void pull_lines(work_block& block, int db, buf_block* order) {
+// The order's open lines onto the invoice's first lines, each then worked out as a line typed in:
+// its amount and price agreed and its tax mark set.
+void pull_lines(PWS& task, work_block& block, int db, buf_block* order) {
   const bool recurring = !field::fld_text(order, so::cycle_code, 1).empty();
   const int items = field::fld_count_num(order, so::item_links);
   const int inventory = gbl().file_tables[db].of(file_kind::inventory).file_number;
@@ -167,6 +245,9 @@ void pull_lines(work_block& block, int db, buf_block* order) {
     if (standard_build && acctutil::site_is(qeltom_site)) {
       put_slot(block, qeltom_column, field::fld_text(order, qeltom_order_text, u), line);
     }
+    const uint16_t line_shown = std::exchange(task.cur_line, static_cast<uint16_t>(line));
+    recalc_line(task, db);
+    task.cur_line = line_shown;
   }
 }
 
@@ -219,6 +300,30 @@ void pull_header(PWS& task, work_block& block, int db, buf_block* order) {
   (void)task;
 }
 
+// NM takes the order's customer, and the customer handler runs for it as if the number had been
+// typed there: the name line, the customer's tax rate, terms and accounts come as they would. ZR's
+// typing and the cursor's moves stay as they were.
+void take_order_customer(PWS& task, work_block& block, int db, int64_t owner) {
+  const std::string number = record_number(db, owner);
+  put_name(block, nm, db, owner);
+  char typed[sizeof task.input_text];
+  std::memcpy(typed, task.input_text, sizeof typed);
+  const bool going = has_flag(task, goto_prompt);
+  const uint16_t exit = task.exit_code;
+  set_input(task, number);
+  task.exit_code = entered_exit;
+  run_name_at_nm(task, block);
+  std::memcpy(task.input_text, typed, sizeof typed);
+  task.exit_code = exit;
+  assign_flag(task, goto_prompt, going);
+  if (screen_link(block, nm) != owner) {
+    // The handler did not take it (a name of another role): the order's customer stays named.
+    put_name(block, nm, db, owner);
+    const unique_buf name(record::rcred(db, owner));
+    if (name) put_slot(block, name_line, sales::name_line_text(name.get()));
+  }
+}
+
 void finish(PWS& task) {
   if constexpr (!standard_build) clear_flag(task, order_mark);
   set_flag(task, order_pulled);
@@ -240,6 +345,15 @@ void order() {
   work_block& block = *found_block;
   const int db = task.dataset;
   if (task.exit_code == skip_exit_a || task.exit_code == skip_exit_b) return;
+  // The look-up key at ZR asks for the list.
+  if (task.exit_code == search_exit && task.last_key == search_mark) {
+    task.exit_code = entered_exit;
+    const size_t length = std::strlen(task.input_text);
+    if (length + 1 < sizeof task.input_text) {
+      task.input_text[length] = search_mark;
+      task.input_text[length + 1] = '\0';
+    }
+  }
   std::string typed = task.input_text;
   if (text::text_trim(typed).empty()) {
     put_slot_link(block, zr, 0);
@@ -253,6 +367,12 @@ void order() {
   } else if (const size_t q = upper.find("/Q"); q != std::string::npos) {
     mode = pull_mode::quotes;
     typed.resize(q);
+  }
+  if (const std::string_view trimmed = text::text_trim(typed);
+      !trimmed.empty() && trimmed.back() == search_mark) {
+    const std::optional<std::string> chosen = pick_order(task, block, db, mode);
+    if (!chosen) return finish(task);
+    typed = *chosen;
   }
   const dma address = find_order(db, typed, mode);
   if (!address)
@@ -274,9 +394,7 @@ void order() {
       }
     }
   } else {
-    put_name(block, nm, db, owner);
-    const unique_buf name(record::rcred(db, owner));
-    if (name) put_slot(block, name_line, sales::name_line_text(name.get()));
+    take_order_customer(task, block, db, owner);
   }
 
   const uint16_t status = static_cast<uint16_t>(header_of(order.get(), so::status));
@@ -285,14 +403,13 @@ void order() {
                                         : "This sales order has been completed");
     keyentry::flush_keys();
   }
-  const int64_t expiry = header_of(order.get(), so::cd_date);
-  if (quote && expiry && expiry < block.doc_date) {
+  if (quote && has_expired(block, order.get())) {
     error::msg_show(notice_flags, "This quote has expired");
     keyentry::flush_keys();
   }
 
   pull_header(task, block, db, order.get());
-  if (!has_lines(block)) pull_lines(block, db, order.get());
+  if (!has_lines(block)) pull_lines(task, block, db, order.get());
   if (field::fld_num(order.get(), so::account, 1)) {
     account_value receivable{};
     receivable.main = field::fld_num(order.get(), so::account, 1);

@@ -17,6 +17,14 @@ struct ScreenRuns : task_test {
                           "  value \"X(10)\" 10 10 100 20\n  list e6 ",
                           test_module_number, ":", test_handler::ask,
                           " \"Abandon your changes\"\n"));
+    // A screen whose F10 prints through a report screen that it does not wait for.
+    write_whole_file(join(screens, "/PRINTER.screen"),
+                     join("screen \"PRINTER\" 902 flags 0x10\nlist key320 ", test_module_number,
+                          ":", test_handler::print_report,
+                          " \"REPORTER\"\nprompt \"A\"\n  value \"X(10)\" 10 10 100 20\n"));
+    write_whole_file(join(screens, "/REPORTER.screen"),
+                     "screen \"REPORTER\" 903 flags 0x10\nprompt \"R\"\n"
+                     "  value \"X(10)\" 10 10 100 20\n");
     company = path_of("company");
     EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
     EXPECT_EQ(run_program({"mkcompany", "--screens", company, screens}).status, 0);
@@ -121,6 +129,27 @@ TEST_F(ScreenRuns, QuestionsAndMessagesAreShownAsTheyCome) {
                                        "question 400 Abandon your changes -> Y\n"
                                        "end ASKER\n"));
   EXPECT_THAT(result.transcript, SizeIs(1));
+}
+
+// The report runs on a worker of the pool, beside the one screen on the calling thread: the run
+// makes the windows that a worker takes a screen up in, the screen that printed goes on taking
+// keys, and the run ends once the report has ended.
+TEST_F(ScreenRuns, AReportStartedFromTheScreenRunsOnAWorkerAndTheScreenGoesOn) {
+  // Twice, as the pool's worker is taken again by the second run.
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    const host::screen_run result = run("PRINTER", "key F10\ntype \"after\"\nkey Enter\nkey Esc\n");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_THAT(result.output,
+                testing::MatchesRegex("start PRINTER worker - parent -\n"
+                                      "start REPORTER worker [0-9]+ parent PRINTER\n"
+                                      "end REPORTER\n"
+                                      "  cursor 1 1\n"
+                                      "end PRINTER\n"
+                                      "  1 A 1 = after\n"
+                                      "  cursor 1 1\n"
+                                      "run: 2 screens, [0-9]+ workers, 0 failures\n"));
+  }
 }
 
 TEST_F(ScreenRuns, ABadScriptLineStopsTheRunBeforeAnything) {

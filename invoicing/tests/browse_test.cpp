@@ -75,6 +75,35 @@ TEST_F(Browse, AGroupWithoutAPickOrMatchEndsAsTheIndexDoes) {
   EXPECT_EQ(block()->document.search_state.key_count, 1) << "the keys stay for the next search";
 }
 
+// The interrupt key while the group list fills: the list ends with the rows it has, and the
+// clerk still picks from them.
+TEST_F(Browse, TheInterruptKeyEndsTheGroupListWithTheRowsItHas) {
+  dbselect::script_pick({dbselect::pick_kind::row, 1});
+  bool pressed = false;
+  {
+    // The key goes down at the first read after the first row was posted.
+    const fault_scope press([&](const system_call& call) {
+      if (call.what == system_call::read && !pressed && task.pick_list &&
+          task.pick_list->pick_value != 0) {
+        pressed = true;
+        keyentry::set_key_down(keyentry::key::escape, true);
+        keyentry::set_key_down(keyentry::key::escape, false);
+      }
+      return 0;
+    });
+    invoicing::group();
+  }
+  ASSERT_TRUE(pressed);
+  const std::vector<dbselect::shown_list> lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_EQ(lists[0].rows.size(), 1u) << "the rows after the key are not listed";
+  EXPECT_EQ(lists[0].rows[0].texts[1], "1001");
+  EXPECT_NE(task.exit_code, 14) << "a list with rows is no interrupted walk";
+  EXPECT_EQ(text(zb), "1001");
+  EXPECT_EQ(text(mode_label), "Select:");
+  EXPECT_THAT(shown(), IsEmpty());
+}
+
 TEST_F(Browse, TheInterruptKeyBreaksTheBrowseOff) {
   key(zb, "2*");  // no invoice matches: the walk would go to the end
   bool pressed = false;

@@ -1,4 +1,7 @@
 // The document handlers of the invoice screens.
+#include <latch>
+#include <thread>
+
 #include "common/sales_invoice_record.h"
 #include "invoicing/build_options.h"
 #include "invoicing/tests/invoice_fixture.h"
@@ -129,6 +132,44 @@ TEST_F(Handlers, AnInvoiceThatAnotherStationHoldsCannotBeChanged) {
   EXPECT_FALSE(record::WarnPWSLockSet());
   EXPECT_EQ(bob.ask("unlock", address), "1");
   EXPECT_FALSE(record::TestLock(db, address, 0));
+}
+
+// A task of this station that is not one of the clerk's screens (a thread of its own) holds the
+// invoice: the change is refused as for another station, and nothing is left locked here.
+TEST_F(Handlers, AnInvoiceThatAnotherTaskOfThisStationHoldsCannotBeChanged) {
+  const dma address = invoice("1002");
+  std::latch held(1), checked(1), freed(1);
+  std::thread other([&] {
+    find_pws();
+    EXPECT_FALSE(record::TestLock(db, address, record::test_lock::keep));
+    held.count_down();
+    checked.wait();
+    record::rcdunlok(db, address);
+    freed.count_down();
+  });
+  held.wait();
+  show_invoice("1002");
+  at(ds);
+  const std::string stored = text(ds);
+  field::fld_put(0, prompt(ds), 1, "Changed here");
+  task.last_key = 0;
+  invoicing::did_it_change();
+  EXPECT_THAT(shown(), ElementsAre(AllOf(StartsWith("2000000 User "),
+                                         HasSubstr("has this record locked. Try editing later."))));
+  EXPECT_EQ(document().change_mode, 0);
+  EXPECT_EQ(text(ds), stored);
+  EXPECT_EQ(text(mode_label), "Select:");
+  EXPECT_FALSE(record::WarnPWSLockSet());
+  checked.count_down();
+  freed.wait();
+  other.join();
+
+  // Once it is let go the change takes the invoice's lock here.
+  field::fld_put(0, prompt(ds), 1, "Changed here");
+  invoicing::did_it_change();
+  EXPECT_THAT(shown(), IsEmpty());
+  EXPECT_EQ(document().change_mode, 1);
+  EXPECT_TRUE(document().loaded_record->kind & buf_tags::locked_copy);
 }
 
 TEST_F(Handlers, QuitAsksWhenChangedAndWarnsOfLocksLeft) {

@@ -2,6 +2,7 @@
 #include "common/sales_invoice_record.h"
 #include "invoicing/filing.h"
 #include "invoicing/tests/invoice_fixture.h"
+#include "platform/acctutil/acctutil.h"
 #include "platform/error/transcript.h"
 #include "platform/index/index.h"
 #include "platform/journal/transactions.h"
@@ -162,6 +163,71 @@ TEST_F(Remove, AFailedWriteGivesTheGroupUpAndSaysSo) {
   EXPECT_EQ(transactions("1004"), links);
   EXPECT_EQ(transaction_state(links[0]) & tx_field::voided, 0);
   EXPECT_EQ(lot_stock(), before);
+}
+
+// The stored transaction is gone behind the invoice's back: the invoice loads without amounts,
+// and its void, which needs the transaction it turns round, is refused with nothing changed.
+TEST_F(Remove, AVoidOfAnInvoiceWhoseTransactionDoesNotReadIsRefused) {
+  file_invoice();
+  const int64_t before = lot_stock();
+  const int logged = change_log_entries();
+  const std::vector<int64_t> links = transactions("1004");
+  ASSERT_TRUE(record::rcdel(db, record::rcredl(db, links[0])));
+  remove("1004", "V");
+  const texts messages = shown();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_THAT(messages, Contains("400 Void, Delete or Quit"));
+  EXPECT_EQ(messages.back(),
+            "4 ?Invoice 1004 was not written: its ledger transaction can't be read. Nothing was "
+            "changed.");
+  EXPECT_EQ(status("1004") & inv::status_bit::voided, 0);
+  EXPECT_EQ(transactions("1004"), links);
+  EXPECT_EQ(lot_stock(), before);
+  EXPECT_EQ(change_log_entries(), logged);
+}
+
+// The invoice's date after the period's end: under the period rule the remove is refused, else
+// asked, and a user exempt from the rule is asked too.
+TEST_F(Remove, ADateOutsideThePeriodIsRefusedUnderTheRuleElseAsked) {
+  file_invoice();  // dated 03/02/2026
+  {
+    const unique_buf defaults(record::rconel(db, defaults_record));
+    field::fld_put(defaults.get(), acctutil::period_end_field, acctutil::period_end_occurrence,
+                   "02/28/2026");
+    ASSERT_NE(record::rcwrt(db, defaults.get()), 0);
+  }
+  const int64_t before = lot_stock();
+  const struct {
+    bool rule, exempt;
+    const char* answer;  // to the period's question
+    std::vector<std::string> messages;
+    bool voided;
+  } cases[] = {
+      {true, false, "", {"400 Void, Delete or Quit", "4 Date is outside current period"}, false},
+      {false,
+       false,
+       "N",
+       {"400 Void, Delete or Quit", "420 Date is outside current period - void anyway"},
+       false},
+      {true,
+       true,
+       "Y",
+       {"400 Void, Delete or Quit", "420 Date is outside current period - void anyway"},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(join(c.rule, c.exempt, c.answer));
+    gbl().option_bits.assign(0x4000000, c.rule);
+    if (*c.answer) error::script_answer("outside current period", c.answer);
+    show_invoice("1004");
+    block()->period_exempt = c.exempt ? 1 : 0;
+    error::script_answer("Delete or Quit", "V");
+    invoicing::delet();
+    EXPECT_EQ(shown(), c.messages);
+    EXPECT_EQ((status("1004") & inv::status_bit::voided) != 0, c.voided);
+    EXPECT_EQ(lot_stock(), c.voided ? before + 10 * 10'000 : before);
+  }
+  gbl().option_bits.assign(0x4000000, false);
 }
 
 struct RemoveWithoutDeleteRight : Remove {

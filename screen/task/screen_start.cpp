@@ -397,7 +397,6 @@ bool start_once(PWS& pws, uint16_t flags, int16_t from_first, uint16_t number,
     place_popup(pws, pending.record);
   }
 
-  pws.prompt_count = 0;  // the loop builds the items again
   keyentry::flush_keys();
   clear_flag(pws, lists_off);
   zap_hot_picture(pws);
@@ -415,6 +414,7 @@ bool start_once(PWS& pws, uint16_t flags, int16_t from_first, uint16_t number,
   // The first main menu makes this thread the menu thread, which stays here until the run ends.
   GBL& global = gbl();
   if ((pending.start_flags & started_as::main_menu) && !global.run_flags.has(menu_running)) {
+    pws.prompt_count = 0;  // the loop builds the items of the menu
     take_pending_record(pws);
     std::snprintf(pws.screen_name, sizeof pws.screen_name, "%s", pending.name.c_str());
     run_menu_thread(pws, [&hold] { hold.release(); });
@@ -427,8 +427,11 @@ bool start_once(PWS& pws, uint16_t flags, int16_t from_first, uint16_t number,
   }
   pws.window_resized = 0;
   if (has_flag(pws, in_thread_screen)) {
+    pws.prompt_count = 0;  // the loop builds the items of the new screen
     run_here(pws, hold);
   } else {
+    // The screen runs in a new work space of the worker, whose loop builds its items; the
+    // caller's screen goes on with its own, as a handler that prints or opens a screen returns.
     hand_over(pws,
               {std::exchange(pending.record, nullptr), pending.name, flags, pending.start_flags,
                pending.popup_style},

@@ -9,9 +9,13 @@
 #include "common/task_flags.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
+#include "platform/keyentry/key_codes.h"
+#include "platform/keyentry/key_queue.h"
+#include "platform/run/run.h"
 #include "platform/string/text.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/prompt_api.h"
+#include "screen/task/work_space.h"
 
 namespace {
 
@@ -118,6 +122,24 @@ void nest() {
   screen::pmtfunc(module.c_str(), function.c_str(), argument.c_str(), "", "", 0, &out);
 }
 
+// A report screen started from a handler as a print is: the handler does not wait for its end,
+// but drives it through its key queue as a user would, here with Esc.
+void print_report() {
+  PWS& pws = record_call();
+  const std::string name = pws.entry_arg;
+  pws.report_running = 1;
+  pws.pws_child = nullptr;
+  const int ran = run::run_report(name);
+  screen::PutPWS(&pws);
+  if (!ran) return;
+  PWS* const child = pws.pws_child.load();
+  if (!child || !screen::use_pws(child)) return;
+  keyentry::press_key(*child, keyentry::key_code::esc);
+  keyentry::wait_input_done(*child);
+  screen::PutPWS(&pws);
+  screen::release_pws(child);
+}
+
 const module_handler entries[] = {
     {test_handler::record, "record", record},
     {test_handler::repeat, "repeat", repeat},
@@ -139,6 +161,7 @@ const module_handler entries[] = {
     {test_handler::protect_label, "protect_label", protect_label},
     {test_handler::check_required, "check_required", check_required},
     {test_handler::wait_run_end, "wait_run_end", wait_run_end},
+    {test_handler::print_report, "print_report", print_report},
 };
 
 }  // namespace

@@ -45,6 +45,9 @@ inline constexpr int16_t vanish_label = 17;    // hides the prompt (argument 1) 
 inline constexpr int16_t protect_label = 18;   // makes the prompt display only
 inline constexpr int16_t check_required = 19;  // `ck_required`
 inline constexpr int16_t wait_run_end = 20;    // waits until `run_state` is no longer 0
+inline constexpr int16_t print_report = 21;    // starts the screen named in its text as a
+                                               // report not waited for, as printing does, gives
+                                               // it Esc and waits until it has taken the key
 }  // namespace test_handler
 
 // Where the screen stood when a handler ran: what the prompt loop's tests follow.
