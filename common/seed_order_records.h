@@ -210,6 +210,12 @@ inline constexpr int seeds_per_pound = 21;  // text: a whole number
 inline constexpr int weed_name = 46;
 inline constexpr int weed_state = 48;
 inline constexpr int weed_mark = 49;  // 'P' prohibited in that state
+// The lot's price data, lists separated by 0xFF (the parent's when the lot's own are empty): price
+// codes, quantity breaks (hundredths of the line's unit) and prices (ten-thousandths).
+inline constexpr int price_codes = 43;
+inline constexpr int price_breaks = 44;
+inline constexpr int prices = 45;
+inline constexpr int unit_code = 156;  // text: the lot's unit code
 }  // namespace seed_lot
 
 // An inventory record as an order line links it.
@@ -223,4 +229,8 @@ inline constexpr int order_links = 2;          // number, per occurrence
 inline constexpr int parent = 22;              // number: links and names come from the parent
 inline constexpr int sales_account_main = 4;   // number, occurrence 3
 inline constexpr int sales_account_level = 5;  // number, occurrence 3
+// The item's price data, taken for a lot that has none: codes, breaks and prices as a lot's.
+inline constexpr int price_codes = 8;
+inline constexpr int price_breaks = 9;
+inline constexpr int prices = 10;
 }  // namespace seed_item

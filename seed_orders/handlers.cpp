@@ -66,7 +66,6 @@ std::vector<std::string> take_recorded_calls() {
 
 void file() { record_call("file"); }
 void savefile() { record_call("savefile"); }
-void price_line(int, int mode) { record_call("price_line " + std::to_string(mode)); }
 void post_order(buf_block*, buf_block*) { record_call("post_order"); }
 void unpost_order(buf_block*, dma address) {
   record_call("unpost_order " + std::to_string(address));
