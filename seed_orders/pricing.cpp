@@ -46,6 +46,11 @@ std::string text_of(buf_block* record, int field_number) {
   return record ? field::fld_text(record, field_number, 1) : std::string();
 }
 
+// A list of one element per occurrence, joined by 0xFF.
+std::string list_of(buf_block* record, int field_number) {
+  return record ? field::fld_text(record, field_number, 0) : std::string();
+}
+
 bool has_class(buf_block* item, std::string_view code) {
   return item && text::set_has(text_of(item, seed_item::item_class), code);
 }
@@ -128,20 +133,20 @@ std::optional<int64_t> price_for(const work_block& block, buf_block* lot,
 glnzb::price_data price_data_of(int db, buf_block* lot, buf_block* item) {
   glnzb::price_data data;
   if (lot) {
-    data = {text_of(lot, seed_lot::price_codes), text_of(lot, seed_lot::price_breaks),
-            text_of(lot, seed_lot::prices)};
+    data = {list_of(lot, seed_lot::price_codes), list_of(lot, seed_lot::price_breaks),
+            list_of(lot, seed_lot::prices)};
     if (data.empty()) {
       const unique_buf parent = read(db, field::fld_num(lot, seed_lot::parent, 1));
       if (parent) {
-        data = {text_of(parent.get(), seed_lot::price_codes),
-                text_of(parent.get(), seed_lot::price_breaks),
-                text_of(parent.get(), seed_lot::prices)};
+        data = {list_of(parent.get(), seed_lot::price_codes),
+                list_of(parent.get(), seed_lot::price_breaks),
+                list_of(parent.get(), seed_lot::prices)};
       }
     }
   }
-  if (data.empty() && item && !text_of(item, seed_item::price_codes).empty()) {
-    data = {text_of(item, seed_item::price_codes), text_of(item, seed_item::price_breaks),
-            text_of(item, seed_item::prices)};
+  if (data.empty() && item && !list_of(item, seed_item::price_codes).empty()) {
+    data = {list_of(item, seed_item::price_codes), list_of(item, seed_item::price_breaks),
+            list_of(item, seed_item::prices)};
   }
   return data;
 }

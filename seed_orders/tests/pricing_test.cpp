@@ -10,15 +10,11 @@ namespace {
 
 using namespace seed_orders;
 
-constexpr char demo_codes[] =
-    "A\xff"
-    "A";
-constexpr char demo_breaks[] =
-    "0\xff"
-    "10000";  // from 0 and from 100 units
-constexpr char demo_prices[] =
-    "420000\xff"
-    "405000";
+// A list field, one element per occurrence.
+void put_list(buf_block* r, int field_number, std::initializer_list<const char*> items) {
+  int occurrence = 1;
+  for (const char* item : items) field::fld_put(r, field_number, occurrence++, item);
+}
 
 struct SeedPricing : seed_test {
   void SetUp() override {
@@ -38,9 +34,9 @@ struct SeedPricing : seed_test {
     ASSERT_NE(l602, 0);
     ASSERT_NE(soybean, 0);
     change(l601, [](buf_block* r) {
-      field::fld_put(r, seed_lot::price_codes, 1, demo_codes);
-      field::fld_put(r, seed_lot::price_breaks, 1, demo_breaks);
-      field::fld_put(r, seed_lot::prices, 1, demo_prices);
+      put_list(r, seed_lot::price_codes, {"A", "A"});
+      put_list(r, seed_lot::price_breaks, {"0", "10000"});  // from 0 and from 100 units
+      put_list(r, seed_lot::prices, {"420000", "405000"});
     });
   }
   // A line of the soybean with a lot and a quantity.
@@ -63,7 +59,7 @@ TEST_F(SeedPricing, TheArithmeticOfALineIsExact) {
   EXPECT_EQ(price_per_pound(486'000, 54'096'000), 8'984);
   EXPECT_EQ(price_per_pound(486'000, 0), std::nullopt);
   EXPECT_EQ(mix_unit_price(10'000, 0), std::nullopt);
-  EXPECT_EQ(discounted_amount(INT64_MAX / 2, 20'000, 0), std::nullopt);
+  EXPECT_EQ(discounted_amount(INT64_MAX / 2, INT64_MAX / 2, 0), std::nullopt);
 }
 
 TEST_F(SeedPricing, PriceLineWritesAmountsTaxesAndTotals) {
@@ -98,9 +94,10 @@ TEST_F(SeedPricing, TwoLinesOfOneGroupArePricedForTheirSum) {
   price_line(db, 0);
   EXPECT_EQ(text(am, 1), "243000");
   EXPECT_EQ(text(gt), "486000");
-  // 45.08 lb a unit: 120 units are 5,409.6 lb.
-  EXPECT_EQ(text(tp), "5,409.6");
-  EXPECT_EQ(text(p1), "8984");
+  // 50 lb a unit: 120 units are 6,000 lb, at 0.81 a pound.
+  EXPECT_EQ(text(lb, 1), "3,000");
+  EXPECT_EQ(text(tp), "6,000");
+  EXPECT_EQ(text(p1), "8100");
 }
 
 TEST_F(SeedPricing, ALineWithAPriceKeepsItAndOtherPriceDataLeaveTheGroup) {
@@ -126,11 +123,7 @@ TEST_F(SeedPricing, ALineWithAPriceKeepsItAndOtherPriceDataLeaveTheGroup) {
 }
 
 TEST_F(SeedPricing, APriceBreakThatIsNoNumberIsToldAndTheLineKeepsWhatWasTyped) {
-  change(l601, [](buf_block* r) {
-    field::fld_put(r, seed_lot::price_breaks, 1,
-                   "0\xff"
-                   "1OO");
-  });
+  change(l601, [](buf_block* r) { put_list(r, seed_lot::price_breaks, {"0", "1OO"}); });
   soy_line(1, l601, "120");
   put_slot(wb(), up, "", 1);
   task.cur_line = 1;

@@ -37,6 +37,16 @@ class seed_demo {
     // seed; L602 came from it.
     const dma l601 = lot("L601", soy, "50", "9200", "9800", 0);
     const dma l602 = lot("L602", soy, "50", "9000", "9900", l601);
+    // L601's prices (L602 takes them as its parent's): code A at 42.0000, and 40.5000 from 100
+    // units (a break of 10000 hundredths).
+    record_editor::change(db_, l601)
+        .text(seed_lot::price_codes, "A", 1)
+        .text(seed_lot::price_codes, "A", 2)
+        .text(seed_lot::price_breaks, "0", 1)
+        .text(seed_lot::price_breaks, "10000", 2)
+        .text(seed_lot::prices, "420000", 1)
+        .text(seed_lot::prices, "405000", 2)
+        .write();
 
     const dma miller = find(db_, file_kind::name, "C100");
     const dma smith = find(db_, file_kind::name, "C200");
