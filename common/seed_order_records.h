@@ -218,6 +218,17 @@ inline constexpr int prices = 45;
 inline constexpr int unit_code = 156;  // text: the lot's unit code
 }  // namespace seed_lot
 
+// What the seed edition keeps in a customer record besides the house's fields
+// (common/customer_record.h).
+namespace seed_customer {
+inline constexpr int comments = 7;        // text, per occurrence: a comment line for the order
+inline constexpr int default_ob = 10;     // text: the default of OB
+inline constexpr int default_wa = 27;     // text: the default of WA
+inline constexpr int licence_texts = 39;  // text, per occurrence: the licence text for ZO
+inline constexpr int licence_codes = 46;  // text, per occurrence: the item code it is for
+inline constexpr int status = 63;         // text: the status letters
+}  // namespace seed_customer
+
 // An inventory record as an order line links it.
 namespace seed_item {
 inline constexpr int number = 1;               // text

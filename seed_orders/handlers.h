@@ -24,6 +24,11 @@ void label();
 void flag();
 void did_it_change();
 void show_inv();
+void order();
+void date();
+void name();
+void account();
+void terms();
 
 // The order's lines priced and its totals made again; `totals_only` from the loader, which leaves
 // the mix line's price and the below-cost notice alone.

@@ -200,7 +200,7 @@ void put_customer(PWS& task, work_block& block, int db, buf_block* order) {
   put_slot(block, na, field::fld_text(name.get(), get::name_field::id, 1));
   put_slot_link(block, na, link);
   put_slot(block, address_line, name_address_text(name.get()));
-  sales::fill_ship_to_choices(task, name.get(), db, prompt_of(block, st), true);
+  fill_ship_to_choices(task, block, name.get());
   std::string work;
   uint16_t tax_flag = 0;
   block.order_tax_rate =

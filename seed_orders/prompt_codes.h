@@ -91,6 +91,12 @@ enum slot : uint16_t {
   vt = 87,
   vx = 88,
   am = 110,
+  // The header handlers' prompts.
+  ob = 8,
+  zo = 17,
+  os = 27,
+  wa = 46,
+  tra = 107,
 };
 static_assert(prompt_codes[on] == "ON" && prompt_codes[od] == "OD" && prompt_codes[ag] == "AG");
 static_assert(prompt_codes[fl] == "FL" && prompt_codes[in] == "IN" && prompt_codes[lg] == "LG");
@@ -98,6 +104,8 @@ static_assert(prompt_codes[eu] == "EU" && prompt_codes[wvl] == "WVL" && prompt_c
 static_assert(prompt_codes[qe] == "QE" && prompt_codes[ps] == "PS" && prompt_codes[uc] == "UC");
 static_assert(prompt_codes[lb] == "LB" && prompt_codes[p1] == "P1" && prompt_codes[di] == "DI");
 static_assert(prompt_codes[vr] == "VR" && prompt_codes[vx] == "VX" && prompt_codes[am] == "AM");
+static_assert(prompt_codes[ob] == "OB" && prompt_codes[zo] == "ZO" && prompt_codes[os] == "OS");
+static_assert(prompt_codes[wa] == "WA" && prompt_codes[tra] == "TRA");
 static_assert(prompt_codes[co] == "CO" && prompt_codes[zw] == "ZW" && prompt_codes[gt] == "GT");
 
 // Which prompt filing copies whole into which text field of the order, and loading back, in map

@@ -6,8 +6,11 @@
 #include "common/gbl.h"
 #include "common/index_key.h"
 #include "common/seed_order_records.h"
+#include "platform/basecore/object_table.h"
+#include "platform/field/field.h"
 #include "platform/string/text.h"
 #include "record/indexes.h"
+#include "record/records.h"
 #include "tools/mkcompany/record_editor.h"
 
 namespace mkcompany {
@@ -84,6 +87,22 @@ class seed_demo {
     record_editor::change(db_, hybrid).link(seed_item::order_links, order_7000, 1).write();
     record_editor::change(db_, l601).link(seed_lot::order_links, order_7000, 1).write();
     record_editor::change(db_, l602).link(seed_lot::order_links, order_7001, 1).write();
+
+    // The seed customers: C100 wants organic seed, prices by code A and has a comment line for the
+    // order and one that stays in the office; C300 has a hold on all activity.
+    const auto customer_of = [&](dma name) {
+      const unique_buf record(record::rcred(db_, name));
+      return field::fld_num(record.get(), 1, 1);
+    };
+    record_editor::change(db_, customer_of(miller))
+        .text(seed_customer::status, "9")
+        .text(2, "A")
+        .text(seed_customer::comments, "|Call before delivery", 1)
+        .text(seed_customer::comments, ";internal", 2)
+        .write();
+    record_editor::change(db_, customer_of(find(db_, file_kind::name, "C300")))
+        .text(seed_customer::status, "2")
+        .write();
 
     record_editor::create(db_, "DOCNUMBER")
         .text(1, "ZR")
