@@ -44,6 +44,7 @@ const module_handler entries[] = {
     {11, "order", order},
     {12, "date", date},
     {13, "name", name},
+    {14, "inventory", inventory},
     {15, "account", account},
     {16, "terms", terms},
     {18, "savefile", savefile},

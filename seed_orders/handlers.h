@@ -29,6 +29,7 @@ void date();
 void name();
 void account();
 void terms();
+void inventory();
 
 // The order's lines priced and its totals made again; `totals_only` from the loader, which leaves
 // the mix line's price and the below-cost notice alone.

@@ -72,12 +72,7 @@ uint16_t order_day(const work_block& block) {
 }
 
 void tax_rate_of(PWS& task, work_block& block, dma name, dma ship_to) {
-  std::string work;
-  uint16_t tax_flag = 0;
-  block.order_tax_rate =
-      taxrates::get_tax_rate(task.dataset, name, ship_to, order_day(block), work, tax_flag,
-                             block.tax_text, sizeof block.tax_text, nullptr);
-  text::copy_text(block.tax_text2, sizeof block.tax_text2, work);
+  take_tax_rate(block, task.dataset, name, ship_to, order_day(block));
 }
 
 // The customer's terms: its terms text, else the words of its terms code; parsed into the block.
@@ -383,6 +378,18 @@ void other_name(PWS& task, work_block& block, uint16_t prompt) {
 }
 
 }  // namespace
+
+void take_tax_rate(work_block& block, int db, dma name, dma ship_to, uint16_t day) {
+  std::string work;
+  uint16_t exempt = 0;
+  char code[sizeof block.tax_text2] = {};
+  block.order_tax_rate =
+      taxrates::get_tax_rate(db, name, ship_to, day, work, exempt, code, sizeof code, nullptr);
+  // The first text marks an exempt customer, whose new lines are not taxable; the second is the
+  // area's code.
+  text::copy_text(block.tax_text, sizeof block.tax_text, exempt ? "EXEMPT" : "");
+  text::copy_text(block.tax_text2, sizeof block.tax_text2, code);
+}
 
 void fill_ship_to_choices(PWS& task, const work_block& block, buf_block* name) {
   // The one ship-to of a customer is put into ST by the customer entry itself.

@@ -302,9 +302,10 @@ void price_mix(const work_block& block, int db, int current, order_totals& total
 // A line's pounds and price per pound into "LB" and "PP"; the pounds.
 int64_t weigh_line(const work_block& block, int line, const line_records& records) {
   int64_t q = quantity_at(block, line);
-  if (slot_text(block, qo, line).empty() || q == 0) return 0;
-  const glnzb::unit_figures figures = figures_of(records.lot.get());
   const std::string unit = slot_text(block, um, line);
+  // A line without a unit has no pounds.
+  if (slot_text(block, qo, line).empty() || q == 0 || unit.empty()) return 0;
+  const glnzb::unit_figures figures = figures_of(records.lot.get());
   int64_t p = whole(block, up, line);
   q = glnzb::convert_qty_units(q, unit, "L", figures).value_or(q);
   p = glnzb::convert_qty_value(p, unit, "L", figures).value_or(p);

@@ -36,6 +36,11 @@ class seed_demo {
   void fill() {
     const dma soy = variety(soybean, "SOYBEAN", "PRAIRIE 2950", "SOY", "U");
     const dma hybrid = variety(corn, "HYBRID", "X8120", "CORN", "80M");
+    // INOC-S: a non-seed item, taxable, at 12.5000 a unit.
+    record_editor::change(db_, variety("INOC-S", "INOCULANT", "SOY", "", "U"))
+        .text(seed_item::item_class, "NSD")
+        .text(seed_item::unit_cost, "80000")
+        .write();
     // L601: 50 lb a unit at 92 percent germination and 98 percent purity, 45.08 lb of pure live
     // seed; L602 came from it.
     const dma l601 = lot("L601", soy, "50", "9200", "9800", 0);
