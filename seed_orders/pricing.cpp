@@ -307,7 +307,14 @@ int64_t weigh_line(const work_block& block, int line, const line_records& record
   if (slot_text(block, qo, line).empty() || q == 0 || unit.empty()) return 0;
   const glnzb::unit_figures figures = figures_of(records.lot.get());
   int64_t p = whole(block, up, line);
-  q = glnzb::convert_qty_units(q, unit, "L", figures).value_or(q);
+  // A unit whose pounds are unknown gives the line none, rather than its count as pounds.
+  const auto pounds = glnzb::convert_qty_units(q, unit, "L", figures);
+  if (!pounds) {
+    put_slot(block, lb, "", line);
+    put_slot(block, pp, "", line);
+    return 0;
+  }
+  q = *pounds;
   p = glnzb::convert_qty_value(p, unit, "L", figures).value_or(p);
   if (converts_by_weight(block, line)) {
     int64_t q2 = 0, p2 = 0;

@@ -171,4 +171,37 @@ TEST_F(SeedPricing, TheBelowCostNoticeComesOncePerLine) {
   EXPECT_THAT(shown(), IsEmpty());
 }
 
+TEST_F(SeedPricing, AMixLineIsPricedFromItsSeedComponents) {
+  const dma hybrid = find(file_kind::inventory, "CN-8120");
+  const dma inoculant = find(file_kind::inventory, "INOC-S");
+  change(hybrid, [](buf_block* r) { field::fld_put(r, seed_item::item_class, 1, "OSM"); });
+  put_slot_link(wb(), in, hybrid, 1);
+  put_slot(wb(), um, "U", 1);
+  soy_line(2, l601, "10");
+  put_slot(wb(), up, "420000", 2);
+  soy_line(3, l601, "20");
+  put_slot(wb(), up, "405000", 3);
+  put_slot_link(wb(), in, inoculant, 4);
+  put_slot(wb(), qo, "4", 4);
+  put_slot(wb(), up, "125000", 4);
+  task.cur_line = 3;
+  price_line(db, 0);
+  EXPECT_EQ(text(qo, 1), "30");
+  EXPECT_EQ(text(up, 1), "410000");  // 1,230.00 over 30 units
+  EXPECT_EQ(text(am, 1), "123000");
+  EXPECT_EQ(text(am, 2), "");  // priced into the mix
+  EXPECT_EQ(text(am, 3), "");
+  EXPECT_EQ(text(am, 4), "5000");  // the non-seed line counts on its own
+  EXPECT_EQ(text(gt), "128000");
+  EXPECT_EQ(text(lb, 2), "500");  // weighed, 50 lb a unit
+  EXPECT_EQ(text(lb, 1), "");     // the mix's own unit has no known weight
+  EXPECT_EQ(text(tp), "0");
+
+  // Components whose quantities total 0 leave the mix line's price as it was.
+  put_slot(wb(), qo, "0", 2);
+  put_slot(wb(), qo, "0", 3);
+  price_line(db, 0);
+  EXPECT_EQ(text(up, 1), "410000");
+}
+
 }  // namespace
