@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed \
+  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines \
   configure
 
 demo: configure
@@ -170,6 +170,10 @@ bench-filing: configure
 bench-seed: configure
 	cmake --build --preset $(PRESET) --target seed_browse_bench
 	$(BIN)/seed_browse_bench
+
+bench-seed-lines: configure
+	cmake --build --preset $(PRESET) --target seed_lines_bench
+	$(BIN)/seed_lines_bench
 
 bench-post: configure
 	cmake --build --preset $(PRESET) --target post_bench
