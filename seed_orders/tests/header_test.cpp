@@ -3,9 +3,14 @@
 // terms.
 #include "common/customer_record.h"
 #include "platform/acctutil/acctutil.h"
+#include "platform/basecore/object_table.h"
 #include "platform/error/transcript.h"
+#include "sales/defaults_cache.h"
+#include "screen/prompt/prompt_items.h"
 #include "screen/prompt/screen_record.h"
+#include "screen/task/work_space.h"
 #include "seed_orders/tests/seed_fixture.h"
+#include "tools/screen_text/screen_text.h"
 
 namespace {
 
@@ -286,6 +291,61 @@ TEST_F(SeedHeader, TheDateBecomesTheDefaultDate) {
   enter(od, "13/45/2026");
   date();
   EXPECT_EQ(std::string(wb().date_text), "03/15/2026");
+}
+
+// Two screens of the order at once, each pricing with its own customer's tax rate.
+TEST_F(SeedHeader, EachTaskPricesWithTheTaxRateOfItsOwnCustomer) {
+  const auto type_at = [&](PWS& at, slot s, std::string_view typed) {
+    at.cur_prompt = prompt(s);
+    at.cur_line = 1;
+    field::fld_put(0, prompt(s), 1, typed);
+    std::snprintf(at.input_text, sizeof at.input_text, "%.*s", static_cast<int>(typed.size()),
+                  typed.data());
+    at.exit_code = 1;
+    at.last_key = 0;
+  };
+  const auto taxable_line = [&](PWS& at) {
+    field::fld_put(0, prompt(up), 1, "1000000");
+    field::fld_put(0, prompt(tx), 1, "Y");
+    at.cur_line = 1;
+    price_line(db, 0);
+    return field::fld_text(0, prompt(gt), 1);
+  };
+
+  type_at(task, na, "C100");  // Iowa
+  seed_orders::name();
+  told();
+
+  PWS& other = *screen::CreatePWS(nullptr);
+  other.dataset = task.dataset;
+  screen_text::parsed_screen parsed = screen_text::parse(seed_screen_file(), "ZR.screen");
+  other.screen_record = parsed.record.release();
+  other.data_record = record::rctmp();
+  std::snprintf(other.screen_name, sizeof other.screen_name, "ZR");
+  screen::nullscreenarrays(other.screen_record);
+  ini();
+  work_block& second = *block_of(other);
+  type_at(other, na, "C200");
+  seed_orders::name();
+  type_at(other, st, "S201");  // Minnesota
+  seed_orders::name();
+  told();
+  const std::string other_total = taxable_line(other);
+
+  screen::PutPWS(&task);
+  const std::string own_total = taxable_line(task);
+  EXPECT_NE(wb().order_tax_rate, second.order_tax_rate);
+  EXPECT_EQ(own_total, std::to_string(10'000 + wb().order_tax_rate / 100));
+  EXPECT_EQ(other_total, std::to_string(10'000 + second.order_tax_rate / 100));
+  EXPECT_EQ(own_total, "10650");  // 6.5 percent
+
+  screen::PutPWS(&other);
+  drop_loaded_order(other, second);
+  basecore::buf_free(std::exchange(second.scratch_record, nullptr));
+  close_filing_events(second.events);
+  sales::give_back_defaults(second.defaults);
+  screen::PutPWS(&task);
+  told();
 }
 
 }  // namespace
