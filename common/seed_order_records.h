@@ -239,6 +239,15 @@ inline constexpr int sales_account_main = 5;   // number, occurrence 3
 inline constexpr int sales_account_level = 6;  // number, occurrence 3
 }  // namespace seed_lot
 
+// A customer's price of an item (file "PRICETABLE").
+namespace price_table {
+inline constexpr std::string_view file_name = "PRICETABLE";
+inline constexpr int customer_index = 1;  // the customer's ID, then the item
+inline constexpr int customer_id = 1;     // text: the name's ID
+inline constexpr int item = 1;            // number: the inventory record
+inline constexpr int price = 2;           // text: ten-thousandths
+}  // namespace price_table
+
 // What the seed edition keeps in a customer record besides the house's fields
 // (common/customer_record.h).
 namespace seed_customer {

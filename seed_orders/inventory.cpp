@@ -12,6 +12,7 @@
 #include "platform/_glnget/glnget.h"
 #include "platform/_glnget/pick_variety.h"
 #include "platform/_glnzb/origin_text.h"
+#include "platform/_glnzb/price_table.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/basecore/object_table.h"
 #include "platform/error/messages.h"
@@ -35,6 +36,7 @@ constexpr uint32_t discount_question_flags = 0x400;
 constexpr size_t description_limit = 199, account_text_limit = 200, price_code_limit = 8;
 constexpr uint64_t refused_bit = 0x8000;
 constexpr int account_occurrence = 3;
+constexpr size_t customer_id_limit = 18;
 
 unique_buf read(int db, dma link) { return unique_buf(link ? record::rcred(db, link) : nullptr); }
 
@@ -239,7 +241,7 @@ void lot_values(work_block& block, int db, int line, buf_block* lot, buf_block* 
 }
 
 // The customer's own price of the item, from its item list.
-void special_price(work_block& block, int db, int line, dma item_link, dma lot_link) {
+void special_price(work_block& block, int db, dma item_link, dma lot_link) {
   block.has_special_price = 0;
   block.special_price = 0;
   block.item_price_code[0] = 0;
@@ -269,7 +271,14 @@ void special_price(work_block& block, int db, int line, dma item_link, dma lot_l
     }
     break;
   }
-  (void)line;
+  if (!block.has_special_price && block.settings.use_price_table) {
+    const int64_t price = glnzb::price_table_lookup(
+        db, text_of(name.get(), get::name_field::id).substr(0, customer_id_limit), item_link);
+    if (price) {
+      block.special_price = price;
+      block.has_special_price = 1;
+    }
+  }
 }
 
 }  // namespace
@@ -379,7 +388,7 @@ void inventory() {
       put_slot(block, pa, pack_default, line);
     }
 
-    special_price(block, db, line, choice.item, choice.lot);
+    special_price(block, db, choice.item, choice.lot);
     recompute_line(*task, db);
 
     if (slot_text(block, de, line).empty()) {

@@ -40,6 +40,10 @@ struct SeedInventory : seed_test {
     seed_orders::name();
     told();
   }
+  dma customer_record(std::string_view id) const {
+    const unique_buf name(record::rcred(db, find(file_kind::name, id)));
+    return field::fld_num(name.get(), 1, 1);
+  }
   dma soybean = 0, hybrid = 0, inoculant = 0, l601 = 0, l602 = 0;
 };
 
@@ -201,6 +205,30 @@ TEST_F(SeedInventory, Line501IsRefused) {
   EXPECT_EQ(text(qo, 501), "");
   EXPECT_EQ(text(up, 501), "");
   EXPECT_EQ(link(in, 501), 0);
+}
+
+TEST_F(SeedInventory, TheCustomersOwnPriceWinsAndThePriceTableServesWithItsSetting) {
+  change(customer_record("C100"), [&](buf_block* r) {
+    field::fld_put_num(r, customer::special_prices, 1, soybean);
+    field::fld_put(r, seed_customer::special_price, 1, "390000");
+    field::fld_put(r, seed_customer::item_price_code, 1, "B");
+  });
+  type_customer("C100");
+  put_slot(wb(), qo, "120", 1);
+  type_item("SB-2950.L601");
+  EXPECT_EQ(text(up), "390000");
+  EXPECT_EQ(std::string(wb().item_price_code), "B");
+
+  for (const auto& [setting, price] :
+       {std::pair{"USEPRICETABLE = Y\n", "2500000"}, std::pair{"", ""}}) {
+    SCOPED_TRACE(setting);
+    begin(setting);
+    type_customer("C200");
+    put_slot(wb(), qo, "2", 1);
+    type_item("CN-8120");
+    EXPECT_EQ(text(up), price);
+  }
+  told();
 }
 
 }  // namespace

@@ -109,6 +109,13 @@ class seed_demo {
         .text(seed_customer::status, "2")
         .write();
 
+    // C200's own price of the hybrid, 250.0000 a unit.
+    record_editor::create(db_, price_table::file_name)
+        .text(price_table::customer_id, "C200")
+        .link(price_table::item, hybrid)
+        .text(price_table::price, "2500000")
+        .write();
+
     record_editor::create(db_, "DOCNUMBER")
         .text(1, "ZR")
         .text(2, "ON")
