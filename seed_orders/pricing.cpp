@@ -12,6 +12,7 @@
 #include "common/find_pws.h"
 #include "common/seed_order_records.h"
 #include "platform/_glnget/glnget.h"
+#include "platform/_glnzb/open_balance.h"
 #include "platform/_glnzb/units.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
@@ -350,7 +351,8 @@ void credit_check(PWS& task, work_block& block, int64_t grand_total) {
   if (!entering || block.credit_warned || block.credit_limit == 0) return;
   acctutil::parse_terms(acctutil::terms_mode::from_text, slot_text(block, te), block.terms_block);
   if (block.terms_block.flags & acctutil::terms_flag::cash) return;
-  if (grand_total + block.credit_balance > block.credit_limit &&
+  const int64_t open = glnzb::open_balance(task.dataset, slot_link(block, na), block.order_address);
+  if (grand_total + block.credit_balance + open > block.credit_limit &&
       !has_flag(task, credit_notice_off)) {
     error::msg_show(credit_message_flags, credit_message);
     block.credit_warned = 1;

@@ -144,6 +144,22 @@ TEST_F(SeedPricing, TheCreditNoticeComesOncePerOrder) {
   put_slot(wb(), up, "1100000", 1);
   price_line(db, 0);
   EXPECT_THAT(shown(), IsEmpty());
+  // The customer's other open orders count: C100's 7000 is 1,220.64 (450.8 at 0.80 and 4 at
+  // 215.00; the voided 6999 is not counted), which takes this order of 100.00 over 150.00.
+  wb().credit_warned = 0;
+  wb().credit_balance = 0;
+  wb().credit_limit = 15'000;
+  put_slot_link(wb(), na, find(file_kind::name, "C100"));
+  put_slot(wb(), up, "1000000", 1);
+  price_line(db, 0);
+  EXPECT_THAT(shown(), ElementsAre("10 Customer exceeds credit limit. Redo as CASH sale"));
+  wb().credit_warned = 0;
+  wb().order_address = order("7000");  // the order on the screen is not counted twice
+  price_line(db, 0);
+  EXPECT_THAT(shown(), IsEmpty());
+  wb().order_address = 0;
+  put_slot_link(wb(), na, 0);
+
   // Cash terms are never checked.
   wb().credit_warned = 0;
   put_slot(wb(), te, "CASH");
