@@ -45,7 +45,7 @@ std::string text_of(buf_block* record, int field_number, int occurrence = 1) {
 }
 
 bool has_class(buf_block* record, int field_number, std::string_view code) {
-  return record && text::set_has(text_of(record, field_number), code);
+  return record && class_has(text_of(record, field_number), code);
 }
 
 // A lot's text, else its parent's.
@@ -231,8 +231,8 @@ void lot_values(work_block& block, int db, int line, buf_block* lot, buf_block* 
   if (!codes.empty()) {
     std::string quality = codes;
     for (const certification_name& c : certifications) {
-      if (text::set_has(codes, c.code)) {
-        quality = text::set_add(codes, c.name);
+      if (class_has(codes, c.code)) {
+        quality = class_add(codes, c.name);
         break;
       }
     }

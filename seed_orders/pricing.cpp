@@ -53,7 +53,11 @@ std::string list_of(buf_block* record, int field_number) {
 }
 
 bool has_class(buf_block* item, std::string_view code) {
-  return item && text::set_has(text_of(item, seed_item::item_class), code);
+  return item && class_has(text_of(item, seed_item::item_class), code);
+}
+
+bool code_character(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 int64_t whole(const work_block& block, slot s, int line) {
@@ -131,6 +135,24 @@ std::optional<int64_t> price_for(const work_block& block, buf_block* lot,
 
 }  // namespace
 
+bool class_has(std::string_view set, std::string_view code) {
+  const std::string wanted = text::text_upper(code);
+  size_t at = 0;
+  while (at < set.size()) {
+    while (at < set.size() && !code_character(set[at])) ++at;
+    size_t end = at;
+    while (end < set.size() && code_character(set[end])) ++end;
+    if (end > at && text::text_upper(set.substr(at, end - at)) == wanted) return true;
+    at = end;
+  }
+  return false;
+}
+
+std::string class_add(std::string_view set, std::string_view code) {
+  if (class_has(set, code)) return std::string(set);
+  return set.empty() ? std::string(code) : std::string(set) + "," + std::string(code);
+}
+
 glnzb::price_data price_data_of(int db, buf_block* lot, buf_block* item) {
   glnzb::price_data data;
   if (lot) {
@@ -168,7 +190,8 @@ void recompute_line(PWS& task, int db) {
   const std::string pack_prefix = slot_text(block, pa, current).substr(0, kev_prefix);
   std::vector<group_line> group;
   int64_t total = 0;
-  const int last = line_count(block);
+  // The current line is of the group even below empty lines.
+  const int last = std::max(line_count(block), current);
   for (int k = 1; k <= last && group.size() < group_limit; ++k) {
     const bool member = kev ? slot_text(block, pa, k).substr(0, kev_prefix) == pack_prefix
                             : slot_link(block, in, k) == item_link && item_link != 0;

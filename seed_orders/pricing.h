@@ -4,12 +4,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/buf_block.h"
 #include "common/pws.h"
 #include "platform/_glnzb/line_price.h"
 
 namespace seed_orders {
+
+// Whether a set of class codes (an item's text 36, a lot's text 18 or 113: codes of letters and
+// digits separated by blanks, commas or other marks) holds the code, as a whole code.
+bool class_has(std::string_view set, std::string_view code);
+// The set with the code appended, separated by a comma, where it is missing.
+std::string class_add(std::string_view set, std::string_view code);
 
 // The lines of the current line's item (one price group) priced together for their summed
 // quantity, where a line's price is still empty (every line at KEV).

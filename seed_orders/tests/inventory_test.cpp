@@ -192,7 +192,7 @@ TEST_F(SeedInventory, AnotherLotOfTheSameItemKeepsTheItemsTexts) {
   EXPECT_EQ(text(de), "MY SOYBEANS");
   EXPECT_EQ(text(tra), "RR2");
   EXPECT_EQ(text(qu), "");
-  EXPECT_EQ(text(td), "");
+  EXPECT_EQ(text(td), "02/15/2026");  // what was typed is gone: L602 takes its parent's
   told();
 }
 

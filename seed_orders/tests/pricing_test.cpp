@@ -220,4 +220,22 @@ TEST_F(SeedPricing, AMixLineIsPricedFromItsSeedComponents) {
   EXPECT_EQ(text(up, 1), "410000");
 }
 
+TEST(SeedClassCodes, ACodeIsMatchedWhole) {
+  const struct {
+    const char* set;
+    const char* code;
+    bool has;
+  } cases[] = {
+      {"NSD", "OSM", false},  // no letters of another code
+      {"NSD", "NSD", true},
+      {"ALC,NSD", "nsd", true},
+      {"VOLSOY140M VOLCORN80M", "VOLCORN80M", true},
+      {"VOLSOY140M", "VOL", false},
+      {"", "NTX", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(class_has(c.set, c.code), c.has) << c.set << " " << c.code;
+  EXPECT_EQ(class_add("CRT", "Certified"), "CRT,Certified");
+  EXPECT_EQ(class_add("CRT,Certified", "Certified"), "CRT,Certified");
+}
+
 }  // namespace

@@ -54,6 +54,9 @@ class seed_demo {
         .text(seed_lot::price_breaks, "10000", 2)
         .text(seed_lot::prices, "420000", 1)
         .text(seed_lot::prices, "405000", 2)
+        .text(seed_lot::hard_seed, "300")  // with the germination of 92 percent, 95
+        .text(seed_lot::purity_lists, "9800")
+        .text(seed_lot::treatment_date, "02/15/2026")
         .write();
 
     const dma miller = find(db_, file_kind::name, "C100");
