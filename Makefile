@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed \
+  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines \
   configure
 
 demo: configure
@@ -47,6 +47,8 @@ demo: configure
 	  --script tools/demo/seed_browse.script --png-dir demo-seed
 	OMBRIX_SEED_EDITION=1 OMBRIX_USER=ORTEGA $(BIN)/ombrix --company demo-seed --screen ZR \
 	  --script tools/demo/seed_salesman.script
+	OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo-seed --screen ZR \
+	  --script tools/demo/seed_lines.script --png-dir demo-seed
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 	$(BIN)/ombrix --company demo --script tools/demo/contact.script
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/resize.script
@@ -185,6 +187,10 @@ bench-filing: configure
 bench-seed: configure
 	cmake --build --preset $(PRESET) --target seed_browse_bench
 	$(BIN)/seed_browse_bench
+
+bench-seed-lines: configure
+	cmake --build --preset $(PRESET) --target seed_lines_bench
+	$(BIN)/seed_lines_bench
 
 bench-post: configure
 	cmake --build --preset $(PRESET) --target post_bench

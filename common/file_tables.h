@@ -27,6 +27,7 @@ enum class file_kind : size_t {
   disbursement,
   sales_contract,
   seed_lot,
+  price_table,
   count,
 };
 
@@ -36,9 +37,9 @@ inline constexpr size_t first_edition_kind = static_cast<size_t>(file_kind::sale
 
 // The dictionary's name for each kind, in the order of `file_kind`.
 inline constexpr std::array<std::string_view, file_kind_count> standard_file_names{
-    "NAME",         "CUSTOMER", "VENDOR",      "EMPLOYEE", "GL", "JOB",      "INVENTORY",
-    "INVENTORYAUX", "CR",       "TRANSACTION", "EE",       "ZB", "DOCNUMBER", "PAYTABLE",
-    "ZK",           "PO",       "CD",          "CONTRACT", "SEEDLOT"};
+    "NAME",         "CUSTOMER", "VENDOR",      "EMPLOYEE", "GL",      "JOB",       "INVENTORY",
+    "INVENTORYAUX", "CR",       "TRANSACTION", "EE",       "ZB",      "DOCNUMBER", "PAYTABLE",
+    "ZK",           "PO",       "CD",          "CONTRACT", "SEEDLOT", "PRICETABLE"};
 
 struct file_table {
   std::atomic<uint16_t> file_number;  // 0: not loaded; set after the handles

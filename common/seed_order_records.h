@@ -210,7 +210,59 @@ inline constexpr int seeds_per_pound = 21;  // text: a whole number
 inline constexpr int weed_name = 46;
 inline constexpr int weed_state = 48;
 inline constexpr int weed_mark = 49;  // 'P' prohibited in that state
+// The lot's price data, lists separated by 0xFF (the parent's when the lot's own are empty): price
+// codes, quantity breaks (hundredths of the line's unit) and prices (ten-thousandths).
+inline constexpr int price_codes = 43;
+inline constexpr int price_breaks = 44;
+inline constexpr int prices = 45;
+inline constexpr int unit_code = 156;  // text: the lot's unit code
+// What a line takes of its lot (each from the parent lot where the lot's own is empty).
+inline constexpr int variety_text = 2;     // text: a default of PA (39 first)
+inline constexpr int unit_cost = 8;        // text: ten-thousandths
+inline constexpr int lot_class = 18;       // text: a class code set ("NOR")
+inline constexpr int hard_seed = 19;       // text, per entry: percent x 100, added to germination
+inline constexpr int treatment_date = 22;  // text, per entry: TD
+inline constexpr int purity_lists = 27;    // text, per entry: PU; 28 WE, 29 OC, 30 IR beside it
+inline constexpr int treatment = 31;       // text: TR
+inline constexpr int viable = 38;          // text, per entry: GE when germination gives none
+inline constexpr int pack_text = 39;       // text: the first default of PA
+inline constexpr int certificate = 40;     // text: CT
+inline constexpr int release_text = 42;    // text: RS
+inline constexpr int bag_text = 67;        // text: BS
+inline constexpr int label_number = 80;    // text: LBN
+inline constexpr int certification = 113;  // text: a set of certification codes
+inline constexpr int entry_select = 138;   // text: the first non-empty element picks the entry
+inline constexpr int pack_select = 139;    // text: the same for the PU lists
+inline constexpr int scale_code = -12;     // 4 bytes: SC
+inline constexpr int producer = 15;        // number: a name for PR
+inline constexpr int sales_account_main = 5;   // number, occurrence 3
+inline constexpr int sales_account_level = 6;  // number, occurrence 3
 }  // namespace seed_lot
+
+// A customer's price of an item (file "PRICETABLE").
+namespace price_table {
+inline constexpr std::string_view file_name = "PRICETABLE";
+inline constexpr int customer_index = 1;  // the customer's ID, then the item
+inline constexpr int customer_id = 1;     // text: the name's ID
+inline constexpr int item = 1;            // number: the inventory record
+inline constexpr int price = 2;           // text: ten-thousandths
+}  // namespace price_table
+
+// What the seed edition keeps in a customer record besides the house's fields
+// (common/customer_record.h).
+namespace seed_customer {
+inline constexpr int comments = 7;        // text, per occurrence: a comment line for the order
+inline constexpr int default_ob = 10;     // text: the default of OB
+inline constexpr int default_wa = 27;     // text: the default of WA
+inline constexpr int licence_texts = 39;  // text, per occurrence: the licence text for ZO
+inline constexpr int licence_codes = 46;  // text, per occurrence: the item code it is for
+inline constexpr int status = 63;         // text: the status letters
+// Beside each item of the customer's item list (number field 7, `customer::special_prices`).
+inline constexpr int item_price_code = 25;
+inline constexpr int special_price = 26;  // text: ten-thousandths
+inline constexpr int item_price_flag = 30;
+inline constexpr int price_per_pound = 47;  // 'Y': the special price is per pound
+}  // namespace seed_customer
 
 // An inventory record as an order line links it.
 namespace seed_item {
@@ -223,4 +275,17 @@ inline constexpr int order_links = 2;          // number, per occurrence
 inline constexpr int parent = 22;              // number: links and names come from the parent
 inline constexpr int sales_account_main = 4;   // number, occurrence 3
 inline constexpr int sales_account_level = 5;  // number, occurrence 3
+// What a line takes of its item.
+inline constexpr int unit_cost = 50;  // text: ten-thousandths (5 when empty)
+inline constexpr int unit_cost_old = 5;
+inline constexpr int unit_text = 18;  // text (28 when empty)
+inline constexpr int unit_text2 = 28;
+inline constexpr int discount_types = 21;  // text
+inline constexpr int category = 26;        // text: as the look-ups read it
+inline constexpr int licence_code = 56;    // text: TRA
+inline constexpr int tax_rate = -8;        // 4 bytes: ten-thousandths of a percent; 0 none
+// The item's price data, taken for a lot that has none: codes, breaks and prices as a lot's.
+inline constexpr int price_codes = 8;
+inline constexpr int price_breaks = 9;
+inline constexpr int prices = 10;
 }  // namespace seed_item

@@ -49,8 +49,9 @@ bool salesman_may_view(int db, dma salesman, std::string_view user) {
   return false;
 }
 
-std::string ship_to_choice_text(int db, buf_block* customer) {
-  std::string list;
+std::string ship_to_choice_text(int db, buf_block* customer, std::string_view lead) {
+  std::string list(lead);
+  bool first = true;
   const int count = field::fld_count_num(customer, customer::ship_to_links);
   for (int n = 1; n <= count; ++n) {
     const dma link = field::fld_num(customer, customer::ship_to_links, n);
@@ -60,20 +61,22 @@ std::string ship_to_choice_text(int db, buf_block* customer) {
         text::join(field::fld_text(ship_to.get(), get::name_field::id, 1), "; - {",
                    field::fld_text(ship_to.get(), get::name_field::name, 1), "}");
     // A cut inside an entry would offer a ship-to that does not exist: whole entries only.
-    const size_t needed = entry.size() + (list.empty() ? 0 : 1);
+    const size_t needed = entry.size() + (first ? 0 : 1);
     if (list.size() + needed > choice_list_limit) break;
-    if (!list.empty()) list += entry_separator;
+    if (!first) list += entry_separator;
     list += entry;
+    first = false;
   }
   return list;
 }
 
-void fill_ship_to_choices(PWS& task, buf_block* name, int db, uint16_t st_prompt, bool from_name) {
+void fill_ship_to_choices(PWS& task, buf_block* name, int db, uint16_t st_prompt, bool from_name,
+                          std::string_view lead) {
   if (!st_prompt) return;
   const dma link = name ? field::fld_num(name, get::name_field::customer_link, 1) : 0;
   const unique_buf customer(link ? record::rcred(db, link) : nullptr);
   if (customer && field::fld_num(customer.get(), customer::ship_to_links, 2)) {
-    set_choice_list(task, st_prompt, ship_to_choice_text(db, customer.get()));
+    set_choice_list(task, st_prompt, ship_to_choice_text(db, customer.get(), lead));
     screen::prompt(screen::prompt_flag::not_current, st_prompt);
     return;
   }

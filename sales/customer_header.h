@@ -28,9 +28,12 @@ inline constexpr char choice_list_kind[] = "16";   // screen field 65 of a promp
 // `choice_list_limit` characters) and the prompt is shown again; with exactly one, the prompt
 // takes it when `from_name` is set and the prompt is empty; otherwise the choice list is emptied.
 // The caller leaves it alone at the point of sale.
-void fill_ship_to_choices(PWS& task, buf_block* name, int db, uint16_t st_prompt, bool from_name);
+// `lead` comes before the first entry (the seed edition's list opens with ";" and 0xFE); it counts
+// in the limit.
+void fill_ship_to_choices(PWS& task, buf_block* name, int db, uint16_t st_prompt, bool from_name,
+                          std::string_view lead = {});
 
 // The choice-list text of the ship-tos, whole entries only; for the tests too.
-std::string ship_to_choice_text(int db, buf_block* customer);
+std::string ship_to_choice_text(int db, buf_block* customer, std::string_view lead = {});
 
 }  // namespace sales

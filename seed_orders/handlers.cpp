@@ -41,6 +41,12 @@ const module_handler entries[] = {
     {8, "delet", delet},
     {9, "quit", quit},
     {10, "file", file},
+    {11, "order", order},
+    {12, "date", date},
+    {13, "name", name},
+    {14, "inventory", inventory},
+    {15, "account", account},
+    {16, "terms", terms},
     {18, "savefile", savefile},
     {20, "taxable", taxable},
     {21, "label", label},
@@ -66,7 +72,6 @@ std::vector<std::string> take_recorded_calls() {
 
 void file() { record_call("file"); }
 void savefile() { record_call("savefile"); }
-void price_line(int, int mode) { record_call("price_line " + std::to_string(mode)); }
 void post_order(buf_block*, buf_block*) { record_call("post_order"); }
 void unpost_order(buf_block*, dma address) {
   record_call("unpost_order " + std::to_string(address));

@@ -24,12 +24,21 @@ void label();
 void flag();
 void did_it_change();
 void show_inv();
+void order();
+void date();
+void name();
+void account();
+void terms();
+void inventory();
+
+// The order's lines priced and its totals made again; `totals_only` from the loader, which leaves
+// the mix line's price and the below-cost notice alone.
+void price_line(int db, int totals_only);
 
 // Recorded until their steps land: each call leaves its name (and what it was given) in the list
 // that `take_recorded_calls` gives.
 void file();
 void savefile();
-void price_line(int db, int mode);
 void post_order(buf_block* source, buf_block* target);
 void unpost_order(buf_block* order, dma address);
 void release_contract_order(int db, dma contract);

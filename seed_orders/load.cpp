@@ -200,14 +200,9 @@ void put_customer(PWS& task, work_block& block, int db, buf_block* order) {
   put_slot(block, na, field::fld_text(name.get(), get::name_field::id, 1));
   put_slot_link(block, na, link);
   put_slot(block, address_line, name_address_text(name.get()));
-  sales::fill_ship_to_choices(task, name.get(), db, prompt_of(block, st), true);
-  std::string work;
-  uint16_t tax_flag = 0;
-  block.order_tax_rate =
-      taxrates::get_tax_rate(db, link, field::fld_num(order, seed_order::ship_to, 1),
-                             static_cast<uint16_t>(header(order, seed_order::order_date)), work,
-                             tax_flag, block.tax_text, sizeof block.tax_text, nullptr);
-  text::copy_text(block.tax_text2, sizeof block.tax_text2, work);
+  fill_ship_to_choices(task, block, name.get());
+  take_tax_rate(block, db, link, field::fld_num(order, seed_order::ship_to, 1),
+                static_cast<uint16_t>(header(order, seed_order::order_date)));
   read_customer(block, db, field::fld_num(name.get(), get::name_field::customer_link, 1));
   block.name_error_prompt = 0;
 }

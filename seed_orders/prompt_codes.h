@@ -78,11 +78,52 @@ enum slot : uint16_t {
   ddt = 104,
   loc = 106,
   wvl = 111,
+  // The pricing's prompts.
+  co = 25,
+  lb = 70,
+  pp = 71,
+  tp = 72,
+  zw = 73,
+  gt = 74,
+  p1 = 75,
+  di = 79,
+  vr = 86,
+  vt = 87,
+  vx = 88,
+  am = 110,
+  // The header handlers' prompts.
+  ob = 8,
+  zo = 17,
+  os = 27,
+  wa = 46,
+  tra = 107,
+  // The line item handler's prompts.
+  ge = 18,
+  pu = 19,
+  td = 20,
+  tr = 21,
+  sc = 29,
+  qu = 45,
+  ct = 48,
+  ir = 76,
+  oc = 77,
+  we = 78,
+  rs = 90,
+  bs = 91,
+  lbn = 120,
 };
 static_assert(prompt_codes[on] == "ON" && prompt_codes[od] == "OD" && prompt_codes[ag] == "AG");
 static_assert(prompt_codes[fl] == "FL" && prompt_codes[in] == "IN" && prompt_codes[lg] == "LG");
 static_assert(prompt_codes[eu] == "EU" && prompt_codes[wvl] == "WVL" && prompt_codes[col0] == "#0");
 static_assert(prompt_codes[qe] == "QE" && prompt_codes[ps] == "PS" && prompt_codes[uc] == "UC");
+static_assert(prompt_codes[lb] == "LB" && prompt_codes[p1] == "P1" && prompt_codes[di] == "DI");
+static_assert(prompt_codes[vr] == "VR" && prompt_codes[vx] == "VX" && prompt_codes[am] == "AM");
+static_assert(prompt_codes[ob] == "OB" && prompt_codes[zo] == "ZO" && prompt_codes[os] == "OS");
+static_assert(prompt_codes[wa] == "WA" && prompt_codes[tra] == "TRA");
+static_assert(prompt_codes[ge] == "GE" && prompt_codes[td] == "TD" && prompt_codes[sc] == "SC");
+static_assert(prompt_codes[qu] == "QU" && prompt_codes[ct] == "CT" && prompt_codes[we] == "WE");
+static_assert(prompt_codes[rs] == "RS" && prompt_codes[lbn] == "LBN");
+static_assert(prompt_codes[co] == "CO" && prompt_codes[zw] == "ZW" && prompt_codes[gt] == "GT");
 
 // Which prompt filing copies whole into which text field of the order, and loading back, in map
 // order. Field 56 comes twice: filing stores WV first and WVL over it when WVL is not empty;

@@ -79,6 +79,15 @@ tax_rates resolve_tax_rates(int32_t seed, int32_t non_seed, int32_t non_inventor
 // with ZRNUMBERISDATE, else the counter's (a quotation first asks its own mode 2).
 std::string new_order_number(PWS& task, const work_block& block, int db);
 
+// The order's tax rate for the customer and ship-to on the day; `tax_text` is "EXEMPT" for a
+// tax-exempt customer (empty otherwise) and `tax_text2` the area's code.
+void take_tax_rate(work_block& block, int db, dma name, dma ship_to, uint16_t day);
+
+// The ship-to choices of ST and EU for the name record's customer: the list opens with ";" and
+// 0xFE, then the ship-tos; with one ship-to or none both lists are emptied.
+inline constexpr std::string_view ship_to_list_lead = ";\xfe";
+void fill_ship_to_choices(PWS& task, const work_block& block, buf_block* name);
+
 // A date header value as eight digits; empty for 0.
 std::string day_text(int64_t day);
 

@@ -99,6 +99,12 @@ struct work_block {
   sales::defaults_hold defaults;
   char saved_handover_text[handover_size], saved_handover_text2[handover_size];
   int16_t saved_handover_flag;
+  // The customer's own price of the item last entered (ten-thousandths) while `has_special_price`
+  // is set, and the customer's item-list texts for it.
+  int64_t special_price;
+  uint16_t has_special_price;
+  char item_price_code[10];
+  char item_price_flag;
 };
 
 // The calling thread's work space and its block, as a handler finds them; either may be null.

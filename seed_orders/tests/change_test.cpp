@@ -2,6 +2,7 @@
 // `show_inv`.
 #include "platform/_glnget/glnget.h"
 #include "record/locks.h"
+#include "sales/money.h"
 #include "seed_orders/tests/seed_fixture.h"
 #include "tests/support/processes.h"
 
@@ -39,7 +40,7 @@ TEST_F(SeedChange, TheFirstChangeLocksTheOrderAndKeepsWhatWasTyped) {
   EXPECT_EQ(wb().loaded_order, locked);
   EXPECT_EQ(text(de, 2), "CERTIFIED");
   EXPECT_EQ(text(qo), "12");
-  EXPECT_THAT(take_recorded_calls(), ElementsAre("price_line 1"));
+  EXPECT_THAT(take_recorded_calls(), IsEmpty());
 }
 
 TEST_F(SeedChange, AWholeLongColumnIsKeptThroughTheReread) {
@@ -178,7 +179,9 @@ TEST_F(SeedChange, TaxableRepricesAfterTheChangeTest) {
   task.cur_prompt = prompt(tx);
   taxable();
   EXPECT_EQ(wb().order_changed, 1);
-  EXPECT_THAT(take_recorded_calls(), ElementsAre("price_line 1", "price_line 0"));
+  // Repriced: the lines have their amounts.
+  EXPECT_THAT(take_recorded_calls(), IsEmpty());
+  EXPECT_FALSE(text(am).empty());
 }
 
 TEST_F(SeedChange, ShowInvHandsTheUnitAndThePackTextOver) {

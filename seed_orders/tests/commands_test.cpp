@@ -71,7 +71,6 @@ TEST_F(SeedCommands, DeletTakesTheRightsAndTheAnswer) {
     }
     EXPECT_THAT(error::untaken_answers(), IsEmpty());
     std::vector<std::string> calls = take_recorded_calls();
-    std::erase(calls, "price_line 1");  // the change test's reread
     for (std::string& call : calls) {
       if (call.starts_with("unpost_order ")) {
         EXPECT_EQ(call, join("unpost_order ", address));

@@ -42,7 +42,8 @@ TEST_F(SeedLoad, APlsLineIsShownInUnitsWithTheCheckMark) {
   EXPECT_EQ(std::string(task.handover_text), "7000");
   EXPECT_EQ(task.handover_flag, 1);
   EXPECT_EQ(menu::window_title(), "Sales Ord (7000, Miller Family Farms, 410 County Ro)");
-  EXPECT_THAT(take_recorded_calls(), ElementsAre("price_line 1"));
+  EXPECT_THAT(take_recorded_calls(), IsEmpty());
+  EXPECT_FALSE(text(gt).empty());  // the totals made again
   // Looking at an order holds no lock.
   EXPECT_FALSE(record::TestLock(db, order("7000"), 0));
   // The stored record keeps its PLS figures.

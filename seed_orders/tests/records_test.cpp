@@ -30,6 +30,7 @@ TEST_F(SeedRecords, EveryMappedFieldComesBackAsItWasStored) {
   for (const mapped_field& pair : field_map) {
     SCOPED_TRACE(pair.code);
     if (pair.code == "PL") continue;  // shown with the check mark
+    if (pair.code == "VT") continue;  // made again by the loader's pricing from VX, which is no 'Y'
     EXPECT_EQ(field::fld_text(copy.get(), pair.field, 0),
               field::fld_text(stored.get(), pair.field, 0));
   }

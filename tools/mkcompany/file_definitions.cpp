@@ -137,6 +137,9 @@ const std::vector<file_definition>& edition_file_definitions() {
       // Sales contracts: the number; the customer, then the flag word's low byte, so that a
       // closed contract's key ends in 1.
       {"CONTRACT", 46, {"Number;0;1,8,20,U", "Customer, closed;0;2,11,8;-4,1,1"}},
+      // The customers' prices of items (common/seed_order_records.h): the customer's ID, then the
+      // item.
+      {"PRICETABLE", 51, {"Customer, item;0;1,8,18,U;1,11,8"}},
   };
   // clang-format on
   return files;

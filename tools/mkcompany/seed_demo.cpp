@@ -6,8 +6,11 @@
 #include "common/gbl.h"
 #include "common/index_key.h"
 #include "common/seed_order_records.h"
+#include "platform/basecore/object_table.h"
+#include "platform/field/field.h"
 #include "platform/string/text.h"
 #include "record/indexes.h"
+#include "record/records.h"
 #include "tools/mkcompany/record_editor.h"
 
 namespace mkcompany {
@@ -33,10 +36,28 @@ class seed_demo {
   void fill() {
     const dma soy = variety(soybean, "SOYBEAN", "PRAIRIE 2950", "SOY", "U");
     const dma hybrid = variety(corn, "HYBRID", "X8120", "CORN", "80M");
+    // INOC-S: a non-seed item, taxable, at 12.5000 a unit.
+    record_editor::change(db_, variety("INOC-S", "INOCULANT", "SOY", "", "U"))
+        .text(seed_item::item_class, "NSD")
+        .text(seed_item::unit_cost, "80000")
+        .write();
     // L601: 50 lb a unit at 92 percent germination and 98 percent purity, 45.08 lb of pure live
     // seed; L602 came from it.
     const dma l601 = lot("L601", soy, "50", "9200", "9800", 0);
     const dma l602 = lot("L602", soy, "50", "9000", "9900", l601);
+    // L601's prices (L602 takes them as its parent's): code A at 42.0000, and 40.5000 from 100
+    // units (a break of 10000 hundredths).
+    record_editor::change(db_, l601)
+        .text(seed_lot::price_codes, "A", 1)
+        .text(seed_lot::price_codes, "A", 2)
+        .text(seed_lot::price_breaks, "0", 1)
+        .text(seed_lot::price_breaks, "10000", 2)
+        .text(seed_lot::prices, "420000", 1)
+        .text(seed_lot::prices, "405000", 2)
+        .text(seed_lot::hard_seed, "300")  // with the germination of 92 percent, 95
+        .text(seed_lot::purity_lists, "9800")
+        .text(seed_lot::treatment_date, "02/15/2026")
+        .write();
 
     const dma miller = find(db_, file_kind::name, "C100");
     const dma smith = find(db_, file_kind::name, "C200");
@@ -74,6 +95,29 @@ class seed_demo {
     record_editor::change(db_, hybrid).link(seed_item::order_links, order_7000, 1).write();
     record_editor::change(db_, l601).link(seed_lot::order_links, order_7000, 1).write();
     record_editor::change(db_, l602).link(seed_lot::order_links, order_7001, 1).write();
+
+    // The seed customers: C100 wants organic seed, prices by code A and has a comment line for the
+    // order and one that stays in the office; C300 has a hold on all activity.
+    const auto customer_of = [&](dma name) {
+      const unique_buf record(record::rcred(db_, name));
+      return field::fld_num(record.get(), 1, 1);
+    };
+    record_editor::change(db_, customer_of(miller))
+        .text(seed_customer::status, "9")
+        .text(2, "A")
+        .text(seed_customer::comments, "|Call before delivery", 1)
+        .text(seed_customer::comments, ";internal", 2)
+        .write();
+    record_editor::change(db_, customer_of(find(db_, file_kind::name, "C300")))
+        .text(seed_customer::status, "2")
+        .write();
+
+    // C200's own price of the hybrid, 250.0000 a unit.
+    record_editor::create(db_, price_table::file_name)
+        .text(price_table::customer_id, "C200")
+        .link(price_table::item, hybrid)
+        .text(price_table::price, "2500000")
+        .write();
 
     record_editor::create(db_, "DOCNUMBER")
         .text(1, "ZR")
