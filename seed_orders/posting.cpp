@@ -43,7 +43,8 @@ int line_count(const work_block& pass, buf_block* source) {
 }
 
 // Each line that has a price or a description gets an id unique in the order: an empty id, or one
-// that an earlier line has, becomes the next above the largest.
+// that an earlier line has, becomes the next above the largest id of all lines (so a first line
+// without one is 1).
 void number_lines(const work_block& pass, buf_block* source) {
   const uint16_t ids = prompt_of(pass, wvl);
   if (!ids) return;
@@ -53,7 +54,7 @@ void number_lines(const work_block& pass, buf_block* source) {
   };
   int lines = 0;
   while (has_line(lines + 1)) ++lines;
-  int64_t largest = lines;
+  int64_t largest = 0;
   const int stored = std::max(lines, field::fld_count(source_of(source), ids));
   for (int line = 1; line <= stored; ++line) {
     largest = std::max(largest, text::text_to_long(field::fld_text(source_of(source), ids, line)));
