@@ -58,7 +58,7 @@ bool ensure_thread(PWS& task, work_block& block) {
   if (state->thread.joinable()) state->thread.join();
   state->ended = false;
   try {
-    state->thread = std::thread(filing_thread, &task);
+    state->thread = std::thread(filing_thread, &task, state);
   } catch (const std::system_error&) {
     return false;
   }
@@ -127,7 +127,7 @@ filing_state* filing_of(work_block& block) {
 }
 
 void stop_filing_thread(work_block& block) {
-  filing_state* const state = std::exchange(block.filing, nullptr);
+  filing_state* const state = block.filing;
   if (!state) return;
   if (state->thread.joinable()) {
     std::atomic_ref(block.stop_filing).store(1);
@@ -139,6 +139,7 @@ void stop_filing_thread(work_block& block) {
     state->thread.join();
     std::atomic_ref(block.stop_filing).store(0);
   }
+  block.filing = nullptr;
   delete state;
 }
 
@@ -230,14 +231,17 @@ void file() {
   put_slot(b, mode, "Filing...");
   show_slot(t, b, mode, redisplay_value);
 
+  // `go` is set before a new thread starts: the thread resets it as it begins its pass, so no
+  // wake-up of this filing can come after that and start a second pass on the next order.
   b.events->done.reset();
+  b.events->go.set();
   if (!ensure_thread(t, b)) {
+    b.events->go.reset();
     b.events->done.set();
     put_slot(b, mode, kept_mode);
     set_flag(t, goto_prompt);
     return;
   }
-  b.events->go.set();
   clear_flag(t, filing_note_shown);
   b.events->done.wait(manual_event::forever);
 

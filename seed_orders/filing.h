@@ -55,7 +55,7 @@ bool offer_unfiled_order(PWS& task, work_block& block);
 int check_before_filing(PWS& task, int db);
 
 // The routine of the filing thread, one per work space.
-void filing_thread(PWS* task);
+void filing_thread(PWS* task, filing_state* state);
 
 // For tests: runs in the filing thread right after it let the screen go on (`done`), before the
 // postings; null runs nothing.

@@ -202,10 +202,9 @@ void keep_unfiled(filing_state* state, pass_state& pass, std::string_view reason
 }
 
 // One pass. Every way out leaves `done` and `busy` signalled.
-void filing_pass(PWS& task, work_block& block) {
+void filing_pass(PWS& task, work_block& block, filing_state* state) {
   const int db = task.dataset;
   filing_events* const events = block.events;
-  filing_state* const state = block.filing;
   store_word(block.filing_failed, 0);
   pass_state pass{task, block, db};
   if (!number_and_write(pass)) {
@@ -256,6 +255,10 @@ void filing_pass(PWS& task, work_block& block) {
     keep_unfiled(state, pass, "its writes were refused");
     if (!pass.after_done) store_word(block.filing_failed, 1);
   }
+  // The buffers, and the locks that go with them, are given back before anyone is let go.
+  pass.stored.reset();
+  pass.before.reset();
+  pass.snapshot.reset();
   set_posting(block, 0);
   events->done.set();
   events->busy.set();
@@ -276,7 +279,7 @@ void set_posting(work_block& block, dma address) {
   std::atomic_ref(block.posting_address).store(address);
 }
 
-void filing_thread(PWS* task) {
+void filing_thread(PWS* task, filing_state* state) {
   screen::PutPWS(task);
   work_block* const block = block_of(*task);
   bool faulted = false;
@@ -286,7 +289,7 @@ void filing_thread(PWS* task) {
       if (!block->events->go.wait(manual_event::forever)) break;  // the run ends
       block->events->go.reset();
       if (load_word(block->stop_filing)) break;
-      filing_pass(*task, *block);
+      filing_pass(*task, *block, state);
       clear_flag(*task, filing_note_shown);
     }
   } catch (...) {
@@ -305,8 +308,8 @@ void filing_thread(PWS* task) {
       block->events->busy.set();
     }
     store_word(block->stop_filing, 0);
-    if (block->filing) block->filing->ended = true;
   }
+  if (state) state->ended = true;
   basecore::release_trace_slot();
 }
 

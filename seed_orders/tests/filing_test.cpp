@@ -1,8 +1,10 @@
 // Filing seed orders: the screen's side, the filing thread, numbering, and what posting and its
 // reverse leave in the records around the order.
+#include <cstdio>
 #include <future>
 #include <stdexcept>
 
+#include "common/customer_record.h"
 #include "common/gbl.h"
 #include "platform/_GLNSCON/release_contract.h"
 #include "platform/acctutil/acctutil.h"
@@ -222,9 +224,10 @@ TEST_F(SeedFiling, AThreadThatFaultsLeavesNothingAndLetsQuitReturn) {
   texts messages = shown();
   ASSERT_FALSE(messages.empty());  // the fault filter's report
   EXPECT_EQ(order("7002"), 0);     // the group was given up: nothing of the pass stays
-  EXPECT_EQ(wb().stop_filing, 0);
-  quit();
+  quit();  // the thread has ended: nothing to wait for
   EXPECT_TRUE(has_flag(task, close_screen));
+  EXPECT_EQ(wb().stop_filing, 0);
+  EXPECT_EQ(wb().filing, nullptr);
   shown();
 }
 
@@ -450,6 +453,154 @@ TEST(SeedQuantities, TextsAreTenThousandthsAndBack) {
   EXPECT_EQ(quantity_text(-40'000), "-4");
   EXPECT_EQ(quantity_text(12'500), "1.25");
   EXPECT_EQ(quantity_text(0), "0");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace seed_orders;
+
+struct SeedFileCheck : SeedFiling {
+  dma customer_record(std::string_view id) const {
+    const unique_buf name(record::rcred(db, find(file_kind::name, id)));
+    return field::fld_num(name.get(), 1, 1);
+  }
+};
+
+TEST_F(SeedFileCheck, TheFirstFaultIsToldAndTheCursorPutThere) {
+  const struct {
+    const char* what;
+    std::function<void(SeedFileCheck&)> set;
+    const char* message;
+    slot cursor;
+    int line;
+  } cases[] = {
+      {"name", [](SeedFileCheck& t) { t.wb().name_error_prompt = t.prompt(na); }, "Name error",
+       na, 1},
+      {"account",
+       [](SeedFileCheck& t) {
+         t.wb().account_error_prompt = t.prompt(lg);
+         t.wb().account_error_line = 2;
+         t.wb().inventory_error_prompt = t.prompt(in);
+       },
+       "Account error", lg, 2},
+      {"inventory",
+       [](SeedFileCheck& t) {
+         t.wb().inventory_error_prompt = t.prompt(in);
+         t.wb().inventory_error_line = 3;
+       },
+       "Inventory error", in, 3},
+      {"number", [](SeedFileCheck& t) { put_slot(t.wb(), on, ""); }, "Order number error", on, 1},
+      {"purchase order", [](SeedFileCheck& t) { t.wb().customer_requires_po = 1; },
+       "Customer requires purchase order", static_cast<slot>(slot_of_code("CP")), 1},
+      {"location",
+       [](SeedFileCheck& t) {
+         std::snprintf(t.wb().limit_locations, sizeof t.wb().limit_locations, "NORTH,EAST");
+         put_slot(t.wb(), loc, "south bin", 1);
+       },
+       "You are limited to location(s) NORTH,EAST", loc, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    type_order("C100", "L601", "1");
+    c.set(*this);
+    EXPECT_EQ(check_before_filing(task, db), 1);
+    EXPECT_THAT(shown(), ElementsAre(join("2000000 ", c.message)));
+    EXPECT_EQ(task.cur_prompt, prompt(c.cursor));
+    EXPECT_EQ(task.cur_line, c.line);
+    EXPECT_TRUE(has_flag(task, goto_prompt));
+  }
+  // A location that is listed passes.
+  start();
+  type_order("C100", "L601", "1");
+  std::snprintf(wb().limit_locations, sizeof wb().limit_locations, "NORTH,EAST");
+  put_slot(wb(), loc, "east shed", 1);
+  EXPECT_EQ(check_before_filing(task, db), 0);
+  EXPECT_THAT(shown(), IsEmpty());
+}
+
+TEST_F(SeedFileCheck, WaComesFromTheShipToThenTheCustomer) {
+  constexpr auto wa = static_cast<slot>(slot_of_code("WA"));
+  change(customer_record("C100"), [](buf_block* r) { field::fld_put(r, 27, 1, "FROM CUSTOMER"); });
+  start();
+  type_order("C100", "L601", "1");
+  put_slot(wb(), wa, "   ");
+  EXPECT_EQ(check_before_filing(task, db), 0);
+  EXPECT_EQ(text(wa), "FROM CUSTOMER");
+  // A ship-to with a text of its own comes first.
+  change(customer_record("C200"), [](buf_block* r) { field::fld_put(r, 27, 1, "FROM SHIP-TO"); });
+  put_slot(wb(), wa, "");
+  put_slot_link(wb(), st, find(file_kind::name, "C200"));
+  EXPECT_EQ(check_before_filing(task, db), 0);
+  EXPECT_EQ(text(wa), "FROM SHIP-TO");
+  // A typed text stays.
+  put_slot(wb(), wa, "TYPED");
+  EXPECT_EQ(check_before_filing(task, db), 0);
+  EXPECT_EQ(text(wa), "TYPED");
+  EXPECT_THAT(shown(), IsEmpty());
+}
+
+TEST_F(SeedFileCheck, ASalePastTheCreditLimitIsFiledOnlyWhenTheUserSaysSo) {
+  // A limit of 1,000.00 with 900.00 owed: 40 units at 36.00 pass it.
+  change(customer_record("C100"), [](buf_block* r) {
+    field::fld_put(r, customer::credit_limit, 1, "100000");
+    field::fld_put_num(r, customer::balance, customer::balance_width, 90'000);
+  });
+  constexpr char question[] = "Sale will exceed customer's credit limit - file anyway";
+  for (const char* answer : {"N", "Y"}) {
+    SCOPED_TRACE(answer);
+    start();
+    type_order("C100", "L601", "40");
+    error::script_answer(question, answer);
+    EXPECT_EQ(check_before_filing(task, db), answer[0] == 'Y' ? 0 : 1);
+    EXPECT_THAT(shown(), ElementsAre(join("100400 ", question)));
+    EXPECT_EQ(wb().credit_limit, 100'000);
+    EXPECT_EQ(wb().credit_balance, 90'000);
+  }
+  // 2 units (72.00) stay inside it.
+  start();
+  type_order("C100", "L601", "2");
+  EXPECT_EQ(check_before_filing(task, db), 0);
+  EXPECT_THAT(shown(), IsEmpty());
+}
+
+TEST_F(SeedFiling, CopyThisRecordFilesAndShowsTheOrderAgainUnderANewNumber) {
+  start();
+  type_order("C100", "L601", "40");
+  put_slot(wb(), oq, "50");
+  put_slot(wb(), fl, "12G");
+  task.last_key = 368;
+  error::script_answer("Copy this record", "Y");
+  savefile();
+  wait_posted();
+  EXPECT_THAT(shown(), ElementsAre("100420 Copy this record"));
+  EXPECT_EQ(stored_text("7002", seed_order::quantity), "40");
+  EXPECT_EQ(text(on), "7003");
+  EXPECT_EQ(text(qo), "50");  // the contracted quantity is the new order's
+  EXPECT_EQ(text(fl), "G");  // without 1 and 2
+  EXPECT_EQ(stored_text("7002", seed_order::status), "12G6");
+  EXPECT_EQ(text(mode), "Add:");
+  EXPECT_EQ(wb().order_address, 0);
+  EXPECT_EQ(wb().entry_made, 1);
+  EXPECT_EQ(wb().copy_request, 0);
+}
+
+TEST_F(SeedFiling, AScreenOpenedFromAPromptWaitsForThePostings) {
+  start();
+  PWS& opener = make_opener();
+  opener.opener_prompt = {5, 1};
+  type_order("C100", "L601", "40");
+  std::atomic<bool> hook_ran{false};
+  set_after_done_hook([&] { hook_ran = true; });
+  file();
+  // The postings ran before the screen went on: the hook, which runs only when the screen goes
+  // on before them, never did, and the order's links are there already.
+  EXPECT_FALSE(hook_ran);
+  EXPECT_EQ(links_of(lot("L601"), seed_lot::order_links).front(), order("7002"));
+  EXPECT_EQ(std::string(task.handover_text), "7002");
+  task.pws_parent = nullptr;
 }
 
 }  // namespace
