@@ -17,10 +17,6 @@ namespace {
 constexpr int64_t one = 10'000;
 constexpr int lots_failed = 1, classes_failed = 4;
 
-bool has_letter(std::string_view status, char letter) {
-  return text::set_has(status, std::string(1, letter));
-}
-
 bool lots_related(int db, dma a, dma b) {
   if (a == b) return true;
   if (!a || !b) return false;
@@ -47,7 +43,8 @@ drawn_line line_of(buf_block* order, int k) {
 bool open_quantities_are_numbers(buf_block* contract) {
   const int lines = contract_lines(contract);
   for (int j = 1; j <= lines; ++j) {
-    const std::string open = field::fld_text(contract, seed_order::contract_order::open_quantity, j);
+    const std::string open =
+        field::fld_text(contract, seed_order::contract_order::open_quantity, j);
     if (!open.empty() && !quantity_value(open)) return false;
   }
   return true;
@@ -132,7 +129,8 @@ bool used_up(buf_block* contract) {
   const int lines = contract_lines(contract);
   for (int j = 1; j <= lines; ++j) {
     if (!field::fld_num(contract, seed_order::item, j)) continue;
-    const std::string open = field::fld_text(contract, seed_order::contract_order::open_quantity, j);
+    const std::string open =
+        field::fld_text(contract, seed_order::contract_order::open_quantity, j);
     if (open.empty() || quantity_value(open).value_or(0) > 0) return false;
   }
   return true;
@@ -177,8 +175,7 @@ bool line_matches(int db, buf_block* contract, int j, const drawn_line& line, re
   return true;
 }
 
-void draw_from_contract_orders(const work_block&, int db, buf_block* target, dma,
-                               int lines) {
+void draw_from_contract_orders(const work_block&, int db, buf_block* target, dma, int lines) {
   const int order_file_number = order_file(db);
   const std::string status = field::fld_text(target, seed_order::status, 1);
   for (int k = 1; k <= lines; ++k) {
@@ -189,9 +186,10 @@ void draw_from_contract_orders(const work_block&, int db, buf_block* target, dma
     const std::string contract_status = field::fld_text(contract, seed_order::status, 1);
     const bool is_contract = has_letter(contract_status, seed_order::letter::contract_order);
     if (is_contract && !open_quantities_are_numbers(contract)) {
-      error::msg_show(filing_refusal_flags,
-                      text::join("Contract order ", field::fld_text(contract, seed_order::number, 1),
-                                 " holds an open quantity that is no number; it was passed over"));
+      error::msg_show(
+          filing_refusal_flags,
+          text::join("Contract order ", field::fld_text(contract, seed_order::number, 1),
+                     " holds an open quantity that is no number; it was passed over"));
       basecore::buf_free(contract);
       continue;
     }

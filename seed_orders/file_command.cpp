@@ -171,9 +171,8 @@ void savefile() {
   const auto [task, block] = context();
   if (!block) return;
   block->save_and_reload = 1;
-  if (task->last_key == key_copy &&
-      error::msg_ask(copy_question_flags, "Copy this record", copy_question_row,
-                     copy_question_column)) {
+  if (task->last_key == key_copy && error::msg_ask(copy_question_flags, "Copy this record",
+                                                   copy_question_row, copy_question_column)) {
     block->copy_request = 1;
   }
   file();

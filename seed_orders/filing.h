@@ -63,8 +63,7 @@ void set_after_done_hook(std::function<void()> hook);
 
 // Posting and its reverse, on a copy of the work block (`pass`) and a snapshot of the screen
 // (`source`; null is the screen's data record itself).
-void post_order(const work_block& pass, int db, buf_block* source, buf_block* target,
-                dma address);
+void post_order(const work_block& pass, int db, buf_block* source, buf_block* target, dma address);
 void unpost_order(const work_block& pass, int db, buf_block* stored, buf_block* source,
                   dma address);
 void link_order_items(const work_block& pass, int db, buf_block* source, dma address);

@@ -98,9 +98,9 @@ struct pass_state {
   int db;
   bool in_group = false;
   bool locked = false;
-  unique_buf stored;        // the order's record, taken out of `loaded_order`
-  unique_buf before;        // the stored order as it was, for the change log
-  unique_buf snapshot;      // the screen's data record as it was filed
+  unique_buf stored;    // the order's record, taken out of `loaded_order`
+  unique_buf before;    // the stored order as it was, for the change log
+  unique_buf snapshot;  // the screen's data record as it was filed
   std::string number;
   bool after_done = false;  // the screen has gone on
   bool done_given = false;
@@ -188,8 +188,7 @@ bool number_and_write(pass_state& pass) {
 // The screen may go on, unless an opener or the key that asks for it waits for the postings.
 bool screen_waits_for_postings(const PWS& task) {
   const PWS* const parent = task.pws_parent.load();
-  return (parent && parent->opener_prompt.prompt != 0) ||
-         task.last_key == key_waits_for_postings;
+  return (parent && parent->opener_prompt.prompt != 0) || task.last_key == key_waits_for_postings;
 }
 
 void keep_unfiled(filing_state* state, pass_state& pass, std::string_view reason) {

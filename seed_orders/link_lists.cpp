@@ -22,6 +22,10 @@ dma source_link(const work_block& block, buf_block* source, slot s, int line, in
   return n ? field::fld_num(source_of(source), n + offset, line) : 0;
 }
 
+bool has_letter(std::string_view status, char letter) {
+  return text::set_has(status, std::string(1, letter));
+}
+
 bool has_link(buf_block* record, int field, dma link) {
   const int count = field::fld_count_num(record, field);
   for (int k = 1; k <= count; ++k) {

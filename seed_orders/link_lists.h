@@ -14,6 +14,9 @@
 
 namespace seed_orders {
 
+// Whether the status letters hold the letter.
+bool has_letter(std::string_view status, char letter);
+
 // Whether the field holds the link at any occurrence.
 bool has_link(buf_block* record, int field, dma link);
 // Inserts the link at occurrence 1 unless the field holds it; true when it was added.

@@ -30,14 +30,13 @@ void store_dates_and_lines(const work_block& block, buf_block* order, buf_block*
       field::fld_put_num(order, value, seed_order::header_width, day);
     }
   }
-  const int lines =
-      std::max(prompt_of(block, pa) ? field::fld_count(source_of(source), prompt_of(block, pa)) : 0,
-               prompt_of(block, loc) ? field::fld_count(source_of(source), prompt_of(block, loc))
-                                     : 0);
+  const int lines = std::max(
+      prompt_of(block, pa) ? field::fld_count(source_of(source), prompt_of(block, pa)) : 0,
+      prompt_of(block, loc) ? field::fld_count(source_of(source), prompt_of(block, loc)) : 0);
   for (int line = 1; line <= lines; ++line) {
-    field::fld_put(
-        order, seed_order::origin, line,
-        glnzb::describe_element(source_text(block, source, pa, line), source_text(block, source, loc, line)));
+    field::fld_put(order, seed_order::origin, line,
+                   glnzb::describe_element(source_text(block, source, pa, line),
+                                           source_text(block, source, loc, line)));
   }
   field::fld_put(order, seed_order::status, 1, source_text(block, source, fl));
 }

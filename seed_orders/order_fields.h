@@ -18,8 +18,7 @@ void store_mapped(const work_block& block, buf_block* order, buf_block* source =
 
 // The dates of OD, SD, DD and DDT into header values -2, -4, -6 and -12, each only when its prompt
 // holds a date; each line's "PA" and "LOC" joined into text field 5; FL into the status letters.
-void store_dates_and_lines(const work_block& block, buf_block* order,
-                           buf_block* source = nullptr);
+void store_dates_and_lines(const work_block& block, buf_block* order, buf_block* source = nullptr);
 
 // The receivable account of AG into number field 4, written only when its first link is set, each
 // further link only while the one before it was set; an account without a second link takes the

@@ -28,10 +28,6 @@ constexpr int invoice_status = -14;
 constexpr int invoice_status_width = 2;
 constexpr int64_t one = 10'000;
 
-bool has_letter(std::string_view status, char letter) {
-  return text::set_has(status, std::string(1, letter));
-}
-
 // The lines of the source: while "QO" or "DE" holds text.
 int line_count(const work_block& pass, buf_block* source) {
   int line = 1;
@@ -173,8 +169,7 @@ void store_contracts(const work_block& pass, int db, buf_block* source, buf_bloc
 
 }  // namespace
 
-void post_order(const work_block& pass, int db, buf_block* source, buf_block* target,
-                dma address) {
+void post_order(const work_block& pass, int db, buf_block* source, buf_block* target, dma address) {
   record_call("post_order");
   if (!target) return;
   number_lines(pass, source);
@@ -200,7 +195,8 @@ void post_order(const work_block& pass, int db, buf_block* source, buf_block* ta
   if (const uint16_t op_prompt = prompt_of(pass, op)) {
     const int count = field::fld_count_num(source_of(source), op_prompt);
     for (int k = 1; k <= count; ++k) {
-      field::fld_put_num(target, seed_order::op, k, field::fld_num(source_of(source), op_prompt, k));
+      field::fld_put_num(target, seed_order::op, k,
+                         field::fld_num(source_of(source), op_prompt, k));
     }
   }
 

@@ -90,8 +90,8 @@ bool credit_passes(PWS& task, work_block& block, int db) {
   block.credit_limit =
       text::text_to_long(field::fld_text(customer_record.get(), customer::credit_limit, 1));
   if (block.credit_limit == 0 || acctutil::site_is("DRENOVA")) return true;
-  const int64_t available = block.credit_limit - block.credit_balance -
-                            screen_lines_value(block) + stored_lines_value(block.loaded_order);
+  const int64_t available = block.credit_limit - block.credit_balance - screen_lines_value(block) +
+                            stored_lines_value(block.loaded_order);
   if (available >= 0) return true;
   if (!error::msg_ask(credit_question_flags,
                       "Sale will exceed customer's credit limit - file anyway", 0, 0)) {
@@ -136,8 +136,8 @@ int line_outside_locations(const work_block& block) {
     std::string_view items(list);
     while (!items.empty() && !inside) {
       const std::string_view one = field::fld_next_item(items);
-      inside = !one.empty() && !location.empty() && text::text_find_nocase(location, one) !=
-                                                        std::string_view::npos;
+      inside = !one.empty() && !location.empty() &&
+               text::text_find_nocase(location, one) != std::string_view::npos;
     }
     if (!inside) return line;
   }
@@ -174,8 +174,7 @@ int check_before_filing(PWS& task, int db) {
   fill_wa(block, db);
   if (!credit_passes(task, block, db)) return 1;
   if (const int line = line_outside_locations(block)) {
-    const std::string notice =
-        text::join("You are limited to location(s) ", block.limit_locations);
+    const std::string notice = text::join("You are limited to location(s) ", block.limit_locations);
     return refuse(task, prompt_of(block, loc), line, notice.substr(0, location_notice_limit));
   }
   return screen::ck_required() ? 1 : 0;

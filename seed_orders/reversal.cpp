@@ -22,10 +22,6 @@ namespace {
 
 constexpr int64_t one = 10'000;
 
-bool has_letter(std::string_view status, char letter) {
-  return text::set_has(status, std::string(1, letter));
-}
-
 int item_file(int db) { return gbl().file_tables[db].of(file_kind::inventory).file_number; }
 int lot_file(int db) { return record::dadfil(db, seed_lot::file_name); }
 
@@ -86,8 +82,7 @@ void give_back_line(int db, buf_block* contract, buf_block* order, int k) {
           field::fld_text(contract, seed_order::contract_order::open_quantity, j);
       const int64_t open = open_text.empty() ? one : quantity_value(open_text).value_or(0);
       const int64_t contracted =
-          quantity_value(field::fld_text(contract, seed_order::contracted_quantity, j))
-              .value_or(0);
+          quantity_value(field::fld_text(contract, seed_order::contracted_quantity, j)).value_or(0);
       int64_t now = open + given;
       left = 0;
       if (now > contracted) {
@@ -135,8 +130,7 @@ void relink_contract(int db, buf_block* contract, dma contract_address, int mode
     if (const dma lot = field::fld_num(contract, seed_order::lot, j)) {
       buf_block* const record = record::rcredlf(db, lot, lot_file(db));
       if (record) {
-        const bool keep =
-            mode == give_back || open_line_holds(contract, seed_order::lot, lot);
+        const bool keep = mode == give_back || open_line_holds(contract, seed_order::lot, lot);
         write_if(db, record,
                  keep ? add_link_first(record, seed_lot::order_links, contract_address)
                       : remove_link(record, seed_lot::order_links, contract_address));
@@ -145,8 +139,7 @@ void relink_contract(int db, buf_block* contract, dma contract_address, int mode
     if (const dma item = field::fld_num(contract, seed_order::item, j)) {
       buf_block* const record = read_item(db, item);
       if (record) {
-        const bool keep =
-            mode == give_back || open_line_holds(contract, seed_order::item, item);
+        const bool keep = mode == give_back || open_line_holds(contract, seed_order::item, item);
         write_if(db, record,
                  keep ? add_link_first(record, seed_item::order_links, contract_address)
                       : remove_link(record, seed_item::order_links, contract_address));
@@ -195,8 +188,7 @@ void unlink_order_items(int db, buf_block* stored, dma address) {
   }
 }
 
-void apply_contract_quantities(const work_block&, int db, int mode, buf_block* order,
-                               dma address) {
+void apply_contract_quantities(const work_block&, int db, int mode, buf_block* order, dma address) {
   const int count = field::fld_count_num(order, seed_order::contract_orders);
   for (int k = 1; k <= count; ++k) {
     const dma source = field::fld_num(order, seed_order::contract_orders, k);
@@ -212,7 +204,8 @@ void apply_contract_quantities(const work_block&, int db, int mode, buf_block* o
       remove_link(contract, seed_order::contract_order::drawing_orders, 0);
     } else if (!has_link(contract, seed_order::contract_order::drawing_orders, address)) {
       const int drawn = field::fld_count_num(contract, seed_order::contract_order::drawing_orders);
-      if (drawn == 0 || field::fld_num(contract, seed_order::contract_order::drawing_orders, 1) == 0) {
+      if (drawn == 0 ||
+          field::fld_num(contract, seed_order::contract_order::drawing_orders, 1) == 0) {
         field::fld_put_num(contract, seed_order::contract_order::drawing_orders, 1, address);
       } else {
         field::fld_put_num(contract, seed_order::contract_order::drawing_orders, drawn + 1,

@@ -224,7 +224,7 @@ TEST_F(SeedFiling, AThreadThatFaultsLeavesNothingAndLetsQuitReturn) {
   texts messages = shown();
   ASSERT_FALSE(messages.empty());  // the fault filter's report
   EXPECT_EQ(order("7002"), 0);     // the group was given up: nothing of the pass stays
-  quit();  // the thread has ended: nothing to wait for
+  quit();                          // the thread has ended: nothing to wait for
   EXPECT_TRUE(has_flag(task, close_screen));
   EXPECT_EQ(wb().stop_filing, 0);
   EXPECT_EQ(wb().filing, nullptr);
@@ -342,7 +342,8 @@ TEST_F(SeedFiling, ALineDrawsFromTheMatchingContractLinesInTurn) {
   } cases[] = {
       {{"6", "10"}, {"0", "6"}, {}},
       {{"6"}, {"-4"}, {"2000000 Quantity of SB-2950.L601 on order greater than contract"}},
-      {{"2", "4"}, {"-4", "0"},
+      {{"2", "4"},
+       {"-4", "0"},
        {"2000000 Quantity of SB-2950.L601 on order greater than contract"}},
   };
   for (const auto& c : cases) {
@@ -437,8 +438,12 @@ TEST(SeedCheckDigit, IsTheModTenDigitWithWeightThreeOnTheRight) {
   const struct {
     const char* digits;
     int check;
-  } cases[] = {{"0000000000000000", 0}, {"400638133393", 1}, {"629104150021", 3},
-               {"1", 7},                {"", -1},            {"12a4", -1}};
+  } cases[] = {{"0000000000000000", 0},
+               {"400638133393", 1},
+               {"629104150021", 3},
+               {"1", 7},
+               {"", -1},
+               {"12a4", -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(acctutil::check_digit(c.digits), c.check) << c.digits;
   }
@@ -476,8 +481,8 @@ TEST_F(SeedFileCheck, TheFirstFaultIsToldAndTheCursorPutThere) {
     slot cursor;
     int line;
   } cases[] = {
-      {"name", [](SeedFileCheck& t) { t.wb().name_error_prompt = t.prompt(na); }, "Name error",
-       na, 1},
+      {"name", [](SeedFileCheck& t) { t.wb().name_error_prompt = t.prompt(na); }, "Name error", na,
+       1},
       {"account",
        [](SeedFileCheck& t) {
          t.wb().account_error_prompt = t.prompt(lg);
@@ -579,7 +584,7 @@ TEST_F(SeedFiling, CopyThisRecordFilesAndShowsTheOrderAgainUnderANewNumber) {
   EXPECT_EQ(stored_text("7002", seed_order::quantity), "40");
   EXPECT_EQ(text(on), "7003");
   EXPECT_EQ(text(qo), "50");  // the contracted quantity is the new order's
-  EXPECT_EQ(text(fl), "G");  // without 1 and 2
+  EXPECT_EQ(text(fl), "G");   // without 1 and 2
   EXPECT_EQ(stored_text("7002", seed_order::status), "12G6");
   EXPECT_EQ(text(mode), "Add:");
   EXPECT_EQ(wb().order_address, 0);

@@ -8,9 +8,9 @@
 #include "record/indexes.h"
 #include "record/records.h"
 #include "sales/defaults_cache.h"
-#include "seed_orders/filing.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/company.h"
+#include "seed_orders/filing.h"
 #include "tests/support/processes.h"
 
 std::string seed_screen_file() {
