@@ -609,3 +609,57 @@ TEST_F(SeedFiling, AScreenOpenedFromAPromptWaitsForThePostings) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace seed_orders;
+
+TEST_F(SeedFiling, ALotNamesAContractOrderExactlyWhileALineOfItIsOpen) {
+  const dma contract = contract_order("200", {"10"});
+  change(lot("L601"), [&](buf_block* r) { field::fld_ins_num(r, seed_lot::order_links, 1, contract); });
+  start();
+  type_order("C100", "L601", "10");
+  put_slot_link(wb(), cs, contract);
+  file();
+  wait_posted();
+  EXPECT_EQ(open_of(contract), texts{"0"});
+  EXPECT_THAT(links_of(lot("L601"), seed_lot::order_links), Not(Contains(contract)));
+  EXPECT_EQ(stored_text("200", seed_order::status), "31");  // used up
+  // Filed again for less: what it drew comes back, the rest is drawn again, and the lot names the
+  // contract order once more.
+  show_order("7002", true);
+  shown();
+  put_slot(wb(), qo, "4");
+  wb().entry_made = 1;
+  file();
+  wait_posted();
+  EXPECT_EQ(open_of(contract), texts{"6"});
+  EXPECT_THAT(links_of(lot("L601"), seed_lot::order_links), Contains(contract));
+  EXPECT_EQ(stored_text("200", seed_order::status), "3");
+  EXPECT_THAT(shown(), IsEmpty());
+}
+
+TEST_F(SeedFiling, AQuotationOrAnOrderThatPostsNothingIsNeitherLinkedNorDrawn) {
+  for (const char* status : {"5", "A"}) {
+    SCOPED_TRACE(status);
+    const dma contract = contract_order(join("Q", status), {"10"});
+    start();
+    const std::string number = text(on);
+    type_order("C100", "L601", "3");
+    put_slot(wb(), fl, status);
+    put_slot_link(wb(), cs, contract);
+    file();
+    wait_posted();
+    const dma filed = order(number);
+    ASSERT_NE(filed, 0);
+    EXPECT_EQ(open_of(contract), texts{"10"});
+    EXPECT_THAT(links_of(lot("L601"), seed_lot::order_links), Not(Contains(filed)));
+    // Its reversal gives nothing back either.
+    const unique_buf stored_order(record::rcred(db, filed));
+    unpost_order(wb(), db, stored_order.get(), nullptr, filed);
+    EXPECT_EQ(open_of(contract), texts{"10"});
+    shown();
+  }
+}
+
+}  // namespace
