@@ -30,6 +30,8 @@ inline constexpr uint32_t put_back_flags = 0x100400;
 struct filing_state {
   std::thread thread;
   std::atomic<bool> ended{false};  // the routine has returned
+  // The pass under way has let the screen go on; the filing thread's own word.
+  bool screen_released = false;
   std::mutex kept_lock;
   unique_buf kept_snapshot;  // guarded by kept_lock
   std::string kept_number;   // guarded by kept_lock

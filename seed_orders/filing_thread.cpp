@@ -112,7 +112,11 @@ struct pass_state {
   // Nothing of the pass stays: the group is given up.
   void give_up() {
     release_lock();
-    if (in_group) record::abort_delayed_write();
+    if (in_group) {
+      // Given up, the group still has to be closed: until then it refuses every write.
+      record::abort_delayed_write();
+      record::end_delayed_write();
+    }
     in_group = false;
   }
 };
@@ -200,12 +204,44 @@ void keep_unfiled(filing_state* state, pass_state& pass, std::string_view reason
   state->kept_number = pass.number;
 }
 
+// Steps 18 to 21 of a pass: the old postings reversed, the new ones made, the record written
+// and logged, and the group closed. False when a write was refused.
+bool post_and_write(pass_state& pass, const work_block& copy, bool refiling, dma address) {
+  const int db = pass.db;
+  if (refiling) {
+    unpost_order(copy, db, pass.stored.get(), pass.snapshot.get(), address);
+    record::rcclr(pass.stored.get());
+  }
+  post_order(copy, db, pass.snapshot.get(), pass.stored.get(), address);
+  if (record::rcwrt(db, pass.stored.get()) == 0) return false;
+  if (refiling && !acctutil::log_change(pass.before.get(), pass.stored.get(), "ZR", 1)) {
+    return false;
+  }
+  pass.in_group = false;
+  return record::end_delayed_write();
+}
+
+// Gives the pass up. Once the screen has gone on the order is kept to be offered back; before
+// that the screen still holds it, and the filing fails as a refusal does.
+void give_up_pass(work_block& block, filing_state* state, pass_state& pass,
+                  std::string_view reason) {
+  pass.give_up();
+  if (pass.after_done) {
+    keep_unfiled(state, pass, reason);
+  } else {
+    error::msg_show(filing_refusal_flags,
+                    text::join("Order ", pass.number, " was not filed: ", reason, "."));
+    store_word(block.filing_failed, 1);
+  }
+}
+
 // One pass. Every way out leaves `done` and `busy` signalled.
 void filing_pass(PWS& task, work_block& block, filing_state* state) {
   const int db = task.dataset;
   filing_events* const events = block.events;
   store_word(block.filing_failed, 0);
   pass_state pass{task, block, db};
+  if (state) state->screen_released = false;
   if (!number_and_write(pass)) {
     pass.give_up();
     if (block.loaded_order && !block.existing_order) {
@@ -228,32 +264,21 @@ void filing_pass(PWS& task, work_block& block, filing_state* state) {
   events->busy.reset();
   const bool posts_first = screen_waits_for_postings(task) || pass_may_ask(copy);
   if (!posts_first) {
+    if (state) state->screen_released = true;
     events->done.set();
     pass.after_done = true;
-    run_after_done_hook();
   }
 
-  bool written = pass.snapshot != nullptr;
-  if (written && refiling) {
-    unpost_order(copy, db, pass.stored.get(), pass.snapshot.get(), address);
-    record::rcclr(pass.stored.get());
+  bool written = false;
+  try {
+    if (pass.after_done) run_after_done_hook();
+    written = pass.snapshot && post_and_write(pass, copy, refiling, address);
+  } catch (...) {
+    // A fault in the postings: nothing of the pass stays, and the order is kept for the screen.
+    give_up_pass(block, state, pass, "a fault stopped its postings");
+    throw;
   }
-  if (written) {
-    post_order(copy, db, pass.snapshot.get(), pass.stored.get(), address);
-    written = record::rcwrt(db, pass.stored.get()) != 0;
-  }
-  if (written && refiling) {
-    written = acctutil::log_change(pass.before.get(), pass.stored.get(), "ZR", 1);
-  }
-  if (written) {
-    pass.in_group = false;
-    written = record::end_delayed_write();
-  }
-  if (!written) {
-    pass.give_up();
-    keep_unfiled(state, pass, "its writes were refused");
-    if (!pass.after_done) store_word(block.filing_failed, 1);
-  }
+  if (!written) give_up_pass(block, state, pass, "its writes were refused");
   // The buffers, and the locks that go with them, are given back before anyone is let go.
   pass.stored.reset();
   pass.before.reset();
@@ -298,9 +323,14 @@ void filing_thread(PWS* task, filing_state* state) {
   // On every way out: nobody waits for ever on a thread that has gone.
   if (block) {
     if (faulted) {
-      if (record::delayed_write_depth() > 0) record::abort_delayed_write();
+      while (record::delayed_write_depth() > 0) {
+        record::abort_delayed_write();
+        record::end_delayed_write();
+      }
       set_posting(*block, 0);
-      store_word(block->filing_failed, 1);
+      // The screen that waits for `done` sees the failure; one that has gone on is offered the
+      // order back instead.
+      if (state && !state->screen_released) store_word(block->filing_failed, 1);
     }
     if (block->events) {
       block->events->done.set();

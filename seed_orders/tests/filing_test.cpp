@@ -221,14 +221,41 @@ TEST_F(SeedFiling, AThreadThatFaultsLeavesNothingAndLetsQuitReturn) {
   set_after_done_hook([] { throw std::runtime_error("fault in the pass"); });
   file();
   wait_posted();
-  texts messages = shown();
-  ASSERT_FALSE(messages.empty());  // the fault filter's report
-  EXPECT_EQ(order("7002"), 0);     // the group was given up: nothing of the pass stays
-  quit();                          // the thread has ended: nothing to wait for
+  // The order is kept and the fault reported; the screen went on before it.
+  EXPECT_THAT(shown(), Contains("2000000 Order 7002 was not filed: a fault stopped its postings."));
+  EXPECT_EQ(order("7002"), 0);  // the group was given up: nothing of the pass stays
+  error::script_answer("Put order 7002 back on the screen", "N");
+  quit();  // the thread has ended: nothing to wait for
+  EXPECT_THAT(shown(), ElementsAre("100400 Put order 7002 back on the screen"));
   EXPECT_TRUE(has_flag(task, close_screen));
   EXPECT_EQ(wb().stop_filing, 0);
   EXPECT_EQ(wb().filing, nullptr);
+}
+
+TEST_F(SeedFiling, AnOrderThatCouldNotBePostedIsOfferedBackAsANewOrder) {
+  start();
+  type_order("C100", "L601", "40");
+  set_after_done_hook([] { throw std::runtime_error("fault in the pass"); });
+  file();
+  wait_posted();
   shown();
+  set_after_done_hook(nullptr);
+  type_order("C200", "L602", "5");
+  error::script_answer("Put order 7002 back on the screen", "Y");
+  file();  // the next filing offers the order first, and files nothing
+  EXPECT_THAT(shown(), ElementsAre("100400 Put order 7002 back on the screen"));
+  EXPECT_EQ(text(on), "7002");
+  EXPECT_EQ(text(qo), "40");
+  EXPECT_EQ(text(na), "C100");
+  EXPECT_EQ(text(mode), "Add:");
+  EXPECT_EQ(wb().order_address, 0);
+  // Filed now, it is stored whole.
+  file();
+  wait_posted();
+  EXPECT_EQ(std::string(task.handover_text), "7002");
+  EXPECT_EQ(wb().filing_failed, 0);
+  EXPECT_EQ(stored_text("7002", seed_order::quantity), "40");
+  EXPECT_THAT(shown(), IsEmpty());
 }
 
 TEST_F(SeedFiling, NothingToFileOrNoRightKeepsTheOrderOffTheDisk) {
