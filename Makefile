@@ -187,6 +187,8 @@ bench-filing: configure
 bench-seed: configure
 	cmake --build --preset $(PRESET) --target seed_browse_bench
 	$(BIN)/seed_browse_bench
+	cmake --build --preset $(PRESET) --target seed_filing_bench
+	$(BIN)/seed_filing_bench
 
 bench-seed-lines: configure
 	cmake --build --preset $(PRESET) --target seed_lines_bench

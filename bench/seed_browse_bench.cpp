@@ -22,6 +22,7 @@
 #include "screen/task/company.h"
 #include "seed_orders/handlers.h"
 #include "seed_orders/seed_order.h"
+#include "bench/seed_bench_task.h"
 #include "tools/screen_text/screen_text.h"
 
 namespace {
@@ -33,34 +34,6 @@ constexpr int order_count = 10'000, long_order_lines = 500, repeats = 5;
 
 double milliseconds_since(clock_type::time_point start) {
   return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
-}
-
-std::string make_company() {
-  int error = 0;
-  const std::string directory = os::make_private_directory(os::temp_directory(), error);
-  const std::string maker =
-      std::string(PROGRAM_DIR) + "/mkcompany --demo --seed " + directory + "/co";
-  if (std::system((maker + " >/dev/null").c_str()) != 0) std::abort();
-  std::ofstream(directory + "/co/SETTINGS.TXT") << "[BENCH]\nRIGHT 4,27 = 1FF\n";
-  return directory + "/co";
-}
-
-PWS& order_task(const std::string& company) {
-  gbl().station.user_name = "BENCH";
-  gbl().station.seed_edition = true;
-  if (!screen::open_company(company)) std::abort();
-  PWS& task = *find_pws();
-  task.dataset = static_cast<uint16_t>(dbselect::current_database());
-  std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/seed_screens/ZR.screen");
-  std::stringstream text;
-  text << file.rdbuf();
-  screen_text::parsed_screen parsed = screen_text::parse(text.str(), "ZR.screen");
-  task.screen_record = parsed.record.release();
-  task.data_record = record::rctmp();
-  std::snprintf(task.screen_name, sizeof task.screen_name, "ZR");
-  screen::nullscreenarrays(task.screen_record);
-  ini();
-  return task;
 }
 
 // Orders B00000 to B09999 of one line each; only the last one's comment is "NEEDLE".

@@ -17,6 +17,7 @@
 #include "sales/defaults_cache.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
+#include "seed_orders/filing.h"
 #include "seed_orders/handlers.h"
 #include "seed_orders/remove_question.h"
 #include "seed_orders/seed_order.h"
@@ -72,6 +73,8 @@ void drop_loaded_order(PWS&, work_block& block) {
 void clear() {
   const auto [task, block] = context();
   if (!block) return;
+  wait_for_filing(*task, *block);
+  if (offer_unfiled_order(*task, *block)) return;
   search::search_clear(block->search_state);
   drop_loaded_order(*task, *block);
   block->order_address = 0;
@@ -139,7 +142,7 @@ void delet() {
   bool written = false;
   if (choice == removal::void_it) {
     release_contract(b, db);
-    unpost_order(b.loaded_order, b.order_address);
+    unpost_order(b, db, b.loaded_order, nullptr, b.order_address);
     field::fld_put(b.loaded_order, seed_order::status, 1,
                    status_of(b.loaded_order) + seed_order::letter::voided);
     written = record::rcwrt(db, b.loaded_order) != 0 &&
@@ -149,12 +152,12 @@ void delet() {
     std::erase(status, seed_order::letter::voided);
     field::fld_put(b.loaded_order, seed_order::status, 1, status);
     put_slot(b, fl, status);
-    post_order(field::fld_record(0), b.loaded_order);
+    post_order(b, db, nullptr, b.loaded_order, b.order_address);
     written = record::rcwrt(db, b.loaded_order) != 0 &&
               acctutil::log_change(before.get(), b.loaded_order, "ZR", removal_log_mode);
   } else {
     release_contract(b, db);
-    unpost_order(b.loaded_order, b.order_address);
+    unpost_order(b, db, b.loaded_order, nullptr, b.order_address);
     written = acctutil::log_change(b.loaded_order, nullptr, "ZR", removal_log_mode) &&
               record::rcdel(db, b.loaded_order);
     if (written) b.loaded_order = nullptr;  // the deletion freed it
@@ -184,6 +187,11 @@ void quit() {
       return;
     }
     wait_for_filing(*task, *block);
+    if (offer_unfiled_order(*task, *block)) {
+      gbl().run_state = run_state_running;
+      return;
+    }
+    stop_filing_thread(*block);
     close_filing_events(block->events);
     drop_loaded_order(*task, *block);
     basecore::buf_free(std::exchange(block->scratch_record, nullptr));

@@ -19,6 +19,7 @@
 #include "common/export.h"
 #include "common/gbl.h"
 #include "common/module_handlers.h"
+#include "platform/_GLNSCON/release_contract.h"
 #include "seed_orders/handlers.h"
 #include "seed_orders/seed_order.h"
 
@@ -70,14 +71,9 @@ std::vector<std::string> take_recorded_calls() {
   return std::exchange(calls, {});
 }
 
-void file() { record_call("file"); }
-void savefile() { record_call("savefile"); }
-void post_order(buf_block*, buf_block*) { record_call("post_order"); }
-void unpost_order(buf_block*, dma address) {
-  record_call("unpost_order " + std::to_string(address));
-}
-void release_contract_order(int, dma contract) {
+void release_contract_order(int db, dma contract) {
   record_call("release_contract_order " + std::to_string(contract));
+  glnscon::release_contract_order(db, contract);
 }
 void make_shipment_number(PWS&) { record_call("make_shipment_number"); }
 

@@ -35,14 +35,12 @@ void inventory();
 // the mix line's price and the below-cost notice alone.
 void price_line(int db, int totals_only);
 
-// Recorded until their steps land: each call leaves its name (and what it was given) in the list
-// that `take_recorded_calls` gives.
 void file();
 void savefile();
-void post_order(buf_block* source, buf_block* target);
-void unpost_order(buf_block* order, dma address);
-void release_contract_order(int db, dma contract);
 void make_shipment_number(PWS& task);
+
+// The contract release of the edition's library; its call is recorded too.
+void release_contract_order(int db, dma contract);
 
 // The calls recorded since the last look, in order; for tests.
 std::vector<std::string> take_recorded_calls();

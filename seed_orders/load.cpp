@@ -29,6 +29,7 @@
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
+#include "seed_orders/filing.h"
 #include "seed_orders/handlers.h"
 #include "seed_orders/seed_order.h"
 
@@ -362,9 +363,10 @@ void load_order(PWS& task, int db) {
   work_block* const found = block_of(task);
   if (!found) return;
   work_block& block = *found;
-  if (block.order_address && block.order_address == block.posting_address) {
+  if (block.order_address && block.order_address == posting_of(block)) {
     wait_for_filing(task, block);
   }
+  if (offer_unfiled_order(task, block)) return;
   if (!read_stored(task, block, db)) return;
   buf_block* const order = block.loaded_order;
 
@@ -423,10 +425,10 @@ void load_order(PWS& task, int db) {
   menu::set_window_title(text::join("Sales Ord (", caption, ")"));
 }
 
-void wait_for_filing(PWS& task, work_block& block) {
+void wait_for_filing(PWS& task, work_block& block, std::string_view note) {
   constexpr uint32_t first_wait_ms = 1000;
   if (!block.events || block.events->busy.wait(first_wait_ms)) return;
-  error::msg_box(still_filing_flags, still_filing, 0, 0);
+  error::msg_box(still_filing_flags, note, 0, 0);
   clear_flag(task, filing_note_shown);
   block.events->busy.wait(manual_event::forever);
   keyentry::flush_keys();

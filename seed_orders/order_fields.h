@@ -8,18 +8,21 @@
 
 namespace seed_orders {
 
+// Each reads the prompts from `source`, a snapshot of the screen's data record, or from the screen
+// itself when it is null.
+
 // Each mapped prompt's whole text into its text field when the prompt is not empty (field 56:
 // "WV", then "WVL" over it when that is not empty). A prompt that is empty leaves the field as it
 // is, so a refiled order's record is cleared first and an un-voided one keeps what it had.
-void store_mapped(const work_block& block, buf_block* order);
+void store_mapped(const work_block& block, buf_block* order, buf_block* source = nullptr);
 
 // The dates of OD, SD, DD and DDT into header values -2, -4, -6 and -12, each only when its prompt
 // holds a date; each line's "PA" and "LOC" joined into text field 5; FL into the status letters.
-void store_dates_and_lines(const work_block& block, buf_block* order);
+void store_dates_and_lines(const work_block& block, buf_block* order, buf_block* source = nullptr);
 
 // The receivable account of AG into number field 4, written only when its first link is set, each
 // further link only while the one before it was set; an account without a second link takes the
 // order's profit centre (`order_profit_centre`) there.
-void store_account(const work_block& block, buf_block* order);
+void store_account(const work_block& block, buf_block* order, buf_block* source = nullptr);
 
 }  // namespace seed_orders

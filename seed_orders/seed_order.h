@@ -39,6 +39,7 @@ inline constexpr task_flag filing_note_shown{&PWS::flag_word_10, 0x20};
 
 // The messages that more than one routine shows.
 inline constexpr char still_filing[] = "The record is still filing...";
+inline constexpr char previous_still_filing[] = "The previous record is still filing...";
 inline constexpr uint32_t still_filing_flags = 0x100c00;
 inline constexpr char abandon_question[] = "Abandon your changes";
 inline constexpr char other_salesman[] =
@@ -61,7 +62,7 @@ bool salesman_may_view(int db, buf_block* order);
 
 // The wait on the filing thread before an order is shown or the screen left: `busy` for a second,
 // then, with the message, until it is signalled.
-void wait_for_filing(PWS& task, work_block& block);
+void wait_for_filing(PWS& task, work_block& block, std::string_view note = still_filing);
 
 // Gives back the order on the screen: its buffer, and with it the lock that change mode took.
 void drop_loaded_order(PWS& task, work_block& block);

@@ -48,6 +48,8 @@ struct order_settings {
   char scan_prefix[10], scan_suffix[10];
 };
 
+struct filing_state;
+
 struct work_block {
   std::array<uint16_t, slot_count> prompt_slots;
   search::search_block search_state;
@@ -105,6 +107,7 @@ struct work_block {
   uint16_t has_special_price;
   char item_price_code[10];
   char item_price_flag;
+  filing_state* filing;  // the filing thread of the work space; null before the first file
 };
 
 // The calling thread's work space and its block, as a handler finds them; either may be null.

@@ -85,4 +85,9 @@ OMBRIX_EXPORT int time_tickets_init_calls();
 OMBRIX_EXPORT char ask_remove_mode(char& choice);
 OMBRIX_EXPORT char ask_voided_mode(char& choice);
 
+// The mod-10 check digit of a run of data digits: weight 3 on the rightmost data digit, then 1
+// and 3 in turn leftwards; the digit is (10 - sum mod 10) mod 10. -1 when the text is empty or
+// holds anything but digits.
+OMBRIX_EXPORT int check_digit(std::string_view digits);
+
 }  // namespace acctutil

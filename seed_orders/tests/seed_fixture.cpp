@@ -10,6 +10,7 @@
 #include "sales/defaults_cache.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/company.h"
+#include "seed_orders/filing.h"
 #include "tests/support/processes.h"
 
 std::string seed_screen_file() {
@@ -32,6 +33,7 @@ seed_test::~seed_test() {
   if (seed_orders::work_block* const made = block()) {
     seed_orders::drop_loaded_order(task, *made);
     basecore::buf_free(std::exchange(made->scratch_record, nullptr));
+    seed_orders::stop_filing_thread(*made);
     seed_orders::close_filing_events(made->events);
     sales::give_back_defaults(made->defaults);
   }
