@@ -203,7 +203,11 @@ TEST_F(Remove, ADateOutsideThePeriodIsRefusedUnderTheRuleElseAsked) {
     std::vector<std::string> messages;
     bool voided;
   } cases[] = {
-      {true, false, "", {"400 Void, Delete or Quit", "4 Date is outside current period"}, false},
+      {true,
+       false,
+       "",
+       {"400 Void, Delete or Quit", build_message(0x4, "Date is outside current period")},
+       false},
       {false,
        false,
        "N",

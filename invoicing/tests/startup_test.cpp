@@ -214,7 +214,9 @@ TEST_F(Startup, EveryCodeOfTheTableIsOnTheScreensAtItsFixedNumber) {
     EXPECT_EQ(block()->map_prompts[0], zb_screen::number);
     EXPECT_EQ(block()->map_fields[0], 1);
     EXPECT_EQ(block()->map_fields[42], 64);
-    if (standard_build) EXPECT_EQ(block()->map_fields[43], sales_invoice::ld);
+    if (standard_build) {
+      EXPECT_EQ(block()->map_fields[43], sales_invoice::ld);
+    }
   }
 }
 
