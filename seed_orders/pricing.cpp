@@ -22,6 +22,7 @@
 #include "platform/string/text.h"
 #include "record/records.h"
 #include "sales/money.h"
+#include "screen/prompt/prompt_api.h"
 #include "seed_orders/handlers.h"
 #include "seed_orders/line_totals.h"
 #include "seed_orders/seed_order.h"
@@ -441,6 +442,11 @@ void price_line(int db, int totals_only) {
     put_slot(block, p1, average ? number_text(*average) : std::string());
   }
   if (!totals_only) below_cost_check(*task, block);
+  // What pricing wrote is shown at once: the clerk sees each line's price and amount and the
+  // order's totals as the line is left, not at the next repaint.
+  for (const slot shown : {up, am, lb, pp, vt, zw, gt, tp, p1}) {
+    show_slot(*task, block, shown, screen::prompt_flag::not_current);
+  }
 }
 
 }  // namespace seed_orders
