@@ -11,7 +11,6 @@
 #include "get/prepay_search.h"
 #include "invoicing/build_options.h"
 #include "invoicing/customer_parts.h"
-#include "invoicing/defaults_fields.h"
 #include "invoicing/handlers.h"
 #include "invoicing/header.h"
 #include "invoicing/invoice.h"
@@ -27,11 +26,14 @@
 #include "platform/string/text.h"
 #include "platform/taxrates/taxrates.h"
 #include "record/records.h"
+#include "sales/defaults_fields.h"
 #include "sales/cash_customer.h"
 #include "sales/customer_header.h"
 #include "screen/prompt/page_switch.h"
 
 namespace invoicing {
+
+namespace defaults_field = sales::defaults_field;
 
 account_value six_links(buf_block* record, int field) {
   account_value value{};

@@ -5,7 +5,6 @@
 #include "common/customer_record.h"
 #include "get/name_lookup.h"
 #include "invoicing/customer_parts.h"
-#include "invoicing/defaults_fields.h"
 #include "invoicing/header.h"
 #include "invoicing/invoice.h"
 #include "platform/acctutil/documents.h"
@@ -17,7 +16,10 @@
 #include "platform/using/using.h"
 #include "record/records.h"
 
+#include "sales/defaults_fields.h"
 namespace invoicing {
+
+namespace defaults_field = sales::defaults_field;
 namespace {
 
 constexpr uint32_t authorisation_flags = 0x1000420;

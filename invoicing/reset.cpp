@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "common/gbl.h"
-#include "invoicing/defaults_fields.h"
 #include "invoicing/invoice.h"
 #include "invoicing/line_steps.h"
 #include "platform/acctutil/acctutil.h"
@@ -15,12 +14,15 @@
 #include "platform/string/text.h"
 #include "printers/printer_state.h"
 #include "record/records.h"
+#include "sales/defaults_fields.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
 #include "screen/prompt/stored_defaults.h"
 
 namespace invoicing {
+
+namespace defaults_field = sales::defaults_field;
 namespace {
 
 constexpr size_t price_code_limit = 9;

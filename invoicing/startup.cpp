@@ -7,7 +7,6 @@
 #include "common/prompt_item.h"
 #include "get/account_value.h"
 #include "invoicing/build_options.h"
-#include "invoicing/defaults_fields.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
 #include "invoicing/standard_settings.h"
@@ -23,12 +22,15 @@
 #include "printers/printer_state.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "sales/defaults_fields.h"
 #include "sales/document_flags.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
 
 namespace invoicing {
+
+namespace defaults_field = sales::defaults_field;
 namespace {
 
 constexpr uint64_t two_decimals = 0x200000;

@@ -22,6 +22,7 @@
 #include "platform/string/text.h"
 #include "platform/userprefs/userprefs.h"
 #include "record/records.h"
+#include "sales/defaults_fields.h"
 #include "sales/document_flags.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
@@ -31,18 +32,7 @@
 namespace orders {
 namespace {
 
-// What the module reads of the defaults record: settings in text field 2, default accounts in
-// number field 1 as pairs of an account and its first centre.
-namespace defaults_field {
-inline constexpr int settings = 2;
-inline constexpr int terms = 2;
-inline constexpr int tax_rate = 11;  // millionths
-inline constexpr int price_code = 12;
-inline constexpr int ship_via = 13;
-inline constexpr int accounts = 1;
-inline constexpr int receivable = 7;
-inline constexpr int line = 13;
-}  // namespace defaults_field
+namespace defaults_field = sales::defaults_field;
 
 constexpr uint64_t two_decimals = 0x200000;
 constexpr uint64_t four_decimals = 0x800000;
@@ -220,7 +210,7 @@ void reset_order_screen(PWS& task, int) {
     field::fld_store(0, prompt_of(block, sv), 1, defaults_text(block, defaults_field::ship_via));
   }
   if (has_prompt(block, tr)) {
-    field::fld_store(0, prompt_of(block, tr), 1, defaults_text(block, defaults_field::terms));
+    field::fld_store(0, prompt_of(block, tr), 1, defaults_text(block, defaults_field::sales_terms));
   }
 
   block.ar_account = block.default_ar_account;

@@ -22,6 +22,7 @@
 #include "platform/userprefs/userprefs.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "sales/defaults_fields.h"
 #include "sales/document_flags.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
@@ -34,18 +35,7 @@
 namespace seed_orders {
 namespace {
 
-// What the module reads of the defaults record: settings in text field 2, default accounts in
-// number field 1 (an account and its first centre at each place).
-namespace defaults_field {
-inline constexpr int settings = 2;
-inline constexpr int sales_terms = 2;
-inline constexpr int tax_rate = 11;  // millionths
-inline constexpr int ship_via = 13;
-inline constexpr int accounts = 1;
-inline constexpr int receivable = 7;
-inline constexpr int line = 13;
-inline constexpr int discount = 55;
-}  // namespace defaults_field
+namespace defaults_field = sales::defaults_field;
 
 constexpr size_t text_limit = 99, scan_limit = 9, special_keys_limit = 99;
 constexpr size_t date_number_digits = 12, date_key_limit = 29;
