@@ -195,6 +195,20 @@ unique_buf category_item(int db, buf_block* item) {
   return candidate;
 }
 
+pricing_sources pricing_sources_of(const work_block& block, int db, buf_block* item) {
+  pricing_sources sources;
+  sources.customer = invoice_customer(block, db);
+  sources.price_flags = static_cast<uint32_t>(
+      field::fld_num(item, sales::price_field::price_flags, sales::price_field::word));
+  sources.item_flags = static_cast<uint32_t>(
+      field::fld_num(item, sales::price_field::flags, sales::price_field::narrow));
+  if (sources.price_flags & sales::price_bit::category_pricing) {
+    sources.category = category_item(db, item);
+  }
+  sources.source = sources.category ? sources.category.get() : item;
+  return sources;
+}
+
 void fill_line_from_item(PWS& task, int db, buf_block* given) {
   unique_buf item(given);
   work_block* const found = block_of(task);
@@ -213,14 +227,10 @@ void fill_line_from_item(PWS& task, int db, buf_block* given) {
   const std::optional<int64_t> ordered = line_quantity(task, block, qo, line);
   if (!ordered) return;
 
-  const unique_buf customer = invoice_customer(block, db);
-  const uint32_t price_flags = static_cast<uint32_t>(
-      field::fld_num(item.get(), sales::price_field::price_flags, sales::price_field::word));
-  const uint32_t item_flags = static_cast<uint32_t>(
-      field::fld_num(item.get(), sales::price_field::flags, sales::price_field::narrow));
-  const unique_buf category =
-      price_flags & sales::price_bit::category_pricing ? category_item(db, item.get()) : nullptr;
-  buf_block* const source = category ? category.get() : item.get();
+  const pricing_sources sources = pricing_sources_of(block, db, item.get());
+  const unique_buf& customer = sources.customer;
+  const uint32_t price_flags = sources.price_flags, item_flags = sources.item_flags;
+  buf_block* const source = sources.source;
   const std::string typed_code = slot_text(block, pc, line);
   const sales::price_request request{&sales::invoice_line,
                                      item.get(),

@@ -38,6 +38,17 @@ void fill_line_from_item(PWS& task, int db, buf_block* item);
 unique_buf invoice_customer(const work_block& block, int db);
 unique_buf category_item(int db, buf_block* item);
 
+// What pricing an item on a line reads besides the item: the invoice's customer, the item's price
+// and item flags, and the category item that prices it under category pricing. `source` is the
+// category item, else the item.
+struct pricing_sources {
+  unique_buf customer;
+  uint32_t price_flags = 0, item_flags = 0;
+  unique_buf category;
+  buf_block* source = nullptr;
+};
+pricing_sources pricing_sources_of(const work_block& block, int db, buf_block* item);
+
 // The quantity and item handlers (exported by their numbers).
 void quantity();
 void inventory();

@@ -59,14 +59,10 @@ void pos_stock_check(PWS& task, work_block& block, int db) {
   if (!item) return;
   const int64_t quantity = sales::quantity_of(slot_text(block, qs, line), 0).value_or(0);
 
-  const unique_buf customer = invoice_customer(block, db);
-  const uint32_t price_flags = static_cast<uint32_t>(
-      field::fld_num(item.get(), sales::price_field::price_flags, sales::price_field::word));
-  const uint32_t item_flags = static_cast<uint32_t>(
-      field::fld_num(item.get(), sales::price_field::flags, sales::price_field::narrow));
-  const unique_buf category =
-      price_flags & sales::price_bit::category_pricing ? category_item(db, item.get()) : nullptr;
-  buf_block* const source = category ? category.get() : item.get();
+  const pricing_sources sources = pricing_sources_of(block, db, item.get());
+  const unique_buf& customer = sources.customer;
+  const uint32_t price_flags = sources.price_flags, item_flags = sources.item_flags;
+  buf_block* const source = sources.source;
   std::string code = slot_text(block, pc, line);
   if (code.starts_with('\xFF')) code.clear();
   const sales::price_request request{&sales::pos_line,
