@@ -29,6 +29,21 @@ uint16_t date_option(std::string_view option, std::string_view value) {
   return day;
 }
 
+// The run's days from `--from` and `--to` (the first of `--to`'s month and today when not given);
+// false after naming a date that does not parse or a `--to` before `--from`.
+bool read_range(const statement_options& options, uint16_t& from, uint16_t& to) {
+  to = options.to ? date_option("--to", *options.to) : acctutil::today();
+  if (to == 0) return false;
+  from = options.from ? date_option("--from", *options.from) : statex2::start_of_month(to);
+  if (from == 0) return false;
+  if (to < from) {
+    std::fprintf(stderr, "ombrix: --to %s is before --from %s\n", statex2::date_text(to).c_str(),
+                 statex2::date_text(from).c_str());
+    return false;
+  }
+  return true;
+}
+
 // The values of `--value N=X`; false after naming one that is not so.
 bool read_values(const statement_options& options,
                  std::vector<std::pair<int, std::string>>& values) {
@@ -54,16 +69,8 @@ bool read_values(const statement_options& options,
 int print_statement(std::string_view company, const statement_options& options) {
   std::vector<std::pair<int, std::string>> values;
   if (!read_values(options, values)) return cannot_run;
-  const uint16_t to = options.to ? date_option("--to", *options.to) : acctutil::today();
-  if (to == 0) return cannot_run;
-  const uint16_t from =
-      options.from ? date_option("--from", *options.from) : statex2::start_of_month(to);
-  if (from == 0) return cannot_run;
-  if (to < from) {
-    std::fprintf(stderr, "ombrix: --to %s is before --from %s\n", statex2::date_text(to).c_str(),
-                 statex2::date_text(from).c_str());
-    return cannot_run;
-  }
+  uint16_t from = 0, to = 0;
+  if (!read_range(options, from, to)) return cannot_run;
   if (!screen::open_company(std::string(company))) {
     std::fprintf(stderr, "ombrix: %s\n", screen::no_company_reason(std::string(company)).c_str());
     return cannot_run;
@@ -111,17 +118,7 @@ int list_statement(std::string_view company, const statement_options& options) {
     return cannot_run;
   }
   uint16_t to = 0, from = 0;
-  if (options.grid) {
-    to = options.to ? date_option("--to", *options.to) : acctutil::today();
-    if (to == 0) return cannot_run;
-    from = options.from ? date_option("--from", *options.from) : statex2::start_of_month(to);
-    if (from == 0) return cannot_run;
-    if (to < from) {
-      std::fprintf(stderr, "ombrix: --to %s is before --from %s\n", statex2::date_text(to).c_str(),
-                   statex2::date_text(from).c_str());
-      return cannot_run;
-    }
-  }
+  if (options.grid && !read_range(options, from, to)) return cannot_run;
   if (!screen::open_company(std::string(company))) {
     std::fprintf(stderr, "ombrix: %s\n", screen::no_company_reason(std::string(company)).c_str());
     return cannot_run;
