@@ -33,6 +33,24 @@ sales::document_state& state_of_block(void* block) {
 
 void run_file() { basecore::call_export(module_name, "file"); }
 
+// A change at TA keeps the account group's other links; at IN the line's serial link; at AC the
+// line account's next four links.
+void links_of_change(PWS& task, void* raw, sales::kept_change& kept) {
+  const work_block& block = *static_cast<work_block*>(raw);
+  const struct {
+    slot s;
+    int line, size;
+  } groups[] = {{ta, 0, 5}, {in, task.cur_line, 1}, {ac, task.cur_line, 4}};
+  for (const auto& group : groups) {
+    if (has_prompt(block, group.s) && task.cur_prompt == prompt_of(block, group.s)) {
+      kept.group_prompt = prompt_of(block, group.s);
+      kept.group_line = group.line;
+      kept.group_size = group.size;
+      return;
+    }
+  }
+}
+
 sales::document_module make_module() {
   sales::document_module module{};
   module.name = module_name;
@@ -44,7 +62,9 @@ sales::document_module make_module() {
   module.load = load_order;
   module.reset = reset_order_screen;
   module.file = run_file;
+  module.links_of_change = links_of_change;
   module.clear_opener_prompt = false;
+  module.keep_whole_prompt = true;
   return module;
 }
 
@@ -174,6 +194,13 @@ void savescreen() {
 void savefile() {
   const auto [task, block] = context();
   if (task) sales::file_and_keep(*task, block, order_module());
+}
+
+// The first change of a stored order asks for the edit right and locks it: the change made is kept
+// across the locked reload, or dropped when another station holds the order.
+void did_it_change() {
+  const auto [task, block] = context();
+  if (task) sales::note_change(*task, block, order_module());
 }
 
 void quit() {

@@ -9,8 +9,8 @@
 //  26 quantity       27 LineCode       28 PalletTag      29 zr_total_price 30 zr_getup
 //  31 zr_putup       32 version_info
 //
-// `zr_mmd` takes an argument: other programs reach it through its C symbol (handlers.h). A
-// function list that names it runs nothing.
+// `zr_mmd`, `zr_total_price`, `zr_getup` and `zr_putup` take arguments: other programs reach them
+// through their C symbols (handlers.h). A function list that names one runs nothing.
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -58,7 +58,13 @@ const module_handler entries[] = {
     {22, "quote", quote},
     {23, "launch_ship", launch_ship},
     {24, "update_zr_no", update_zr_no},
+    {25, "inventory", inventory},
     {26, "quantity", quantity},
+    {27, "LineCode", LineCode},
+    {28, "PalletTag", PalletTag},
+    {29, "zr_total_price", function_export},
+    {30, "zr_getup", function_export},
+    {31, "zr_putup", function_export},
     {32, "version_info", version_info},
 };
 
@@ -84,8 +90,6 @@ std::vector<std::string> take_recorded_calls() {
   return std::exchange(calls, {});
 }
 
-void quantity() { record_call("quantity"); }
-void did_it_change() { record_call("did_it_change"); }
 void file() { record_call("file"); }
 void unpost_order() { record_call("unpost_order"); }
 

@@ -6,6 +6,7 @@
 #include "get/account_value.h"
 #include "get/name_lookup.h"
 #include "orders/handlers.h"
+#include "orders/lines.h"
 #include "orders/order.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/acctutil/documents.h"
@@ -301,12 +302,7 @@ void load_order(PWS& task, int db) {
   }
 
   put_extensions(block);
-  {
-    const uint16_t kept = task.cur_prompt;
-    task.cur_prompt = prompt_of(block, nd);
-    quantity();
-    task.cur_prompt = kept;
-  }
+  order_totals(task, block, db);
 
   put_slot(block, mode_label, document.change_mode ? "Change:" : "Select:");
   const std::string number = slot_text(block, zr).substr(0, handover_limit);

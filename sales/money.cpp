@@ -82,6 +82,13 @@ std::optional<int64_t> discounted(int64_t price, int64_t discount) {
   return muldiv(price, millionths - discount, millionths);
 }
 
+std::optional<int64_t> discounted_to_hundredths(int64_t price, int64_t discount) {
+  const std::optional<int64_t> cents =
+      muldiv(price, millionths - discount, millionths * cents_per_unit_price);
+  if (!cents) return std::nullopt;
+  return muldiv(*cents, cents_per_unit_price, 1);
+}
+
 std::optional<int64_t> cost_based_price(int64_t cost, int64_t factor) {
   if (factor >= price_one) return std::nullopt;
   return muldiv(cost, price_one, price_one - factor);

@@ -46,6 +46,9 @@ std::optional<int64_t> unit_price_of_amount(int64_t amount, int64_t quantity, ui
 // price x (1,000,000 - discount) / 1,000,000.
 std::optional<int64_t> discounted(int64_t price, int64_t discount);
 
+// The same, rounded once to whole hundredths (a price in ten-thousandths that ends in "00").
+std::optional<int64_t> discounted_to_hundredths(int64_t price, int64_t discount);
+
 // The price whose margin over `cost` is `factor` ten-thousandths of the price:
 // cost x 10,000 / (10,000 - factor). None for a factor of 10,000 or more, which would divide by 0
 // or give a negative price, and for a negative factor's overflow.

@@ -136,6 +136,19 @@ std::optional<int64_t> sale_price(table_reader& record, uint16_t day) {
   return record.whole(price_field::sale_price, 1, "sale price");
 }
 
+// A discount on a price, left as the rule rounds it.
+std::optional<int64_t> discount_by_rule(const pricing_rule& rule, int64_t price, int64_t discount) {
+  constexpr int64_t hundredth = 100;  // ten-thousandths in a hundredth
+  switch (rule.discounts) {
+    case discount_rounding::hundredths: return discounted_to_hundredths(price, discount);
+    case discount_rounding::hundredths_when_whole:
+      if (price % hundredth == 0) return discounted_to_hundredths(price, discount);
+      return discounted(price, discount);
+    case discount_rounding::four_decimals: break;
+  }
+  return discounted(price, discount);
+}
+
 }  // namespace
 
 price_answer price_line_from_item(const price_request& request) {
@@ -206,10 +219,10 @@ price_answer price_line_from_item(const price_request& request) {
   if (!answer.special_price.empty()) {
     price = whole_of(answer.special_price);
   } else if (answer.special_discount != 0) {
-    price = discounted(*price, answer.special_discount);
+    price = discount_by_rule(*request.rule, *price, answer.special_discount);
   }
   if (price && request.customer_discount != 0 && !(price_flags & price_bit::no_discounts)) {
-    price = discounted(*price, request.customer_discount);
+    price = discount_by_rule(*request.rule, *price, request.customer_discount);
   }
   for (const std::optional<int64_t>& sale : {source_sale, own_sale}) {
     if (price && sale &&

@@ -14,10 +14,18 @@
 
 namespace sales {
 
+// How a discount (the special row's, then the customer's) leaves the price it reduces.
+enum class discount_rounding : uint8_t {
+  four_decimals,           // ten-thousandths, as the product gives them
+  hundredths_when_whole,   // whole hundredths when the price was whole hundredths, else four decimals
+  hundredths,              // always whole hundredths
+};
+
 struct pricing_rule {
   std::string_view name;
   bool dated_special_rows;   // customer rows apply only inside their date windows
   bool sale_at_equal_price;  // a sale price equal to the price replaces it
+  discount_rounding discounts = discount_rounding::four_decimals;
 };
 
 // The sales-invoice line.
@@ -25,6 +33,10 @@ inline constexpr pricing_rule invoice_line{"invoice_line", true, false};
 // The point-of-sale line: special rows apply whatever the date, a sale price not above the price
 // replaces it.
 inline constexpr pricing_rule pos_line{"pos_line", false, true};
+// The sales-order line: as the invoice line, but a discount keeps a price of whole hundredths in
+// whole hundredths.
+inline constexpr pricing_rule order_line{"order_line", true, false,
+                                         discount_rounding::hundredths_when_whole};
 
 struct price_request {
   const pricing_rule* rule;

@@ -100,14 +100,22 @@ TEST_F(OrderFamily, ABrowseFromAChangedOrderAsksFirstAndAYesReleasesItsLock) {
   EXPECT_FALSE(record::WarnPWSLockSet());
 }
 
-TEST_F(OrderFamily, TheLaterHandlersAreRecorded) {
+TEST_F(OrderFamily, AChangeMarksANewOrderAndAHeaderHandlerRunsTheTotals) {
   orders::did_it_change();
+  EXPECT_EQ(wb().document.dirty_flag, 1);
   orders::savefile();
   EXPECT_EQ(wb().document.file_mode, 1);
+  put_slot(wb(), qo, "2");
+  put_slot(wb(), up, "100000");
+  put_slot(wb(), tx, "N");
   enter(ta, "");
   task.exit_code = 11;
   orders::account();
-  EXPECT_THAT(orders::take_recorded_calls(), ElementsAre("did_it_change", "quantity"));
+  EXPECT_EQ(text(su), "2000");
+  EXPECT_EQ(text(gt), "2000");
+  EXPECT_EQ(text(up), "100000");  // the line as it was
+  EXPECT_EQ(text(qo), "2");
+  EXPECT_THAT(orders::take_recorded_calls(), IsEmpty());
 }
 
 }  // namespace

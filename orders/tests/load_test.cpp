@@ -5,6 +5,7 @@
 #include "platform/menu/menu.h"
 #include "record/locks.h"
 #include "record/records.h"
+#include "sales/money.h"
 #include "screen/prompt/screen_record.h"
 #include "tests/support/processes.h"
 
@@ -173,7 +174,10 @@ TEST_F(OrderLoad, EveryFieldOfTheOrderReachesItsPrompt) {
   EXPECT_EQ(std::string(task.handover_text), "SO7000");
   EXPECT_EQ(task.handover_flag, 1);
   EXPECT_EQ(menu::window_title(), "Sales Ord (SO7000, Smith Brothers Dairy, 77 Creamer)");
-  EXPECT_THAT(orders::take_recorded_calls(), ElementsAre("quantity"));
+  // The totals of the lines loaded.
+  EXPECT_FALSE(text(su).empty());
+  EXPECT_EQ(sales::whole_of(text(gt)).value_or(0),
+            sales::whole_of(text(su)).value_or(0) + sales::whole_of(text(sx)).value_or(0));
 }
 
 TEST_F(OrderLoad, AtTwoDecimalsThePricesAreRoundedToHundredths) {
@@ -190,8 +194,12 @@ TEST_F(OrderLoad, AStoredPriceThatIsNoNumberLoadsAsTextAndIsKept) {
   const dma address = full_order("12,99");
   two_decimal_screen();
   show(address);
+  // The totals cannot be made of it: they stay empty, with the line named.
   EXPECT_THAT(shown(),
-              ElementsAre("4 Order SO7000 holds a price that is no number, line 1: 12,99"));
+              ElementsAre("4 Order SO7000 holds a price that is no number, line 1: 12,99",
+                          "4 Line 1: \"12,99\" gives no amount"));
+  EXPECT_EQ(text(su), "");
+  EXPECT_EQ(text(gt), "");
   EXPECT_EQ(text(up, 1), "12,99");
   EXPECT_EQ(text(xp, 1), "");
   EXPECT_EQ(text(up, 2), "24500");
