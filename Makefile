@@ -125,6 +125,8 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_header.script \
 	  --png-dir demo
 	OMBRIX_USER=ORTEGA $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_salesman.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_lines.script \
+	  --png-dir demo
 	rm -rf build/$(PRESET)/demo-invoice && cp -r demo build/$(PRESET)/demo-invoice \
 	  && rm -rf build/$(PRESET)/demo-invoice/print
 	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-invoice/print $(BIN)/ombrix \

@@ -51,11 +51,12 @@ constexpr form_button advice_form[] = {{"New", advice_clear},
                                        {"Next", advice_next},
                                        {"Quit", advice_quit}};
 
-// The seed order screen: its quit is the one Esc runs, which asks before changes are left.
-constexpr button_action seed_clear[] = {{"_glnzr", "clear"}};
-constexpr button_action seed_previous[] = {{"_glnzr", "previous"}};
-constexpr button_action seed_next[] = {{"_glnzr", "next"}};
-constexpr button_action seed_quit[] = {{"_glnzr", "quit"}};
+// The order screen "ZR", of the seed order module where it runs, else of the sales-order module:
+// its quit is the one Esc runs, which asks before changes are left.
+constexpr button_action seed_clear[] = {{"_glnzr", "clear"}, {"zr", "clear"}};
+constexpr button_action seed_previous[] = {{"_glnzr", "previous"}, {"zr", "previous"}};
+constexpr button_action seed_next[] = {{"_glnzr", "next"}, {"zr", "next"}};
+constexpr button_action seed_quit[] = {{"_glnzr", "quit"}, {"zr", "quit"}};
 constexpr form_button seed_form[] = {{"New", seed_clear},
                                      {"Previous", seed_previous},
                                      {"Next", seed_next},

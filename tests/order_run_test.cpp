@@ -2,8 +2,11 @@
 // `make demo` runs it: the header, the stored orders and a quote for LARSEN, and the salesman rule
 // for ORTEGA.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/acctutil/acctutil.h"
+#include "platform/gfx/gfx.h"
 #include "platform/string/text.h"
 #include "support/fixtures.h"
 #include "support/processes.h"
@@ -17,13 +20,14 @@ struct OrderRuns : task_test {
   ~OrderRuns() override { unsetenv("OMBRIX_USER"); }
 
   // The demo's script, its picture written beside the company.
-  program_result run(const char* user, const char* script) {
+  program_result run(const char* user, const char* script, const char* screen = "ZR",
+                     const char* folder = "/tools/demo/") {
     const std::string copy = path_of(script);
     write_whole_file(copy,
-                     text::text_replace(read_whole_file(join(SOURCE_DIR, "/tools/demo/", script)),
+                     text::text_replace(read_whole_file(join(SOURCE_DIR, folder, script)),
                                         "png demo/", join("png ", company, "/")));
     setenv("OMBRIX_USER", user, 1);
-    return run_program({"ombrix", "--company", company, "--screen", "ZR", "--script", copy,
+    return run_program({"ombrix", "--company", company, "--screen", screen, "--script", copy,
                         "--png-dir", company, "--timeout", "20"});
   }
   std::string company;
@@ -60,6 +64,64 @@ TEST_F(OrderRuns, AnotherSalesmansOrderIsNotShown) {
         "  23 TR 1 = Net 30\n", "  26 TA 1 = 1200\n", "run: 1 screens, 0 workers, 0 failures\n"}) {
     EXPECT_THAT(result.output, HasSubstr(line));
   }
+}
+
+// The value lines a run prints at its end for one prompt code: "LINE = TEXT" each.
+std::vector<std::string> values_of(const std::string& output, std::string_view code) {
+  std::vector<std::string> found;
+  for (const std::string_view line : text::split(output, '\n')) {
+    if (!line.starts_with("  ")) continue;
+    const std::string_view trimmed = text::text_trim(line);
+    const size_t blank = trimmed.find(' ');
+    if (blank == std::string_view::npos || blank == 0 ||
+        trimmed.find_first_not_of("0123456789") != blank) {
+      continue;  // a value line begins with its prompt number
+    }
+    const std::string_view rest = trimmed.substr(blank + 1);
+    if (rest.starts_with(join(code, " "))) found.emplace_back(rest.substr(code.size() + 1));
+  }
+  return found;
+}
+
+TEST_F(OrderRuns, TheLinesOfAnOrderWithAKitAndTheirTotals) {
+  const program_result result = run("LARSEN", "order_lines.script");
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("run: 1 screens, 0 workers, 0 failures\n"));
+  const std::string& out = result.output;
+  EXPECT_THAT(values_of(out, "IN"),
+              ElementsAre("1 = SOY-220", "2 = SPRAY-KIT", "3 = HERB-25", "4 = LABOR1",
+                          "5 = CORN-101.L2401"));
+  EXPECT_THAT(values_of(out, "QO"), ElementsAre("1 = 120", "2 = 2", "3 = 4", "4 = 2", "5 = 6"));
+  EXPECT_THAT(values_of(out, "ND"), ElementsAre("1 = 120", "2 = 2", "3 = 4", "4 = 2", "5 = 6"));
+  EXPECT_THAT(values_of(out, "KT"), ElementsAre("2 = 1", "3 = 4", "4 = 4"));
+  EXPECT_THAT(values_of(out, "KP"), ElementsAre("3 = 890000", "4 = 450000"));
+  EXPECT_THAT(values_of(out, "UP"), ElementsAre("1 = 590000", "2 = 2230000", "5 = 2450000"));
+  EXPECT_THAT(values_of(out, "XP"), ElementsAre("1 = 708000", "2 = 44600", "5 = 147000"));
+  // C100's rate, 6.5 %, on 8,996.00.
+  EXPECT_THAT(values_of(out, "SU"), ElementsAre("1 = 899600"));
+  EXPECT_THAT(values_of(out, "SX"), ElementsAre("1 = 58474"));
+  EXPECT_THAT(values_of(out, "GT"), ElementsAre("1 = 958074"));
+  // The picture: the form's size, the lines' value areas, and the buttons along its foot.
+  const std::string png = join(company, "/ZR-lines.png");
+  ASSERT_TRUE(std::filesystem::exists(png));
+  const gdi_handle bitmap = gfx::read_png(png);
+  const dc_handle dc = gfx::create_surface_dc(bitmap);
+  gfx::BITMAP shape{};
+  gfx::GetObjectA(bitmap, sizeof shape, &shape);
+  EXPECT_EQ(shape.bmWidth, 800);
+  EXPECT_EQ(shape.bmHeight, 600);
+  EXPECT_EQ(gfx::GetPixel(dc, 505, 226), gfx::RGB(255, 255, 255)) << "UP's value area, line 1";
+  EXPECT_EQ(gfx::GetPixel(dc, 630, 543), gfx::RGB(255, 255, 255)) << "the Quit button is raised";
+  EXPECT_EQ(gfx::GetPixel(dc, 729, 543), gfx::RGB(128, 128, 128));
+  gfx::DeleteDC(dc);
+  gfx::DeleteObject(bitmap);
+
+  // The same lines on the invoice screen take the same unit prices.
+  const program_result invoice =
+      run("LARSEN", "order_lines_zb.script", "ZB", "/tests/scripts/");
+  ASSERT_EQ(invoice.status, 0) << invoice.output;
+  EXPECT_EQ(values_of(invoice.output, "UP"), values_of(out, "UP"));
+  EXPECT_EQ(values_of(invoice.output, "KT"), values_of(out, "KT"));
 }
 
 }  // namespace
