@@ -244,6 +244,70 @@ TEST_F(OrderLoad, AnOrderThatAnotherStationHoldsLeavesTheScreenAsItWas) {
   EXPECT_EQ(bob.ask("unlock", address), "1");
 }
 
+// The first change of a stored order: the clerk has typed at a line prompt of the order shown.
+TEST_F(OrderLoad, TheFirstChangeTakesTheOrderForEditingAndKeepsWhatWasTyped) {
+  const dma address = full_order();
+  settings("", "RIGHT 4,27 = 7\n");
+  start();
+  show(address);
+  ASSERT_EQ(text(mode_label), "Select:");
+  put_slot(wb(), ac, "4010.20", 2);
+  for (int level = 1; level <= 4; ++level) put_slot_link(wb(), ac, 900 + level, 2, level);
+  task.cur_prompt = prompt(ac);
+  task.cur_line = 2;
+  task.last_key = 13;
+  orders::did_it_change();
+  EXPECT_THAT(shown(), IsEmpty());
+  EXPECT_EQ(wb().document.change_mode, 1);
+  EXPECT_EQ(text(mode_label), "Change:");
+  EXPECT_EQ(text(ac, 2), "4010.20");
+  for (int level = 1; level <= 4; ++level) EXPECT_EQ(link(ac, 2, level), 900 + level) << level;
+  EXPECT_EQ(text(ds, 1), "Seed corn");  // the reload's
+  EXPECT_EQ(task.cur_prompt, prompt(ac));
+  EXPECT_EQ(task.cur_line, 2);
+  EXPECT_TRUE(record::WarnPWSLockSet());
+  EXPECT_THAT(shown(), ElementsAre(HasSubstr("lock")));
+  EXPECT_TRUE(record::rcdunlok(db, address));
+}
+
+TEST_F(OrderLoad, TheFirstChangeKeepsThePromptsWholeText) {
+  const dma address = full_order();
+  settings("", "RIGHT 4,27 = 7\n");
+  start();
+  show(address);
+  const std::string long_text(12'000, 'x');
+  put_slot(wb(), ds, long_text, 2);
+  put_slot(wb(), ds, "Typed here", 1);
+  task.cur_prompt = prompt(ds);
+  task.cur_line = 1;
+  orders::did_it_change();
+  shown();
+  EXPECT_EQ(text(ds, 1), "Typed here");
+  EXPECT_EQ(text(ds, 2), long_text);
+  EXPECT_TRUE(record::rcdunlok(db, address));
+}
+
+TEST_F(OrderLoad, AChangeToAnOrderThatAnotherStationHoldsIsDropped) {
+  const dma address = full_order();
+  settings("", "RIGHT 4,27 = 7\n");
+  start();
+  show(address);
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", address), "1");
+  ASSERT_EQ(bob.ask("announce"), "1");
+  put_slot(wb(), qo, "9", 1);
+  task.cur_prompt = prompt(qo);
+  task.cur_line = 1;
+  orders::did_it_change();
+  EXPECT_THAT(shown(), ElementsAre("2000000 User BOB has this record locked. Try editing later."));
+  EXPECT_EQ(wb().document.change_mode, 0);
+  EXPECT_EQ(text(mode_label), "Select:");  // the order shown plain again
+  EXPECT_EQ(text(qo, 1), "2");             // as stored: the change dropped
+  EXPECT_EQ(text(zr), "SO7000");
+  EXPECT_FALSE(record::WarnPWSLockSet());
+  EXPECT_EQ(bob.ask("unlock", address), "1");
+}
+
 TEST_F(OrderLoad, AnOrderWithoutACustomerIsInError) {
   const dma address = full_order();
   change(address, [](buf_block* r) { field::fld_put_num(r, sales_order::name_link, 1, 0); });
