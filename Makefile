@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines \
+  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines bench-order-lines \
   configure
 
 demo: configure
@@ -222,6 +222,10 @@ bench-advisory: configure
 	cmake --build --preset $(PRESET) --target advisory_start_bench advisory_lines_bench
 	$(BIN)/advisory_start_bench
 	$(BIN)/advisory_lines_bench
+
+bench-order-lines: configure
+	cmake --build --preset $(PRESET) --target order_lines_bench
+	$(BIN)/order_lines_bench
 
 bench-purchases: configure
 	cmake --build --preset $(PRESET) --target purchase_lines_bench

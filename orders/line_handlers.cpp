@@ -18,6 +18,7 @@
 #include "platform/string/text.h"
 #include "record/records.h"
 #include "sales/kit_lines.h"
+#include "sales/line_column.h"
 #include "sales/linked_text.h"
 #include "sales/money.h"
 #include "sales/price_fields.h"
@@ -257,8 +258,9 @@ void after_prompt(PWS& task, work_block& block, int db) {
 
 // The cursor after a kit: a line whose item is still to be chosen, else QO of the line after.
 void kit_cursor(PWS& task, const work_block& block, int line) {
-  for (int each = 1; each <= max_lines && !slot_text(block, in, each).empty(); ++each) {
-    if (slot_text(block, in, each).find_first_of("*?") != std::string::npos) {
+  const sales::line_column items(0, prompt_of(block, in));
+  for (int each = 1; each <= max_lines && !items.at(each).empty(); ++each) {
+    if (items.at(each).find_first_of("*?") != std::string::npos) {
       return go_to(task, block, in, each);
     }
   }

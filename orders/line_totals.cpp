@@ -18,6 +18,7 @@
 #include "sales/defaults_cache.h"
 #include "sales/defaults_fields.h"
 #include "sales/document_totals.h"
+#include "sales/line_column.h"
 #include "sales/money.h"
 #include "sales/unit_price_text.h"
 
@@ -27,11 +28,6 @@ namespace {
 constexpr uint32_t credit_flags = 0x10;
 constexpr uint32_t paid_at_sale_terms = 0x1;
 constexpr std::string_view credit_message = "Customer exceeds credit limit. Redo as CASH sale";
-
-bool line_is_empty(const work_block& block, int line) {
-  return slot_text(block, qo, line).empty() && slot_text(block, up, line).empty() &&
-         slot_text(block, ds, line).empty() && slot_text(block, in, line).empty();
-}
 
 int64_t quantity_or_one(std::string_view text) {
   const int64_t quantity = sales::quantity_of(text, 0).value_or(0);
@@ -43,21 +39,42 @@ std::optional<int64_t> stored_price(const work_block& block, int line) {
   return sales::whole_of(price_from_screen(block, slot_text(block, up, line)));
 }
 
-// A kit line priced by the parts coded "4" below it: its unit price from theirs.
-bool rebuild_kit_price(const work_block& block, int line) {
+// The line columns that the totals read, each read once.
+struct total_columns {
+  explicit total_columns(const work_block& block)
+      : qo(0, column(block, orders::qo)),
+        up(0, column(block, orders::up)),
+        ds(0, column(block, orders::ds)),
+        in(0, column(block, orders::in)),
+        kt(0, column(block, orders::kt)),
+        kp(0, column(block, orders::kp)),
+        tx(0, column(block, orders::tx)) {}
+  static uint16_t column(const work_block& block, slot s) {
+    return has_prompt(block, s) ? prompt_of(block, s) : 0;
+  }
+  bool empty_at(int line) const {
+    return qo.at(line).empty() && up.at(line).empty() && ds.at(line).empty() &&
+           in.at(line).empty();
+  }
+  sales::line_column qo, up, ds, in, kt, kp, tx;
+};
+
+// A kit line priced by the parts coded "4" below it: its unit price from theirs, written into the
+// line with its extension. None when it does not fit.
+std::optional<int64_t> rebuild_kit_price(const work_block& block, const total_columns& columns,
+                                         int line) {
   std::vector<sales::kit_component> parts;
   for (int each = line + 1; each <= max_lines; ++each) {
-    if (line_code(slot_text(block, kt, each)) != unpriced_component) break;
-    parts.push_back({sales::whole_of(slot_text(block, kp, each)).value_or(0),
-                     quantity_or_one(slot_text(block, qo, each))});
+    if (line_code(columns.kt.at(each)) != unpriced_component) break;
+    parts.push_back({sales::whole_of(columns.kp.at(each)).value_or(0),
+                     quantity_or_one(columns.qo.at(each))});
   }
-  if (parts.empty()) return true;
   const std::optional<int64_t> price =
-      sales::kit_unit_price(parts, quantity_or_one(slot_text(block, qo, line)), 4);
-  if (!price) return false;
+      sales::kit_unit_price(parts, quantity_or_one(columns.qo.at(line)), 4);
+  if (!price) return std::nullopt;
   put_slot(block, up, price_to_screen(block, std::to_string(*price)), line);
   extend_line(block, line);
-  return true;
+  return price;
 }
 
 }  // namespace
@@ -91,29 +108,35 @@ void extend_line(const work_block& block, int line) {
 bool order_totals(PWS& task, work_block& block, int db) {
   (void)db;
   const bool on_item = has_prompt(block, in) && task.cur_prompt == prompt_of(block, in);
+  const total_columns columns(block);
   std::vector<sales::total_line> lines;
-  for (int line = 1; line <= max_lines && !line_is_empty(block, line); ++line) {
-    if (on_item && line_code(slot_text(block, kt, line)) == kit_line &&
-        line_code(slot_text(block, kt, line + 1)) == unpriced_component &&
-        !rebuild_kit_price(block, line)) {
-      error::msg_show(msg_flags::internal, out_of_range_message);
+  for (int line = 1; line <= max_lines && !columns.empty_at(line); ++line) {
+    const std::string_view shown = columns.up.at(line);
+    std::optional<int64_t> price =
+        shown.empty() ? std::optional<int64_t>(0)
+                      : sales::whole_of(price_from_screen(block, shown));
+    if (on_item && line_code(columns.kt.at(line)) == kit_line &&
+        line_code(columns.kt.at(line + 1)) == unpriced_component) {
+      price = rebuild_kit_price(block, columns, line);
+      if (!price) {
+        error::msg_show(msg_flags::internal, out_of_range_message);
+        return false;
+      }
+    }
+    if (!price) {
+      error::msg_show(msg_flags::internal,
+                      text::join("Line ", line, ": \"", shown, "\" gives no amount"));
       return false;
     }
     sales::total_line each{};
-    if (!slot_text(block, up, line).empty()) {
-      const std::optional<int64_t> price = stored_price(block, line);
-      const std::optional<int64_t> amount =
-          price ? sales::line_amount(*price, quantity_or_one(slot_text(block, qo, line)), 4)
-                : std::nullopt;
-      if (!amount) {
-        error::msg_show(msg_flags::internal,
-                        text::join("Line ", line, ": \"", slot_text(block, up, line),
-                                   "\" gives no amount"));
-        return false;
-      }
-      each.amount = *amount;
+    const std::optional<int64_t> amount =
+        sales::line_amount(*price, quantity_or_one(columns.qo.at(line)), 4);
+    if (!amount) {
+      error::msg_show(msg_flags::internal, out_of_range_message);
+      return false;
     }
-    each.taxable = slot_text(block, tx, line).starts_with('Y');
+    each.amount = *amount;
+    each.taxable = columns.tx.at(line).starts_with('Y');
     lines.push_back(each);
   }
   sales::totals_request request{};
