@@ -26,6 +26,7 @@
 #include "platform/userprefs/userprefs.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "sales/category_item.h"
 #include "sales/linked_text.h"
 #include "sales/money.h"
 #include "sales/price_fields.h"
@@ -178,22 +179,7 @@ unique_buf invoice_customer(const work_block& block, int db) {
 }
 
 // The category item that prices an item under category pricing, or null.
-unique_buf category_item(int db, buf_block* item) {
-  const std::string category =
-      text::text_upper(text::text_trim(field::fld_text(item, sales::price_field::category, 1)));
-  if (category.empty()) return nullptr;
-  const index_handle index = gbl().file_tables[db].of(file_kind::inventory).index(1);
-  if (!index) return nullptr;
-  index_key key{};
-  std::memcpy(key.data(), category.data(), std::min(category.size(), max_key_length));
-  const dma found = record::ixbest(db, index, key);
-  if (found == 0) return nullptr;
-  unique_buf candidate(record::rcredf(db, found, file_of(db, file_kind::inventory)));
-  if (!candidate || field::fld_text(candidate.get(), get::item_field::number, 1) != category) {
-    return nullptr;
-  }
-  return candidate;
-}
+unique_buf category_item(int db, buf_block* item) { return sales::category_item(db, item); }
 
 pricing_sources pricing_sources_of(const work_block& block, int db, buf_block* item) {
   pricing_sources sources;

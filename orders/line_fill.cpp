@@ -21,6 +21,7 @@
 #include "platform/string/text.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "sales/category_item.h"
 #include "sales/defaults_fields.h"
 #include "sales/linked_text.h"
 #include "sales/money.h"
@@ -47,24 +48,6 @@ dma aux_center_of(const work_block& block, int db, int line) {
     return aux ? field::fld_num(aux.get(), aux_center_field, 1) : 0;
   }
   return 0;
-}
-
-// The category item that prices an item under category pricing, or null.
-unique_buf category_item(int db, buf_block* item) {
-  const std::string category =
-      text::text_upper(text::text_trim(field::fld_text(item, sales::price_field::category, 1)));
-  if (category.empty()) return nullptr;
-  const index_handle index = gbl().file_tables[db].of(file_kind::inventory).index(1);
-  if (!index) return nullptr;
-  index_key key{};
-  std::memcpy(key.data(), category.data(), std::min(category.size(), max_key_length));
-  const dma found = record::ixbest(db, index, key);
-  if (found == 0) return nullptr;
-  unique_buf candidate(record::rcredf(db, found, file_of(db, file_kind::inventory)));
-  if (!candidate || field::fld_text(candidate.get(), get::item_field::number, 1) != category) {
-    return nullptr;
-  }
-  return candidate;
 }
 
 // The first level from `from`, the next levels while they are set, and always its job.
@@ -188,7 +171,7 @@ bool fill_line_from_item(PWS& task, int db, buf_block* given) {
       field::fld_num(item.get(), sales::price_field::flags, sales::price_field::narrow));
   unique_buf category;
   if ((price_flags & sales::price_bit::category_pricing) || block.category_pricing) {
-    category = category_item(db, item.get());
+    category = sales::category_item(db, item.get());
   }
   buf_block* const source = category ? category.get() : item.get();
   // The order's price code is its customer's; an order without one takes the defaults'.

@@ -188,12 +188,12 @@ void clear_priced_run(const work_block& block, int line) {
 
 // The ND of a line after its QO changed: ND + (new QO - previous QO), never below 0.
 void adjust_remaining(const PWS& task, const work_block& block, int line) {
-  const int64_t now = sales::quantity_of(slot_text(block, qo, line), 0).value_or(0);
-  const int64_t before = sales::quantity_of(task.old_input, 0).value_or(0);
+  const std::optional<int64_t> now = sales::quantity_of(slot_text(block, qo, line), 0);
+  const std::optional<int64_t> before = sales::quantity_of(task.old_input, 0);
   const std::optional<int64_t> remaining = sales::quantity_of(slot_text(block, nd, line), 0);
-  if (!remaining) return;
+  if (!now || !before || !remaining) return;  // the totals name a quantity that is no number
   int64_t result = 0;
-  if (__builtin_sub_overflow(now, before, &result) ||
+  if (__builtin_sub_overflow(*now, *before, &result) ||
       __builtin_add_overflow(result, *remaining, &result)) {
     return;
   }
@@ -237,10 +237,10 @@ void after_prompt(PWS& task, work_block& block, int db) {
   } else if (on(task, block, xp)) {
     const std::string typed = slot_text(block, xp, line);
     const std::optional<int64_t> amount = sales::whole_of(typed);
-    int64_t quantity = sales::quantity_of(slot_text(block, qo, line), 0).value_or(0);
-    if (quantity == 0) quantity = sales::quantity_one;
+    const std::optional<int64_t> quantity = line_quantity(block, line);
+    if (!quantity) return;
     const std::optional<int64_t> price =
-        amount ? sales::unit_price_of_amount(*amount, quantity, 4) : std::nullopt;
+        amount ? sales::unit_price_of_amount(*amount, *quantity, 4) : std::nullopt;
     if (!price) {
       error::msg_show(msg_flags::internal,
                       text::join("Line ", line, ": \"", typed, "\" is not an amount"));
@@ -404,7 +404,8 @@ void inventory() {
         if (!description.empty()) put_slot(block, ds, description, line);
       } else {
         pws.cur_line = static_cast<uint16_t>(line);
-        fill_line_from_item(pws, db, record.release());
+        // A line that cannot be priced stays as typed; its message named it.
+        if (!fill_line_from_item(pws, db, record.release())) return;
         kit_or_stop = code != 0;
       }
     }

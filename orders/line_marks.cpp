@@ -9,12 +9,12 @@
 #include "common/task_flags.h"
 #include "orders/handlers.h"
 #include "orders/lines.h"
-#include "platform/acctutil/acctutil.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
 #include "platform/string/text.h"
 #include "platform/userprefs/userprefs.h"
 #include "sales/line_marks.h"
+#include "sales/pallet_tag_entry.h"
 #include "sales/pallet_tags.h"
 #include "screen/prompt/prompt_api.h"
 
@@ -30,7 +30,6 @@ constexpr uint32_t pallet_refusal_flags = 0x44;
 constexpr std::string_view pallet_empty = "Pallet is empty";
 constexpr std::string_view wrong_item = "Pallet doesn't contain this item";
 constexpr std::string_view wrong_lot = "Pallet doesn't contain this lot";
-constexpr uint16_t plus_key = '+', minus_key = '-';
 constexpr uint16_t exit_next = 1;
 
 // A refused tag leaves the column empty with the cursor on it.
@@ -101,24 +100,13 @@ void PalletTag() {
   const work_block& block = *found;
   const int db = task->dataset;
   const int line = task->cur_line ? task->cur_line : 1;
-  std::string tag(
-      text::text_trim(std::string_view(task->input_text).substr(0, sales::pallet_tag_limit)));
-
-  // Completion from the tag of the line above.
   const std::string above = line >= 2 ? slot_text(block, col0, line - 1) : "";
-  if (tag.empty()) {
-    if (line < 2 || (task->last_key != plus_key && task->last_key != minus_key)) return;
-    tag = above.substr(0, sales::pallet_tag_limit);
-    if (!acctutil::next_number(tag)) return;
-    put_slot(block, col0, tag, line);
-    task->exit_code = exit_next;
-  } else if (line >= 2) {
-    const std::string completed = sales::completed_tag(above, tag);
-    if (!completed.empty()) {
-      tag = completed.substr(0, sales::pallet_tag_limit);
-      put_slot(block, col0, tag, line);
-    }
-  }
+  const std::optional<sales::pallet_tag_entry> entry =
+      sales::read_pallet_tag_entry(task->input_text, above, line, task->last_key);
+  if (!entry) return;
+  const std::string& tag = entry->tag;
+  if (entry->completed) put_slot(block, col0, tag, line);
+  if (entry->advance) task->exit_code = exit_next;
 
   // The pallet, found as the invoice finds it: its item, then its lots.
   const std::optional<sales::pallet> pallet = sales::find_pallet(db, tag);

@@ -29,9 +29,12 @@ constexpr uint32_t credit_flags = 0x10;
 constexpr uint32_t paid_at_sale_terms = 0x1;
 constexpr std::string_view credit_message = "Customer exceeds credit limit. Redo as CASH sale";
 
-int64_t quantity_or_one(std::string_view text) {
-  const int64_t quantity = sales::quantity_of(text, 0).value_or(0);
-  return quantity == 0 ? sales::quantity_one : quantity;
+// A line's quantity in ten-thousandths, an empty or zero one counting 1; none for a text that is
+// no quantity.
+std::optional<int64_t> quantity_or_one(std::string_view text) {
+  const std::optional<int64_t> quantity = sales::quantity_of(text, 0);
+  if (!quantity) return std::nullopt;
+  return *quantity == 0 ? sales::quantity_one : *quantity;
 }
 
 // The stored unit price of a line, ten-thousandths; none for a text that is no price.
@@ -66,11 +69,13 @@ std::optional<int64_t> rebuild_kit_price(const work_block& block, const total_co
   std::vector<sales::kit_component> parts;
   for (int each = line + 1; each <= max_lines; ++each) {
     if (line_code(columns.kt.at(each)) != unpriced_component) break;
-    parts.push_back({sales::whole_of(columns.kp.at(each)).value_or(0),
-                     quantity_or_one(columns.qo.at(each))});
+    const std::optional<int64_t> quantity = quantity_or_one(columns.qo.at(each));
+    if (!quantity) return std::nullopt;
+    parts.push_back({sales::whole_of(columns.kp.at(each)).value_or(0), *quantity});
   }
-  const std::optional<int64_t> price =
-      sales::kit_unit_price(parts, quantity_or_one(columns.qo.at(line)), 4);
+  const std::optional<int64_t> kit_quantity = quantity_or_one(columns.qo.at(line));
+  if (!kit_quantity) return std::nullopt;
+  const std::optional<int64_t> price = sales::kit_unit_price(parts, *kit_quantity, 4);
   if (!price) return std::nullopt;
   put_slot(block, up, price_to_screen(block, std::to_string(*price)), line);
   extend_line(block, line);
@@ -95,9 +100,9 @@ void extend_line(const work_block& block, int line) {
   }
   // A price that is no number is told of where it was typed or loaded, and by the totals.
   const std::optional<int64_t> price = stored_price(block, line);
-  if (!price) return;
-  const std::optional<int64_t> amount =
-      sales::line_amount(*price, quantity_or_one(slot_text(block, qo, line)), 4);
+  const std::optional<int64_t> quantity = quantity_or_one(slot_text(block, qo, line));
+  if (!price || !quantity) return;
+  const std::optional<int64_t> amount = sales::line_amount(*price, *quantity, 4);
   if (!amount) {
     error::msg_show(msg_flags::internal, out_of_range_message);
     return;
@@ -128,9 +133,14 @@ bool order_totals(PWS& task, work_block& block, int db) {
                       text::join("Line ", line, ": \"", shown, "\" gives no amount"));
       return false;
     }
+    const std::optional<int64_t> quantity = quantity_or_one(columns.qo.at(line));
+    if (!quantity) {
+      error::msg_show(msg_flags::internal, text::join("Line ", line, ": \"", columns.qo.at(line),
+                                                      "\" is not a quantity"));
+      return false;
+    }
     sales::total_line each{};
-    const std::optional<int64_t> amount =
-        sales::line_amount(*price, quantity_or_one(columns.qo.at(line)), 4);
+    const std::optional<int64_t> amount = sales::line_amount(*price, *quantity, 4);
     if (!amount) {
       error::msg_show(msg_flags::internal, out_of_range_message);
       return false;

@@ -45,14 +45,6 @@ struct OrderMarks : order_test {
     put_slot(wb(), col0, tag, line);
     orders::PalletTag();
   }
-  dma item(std::string_view number) const {
-    index_key key = key_of(number);
-    return record::ixexac(db, gbl().file_tables[db].of(file_kind::inventory).index(1), key);
-  }
-  dma aux(std::string_view number) const {
-    index_key key = key_of(number);
-    return record::ixbest(db, gbl().file_tables[db].of(file_kind::inventory_aux).index(1), key);
-  }
 };
 
 TEST_F(OrderMarks, SingleClicksCycleALinesMarks) {
@@ -142,7 +134,7 @@ TEST_F(OrderMarks, ATagIsCompletedFromTheLineAbove) {
   };
   for (const auto& each : cases) {
     put_slot(wb(), col0, "P0003", 1);
-    put_slot_link(wb(), in, item(each.item), 2);
+    put_slot_link(wb(), in, item_address(each.item), 2);
     type_tag(2, each.typed, each.key);
     EXPECT_EQ(text(col0, 2), each.tag) << each.what;
     EXPECT_EQ(task.exit_code, each.exit) << each.what;
@@ -151,7 +143,7 @@ TEST_F(OrderMarks, ATagIsCompletedFromTheLineAbove) {
 }
 
 TEST_F(OrderMarks, ThePalletsRefusalsEmptyTheTag) {
-  const dma corn = item("CORN-101"), soy = item("SOY-220"), herb = item("HERB-25");
+  const dma corn = item_address("CORN-101"), soy = item_address("SOY-220"), herb = item_address("HERB-25");
   const dma l2401 = aux("L2401"), shed = aux("SHED-A");
   ASSERT_NE(l2401 * shed, 0);
   const struct {

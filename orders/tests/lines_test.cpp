@@ -70,14 +70,6 @@ struct OrderLines : order_test {
                   before.data());
     orders::quantity();
   }
-  dma item(std::string_view number) const {
-    index_key key = key_of(number);
-    return record::ixexac(db, gbl().file_tables[db].of(file_kind::inventory).index(1), key);
-  }
-  dma ledger(std::string_view number) const {
-    index_key key = key_of(number);
-    return record::ixexac(db, gbl().file_tables[db].of(file_kind::ledger).index(1), key);
-  }
 };
 
 // Items and prices.
@@ -98,7 +90,7 @@ TEST_F(OrderLines, AnItemIsPricedAndExtendedAtItsBreak) {
 }
 
 TEST_F(OrderLines, TheLineAccountFallsBackInItsOrder) {
-  const dma soy = item("SOY-220");
+  const dma soy = item_address("SOY-220");
   const dma seed = ledger(".10"), chemical = ledger(".20");
   const dma sales = ledger("4010"), old_crop = ledger("4800"), discounts = ledger("4900"),
             revenue = ledger("4000");
@@ -145,7 +137,7 @@ TEST_F(OrderLines, ALotsCentreIsTheLastFallbackBeforeTheDefaults) {
   wb().customer_line_account = {};
   wb().default_line_account = {};
   wb().default_line_account.value.main = ledger("4030");
-  const dma corn = item("CORN-101");
+  const dma corn = item_address("CORN-101");
   change(corn, [](buf_block* record) {
     for (int row = 1; row <= 3; ++row) {
       field::fld_put_num(record, sales::price_field::row_center, row, 0);
@@ -236,6 +228,41 @@ TEST_F(OrderLines, ASpecialPriceIsNoticed) {
   EXPECT_THAT(messages(), Contains("800 Using Special Price for this customer."));
 }
 
+TEST_F(OrderLines, BadInputIsNamedAndTheLineKeptAsTyped) {
+  change(item_address("SOY-220"), [](buf_block* record) {
+    field::fld_put(record, sales::price_field::breaks, 2, "abc");
+  });
+  enter(qo, "120");
+  type_item("SOY-220");
+  EXPECT_THAT(messages(), ElementsAre("4 Item SOY-220 row 2: \"abc\" is not a quantity break"));
+  EXPECT_EQ(text(up), "");
+  EXPECT_EQ(text(qo), "120");
+  EXPECT_EQ(text(in), "SOY-220");
+
+  enter(qo, "--2", 2);
+  type_item("HERB-25", 2);
+  EXPECT_THAT(messages(), ElementsAre("4 Line 2: \"--2\" is not a quantity"));
+  EXPECT_EQ(text(qo, 2), "--2");
+  EXPECT_EQ(text(up, 2), "");
+  EXPECT_EQ(text(su), "");  // no total is made of lines that are not all read
+  leave(qo, "--2", 2, "");
+  EXPECT_THAT(messages(), ElementsAre("4 Line 2: \"--2\" is not a quantity"));
+  EXPECT_EQ(text(nd, 2), "");
+  EXPECT_EQ(text(su), "");
+}
+
+TEST_F(OrderLines, AnItemWhosePriceIsTypedTakesTheCursorToTheUnitPrice) {
+  change(item_address("SOY-220"), [](buf_block* record) {
+    field::fld_put_num(record, sales::price_field::flags, sales::price_field::narrow,
+                       sales::item_bit::price_typed);
+  });
+  enter(qo, "1");
+  type_item("SOY-220");
+  EXPECT_EQ(task.cur_prompt, prompt(up));
+  EXPECT_EQ(task.cur_line, 1);
+  messages();
+}
+
 // Kits.
 
 TEST_F(OrderLines, AKitWithoutPriceGivesItsPartsCodedFourAndTheirSum) {
@@ -261,7 +288,7 @@ TEST_F(OrderLines, AKitWithoutPriceGivesItsPartsCodedFourAndTheirSum) {
 }
 
 TEST_F(OrderLines, KitKindsGiveTheirCodesAndTheLaterLinesMoveWhole) {
-  const dma kit = item("SPRAY-KIT");
+  const dma kit = item_address("SPRAY-KIT");
   const struct {
     const char* name;
     const char* kit_price;  // empty: no price row
@@ -310,7 +337,7 @@ TEST_F(OrderLines, AKitPastTheLastLineInsertsNothing) {
 }
 
 TEST_F(OrderLines, AKitWithoutPartsIsNotAKit) {
-  const dma kit = item("SPRAY-KIT");
+  const dma kit = item_address("SPRAY-KIT");
   change(kit, [](buf_block* record) {
     for (int k = 1; k <= 3; ++k) {
       field::fld_put_num(record, sales::kit_field::components, k, 0);

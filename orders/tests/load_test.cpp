@@ -17,14 +17,6 @@ constexpr uint64_t two_decimals = 0x200000;
 constexpr uint16_t up_prompt = 44;
 
 struct OrderLoad : order_test {
-  dma ledger(std::string_view number) const {
-    index_key key = key_of(number);
-    return record::ixexac(db, gbl().file_tables[db].of(file_kind::ledger).index(1), key);
-  }
-  dma item(std::string_view number) const {
-    index_key key = key_of(number);
-    return record::ixexac(db, gbl().file_tables[db].of(file_kind::inventory).index(1), key);
-  }
   // The demo's lot L2401, as SO1001's line names it.
   dma lot(std::string_view) const {
     const unique_buf so1001(record::rcred(db, order("SO1001")));
@@ -78,9 +70,9 @@ struct OrderLoad : order_test {
     text(sales_order::tl, "TL TEXT");
     text(sales_order::sn, "SN TEXT");
     link(sales_order::name_link, name_of("C200"));
-    link(sales_order::item_links, item("CORN-101"), 1);
+    link(sales_order::item_links, item_address("CORN-101"), 1);
     link(sales_order::lot_links, lot("L2401"), 1);
-    link(sales_order::item_links, item("HERB-25"), 2);
+    link(sales_order::item_links, item_address("HERB-25"), 2);
     // Line 1: account, centre and the job; line 2 the account alone.
     link(sales_order::line_accounts, ledger("4010"), 1);
     link(sales_order::line_accounts, ledger(".10"), 2);
@@ -155,7 +147,7 @@ TEST_F(OrderLoad, EveryFieldOfTheOrderReachesItsPrompt) {
     EXPECT_EQ(text(each.s, 2), each.second) << prompt_codes[each.s];
   }
   EXPECT_EQ(text(in, 1), "CORN-101.L2401");
-  EXPECT_EQ(link(in, 1), item("CORN-101"));
+  EXPECT_EQ(link(in, 1), item_address("CORN-101"));
   EXPECT_EQ(link(in, 1, 2), lot("L2401"));
   EXPECT_EQ(text(in, 2), "HERB-25");
   EXPECT_EQ(std::string(wb().price_code), "B");  // the first price code of the lines

@@ -73,6 +73,16 @@ dma order_test::order(std::string_view number) const {
   return found && std::equal(wanted.begin(), wanted.begin() + 20, key.begin()) ? found : 0;
 }
 
+dma order_test::by_number(file_kind kind, std::string_view number) const {
+  index_key key = key_of(number);
+  return record::ixexac(db, gbl().file_tables[db].of(kind).index(1), key);
+}
+
+dma order_test::aux(std::string_view number) const {
+  index_key key = key_of(number);
+  return record::ixbest(db, gbl().file_tables[db].of(file_kind::inventory_aux).index(1), key);
+}
+
 dma order_test::name_of(std::string_view id) const {
   index_key key = key_of(id);
   return record::ixexac(db, gbl().file_tables[db].of(file_kind::name).index(1), key);

@@ -35,6 +35,13 @@ struct order_test : screen_test {
   // A stored order by its number (the first entry of that number), a name by its ID.
   dma order(std::string_view number) const;
   dma name_of(std::string_view id) const;
+  // A demo record by its number: an item, a ledger account, a serial, lot or location.
+  dma item_address(std::string_view number) const {
+    return by_number(file_kind::inventory, number);
+  }
+  dma ledger(std::string_view number) const { return by_number(file_kind::ledger, number); }
+  dma aux(std::string_view number) const;  // the first whose key begins with the number
+  dma by_number(file_kind kind, std::string_view number) const;
   // A stored record changed in the database.
   void change(dma address, const std::function<void(buf_block*)>& edit);
   void change_customer(std::string_view id, const std::function<void(buf_block*)>& edit);
