@@ -25,6 +25,7 @@
 #include "printers/printer_state.h"
 #include "record/records.h"
 #include "sales/linked_text.h"
+#include "sales/handler_run.h"
 #include "sales/money.h"
 #include "sales/price_fields.h"
 
@@ -50,22 +51,6 @@ constexpr std::string_view qeltom_site = "QELTOM";
 constexpr size_t short_account_size = 200;
 constexpr size_t line_account_size = 600;
 constexpr std::string_view special_notice = "Using Special Price for this customer";
-
-// Runs once per handler call; a nested call (from line filling) sees it set and returns.
-class quantity_run {
- public:
-  explicit quantity_run(work_block& block) : block_(block), nested_(block.in_quantity != 0) {
-    block_.in_quantity = 1;
-  }
-  ~quantity_run() {
-    if (!nested_) block_.in_quantity = 0;
-  }
-  bool nested() const { return nested_; }
-
- private:
-  work_block& block_;
-  bool nested_;
-};
 
 bool on(const PWS& task, const work_block& block, slot s) {
   return has_prompt(block, s) && task.cur_prompt == prompt_of(block, s);
@@ -263,7 +248,7 @@ void quantity() {
   work_block* const found = task ? block_of(*task) : nullptr;
   if (!found) return;
   work_block& block = *found;
-  const quantity_run run(block);
+  const sales::handler_run run(block.in_quantity);
   if (run.nested()) return;
   const int db = task->dataset;
   if (block.pos_mode) {  // the point-of-sale line entry takes the whole work

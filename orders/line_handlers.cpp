@@ -20,6 +20,7 @@
 #include "sales/kit_lines.h"
 #include "sales/line_column.h"
 #include "sales/linked_text.h"
+#include "sales/handler_run.h"
 #include "sales/money.h"
 #include "sales/price_fields.h"
 
@@ -63,21 +64,6 @@ std::string quantity_text(int64_t quantity) {
 // The line slots from QO to TX, which a refused line loses.
 constexpr slot line_slots[] = {qo, nd, in, ds, pc, kt, kp, up, xp, ac, tx};
 
-// Runs once per handler call; a nested call (from a line fill) sees it set and returns.
-class quantity_run {
- public:
-  explicit quantity_run(work_block& block) : block_(block), nested_(block.quantity_guard != 0) {
-    block_.quantity_guard = 1;
-  }
-  ~quantity_run() {
-    if (!nested_) block_.quantity_guard = 0;
-  }
-  bool nested() const { return nested_; }
-
- private:
-  work_block& block_;
-  bool nested_;
-};
 
 // The customer's line account, or the defaults' when the customer has none, under the mask.
 void default_account_into(const work_block& block, int db, int line, size_t size) {
@@ -274,7 +260,7 @@ void quantity() {
   work_block* const found = task ? block_of(*task) : nullptr;
   if (!found) return;
   work_block& block = *found;
-  const quantity_run run(block);
+  const sales::handler_run run(block.quantity_guard);
   if (run.nested()) return;
   const int db = task->dataset;
   const int line = task->cur_line ? task->cur_line : 1;
