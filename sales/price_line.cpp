@@ -92,10 +92,12 @@ void find_special_row(const price_request& request, uint32_t price_flags, price_
     const std::string_view kind = at < kind_rows.size() ? kind_rows[at] : std::string_view();
     const char letter = kind.empty() ? 0 : kind[0];
     const std::string code = upper_code(at < code_rows.size() ? code_rows[at] : std::string_view());
-    bool matches = (letter == by_category && !category.empty() && code == category) ||
-                   (letter == by_group && !group.empty() && code == group);
+    const bool by_code =
+        request.rule->rows_by_code && (letter == by_category || letter == by_group);
+    bool matches = by_code && ((letter == by_category && !category.empty() && code == category) ||
+                               (letter == by_group && !group.empty() && code == group));
     const std::optional<dma> link = field::fld_next_link(customer, special_field::item, row);
-    if (letter != by_category && letter != by_group && !link) break;
+    if (!by_code && !link) break;
     if (link && *link != 0 && *link == request.item_address) matches = true;
     if (!matches) continue;
     if (request.rule->dated_special_rows && !inside_window(customer, row, request.date)) continue;
@@ -109,7 +111,8 @@ void find_special_row(const price_request& request, uint32_t price_flags, price_
         return;
       }
       answer.special_price = price.substr(0, special_price_limit);
-    } else if (!discount.empty() && !(price_flags & price_bit::no_discounts)) {
+    } else if (request.rule->row_discounts && !discount.empty() &&
+               !(price_flags & price_bit::no_discounts)) {
       const std::optional<int64_t> value = whole_of(discount);
       if (!value) {
         answer.fault = text::join("Item ", item_name(request.item), ": special price row ", row,
@@ -187,7 +190,10 @@ price_answer price_line_from_item(const price_request& request) {
     if (row_break.empty()) break;
     if (row_break[0] == passed_over) continue;
     const std::string row_code = table.text(price_field::codes, row);
-    if (!row_code.empty() && row_code != code && shared) continue;
+    if (!row_code.empty() && row_code != code &&
+        (shared || request.rule->breaks_of_code_only)) {
+      continue;
+    }
     const int64_t units = table.whole(price_field::breaks, row, "quantity break");
     if (units == 0 || static_cast<__int128>(units) * break_scale > quantity) continue;
     const int64_t price = table.whole(price_field::prices, row, "price");

@@ -26,6 +26,9 @@ struct pricing_rule {
   bool dated_special_rows;   // customer rows apply only inside their date windows
   bool sale_at_equal_price;  // a sale price equal to the price replaces it
   discount_rounding discounts = discount_rounding::four_decimals;
+  bool rows_by_code = true;          // customer rows of kind 'C' and 'P' match by their code
+  bool row_discounts = true;         // a customer row's discount applies
+  bool breaks_of_code_only = false;  // only break rows of no code or the line's code are scanned
 };
 
 // The sales-invoice line.
@@ -37,6 +40,19 @@ inline constexpr pricing_rule pos_line{"pos_line", false, true};
 // whole hundredths.
 inline constexpr pricing_rule order_line{"order_line", true, false,
                                          discount_rounding::hundredths_when_whole};
+// The order-processing line (an open order's line priced in the list): customer rows by the item
+// alone and without their discounts, breaks of the line's code only, discounts in hundredths.
+inline constexpr pricing_rule processing_line{
+    .name = "processing_line",
+    .dated_special_rows = true,
+    .sale_at_equal_price = false,
+    .discounts = discount_rounding::hundredths,
+    .rows_by_code = false,
+    .row_discounts = false,
+    .breaks_of_code_only = true};
+// The quote line: as the invoice line, with discounts in whole hundredths.
+inline constexpr pricing_rule quote_line{"quote_line", true, false,
+                                         discount_rounding::hundredths};
 
 struct price_request {
   const pricing_rule* rule;

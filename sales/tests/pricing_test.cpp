@@ -262,7 +262,8 @@ struct rule_case {
   const char* code;
   int64_t quantity;  // whole units
   int64_t customer_discount;
-  int64_t invoice_price, order_price;  // ten-thousandths
+  // Ten-thousandths, by the rule: the invoice's, the order's, the order processing's, the quote's.
+  int64_t invoice_price, order_price, processing_price, quote_price;
 };
 
 void put_price(buf_block* item, int row, const char* price) {
@@ -283,42 +284,51 @@ TEST(LinePricing, OneCoreForEveryDocument) {
     };
   };
   const rule_case cases[] = {
-      {"item T, code A, below the break", nullptr, {}, "A", 9, 0, 125000, 125000},
-      {"item T, code A, at the break of 10", nullptr, {}, "A", 10, 0, 110000, 110000},
-      {"item T, code A, above the break", nullptr, {}, "A", 11, 0, 110000, 110000},
-      {"item T, code B, at its break of 5", nullptr, {}, "B", 5, 0, 105000, 105000},
-      {"item T, no code row: the lowest break reached", nullptr, {}, "C", 12, 0, 105000, 105000},
+      {"item T, code A, below the break", nullptr, {}, "A", 9, 0, 125000, 125000, 125000, 125000},
+      {"item T, code A, at the break of 10", nullptr, {}, "A", 10, 0, 110000, 110000, 110000,
+       110000},
+      {"item T, code A, above the break", nullptr, {}, "A", 11, 0, 110000, 110000, 110000, 110000},
+      {"item T, code B, at its break of 5", nullptr, {}, "B", 5, 0, 105000, 105000, 105000, 105000},
+      // Order processing scans only the rows of no code or the line's code: none here, so row 1.
+      {"item T, no code row: the lowest break reached", nullptr, {}, "C", 12, 0, 105000, 105000,
+       125000, 105000},
       {"a 'C' row by category, open", nullptr,
-       {{"C", "seed", 0, "", "", "99000", "", ""}}, "A", 5, 0, 99000, 99000},
+       {{"C", "seed", 0, "", "", "99000", "", ""}}, "A", 5, 0, 99000, 99000, 125000, 99000},
       {"a 'C' row that has ended, then an open 'P' row", nullptr,
        {{"C", "SEED", 0, "", "12/31/2025", "10000", "", ""},
         {"P", "herb", 0, "", "", "98000", "", ""}},
-       "A", 5, 0, 98000, 98000},
+       "A", 5, 0, 98000, 98000, 125000, 98000},
       {"an item row, open", nullptr,
-       {{"I", "", item_t_address, "03/01/2026", "", "97000", "", ""}}, "A", 5, 0, 97000, 97000},
+       {{"I", "", item_t_address, "03/01/2026", "", "97000", "", ""}}, "A", 5, 0, 97000, 97000,
+       97000, 97000},
       {"an item row that has ended", nullptr,
-       {{"I", "", item_t_address, "", "03/14/2026", "97000", "", ""}}, "A", 5, 0, 125000, 125000},
+       {{"I", "", item_t_address, "", "03/14/2026", "97000", "", ""}}, "A", 5, 0, 125000, 125000,
+       125000, 125000},
       // 12.5000 less 5 %: 11.8750, which the order keeps in whole hundredths.
       {"the customer's discount of 50,000 on whole hundredths", nullptr, {}, "A", 5, 50000, 118750,
-       118800},
+       118800, 118800, 118800},
       {"a special row's discount of 50,000", nullptr,
-       {{"I", "", item_t_address, "", "", "", "50000", ""}}, "A", 5, 0, 118750, 118800},
+       {{"I", "", item_t_address, "", "", "", "50000", ""}}, "A", 5, 0, 118750, 118800, 125000,
+       118800},
       {"a discount on a price of four decimals",
-       [](buf_block* item) { put_price(item, 1, "123456"); }, {}, "A", 5, 50000, 117283, 117283},
+       [](buf_block* item) { put_price(item, 1, "123456"); }, {}, "A", 5, 50000, 117283, 117283,
+       117300, 117300},
       {"a discount of 12.3400: 11.7230", [](buf_block* item) { put_price(item, 1, "123400"); },
-       {}, "A", 5, 50000, 117230, 117200},
-      {"a sale price in its window", sale, {}, "A", 5, 0, 100000, 100000},
-      {"cost_b all ones, factor 2,500", cost_based("2500"), {}, "A", 5, 0, 100000, 100000},
+       {}, "A", 5, 50000, 117230, 117200, 117200, 117200},
+      {"a sale price in its window", sale, {}, "A", 5, 0, 100000, 100000, 100000, 100000},
+      {"cost_b all ones, factor 2,500", cost_based("2500"), {}, "A", 5, 0, 100000, 100000, 100000,
+       100000},
       {"cost_b all ones, factor 10,000 keeps the price", cost_based("10000"), {}, "A", 5, 0,
-       125000, 125000},
+       125000, 125000, 125000, 125000},
   };
-  const pricing_rule* const rules[] = {&invoice_line, &order_line};
+  const pricing_rule* const rules[] = {&invoice_line, &order_line, &processing_line, &quote_line};
   for (const rule_case& each : cases) {
     const unique_buf item = item_t();
     field::fld_put(item.get(), price_field::group_code, 1, "HERB");
     if (each.item_change) each.item_change(item.get());
     const unique_buf customer = each.rows.size() ? customer_with(each.rows) : nullptr;
-    const int64_t expected[] = {each.invoice_price, each.order_price};
+    const int64_t expected[] = {each.invoice_price, each.order_price, each.processing_price,
+                                each.quote_price};
     for (size_t r = 0; r < std::size(rules); ++r) {
       const price_answer answer = price_line_from_item(
           {rules[r], item.get(), item_t_address, item.get(), customer.get(), each.code, "",
