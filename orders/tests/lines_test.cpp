@@ -509,25 +509,37 @@ TEST_F(OrderLines, TheTotalOfAStoredOrder) {
   const dma stored = order("SO1001");
   ASSERT_NE(stored, 0);
   int64_t total = -1;
+  const unique_buf record(record::rcred(db, stored));
+  const auto expected_at = [&](int64_t rate) {
+    int64_t sum = 0;
+    for (int line = 1; !field::fld_text(record.get(), sales_order::unit_price, line).empty();
+         ++line) {
+      const int64_t quantity =
+          sales::quantity_of(field::fld_text(record.get(), sales_order::qty_ordered, line)).value();
+      const int64_t amount =
+          (quantity * std::stoll(field::fld_text(record.get(), sales_order::unit_price, line)) +
+           5000) /
+          10000;
+      sum += amount;
+      if (!field::fld_text(record.get(), sales_order::tax, line).starts_with('N')) {
+        sum += (amount * rate + 500000) / 1000000;
+      }
+    }
+    return sum;
+  };
+  // A task without an order of its own takes the defaults' rate.
+  ASSERT_NE(wb().default_rate, 0);
+  wb().tax_rate = 0;
+  int64_t elsewhere = -1;
+  as_other_task([&] {
+    zr_total_price(static_cast<uint16_t>(db), static_cast<uint32_t>(stored),
+                   static_cast<uint32_t>(stored >> 32), &elsewhere);
+  });
+  EXPECT_EQ(elsewhere, expected_at(wb().default_rate));
+  wb().tax_rate = 65000;
   zr_total_price(static_cast<uint16_t>(db), static_cast<uint32_t>(stored),
                  static_cast<uint32_t>(stored >> 32), &total);
-  const unique_buf record(record::rcred(db, stored));
-  int64_t expected = 0;
-  for (int line = 1; !field::fld_text(record.get(), sales_order::unit_price, line).empty();
-       ++line) {
-    const int64_t quantity =
-        sales::quantity_of(field::fld_text(record.get(), sales_order::qty_ordered, line)).value();
-    const int64_t amount =
-        (quantity * std::stoll(field::fld_text(record.get(), sales_order::unit_price, line)) +
-         5000) /
-        10000;
-    expected += amount;
-    if (!field::fld_text(record.get(), sales_order::tax, line).starts_with('N')) {
-      expected += (amount * wb().tax_rate + 500000) / 1000000;
-    }
-  }
-  EXPECT_GT(expected, 0);
-  EXPECT_EQ(total, expected);
+  EXPECT_EQ(total, expected_at(65000));
   zr_total_price(static_cast<uint16_t>(db), 0, 0, &total);
   EXPECT_EQ(total, 0);
 }
