@@ -10,6 +10,7 @@
 #include "orders/tests/order_fixture.h"
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
+#include "record/locks.h"
 #include "record/records.h"
 #include "platform/acctutil/documents.h"
 #include "sales/kit_lines.h"
@@ -477,6 +478,29 @@ TEST_F(OrderLines, TheCreditWarningComesOncePerOrder) {
     put_slot(wb(), dt, "03/15/2026");
     customer("C100");
   }
+}
+
+TEST_F(OrderLines, AStoredOrderBeingChangedIsWarnedToo) {
+  show_order("SO1001", true);
+  ASSERT_EQ(wb().document.change_mode, 1);
+  messages();
+  wb().credit_warned = 0;
+  wb().customer_balance = 0;
+  wb().credit_limit = 1'00;
+  acctutil::parse_terms(0, "NET 30", wb().document.terms_block);
+  enter(qo, "1", 2);
+  type_item("SOY-220", 2);
+  EXPECT_THAT(messages(), Contains("10 Customer exceeds credit limit. Redo as CASH sale"));
+  EXPECT_TRUE(record::rcdunlok(db, order("SO1001")));
+}
+
+TEST_F(OrderLines, AnAmountOnAQuantityOfZeroIsTheUnitPrice) {
+  enter(qo, "0");
+  type_item("SOY-220");
+  leave(xp, "4550");
+  EXPECT_EQ(text(up), "455000");
+  EXPECT_EQ(text(su), "4550");
+  messages();
 }
 
 // The unit-price texts.
