@@ -112,7 +112,6 @@ void priced_again(PWS& task) {
 }
 
 void kit_of_fifty(PWS& task, int db) {
-  const int inventory_file = gbl().file_tables[db].of(file_kind::inventory).file_number;
   index_key key{};
   std::memcpy(key.data(), "SPRAY-KIT", 9);
   const dma kit = record::ixexac(db, gbl().file_tables[db].of(file_kind::inventory).index(1), key);
@@ -125,7 +124,6 @@ void kit_of_fifty(PWS& task, int db) {
     field::fld_put(record.get(), sales::kit_field::component_qty, k, "10000");
   }
   if (record::rcwrtd(db, record.release()) == 0) std::abort();
-  (void)inventory_file;
   record::rcclr(0);
   put_slot(*block_of(task), dt, "03/15/2026");
   leave(task, qo, 1, "2");

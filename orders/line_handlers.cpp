@@ -239,7 +239,7 @@ void after_prompt(PWS& task, work_block& block, int db) {
       default_account_into(block, db, line, short_account_size);
     }
   }
-  order_totals(task, block, db);
+  order_totals(task, block);
 }
 
 // The cursor after a kit: a line whose item is still to be chosen, else QO of the line after.
@@ -268,7 +268,7 @@ void quantity() {
                        on(*task, block, pc) || on(*task, block, up) || on(*task, block, xp) ||
                        on(*task, block, ds);
   if (!at_line) {  // a header prompt's handler asks for the totals
-    order_totals(*task, block, db);
+    order_totals(*task, block);
     return;
   }
   if (task->exit_code == exit_emptied) {
@@ -277,7 +277,7 @@ void quantity() {
     put_slot(block, xp, "", line);
     put_slot(block, qo, "0", line);
     put_slot(block, nd, "0", line);
-    order_totals(*task, block, db);
+    order_totals(*task, block);
     return;
   }
   if (has_flag(*task, data_changed)) did_it_change();
@@ -406,7 +406,7 @@ void inventory() {
     error::msg_show(msg_flags::notice, special_notice);
   }
   extend_line(block, line);
-  order_totals(pws, block, db);
+  order_totals(pws, block);
   gbl().lookup_result.store(newly_filled ? 1 : 0);
 
   if (pws.exit_code == exit_held_a || pws.exit_code == exit_held_b) return;

@@ -90,7 +90,7 @@ void LineCode() {
             .starts_with('Y');
     sales::hide_detail(columns, calls);
   }
-  order_totals(*task, *block, task->dataset);
+  order_totals(*task, *block);
 }
 
 void PalletTag() {

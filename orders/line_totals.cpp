@@ -110,8 +110,7 @@ void extend_line(const work_block& block, int line) {
   put_slot(block, xp, std::to_string(*amount), line);
 }
 
-bool order_totals(PWS& task, work_block& block, int db) {
-  (void)db;
+bool order_totals(PWS& task, work_block& block) {
   const bool on_item = has_prompt(block, in) && task.cur_prompt == prompt_of(block, in);
   const total_columns columns(block);
   std::vector<sales::total_line> lines;

@@ -60,7 +60,7 @@ void extend_line(const work_block& block, int line);
 
 // The lines' totals into SU, SX and GT; the credit warning once per order. False when a sum does
 // not fit (the message is shown, the totals are left).
-bool order_totals(PWS& task, work_block& block, int db);
+bool order_totals(PWS& task, work_block& block);
 
 // Every line prompt of the screen, in prompt order, with the links of the groups: what a line
 // opened or removed must move.

@@ -302,7 +302,7 @@ void load_order(PWS& task, int db) {
   }
 
   put_extensions(block);
-  order_totals(task, block, db);
+  order_totals(task, block);
 
   put_slot(block, mode_label, document.change_mode ? "Change:" : "Select:");
   const std::string number = slot_text(block, zr).substr(0, handover_limit);

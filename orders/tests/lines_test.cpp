@@ -425,7 +425,7 @@ TEST_F(OrderLines, APriceTypedOnAPartOfAKitGoesToItsPartPrice) {
   EXPECT_EQ(text(up, 2), "");
   // The kit's price is built again from its parts when the totals run at the item prompt.
   task.cur_prompt = prompt(in);
-  order_totals(task, wb(), db);
+  order_totals(task, wb());
   EXPECT_EQ(text(up, 1), "2250000");  // (4 x 90 + 2 x 45) / 2
   EXPECT_EQ(text(su), "45000");
   messages();
