@@ -1,5 +1,10 @@
 // An open sales order or quote pulled into a new invoice through ZR.
+#include <vector>
+
+#include "common/gbl.h"
 #include "common/sales_order_record.h"
+#include "invoicing/build_options.h"
+#include "invoicing/line_flags.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/error/transcript.h"
@@ -215,6 +220,165 @@ TEST_F(OrderPull, DeliveredLinesStayAndAnInvoiceWithLinesTakesOnlyTheHeader) {
   EXPECT_EQ(text(ds), "Typed first");
   EXPECT_EQ(text(qo), "");
   EXPECT_THAT(told(), IsEmpty());
+}
+
+// What a pulled line takes besides the order's texts: the cost its quantity leaves stock at, the
+// item's cost and inventory accounts, the sales account (the order's when it names one whole, else
+// as item entry finds it) and the centre of its lot, which wins over every other.
+TEST_F(OrderPull, APulledLineTakesItsCostAccountsAndCentreFromTheOrderItsItemAndLot) {
+  const dma corn = best(file_kind::inventory, "CORN-101");
+  const dma lot = best(file_kind::inventory_aux, "L2401");
+  const dma order = order_at("SO1001");
+  const auto ledger = [&](std::string_view number) { return best(file_kind::ledger, number); };
+  struct change {
+    dma address;
+    int field, occurrence;
+    int64_t value;
+  };
+  // Writes each change and gives back what was there before.
+  const auto apply = [&](const std::vector<change>& changes) {
+    std::vector<change> before;
+    for (const change& each : changes) {
+      const unique_buf record(record::rcredl(db, each.address));
+      before.push_back({each.address, each.field, each.occurrence,
+                        field::fld_num(record.get(), each.field, each.occurrence)});
+      field::fld_put_num(record.get(), each.field, each.occurrence, each.value);
+      EXPECT_NE(record::rcwrtd(db, record.get()), 0);
+    }
+    return before;
+  };
+  const struct {
+    const char* what;
+    std::vector<change> changes;
+    const char *ac, *hc, *hi;
+  } cases[] = {
+      {"the item's pairs", {}, "4010.10", "5010.10", "1300"},
+      {"the lot's centre wins", {{lot, 3, 1, ledger(".20")}}, "4010.20", "5010.20", "1300.20"},
+      {"the price row's account", {{corn, 4, 1, ledger("4900")}}, "4900.10", "5010.10", "1300"},
+      {"the order's whole line account",
+       {{order, so::line_accounts, 1, ledger("4800")}, {order, so::line_accounts, 2, ledger(".5")}},
+       "4800.5",
+       "5010.10",
+       "1300"},
+      {"an order's account without a centre is found again",
+       {{order, so::line_accounts, 1, ledger("4800")}},
+       "4010.10",
+       "5010.10",
+       "1300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    invoicing::clear();
+    const std::vector<change> before = apply(c.changes);
+    pull("SO1001");
+    apply(before);
+    EXPECT_EQ(text(ac), c.ac);
+    EXPECT_EQ(text(hc), c.hc);
+    EXPECT_EQ(text(hi), c.hi);
+    // Costing mode 3 of the demo: the item's average over its rows, 120 at 180.00 and 50 at
+    // 185.00 as the demo's invoices left them.
+    EXPECT_EQ(text(uc), "1814706");
+    EXPECT_EQ(text(am), "735000");
+    EXPECT_THAT(told(), IsEmpty());
+  }
+}
+
+TEST_F(OrderPull, ALineWithoutAPriceIsPricedFromItsItemUnlessItHasALineCode) {
+  const auto price_out = [&](std::string_view line_code) {
+    const unique_buf order(record::rcredl(db, order_at("Q2002")));
+    field::fld_put(order.get(), so::unit_price, 1, "");
+    field::fld_put(order.get(), so::line_code, 1, line_code);
+    ASSERT_NE(record::rcwrtd(db, order.get()), 0);
+  };
+  price_out("");
+  pull("Q2002");
+  EXPECT_EQ(text(up), "620000") << "SOY-220's price";
+  EXPECT_EQ(text(am), "155000") << "25 at 62.00";
+  EXPECT_EQ(text(ds), "Soybean seed quote") << "the order's description stays";
+  EXPECT_EQ(text(tx), "Y");
+  invoicing::clear();
+  price_out("1");
+  pull("Q2002");
+  EXPECT_EQ(text(up), "") << "a kit line is priced by its parts";
+  EXPECT_EQ(text(am), "");
+  EXPECT_THAT(told(), IsEmpty());
+}
+
+TEST_F(OrderPull, AForeignCurrencyInvoiceShowsTheOrdersPriceConvertedAndKeepsItInTheTwin) {
+  settings("EXCHANGE RATE = 1250000\n");
+  customer("C100");
+  set_flag(task, multi_currency);
+  pull("SO1001");
+  clear_flag(task, multi_currency);
+  EXPECT_EQ(text(up), "1960000") << "245.0000 at 1.25 home units to one";
+  EXPECT_EQ(field::fld_text(0, prompt(up) + 1, 1), std::to_string(int64_t{2450000} * 1'000'000));
+  EXPECT_EQ(text(am), "588000");
+  EXPECT_EQ(text(uc), "1451765") << "181.4706 converted too";
+  EXPECT_EQ(field::fld_text(0, prompt(uc) + 1, 1), "1814706000000");
+  EXPECT_THAT(told(), IsEmpty());
+}
+
+// Each line's three references: the order line's number fields 12, 13 and 15 onto the screen's
+// 46, 48 and 47 with the linked names; the standard build takes none of them.
+TEST_F(OrderPull, ThePulledLinesReferencesComeWithTheirNames) {
+  {
+    const unique_buf order(record::rcredl(db, order_at("SO1001")));
+    field::fld_put_num(order.get(), 12, 1, best(file_kind::name, "E100"));
+    field::fld_put_num(order.get(), 13, 1, best(file_kind::name, "C200"));
+    field::fld_put_num(order.get(), 15, 1, best(file_kind::name, "C300"));
+    ASSERT_NE(record::rcwrtd(db, order.get()), 0);
+  }
+  pull("SO1001");
+  const struct {
+    int screen_field;
+    const char* name;
+  } refs[] = {{46, "E100"}, {48, "C200"}, {47, "C300"}};
+  for (const auto& r : refs) {
+    SCOPED_TRACE(r.screen_field);
+    EXPECT_EQ(field::fld_text(0, r.screen_field, 1), standard_build ? "" : r.name);
+    EXPECT_EQ(field::fld_num(0, r.screen_field, 1),
+              standard_build ? 0 : best(file_kind::name, r.name));
+  }
+  EXPECT_THAT(told(), IsEmpty());
+}
+
+// A line whose item needs a serial and whose order names none asks for it as item entry does; a
+// line still without one is marked, so the invoice cannot be filed so.
+TEST_F(OrderPull, ASerialLineWithoutItsSerialAsksForOne) {
+  const dma sprayer = best(file_kind::inventory, "SPRAY-300");
+  {
+    const unique_buf item(record::rcredl(db, sprayer));
+    field::fld_put_num(item.get(), -2, 2, 0x400);
+    ASSERT_NE(record::rcwrtd(db, item.get()), 0);
+    const unique_buf order(record::rcredl(db, order_at("Q2002")));
+    field::fld_put_num(order.get(), so::item_links, 1, sprayer);
+    field::fld_put(order.get(), so::qty_remaining, 1, "1");
+    field::fld_put(order.get(), so::unit_price, 1, "42000000");
+    ASSERT_NE(record::rcwrtd(db, order.get()), 0);
+  }
+  gbl().install_options.assign(0x40000, true);
+  dbselect::clear_picks();
+  dbselect::script_pick({dbselect::pick_kind::mark, 1, "", "1"});
+  dbselect::script_pick({dbselect::pick_kind::done});
+  pull("Q2002");
+  dbselect::take_pick_lists();
+  const dma serial = field::fld_num(0, prompt(in) + 1, 1);
+  EXPECT_NE(serial, 0) << "a serial of SPRAY-300 was chosen";
+  EXPECT_THAT(text(in), StartsWith("SPRAY-300.SN8841"));
+  EXPECT_EQ(block()->item_error_line, 0);
+  EXPECT_THAT(told(), Not(Contains(HasSubstr("Auxiliary record required"))));
+
+  invoicing::clear();
+  dbselect::clear_picks();
+  dbselect::script_pick({dbselect::pick_kind::none});
+  pull("Q2002");
+  dbselect::take_pick_lists();
+  gbl().install_options.assign(0x40000, false);
+  dbselect::clear_picks();
+  EXPECT_EQ(field::fld_num(0, prompt(in) + 1, 1), 0);
+  EXPECT_THAT(told(), Contains(join(standard_build ? "44" : "4", " Auxiliary record required")));
+  EXPECT_EQ(block()->item_error_line, 1);
+  EXPECT_EQ(block()->item_error_prompt, prompt(zr));
 }
 
 }  // namespace
