@@ -1,7 +1,9 @@
 // Stored invoices voided, un-voided and deleted on the invoice screen, run by the host program on
 // one screen as the README shows it, and an invoice that takes a sales order: what the records,
 // the books and the stock say after each run.
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "platform/string/text.h"
 #include "support/fixtures.h"
@@ -109,6 +111,161 @@ TEST_F(InvoiceVoids, AnInvoiceThatTakesTheSalesOrderDeliversItAndClosesIt) {
   EXPECT_THAT(after, HasSubstr("text 14.1 = 0\n"));           // nothing remains
   EXPECT_THAT(after, HasSubstr("header -14 = 2 (16 bits)"));  // closed
   EXPECT_EQ(lot_on_hand(), "900000");                         // 120 less 30
+}
+
+// The failures a run reported beyond the messages it may meet, which depend on which station
+// comes first.
+std::vector<std::string> other_failures(const std::string& output,
+                                        const std::vector<std::string>& allowed) {
+  std::vector<std::string> left;
+  for (const std::string_view line : text::split(output, '\n')) {
+    if (!line.starts_with("FAILED: ")) continue;
+    bool known = false;
+    for (const std::string& each : allowed) known = known || line.find(each) != line.npos;
+    if (!known) left.emplace_back(line);
+  }
+  return left;
+}
+
+// Two stations load invoice 1001 at one time and each answers "V" to void it: one voids it, the
+// other is kept out while the first holds it or, coming after, finds it voided and is asked
+// "Un-void, Delete or Quit" (unanswered: Quit). Either way the invoice is voided once: one void
+// transaction, and its stock back once.
+TEST_F(InvoiceVoids, TwoStationsVoidingOneInvoiceAtOnceVoidItOnce) {
+  const int64_t item_before = item_on_hand();
+  const std::string go = path_of("go");
+  const std::string script = path_of("void_1001.script");
+  {
+    std::FILE* const out = std::fopen(script.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(join("screen ZB\nclick ZB\nclear\ntype \"1001\"\ntogether \"", go,
+                    "\"\nkey Enter\nanswer \"Void, Delete or Quit\" V\nkey F8\nkey Esc\n")
+                   .c_str(),
+               out);
+    std::fclose(out);
+  }
+  const auto station = [&] {
+    return std::make_unique<child_process>(std::vector<std::string>{
+        "ombrix", "--company", company, "--screen", "ZB", "--script", script, "--timeout", "60"});
+  };
+  auto first = station(), second = station();
+  {
+    std::FILE* const flag = std::fopen(go.c_str(), "w");
+    ASSERT_NE(flag, nullptr);
+    std::fclose(flag);
+  }
+  std::string outputs[2];
+  first->finish(&outputs[0]);
+  second->finish(&outputs[1]);
+  int voids = 0;
+  for (const std::string& output : outputs) {
+    EXPECT_THAT(output, HasSubstr(join("together ", go, "\n")));
+    // The one kept out was told that the other holds the invoice, and was asked nothing.
+    EXPECT_THAT(other_failures(output, {"has this record locked. Try editing later.",
+                                        "the answer to \"Void, Delete or Quit\" was never"}),
+                IsEmpty())
+        << output;
+    if (output.find("question 400 Void, Delete or Quit -> V\n") != std::string::npos) ++voids;
+  }
+  EXPECT_EQ(voids, 1) << outputs[0] << "\n----\n" << outputs[1];
+  const std::string shown = show("ZB", "1001");
+  EXPECT_THAT(shown, HasSubstr("header -14 = 1 (16 bits)"));
+  EXPECT_THAT(shown, AllOf(HasSubstr("number 1.1 = "), HasSubstr("number 1.2 = ")));
+  EXPECT_THAT(shown, Not(HasSubstr("number 1.3 = "))) << "one void transaction";
+  EXPECT_EQ(item_on_hand(), item_before + 100'000) << "1001's 10 CORN-101 come back once";
+  EXPECT_THAT(run_program({"dbtool", "books", database, "ZB", "1001"}).output,
+              HasSubstr("sum 0.00"));
+}
+
+// C100's box, which the customer handler shows when the order brings the customer in.
+constexpr const char* customer_box = "{{c=blue,a=0,s=16}}Miller Family Farms";
+
+// A script that pulls SO1001 into a new invoice, ships `quantity` of its line and files it; with
+// `go`, it waits for that file before the order is pulled.
+std::string order_script(const std::string& path, const std::string& quantity,
+                         const std::string& go = "") {
+  std::FILE* const out = std::fopen(path.c_str(), "w");
+  if (!out) return "";
+  // Shipping less than the order's remainder leaves a backorder, which filing tells of.
+  const bool short_of_order = go.empty() && quantity == "20";
+  std::fputs(
+      join("screen ZB\nclick ZR\n", go.empty() ? "" : join("together \"", go, "\"\n"),
+           go.empty() ? join("expect 0x2c02 \"", customer_box, "\"\n") : "",
+           "type \"SO1001\"\nkey Enter\nclick QS 1\nclear\ntype \"", quantity, "\"\nkey Enter\n",
+           short_of_order ? "expect 800 \"Sales Order contains backordered items\"\n" : "",
+           "key F10\nkey Esc\n")
+          .c_str(),
+      out);
+  std::fclose(out);
+  return path;
+}
+
+// The order of 30 filed as 20 and then as 10: after the first the order keeps 10 and stays open and
+// committed in its item and lot; after the second nothing remains, it is closed and no longer
+// committed.
+TEST_F(InvoiceVoids, AnOrderOfThirtyFiledAsTwentyThenTenIsDeliveredAndClosed) {
+  const std::string corn_before = show("INVENTORY", "CORN-101");
+  ASSERT_THAT(corn_before, HasSubstr("number 12.1 = "));
+  const std::string order_link =
+      corn_before.substr(corn_before.find("number 12.1 = ") + 14,
+                         corn_before.find('\n', corn_before.find("number 12.1 = ")) -
+                             corn_before.find("number 12.1 = ") - 14);
+  const struct {
+    const char* shipped;
+    const char* remaining;
+    bool closed;
+    const char* lot_on_hand;
+  } rounds[] = {{"20", "10", false, "1000000"}, {"10", "0", true, "900000"}};
+  for (const auto& r : rounds) {
+    SCOPED_TRACE(r.shipped);
+    const program_result filed =
+        run_program({"ombrix", "--company", company, "--screen", "ZB", "--script",
+                     order_script(path_of(join("order_", r.shipped, ".script")), r.shipped),
+                     "--timeout", "30"});
+    ASSERT_EQ(filed.status, 0) << filed.output;
+    const std::string order = show("ZR", "SO1001");
+    EXPECT_THAT(order, HasSubstr(join("text 14.1 = ", r.remaining, "\n")));
+    EXPECT_EQ(order.find("header -14 = 2 (16 bits)") != std::string::npos, r.closed) << order;
+    EXPECT_EQ(show("INVENTORY", "CORN-101").find(join("= ", order_link, "\n")) != std::string::npos,
+              !r.closed)
+        << "the item lists the order while it is open";
+    EXPECT_EQ(lot_on_hand(), r.lot_on_hand);
+  }
+}
+
+// Two stations pull SO1001 at one time, ship 20 and 10 of its 30 and file: each delivery is taken
+// from the order as it stands when that station files, so nothing remains and the order is closed.
+TEST_F(InvoiceVoids, TwoStationsFilingTwentyAndTenOfOneOrderAtOnceCloseIt) {
+  const std::string go = path_of("go");
+  const auto station = [&](const char* quantity) {
+    return std::make_unique<child_process>(std::vector<std::string>{
+        "ombrix", "--company", company, "--screen", "ZB", "--script",
+        order_script(path_of(join("order_", quantity, ".script")), quantity, go), "--timeout",
+        "60"});
+  };
+  auto first = station("20"), second = station("10");
+  {
+    std::FILE* const flag = std::fopen(go.c_str(), "w");
+    ASSERT_NE(flag, nullptr);
+    std::fclose(flag);
+  }
+  std::string outputs[2];
+  first->finish(&outputs[0]);
+  second->finish(&outputs[1]);
+  for (const std::string& output : outputs) {
+    EXPECT_THAT(output, HasSubstr("start IAT115 worker 0 parent ZB\n")) << "filed and printed";
+    // The second to take a number is given the next one.
+    EXPECT_THAT(other_failures(output, {customer_box, "Sales Order contains backordered items",
+                                        "has been used.\\x0DAssigning 1005 instead."}),
+                IsEmpty())
+        << output;
+  }
+  const std::string order = show("ZR", "SO1001");
+  EXPECT_THAT(order, HasSubstr("text 14.1 = 0\n")) << outputs[0] << "\n----\n" << outputs[1];
+  EXPECT_THAT(order, HasSubstr("header -14 = 2 (16 bits)"));
+  EXPECT_EQ(lot_on_hand(), "900000") << "120 less 20 and 10";
+  EXPECT_THAT(show("ZB", "1004"), HasSubstr("text 6.1 = "));
+  EXPECT_THAT(show("ZB", "1005"), HasSubstr("text 6.1 = "));
 }
 
 }  // namespace
