@@ -19,6 +19,7 @@
 #include "get/name_lookup.h"
 #include "invoicing/build_options.h"
 #include "invoicing/currency.h"
+#include "invoicing/customer_parts.h"
 #include "invoicing/handlers.h"
 #include "invoicing/header.h"
 #include "invoicing/invoice.h"
@@ -59,6 +60,8 @@ constexpr int skip_exit_a = 5, skip_exit_b = 3;
 constexpr char link_separator = '.';
 constexpr task_flag order_mark{&PWS::flag_word_2, 0x10000};
 constexpr task_flag order_pulled{&PWS::flag_word_10, 0x40000};
+// `tax_account_source`: TC holds the authority's account of the tax rates; the rates gave none.
+constexpr uint16_t tax_from_rates = 1, tax_rates_unset = 2;
 
 constexpr uint16_t search_exit = 13, entered_exit = 1;
 constexpr char search_mark = '*';
@@ -399,6 +402,12 @@ void pull_header(PWS& task, work_block& block, int db, buf_block* order) {
   int64_t ship_to = field::fld_num(order, so::ship_to_link, 1);
   if (!ship_to && customer) ship_to = field::fld_num(customer.get(), customer::ship_to_links, 1);
   if (ship_to) put_name(block, st, db, ship_to);
+  // The tax of the customer at this ship-to; the authority's account only when the rates give one.
+  if (customer) {
+    apply_tax(task, block, db, screen_link(block, nm), true);
+  } else if (block.tax_account_source == tax_from_rates) {
+    block.tax_account_source = tax_rates_unset;
+  }
   if (const std::string text = field::fld_text(order, so::name_text, 1); !text.empty()) {
     put_slot(block, oo, text);
   }
@@ -433,7 +442,11 @@ void pull_header(PWS& task, work_block& block, int db, buf_block* order) {
     std::snprintf(block.default_price_code, sizeof block.default_price_code, "%s",
                   price_code.c_str());
   }
-  (void)task;
+  // Rates that named no authority leave the defaults' tax account.
+  if (block.tax_account_source == tax_rates_unset) {
+    block.tax_account_source = 0;
+    put_header_account(block, tc, block.default_tax_account);
+  }
 }
 
 // NM takes the order's customer, and the customer handler runs for it as if the number had been

@@ -381,4 +381,21 @@ TEST_F(OrderPull, ASerialLineWithoutItsSerialAsksForOne) {
   EXPECT_EQ(block()->item_error_prompt, prompt(zr));
 }
 
+// With the customer already on the invoice the order still sets its tax: the customer's rate at
+// the order's ship-to, and the defaults' tax account when the rates name no authority.
+TEST_F(OrderPull, TheOrdersHeaderSetsTheTaxOfTheCustomerAtItsShipTo) {
+  customer("C100");
+  block()->tax_rate = 0;
+  put_slot(*block(), xr, "");
+  put_slot(*block(), tc, "6010");
+  block()->tax_account_source = 1;
+  pull("SO1001");
+  EXPECT_EQ(block()->tax_rate, 65000);
+  EXPECT_EQ(text(xr), "65000");
+  EXPECT_EQ(text(tc), "2200");
+  EXPECT_EQ(block()->tax_account_source, 0);
+  EXPECT_THAT(told(), IsEmpty());
+}
+
 }  // namespace
+
