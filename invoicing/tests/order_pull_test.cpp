@@ -93,17 +93,31 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
     std::vector<texts> rows;
     const char* message;  // when there is no row
   } cases[] = {
+      // SO1002 is completed: not listed. 5004 is an order and a quote.
       {"*",
        "C100",
        {{"SO1001", "01/20/26", "O", "", "", "Hybrid Seed Corn 101"},
+        {"5004", "02/03/26", "O", "", "", "Starter Fertilizer 10-20-20"},
         {"Q2001", "01/05/26", "Q", "", "", "Spring corn quote"},
+        {"5004", "02/03/26", "Q", "", "", "Fertilizer quote"},
         {"Q2002", "01/12/26", "Q", "", "{{c=ired}}expired{{c=}}", "Soybean seed quote"}},
        ""},
-      {"*/O", "C100", {{"SO1001", "01/20/26", "O", "", "", "Hybrid Seed Corn 101"}}, ""},
+      {"*/O",
+       "C100",
+       {{"SO1001", "01/20/26", "O", "", "", "Hybrid Seed Corn 101"},
+        {"5004", "02/03/26", "O", "", "", "Starter Fertilizer 10-20-20"}},
+       ""},
       {"*/q",
        "C100",
        {{"Q2001", "01/05/26", "Q", "", "", "Spring corn quote"},
+        {"5004", "02/03/26", "Q", "", "", "Fertilizer quote"},
         {"Q2002", "01/12/26", "Q", "", "{{c=ired}}expired{{c=}}", "Soybean seed quote"}},
+       ""},
+      // An order's cycle code stands in both of the last columns.
+      {"*",
+       "C200",
+       {{"SO1003", "01/28/26", "O", "M", "M", "Monthly inoculant"},
+        {"SO1004", "01/22/26", "O", "", "", "Soybean Seed 220"}},
        ""},
       {"*", "C300", {}, "800 Customer has no open orders"},
       {"*/Q", "C200", {}, "800 Customer has no open quotes"},
@@ -135,11 +149,11 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
     clear_flag(task, goto_prompt);
   }
 
-  // The look-up key at ZR, and the second row chosen: the quote is pulled as if typed.
+  // The look-up key at ZR, and the third row chosen: the quote is pulled as if typed.
   invoicing::clear();
   customer("C100");
   dbselect::clear_picks();
-  dbselect::script_pick({dbselect::pick_kind::row, 2});
+  dbselect::script_pick({dbselect::pick_kind::row, 3});
   task.cur_prompt = prompt(zr);
   task.cur_line = 1;
   task.exit_code = 13;
@@ -395,6 +409,42 @@ TEST_F(OrderPull, TheOrdersHeaderSetsTheTaxOfTheCustomerAtItsShipTo) {
   EXPECT_EQ(text(tc), "2200");
   EXPECT_EQ(block()->tax_account_source, 0);
   EXPECT_THAT(told(), IsEmpty());
+}
+
+// The demo's cases of the pull: the number 5004 of an order and of a quote, the completed SO1002
+// and the monthly SO1003, whose line is delivered and has no ordered quantity.
+TEST_F(OrderPull, TheDemosOrdersShowEachCaseOfThePull) {
+  const struct {
+    const char* typed;
+    const char* zr;
+    bool quote;
+    const char *qo, *ds, *od, *message;
+  } cases[] = {
+      {"5004", "5004", false, "2", "Starter Fertilizer 10-20-20", "02032026", ""},
+      {"5004/O", "5004", false, "2", "Starter Fertilizer 10-20-20", "02032026", ""},
+      {"5004/Q", "5004", true, "4", "Fertilizer quote", "02032026", ""},
+      // Its line is delivered: the header alone comes.
+      {"SO1002", "SO1002", false, "", "", "01252026", "800 This sales order has been completed"},
+      // Each cycle delivers the line again; a recurring order leaves the invoice's order date.
+      {"SO1003", "SO1003", false, "0", "Monthly inoculant", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    invoicing::clear();
+    const std::string od_before = text(od);
+    pull(c.typed);
+    EXPECT_EQ(told(), c.message[0] ? texts{c.message} : texts{});
+    EXPECT_EQ(text(zr), c.zr);
+    const unique_buf pulled(record::rcred(db, link(zr)));
+    ASSERT_TRUE(pulled);
+    EXPECT_EQ((field::fld_num(pulled.get(), so::status, so::header_width) & so::status_bit::quote) !=
+                  0,
+              c.quote);
+    EXPECT_EQ(text(qo), c.qo);
+    EXPECT_EQ(text(ds), c.ds);
+    EXPECT_EQ(text(od), c.od ? c.od : od_before);
+    EXPECT_EQ(text(qo, 2), "");
+  }
 }
 
 }  // namespace
