@@ -42,7 +42,6 @@
 #include "record/records.h"
 #include "sales/customer_header.h"
 #include "sales/document_browse.h"
-#include "sales/linked_text.h"
 #include "sales/money.h"
 #include "sales/price_fields.h"
 #include "sales/price_line.h"
@@ -187,7 +186,6 @@ constexpr std::string_view qeltom_site = "QELTOM";
 constexpr int qeltom_order_text = 17;
 constexpr slot qeltom_column = static_cast<slot>(col0 + 2);
 
-constexpr size_t account_print_size = 600;
 constexpr int item_flags_field = -2, item_flags_width = 4;
 constexpr uint32_t aux_required = 0x400;  // the item needs a serial, lot or location record
 constexpr int aux_center_field = 3;       // of a serial, lot or location record: its centre
@@ -206,11 +204,10 @@ dma centre_override(int db, const int64_t (&parts)[3]) {
   return centre;
 }
 
-void store_line_account(const work_block& block, int db, slot s, int line, account_value value) {
-  if (!has_prompt(block, s)) return;
-  std::string text = shown_account(value);
-  sales::merge_linked_text(db, value, block.account_mask, text, account_print_size);
-  put_line_account(block, s, line, value, text);
+// The pulled line's accounts are the order's and the item's as they are: the customer's account
+// mask is not laid over them.
+void store_line_account(const work_block& block, slot s, int line, const account_value& value) {
+  if (has_prompt(block, s)) put_line_account(block, s, line, value, shown_account(value));
 }
 
 // An item's account pair, with the line's centre override in place of its centre.
@@ -316,8 +313,8 @@ void pull_lines(PWS& task, work_block& block, int db, buf_block* order) {
         if (has_prompt(block, in))
           field::fld_put_num(0, prompt_of(block, in) + 1 + i, line, parts[i]);
       }
-      store_line_account(block, db, hc, line, item_pair(stock.get(), cost_pair, centre));
-      store_line_account(block, db, hi, line, item_pair(stock.get(), inventory_pair, centre));
+      store_line_account(block, hc, line, item_pair(stock.get(), cost_pair, centre));
+      store_line_account(block, hi, line, item_pair(stock.get(), inventory_pair, centre));
     }
     const std::string line_code = field::fld_text(order, so::line_code, u);
     put_slot(block, kt, line_code, line);
@@ -363,7 +360,7 @@ void pull_lines(PWS& task, work_block& block, int db, buf_block* order) {
       } else if (centre) {
         account.levels[0] = centre;
       }
-      store_line_account(block, db, ac, line, account);
+      store_line_account(block, ac, line, account);
     }
     if (slot_text(block, tx, line).empty()) {
       put_slot(block, tx, field::fld_text(order, so::tax, u), line);

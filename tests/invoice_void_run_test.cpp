@@ -268,4 +268,28 @@ TEST_F(InvoiceVoids, TwoStationsFilingTwentyAndTenOfOneOrderAtOnceCloseIt) {
   EXPECT_THAT(show("ZB", "1005"), HasSubstr("text 6.1 = "));
 }
 
+// The demo's other cases of the pull, as `make demo` runs them: the quote 5004 (not the order of
+// that number) filed and completed, the monthly SO1003 delivered again and left open, the
+// completed SO1002 told of.
+TEST_F(InvoiceVoids, TheDemosPullOfAQuoteARecurringOrderAndACompletedOne) {
+  const program_result run = run_program({"ombrix", "--company", company, "--screen", "ZB",
+                                          "--script",
+                                          join(SOURCE_DIR, "/tools/demo/invoice_pull.script"),
+                                          "--timeout", "30"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("message 800 This sales order has been completed\n"));
+  EXPECT_THAT(run_program({"dbtool", "books", database, "ZB", "1004"}).output,
+              AllOf(HasSubstr("4010     .20             -176.00 text 11.1"),
+                    HasSubstr("5010     .20              120.00 text 12.1"),
+                    HasSubstr("-11.44 text 14.1"), HasSubstr("sum 0.00")));
+  const std::string quotes = show("ZR", "5004");
+  // The order 5004 is left as it was; the quote is completed and names the invoice.
+  EXPECT_THAT(quotes, HasSubstr("header -14 = 34 (16 bits)"));
+  EXPECT_THAT(quotes, HasSubstr("number 11.1 = "));
+  EXPECT_THAT(show("ZB", "1005"),
+              AllOf(HasSubstr("text 6.1 = 1\n"), HasSubstr("text 7.1 = Monthly inoculant\n")));
+  EXPECT_THAT(show("ZR", "SO1003"), Not(HasSubstr("header -14 = 2 ")));
+}
+
 }  // namespace
+

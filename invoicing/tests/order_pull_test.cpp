@@ -419,14 +419,51 @@ TEST_F(OrderPull, TheDemosOrdersShowEachCaseOfThePull) {
     const char* zr;
     bool quote;
     const char *qo, *ds, *od, *message;
+    texts line;  // UP, AM, UC, AC, HC, HI
   } cases[] = {
-      {"5004", "5004", false, "2", "Starter Fertilizer 10-20-20", "02032026", ""},
-      {"5004/O", "5004", false, "2", "Starter Fertilizer 10-20-20", "02032026", ""},
-      {"5004/Q", "5004", true, "4", "Fertilizer quote", "02032026", ""},
+      {"5004",
+       "5004",
+       false,
+       "2",
+       "Starter Fertilizer 10-20-20",
+       "02032026",
+       "",
+       {"450000", "9000", "300000", "4010.20", "5010.20", "1300"}},
+      {"5004/O",
+       "5004",
+       false,
+       "2",
+       "Starter Fertilizer 10-20-20",
+       "02032026",
+       "",
+       {"450000", "9000", "300000", "4010.20", "5010.20", "1300"}},
+      {"5004/Q",
+       "5004",
+       true,
+       "4",
+       "Fertilizer quote",
+       "02032026",
+       "",
+       {"440000", "17600", "300000", "4010.20", "5010.20", "1300"}},
       // Its line is delivered: the header alone comes.
-      {"SO1002", "SO1002", false, "", "", "01252026", "800 This sales order has been completed"},
-      // Each cycle delivers the line again; a recurring order leaves the invoice's order date.
-      {"SO1003", "SO1003", false, "0", "Monthly inoculant", nullptr, ""},
+      {"SO1002",
+       "SO1002",
+       false,
+       "",
+       "",
+       "01252026",
+       "800 This sales order has been completed",
+       {"", "", "", "", "", ""}},
+      // Each cycle delivers the line again; a recurring order leaves the invoice's order date. C200's
+      // account mask is not laid over the order's accounts.
+      {"SO1003",
+       "SO1003",
+       false,
+       "0",
+       "Monthly inoculant",
+       nullptr,
+       "",
+       {"120000", "", "80000", "4010.10", "5010.10", "1300"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -444,6 +481,7 @@ TEST_F(OrderPull, TheDemosOrdersShowEachCaseOfThePull) {
     EXPECT_EQ(text(ds), c.ds);
     EXPECT_EQ(text(od), c.od ? c.od : od_before);
     EXPECT_EQ(text(qo, 2), "");
+    EXPECT_EQ((texts{text(up), text(am), text(uc), text(ac), text(hc), text(hi)}), c.line);
   }
 }
 

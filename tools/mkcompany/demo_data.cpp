@@ -936,6 +936,7 @@ class demo_company {
                             .header(-2, 2, day("01/28/2026"))
                             .link(1, names_.at("C200"))
                             .link(5, names_.at("E200"))
+                            .text(11, "PO-90")
                             .text(3, "Monthly inoculant")
                             .text(5, "120000")
                             .text(13, "NET 30")
