@@ -454,8 +454,8 @@ TEST_F(OrderPull, TheDemosOrdersShowEachCaseOfThePull) {
        "01252026",
        "800 This sales order has been completed",
        {"", "", "", "", "", ""}},
-      // Each cycle delivers the line again; a recurring order leaves the invoice's order date. C200's
-      // account mask is not laid over the order's accounts.
+      // Each cycle delivers the line again; a recurring order leaves the invoice's order date.
+      // C200's account mask is not laid over the order's accounts.
       {"SO1003",
        "SO1003",
        false,
@@ -474,9 +474,8 @@ TEST_F(OrderPull, TheDemosOrdersShowEachCaseOfThePull) {
     EXPECT_EQ(text(zr), c.zr);
     const unique_buf pulled(record::rcred(db, link(zr)));
     ASSERT_TRUE(pulled);
-    EXPECT_EQ((field::fld_num(pulled.get(), so::status, so::header_width) & so::status_bit::quote) !=
-                  0,
-              c.quote);
+    const int64_t status = field::fld_num(pulled.get(), so::status, so::header_width);
+    EXPECT_EQ((status & so::status_bit::quote) != 0, c.quote);
     EXPECT_EQ(text(qo), c.qo);
     EXPECT_EQ(text(ds), c.ds);
     EXPECT_EQ(text(od), c.od ? c.od : od_before);

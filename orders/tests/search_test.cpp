@@ -81,7 +81,8 @@ TEST_F(OrderSearch, TheGroupListsTheOrdersWithTheirAmountsAndLoadsTheOneChosen) 
   EXPECT_THAT(listed(),
               ElementsAre("02/03/26 | 5004 | Miller Family Farms | Starter Fertilizer 10-20-20 | "
                           "95.85",
-                          "01/20/26 | SO1001 | Miller Family Farms | Hybrid Seed Corn 101 | 7827.75",
+                          "01/20/26 | SO1001 | Miller Family Farms | Hybrid Seed Corn 101 | "
+                          "7827.75",
                           "01/25/26 | SO1002 | Miller Family Farms | Broadleaf Herbicide | 69.20",
                           "01/28/26 | SO1003 | Smith Brothers Dairy | Monthly inoculant | 12.78",
                           "01/22/26 | SO1004 | Smith Brothers Dairy | Soybean Seed 220 | 792.36",
@@ -130,8 +131,8 @@ TEST_F(OrderSearch, TheStepperOfOtherProgramsGivesQuotesToo) {
     numbers.push_back(field::fld_text(each, sales_order::number, 1));
     basecore::buf_free(each);
   }
-  EXPECT_THAT(numbers,
-              ElementsAre("5004", "5004", "Q2001", "Q2002", "SO1001", "SO1002", "SO1003", "SO1004"));
+  EXPECT_THAT(numbers, ElementsAre("5004", "5004", "Q2001", "Q2002", "SO1001", "SO1002", "SO1003",
+                                   "SO1004"));
   EXPECT_EQ(wb().document.loaded_record, nullptr);
 }
 
