@@ -147,7 +147,8 @@ TEST_F(OrderSearch, ThePurchaseOrderListOffersTheCustomersOrders) {
   pick(1);
   enter(po, "*");
   orders::purchase_invoice();
-  EXPECT_THAT(listed(), ElementsAre("01/22/26 | SO1004 | Soybean Seed 220 | 744.00"));
+  EXPECT_THAT(listed(), ElementsAre("01/22/26 | SO1004 | Soybean Seed 220 | 744.00",
+                                    "01/28/26 | SO1003 | Monthly inoculant | 12.00"));
   EXPECT_EQ(text(zr), "SO1004");
 
   orders::clear();
