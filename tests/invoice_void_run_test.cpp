@@ -46,6 +46,28 @@ struct InvoiceVoids : task_test {
     return sum;
   }
 
+  // Runs each script on a station of its own, all at once: each waits at its `together` step for
+  // the file `go`, made once every station has started. What each run printed.
+  std::vector<std::string> run_together(const std::vector<std::string>& scripts,
+                                        const std::string& go) {
+    std::vector<std::unique_ptr<child_process>> stations;
+    for (const std::string& script : scripts) {
+      stations.push_back(std::make_unique<child_process>(std::vector<std::string>{
+          "ombrix", "--company", company, "--screen", "ZB", "--script", script, "--timeout",
+          "60"}));
+    }
+    write_text(go, "");
+    std::vector<std::string> outputs(stations.size());
+    for (size_t i = 0; i < stations.size(); ++i) stations[i]->finish(&outputs[i]);
+    return outputs;
+  }
+  static bool write_text(const std::string& path, const std::string& text) {
+    std::FILE* const out = std::fopen(path.c_str(), "w");
+    if (!out) return false;
+    std::fputs(text.c_str(), out);
+    return std::fclose(out) == 0;
+  }
+
   std::string company, database;
 };
 
@@ -135,34 +157,18 @@ TEST_F(InvoiceVoids, TwoStationsVoidingOneInvoiceAtOnceVoidItOnce) {
   const int64_t item_before = item_on_hand();
   const std::string go = path_of("go");
   const std::string script = path_of("void_1001.script");
-  {
-    std::FILE* const out = std::fopen(script.c_str(), "w");
-    ASSERT_NE(out, nullptr);
-    std::fputs(join("screen ZB\nclick ZB\nclear\ntype \"1001\"\ntogether \"", go,
-                    "\"\nkey Enter\nanswer \"Void, Delete or Quit\" V\nkey F8\nkey Esc\n")
-                   .c_str(),
-               out);
-    std::fclose(out);
-  }
-  const auto station = [&] {
-    return std::make_unique<child_process>(std::vector<std::string>{
-        "ombrix", "--company", company, "--screen", "ZB", "--script", script, "--timeout", "60"});
-  };
-  auto first = station(), second = station();
-  {
-    std::FILE* const flag = std::fopen(go.c_str(), "w");
-    ASSERT_NE(flag, nullptr);
-    std::fclose(flag);
-  }
-  std::string outputs[2];
-  first->finish(&outputs[0]);
-  second->finish(&outputs[1]);
+  ASSERT_TRUE(write_text(script, join("screen ZB\nclick ZB\nclear\ntype \"1001\"\ntogether \"", go,
+                                      "\"\nkey Enter\nanswer \"Void, Delete or Quit\" V\nkey F8\n"
+                                      "key Esc\n")));
+  const std::vector<std::string> outputs = run_together({script, script}, go);
   int voids = 0;
   for (const std::string& output : outputs) {
     EXPECT_THAT(output, HasSubstr(join("together ", go, "\n")));
-    // The one kept out was told that the other holds the invoice, and was asked nothing.
+    // The one kept out was told that the other holds the invoice and was asked nothing; the one
+    // that came after found it voided and was asked to un-void it (Quit: no answer is given).
     EXPECT_THAT(other_failures(output, {"has this record locked. Try editing later.",
-                                        "the answer to \"Void, Delete or Quit\" was never"}),
+                                        "the answer to \"Void, Delete or Quit\" was never",
+                                        "\"Un-void, Delete or Quit\" has no answer"}),
                 IsEmpty())
         << output;
     if (output.find("question 400 Void, Delete or Quit -> V\n") != std::string::npos) ++voids;
@@ -184,19 +190,15 @@ constexpr const char* customer_box = "{{c=blue,a=0,s=16}}Miller Family Farms";
 // `go`, it waits for that file before the order is pulled.
 std::string order_script(const std::string& path, const std::string& quantity,
                          const std::string& go = "") {
-  std::FILE* const out = std::fopen(path.c_str(), "w");
-  if (!out) return "";
   // Shipping less than the order's remainder leaves a backorder, which filing tells of.
   const bool short_of_order = go.empty() && quantity == "20";
-  std::fputs(
+  const std::string text =
       join("screen ZB\nclick ZR\n", go.empty() ? "" : join("together \"", go, "\"\n"),
            go.empty() ? join("expect 0x2c02 \"", customer_box, "\"\n") : "",
            "type \"SO1001\"\nkey Enter\nclick QS 1\nclear\ntype \"", quantity, "\"\nkey Enter\n",
            short_of_order ? "expect 800 \"Sales Order contains backordered items\"\n" : "",
-           "key F10\nkey Esc\n")
-          .c_str(),
-      out);
-  std::fclose(out);
+           "key F10\nkey Esc\n");
+  if (!InvoiceVoids::write_text(path, text)) return "";
   return path;
 }
 
@@ -237,21 +239,10 @@ TEST_F(InvoiceVoids, AnOrderOfThirtyFiledAsTwentyThenTenIsDeliveredAndClosed) {
 // from the order as it stands when that station files, so nothing remains and the order is closed.
 TEST_F(InvoiceVoids, TwoStationsFilingTwentyAndTenOfOneOrderAtOnceCloseIt) {
   const std::string go = path_of("go");
-  const auto station = [&](const char* quantity) {
-    return std::make_unique<child_process>(std::vector<std::string>{
-        "ombrix", "--company", company, "--screen", "ZB", "--script",
-        order_script(path_of(join("order_", quantity, ".script")), quantity, go), "--timeout",
-        "60"});
-  };
-  auto first = station("20"), second = station("10");
-  {
-    std::FILE* const flag = std::fopen(go.c_str(), "w");
-    ASSERT_NE(flag, nullptr);
-    std::fclose(flag);
-  }
-  std::string outputs[2];
-  first->finish(&outputs[0]);
-  second->finish(&outputs[1]);
+  const std::vector<std::string> outputs =
+      run_together({order_script(path_of("order_20.script"), "20", go),
+                    order_script(path_of("order_10.script"), "10", go)},
+                   go);
   for (const std::string& output : outputs) {
     EXPECT_THAT(output, HasSubstr("start IAT115 worker 0 parent ZB\n")) << "filed and printed";
     // The second to take a number is given the next one.
