@@ -44,7 +44,6 @@
 #include "sales/document_browse.h"
 #include "sales/money.h"
 #include "sales/price_fields.h"
-#include "sales/price_line.h"
 
 namespace invoicing {
 namespace {
@@ -188,6 +187,7 @@ constexpr slot qeltom_column = static_cast<slot>(col0 + 2);
 
 constexpr int item_flags_field = -2, item_flags_width = 4;
 constexpr uint32_t aux_required = 0x400;  // the item needs a serial, lot or location record
+constexpr int64_t break_scale = 100;  // a break's hundredths of a unit to ten-thousandths
 constexpr int aux_center_field = 3;       // of a serial, lot or location record: its centre
 constexpr int sales_pair = 5, cost_pair = 3, inventory_pair = 1;  // the item's account pairs
 // The order line's number fields of the three line references, in the order of the screen's
@@ -219,24 +219,36 @@ account_value item_pair(buf_block* item, int occurrence, dma centre) {
   return value;
 }
 
-// The sales account of a pulled line whose order line names none whole: as item entry finds it,
-// from the price row that the line's price code and quantity choose, then the item's sales pair,
-// the customer's and the defaults' line accounts; the line's centre override wins.
-account_value found_sales_account(const work_block& block, int db, buf_block* item, dma item_link,
-                                  int line, int64_t quantity, dma centre) {
+// The price row whose account a pulled line takes: among the rows of the line's price code and
+// the rows without a code, the last whose break (hundredths of a unit) the line's quantity
+// reaches; 0 when there is none. A break that is no number is no break the quantity reaches.
+int account_row(buf_block* source, std::string_view code, int64_t quantity) {
+  const int rows = std::max({field::fld_count(source, sales::price_field::prices),
+                             field::fld_count(source, sales::price_field::breaks),
+                             field::fld_count(source, sales::price_field::codes)});
+  int found = 0;
+  for (int row = 1; row <= rows; ++row) {
+    const std::string row_code(
+        text::text_trim(field::fld_text(source, sales::price_field::codes, row)));
+    if (!row_code.empty() && row_code != code) continue;
+    const std::optional<int64_t> units =
+        sales::whole_of(field::fld_text(source, sales::price_field::breaks, row));
+    if (!units || *units < 0 || *units > quantity / break_scale) continue;
+    found = row;
+  }
+  return found;
+}
+
+// The sales account of a pulled line whose order line names none whole: the account of the price
+// row that the line's price code and quantity reach (of the category item under category
+// pricing), then the item's sales pair, the customer's and the defaults' line accounts; the
+// line's centre override wins.
+account_value found_sales_account(const work_block& block, int db, buf_block* item, int line,
+                                  int64_t quantity, dma centre) {
   const pricing_sources sources = pricing_sources_of(block, db, item);
-  const sales::price_request request{&sales::invoice_line,
-                                     item,
-                                     item_link,
-                                     sources.source,
-                                     sources.customer.get(),
-                                     slot_text(block, pc, line),
-                                     block.default_price_code,
-                                     quantity,
-                                     text::text_to_date(slot_text(block, dt)),
-                                     block.customer_discount};
-  const sales::price_answer answer = sales::price_line_from_item(request);
-  const int row = answer.fault.empty() ? answer.factor_row : 0;
+  std::string code = slot_text(block, pc, line);
+  if (code.empty()) code = block.default_price_code;
+  const int row = account_row(sources.source, code, quantity);
   const auto row_link = [&](int field) {
     return row > 0 ? field::fld_num(sources.source, field, row) : 0;
   };
@@ -352,7 +364,7 @@ void pull_lines(PWS& task, work_block& block, int db, buf_block* order) {
       account.levels[0] = field::fld_num(order, so::line_accounts, 2 * u);
       if (account.main == 0 || account.levels[0] == 0) {
         if (stock) {
-          account = found_sales_account(block, db, stock.get(), item, line, quantity, centre);
+          account = found_sales_account(block, db, stock.get(), line, quantity, centre);
         } else {
           account = sales_account(
               {0, 0, 0, 0, block.customer_line_account.value, block.default_line_account.value, 0});

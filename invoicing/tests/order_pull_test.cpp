@@ -5,6 +5,7 @@
 #include "common/sales_order_record.h"
 #include "invoicing/build_options.h"
 #include "invoicing/line_flags.h"
+#include "sales/price_fields.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/error/transcript.h"
@@ -293,6 +294,35 @@ TEST_F(OrderPull, APulledLineTakesItsCostAccountsAndCentreFromTheOrderItsItemAnd
     // 185.00 as the demo's invoices left them.
     EXPECT_EQ(text(uc), "1814706");
     EXPECT_EQ(text(am), "735000");
+    EXPECT_THAT(told(), IsEmpty());
+  }
+}
+
+// A break of the price table is in hundredths of a unit: "2000" is 20, which the order's 30 reach,
+// and "5000" is 50, which they do not. The last row of the line's code (A, the customer's) or of
+// no code that is reached gives the line its sales account; row 1 (A, no break) is always reached.
+TEST_F(OrderPull, ThePriceRowTheLinesQuantityReachesGivesItsAccount) {
+  const dma corn = best(file_kind::inventory, "CORN-101");
+  const struct {
+    const char *break_text, *code, *ac;
+  } cases[] = {{"2000", "A", "4900.10"}, {"3000", "A", "4900.10"}, {"3001", "A", "4010.10"},
+               {"5000", "A", "4010.10"}, {"2000", "", "4900.10"},  {"2000", "B", "4010.10"},
+               {"20x", "A", "4010.10"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(join(c.break_text, " ", c.code));
+    {
+      const unique_buf item(record::rcredl(db, corn));
+      field::fld_put(item.get(), sales::price_field::prices, 2, "2400000");
+      field::fld_put(item.get(), sales::price_field::breaks, 2, c.break_text);
+      field::fld_put(item.get(), sales::price_field::codes, 2, c.code);
+      field::fld_put_num(item.get(), sales::price_field::row_account, 2,
+                         best(file_kind::ledger, "4900"));
+      ASSERT_NE(record::rcwrtd(db, item.get()), 0);
+    }
+    invoicing::clear();
+    pull("SO1001");
+    EXPECT_EQ(text(ac), c.ac);
+    EXPECT_EQ(text(up), "2450000") << "the order's price stands";
     EXPECT_THAT(told(), IsEmpty());
   }
 }
