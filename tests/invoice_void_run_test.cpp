@@ -127,10 +127,11 @@ TEST_F(InvoiceVoids, AnInvoiceThatTakesTheSalesOrderDeliversItAndClosesIt) {
                              HasSubstr("text 7.1 = Hybrid Seed Corn 101\n")));
   // Taxed as C100 is, 6.5 %, and on C100's receivable with its centre: the order's own total.
   EXPECT_THAT(run_program({"dbtool", "books", database, "ZB", "1004"}).output,
-              AllOf(HasSubstr("-477.75 text 14.1"), HasSubstr("1200     .10             7827.75"),
+              AllOf(HasSubstr("-518.05 text 14.1"), HasSubstr("1200     .10             8488.05"),
                     HasSubstr("sum 0.00")));
   const std::string after = show("ZR", "SO1001");
   EXPECT_THAT(after, HasSubstr("text 14.1 = 0\n"));           // nothing remains
+  EXPECT_THAT(after, HasSubstr("text 14.2 = 0\n"));
   EXPECT_THAT(after, HasSubstr("header -14 = 2 (16 bits)"));  // closed
   EXPECT_EQ(lot_on_hand(), "900000");                         // 120 less 30
 }
@@ -202,9 +203,9 @@ std::string order_script(const std::string& path, const std::string& quantity,
   return path;
 }
 
-// The order of 30 filed as 20 and then as 10: after the first the order keeps 10 and stays open and
-// committed in its item and lot; after the second nothing remains, it is closed and no longer
-// committed.
+// The order of 30 CORN-101 (and 10 SOY-220) filed as 20 and then as 10: after the first the order
+// keeps 10 and stays open and committed in its item; after the second nothing remains, it is closed
+// and no longer committed.
 TEST_F(InvoiceVoids, AnOrderOfThirtyFiledAsTwentyThenTenIsDeliveredAndClosed) {
   const std::string corn_before = show("INVENTORY", "CORN-101");
   ASSERT_THAT(corn_before, HasSubstr("number 12.1 = "));
@@ -227,6 +228,7 @@ TEST_F(InvoiceVoids, AnOrderOfThirtyFiledAsTwentyThenTenIsDeliveredAndClosed) {
     ASSERT_EQ(filed.status, 0) << filed.output;
     const std::string order = show("ZR", "SO1001");
     EXPECT_THAT(order, HasSubstr(join("text 14.1 = ", r.remaining, "\n")));
+    EXPECT_THAT(order, HasSubstr("text 14.2 = 0\n")) << "the 10 SOY-220 went with the first";
     EXPECT_EQ(order.find("header -14 = 2 (16 bits)") != std::string::npos, r.closed) << order;
     EXPECT_EQ(show("INVENTORY", "CORN-101").find(join("= ", order_link, "\n")) != std::string::npos,
               !r.closed)

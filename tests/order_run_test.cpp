@@ -37,7 +37,7 @@ TEST_F(OrderRuns, TheHeaderTheStoredOrdersAndAQuote) {
        {"box 2c00 0,0 {{c=blue,a=0,s=16}}Smith Dairy Store"s,
         "list Date | Order No. | Name | Description | Amount\n"
         "  1: 02/03/26 | 5004 | Miller Family Farms | Starter Fertilizer 10-20-20 | 95.85\n"
-        "  2: 01/20/26 | SO1001 | Miller Family Farms | Hybrid Seed Corn 101 | 7827.75\n"
+        "  2: 01/20/26 | SO1001 | Miller Family Farms | Hybrid Seed Corn 101 | 8488.05\n"
         "  3: 01/25/26 | SO1002 | Miller Family Farms | Broadleaf Herbicide | 69.20\n"
         "  4: 01/28/26 | SO1003 | Smith Brothers Dairy | Monthly inoculant | 12.78\n"
         "  5: 01/22/26 | SO1004 | Smith Brothers Dairy | Soybean Seed 220 | 792.36\n"

@@ -81,7 +81,12 @@ TEST_F(OrderPull, AnOpenOrderFillsTheNewInvoiceWithItsHeaderAndOpenLines) {
   EXPECT_EQ(text(ds), "Hybrid Seed Corn 101");
   EXPECT_EQ(text(tx), "Y") << "taxed as the customer is";
   EXPECT_EQ(text(od), "01202026");
-  EXPECT_EQ(text(qo, 2), "") << "one line";
+  // The second line: 10 SOY-220 at the order's price.
+  EXPECT_EQ(text(qo, 2), "10");
+  EXPECT_EQ(text(in, 2), "SOY-220");
+  EXPECT_EQ(text(up, 2), "620000");
+  EXPECT_EQ(text(am, 2), "62000");
+  EXPECT_EQ(text(qo, 3), "") << "two lines";
 }
 
 // "*" at ZR lists the customer's open orders and quotes of the mode; the row chosen is pulled.

@@ -82,7 +82,7 @@ TEST_F(OrderSearch, TheGroupListsTheOrdersWithTheirAmountsAndLoadsTheOneChosen) 
               ElementsAre("02/03/26 | 5004 | Miller Family Farms | Starter Fertilizer 10-20-20 | "
                           "95.85",
                           "01/20/26 | SO1001 | Miller Family Farms | Hybrid Seed Corn 101 | "
-                          "7827.75",
+                          "8488.05",
                           "01/25/26 | SO1002 | Miller Family Farms | Broadleaf Herbicide | 69.20",
                           "01/28/26 | SO1003 | Smith Brothers Dairy | Monthly inoculant | 12.78",
                           "01/22/26 | SO1004 | Smith Brothers Dairy | Soybean Seed 220 | 792.36",

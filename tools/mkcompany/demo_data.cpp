@@ -845,8 +845,18 @@ class demo_company {
                           .link(9, stock_records_.at("L2401"))
                           .link(10, 0)
                           .text(14, "30")
+                          // Its second line: 10 SOY-220 at the item's price.
+                          .text(2, "10", 2)
+                          .text(3, "Soybean Seed 220", 2)
+                          .text(5, "620000", 2)
+                          .link(2, soy, 2)
+                          .link(7, 0, 2)
+                          .link(9, 0, 2)
+                          .link(10, 0, 2)
+                          .text(14, "10", 2)
                           .write();
     change(corn).link(12, order).write();
+    change(soy).link(12, order, 2).write();
   }
 
   // What the sales-order screen shows beside SO1001: two open quotes of C100 (Q2001 until the
