@@ -146,6 +146,15 @@ demo: configure
 	  $(BIN)/dbtool show build/$(PRESET)/demo-void/COMPANY.DB INVENTORYAUX L2401 | grep 'header -6'; \
 	done
 	$(BIN)/dbtool show build/$(PRESET)/demo-void/COMPANY.DB ZR SO1001
+	rm -rf build/$(PRESET)/demo-pull && cp -r demo build/$(PRESET)/demo-pull \
+	  && rm -rf build/$(PRESET)/demo-pull/print
+	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-pull/print $(BIN)/ombrix \
+	  --company build/$(PRESET)/demo-pull --screen ZB --script tools/demo/invoice_pull.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-pull/COMPANY.DB ZR 5004
+	$(BIN)/dbtool show build/$(PRESET)/demo-pull/COMPANY.DB ZR SO1003
+	$(BIN)/dbtool books build/$(PRESET)/demo-pull/COMPANY.DB ZB 1004
+	$(BIN)/dbtool books build/$(PRESET)/demo-pull/COMPANY.DB ZB 1005
+	for pdf in build/$(PRESET)/demo-pull/print/*.pdf; do pdftotext -layout "$$pdf" -; done
 
 test: build
 	ctest --preset $(PRESET)

@@ -39,6 +39,7 @@ constexpr step_form step_forms[] = {
     {"task", step_word::task, "task [\"TEXT\"]"},
     {"png", step_word::png, "png PATH"},
     {"resize", step_word::resize, "resize WIDTH HEIGHT"},
+    {"together", step_word::together, "together PATH"},
 };
 
 struct mouse_form {
@@ -224,6 +225,7 @@ script_step step_of(const step_form& form, const std::vector<script_word>& argum
       step.code = side_in(arguments[1], "height");
       break;
     case step_word::png:
+    case step_word::together:
       needs(1, 1);
       if (arguments[0].text.empty()) throw bad_line{"usage: " + std::string(form.usage)};
       step.text = arguments[0].text;

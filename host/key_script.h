@@ -19,12 +19,13 @@ enum class step_word : uint8_t {
   expect,
   pick,
   end,
-  menu,  // chooses the main-menu entry of this text
-  wait,  // until every screen started has ended
-  task,  // opens the Task prompt on the menu thread, with `text` typed into it when given
-  png,     // writes the window of the screen asking for input as a PNG file
-  resize,  // gives that window a new client size, `number` x `code`
-  mouse,   // what the mouse does in that window: `mouse`, at `number`, `code` or at a label
+  menu,      // chooses the main-menu entry of this text
+  wait,      // until every screen started has ended
+  task,      // opens the Task prompt on the menu thread, with `text` typed into it when given
+  png,       // writes the window of the screen asking for input as a PNG file
+  resize,    // gives that window a new client size, `number` x `code`
+  mouse,     // what the mouse does in that window: `mouse`, at `number`, `code` or at a label
+  together,  // waits until the file `text` is there: runs on several stations start a step at once
 };
 
 // The mouse steps.
@@ -43,7 +44,7 @@ enum class pick_kind : uint8_t { row, text, none, close_after, mark, unmark, don
 struct script_step {
   step_word word;
   int line;                          // in the script, from 1
-  std::string text = {};             // png: the path; screen: the name; menu: the entry;
+  std::string text = {};             // png, together: the path; screen: the name; menu: the entry;
                                      // type, task: the text;
                                      // answer: the question; expect: the beginning of the
                                      // message; pick: the text

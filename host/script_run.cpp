@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <utility>
 #include <variant>
 
@@ -216,6 +217,9 @@ script_run::step_given script_run::queue_inputs(const script_step& step,
       pending.push_back({input_kind::queued});
       break;
     case step_word::resize: resize_step(step); break;
+    case step_word::together:
+      if (!together_step(step)) return step_given::failed;
+      break;
     default: break;
   }
   return step_given::whole;
@@ -362,6 +366,24 @@ void script_run::write_png_step(const script_step& step) {
   } else {
     failure(text::join("line ", step.line, ": png ", step.text, ": ", failed));
   }
+}
+
+// Waits for the file that lets runs on several stations go on at once; a run whose file does not
+// come within the bound fails.
+bool script_run::together_step(const script_step& step) {
+  constexpr int32_t bound_ms = 120'000;
+  constexpr uint32_t poll_ms = 5;
+  const uint32_t began = os::ticks_ms();
+  std::error_code ignored;
+  while (!std::filesystem::exists(step.text, ignored)) {
+    if (os::ms_since(began) > bound_ms) {
+      fail_screen(step, text::join("together: ", step.text, " did not come"));
+      return false;
+    }
+    os::sleep_ms(poll_ms);
+  }
+  line("together " + step.text);
+  return true;
 }
 
 // The window of the screen that asks for input gets the new size, and the screen repaints itself

@@ -108,6 +108,7 @@ class script_run {
   lane* lane_of(const PWS* task);  // of the task or of one of its callers
   void write_png_step(const script_step& step);
   void resize_step(const script_step& step);
+  bool together_step(const script_step& step);
   // Whether the run is being stopped: a time-out, or the end of the program.
   static bool run_stopped();
 

@@ -7,7 +7,6 @@
 
 #include "common/gbl.h"
 #include "get/inventory_fields.h"
-#include "get/invmod.h"
 #include "invoicing/build_options.h"
 #include "invoicing/currency.h"
 #include "invoicing/invoice.h"
@@ -203,17 +202,7 @@ bool serial_step(PWS& task, work_block& block, int db, int line, uint32_t joined
       block.item_error_line = static_cast<uint16_t>(line);
       return false;
     }
-    int64_t item = link_at(block, 0, line), serial = link_at(block, 1, line),
-            lot = link_at(block, 2, line), location = link_at(block, 3, line);
-    int64_t quantity =
-        -sales::quantity_of(slot_text(block, qo, line)).value_or(sales::quantity_one);
-    int64_t cost = 0;
-    int64_t price = sales::whole_of(slot_text(block, up, line)).value_or(0);
-    {
-      const flag_scope preview(task, cost_only);
-      get::invmod(block.cost_mode, &item, &serial, &lot, &location, &quantity, nullptr, nullptr,
-                  &cost, nullptr, &price, 0, 0);
-    }
+    int64_t cost = preview_unit_cost(task, block, line);
     if (kit_code(slot_text(block, kt, line)) == kit_line && cost != 0) {
       error::msg_note(kit_cost_notice, 0, 0);
       cost = 0;

@@ -33,6 +33,10 @@ void recalc_line(PWS& task, int db);
 // line's "IN" link.
 void fill_line_from_item(PWS& task, int db, buf_block* item);
 
+// The unit cost at which the line's ordered quantity (one unit when empty or 0) would leave
+// stock, from the inventory with nothing written; 0 without an item.
+int64_t preview_unit_cost(PWS& task, const work_block& block, int line);
+
 // The customer of the invoice's name, and the category item that prices an item under category
 // pricing; null when there is none.
 unique_buf invoice_customer(const work_block& block, int db);

@@ -276,8 +276,9 @@ void load_invoice(PWS& task, int db) {
                                  ": its ledger transaction can't be read; no amounts are shown"));
     }
   }
-  load_transaction(task, block, db);
-  check_credit_limit(db, 1);
+  // Without its transaction the invoice has no amounts: its totals stay empty rather than show a
+  // made-up 0.
+  if (load_transaction(task, block, db)) check_credit_limit(db, 1);
 
   put_slot(block, mode_label, document.change_mode ? "Change:" : "Select:");
   if (slot_text(block, header_date).empty()) {

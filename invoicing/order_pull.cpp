@@ -1,5 +1,7 @@
 // `order`: the ZR prompt takes the number of an open sales order or quote, and the invoice takes
 // the order's header and, while it has no lines, the order's open lines.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -16,9 +18,15 @@
 #include "get/account_value.h"
 #include "get/name_lookup.h"
 #include "invoicing/build_options.h"
+#include "invoicing/currency.h"
+#include "invoicing/customer_parts.h"
 #include "invoicing/handlers.h"
 #include "invoicing/header.h"
 #include "invoicing/invoice.h"
+#include "invoicing/line_accounts.h"
+#include "invoicing/line_flags.h"
+#include "invoicing/line_steps.h"
+#include "invoicing/line_tools.h"
 #include "invoicing/lines.h"
 #include "invoicing/screen_values.h"
 #include "platform/acctutil/acctutil.h"
@@ -35,6 +43,7 @@
 #include "sales/customer_header.h"
 #include "sales/document_browse.h"
 #include "sales/money.h"
+#include "sales/price_fields.h"
 
 namespace invoicing {
 namespace {
@@ -49,6 +58,8 @@ constexpr int skip_exit_a = 5, skip_exit_b = 3;
 constexpr char link_separator = '.';
 constexpr task_flag order_mark{&PWS::flag_word_2, 0x10000};
 constexpr task_flag order_pulled{&PWS::flag_word_10, 0x40000};
+// `tax_account_source`: TC holds the authority's account of the tax rates; the rates gave none.
+constexpr uint16_t tax_from_rates = 1, tax_rates_unset = 2;
 
 constexpr uint16_t search_exit = 13, entered_exit = 1;
 constexpr char search_mark = '*';
@@ -174,12 +185,113 @@ constexpr std::string_view qeltom_site = "QELTOM";
 constexpr int qeltom_order_text = 17;
 constexpr slot qeltom_column = static_cast<slot>(col0 + 2);
 
+constexpr int item_flags_field = -2, item_flags_width = 4;
+constexpr uint32_t aux_required = 0x400;  // the item needs a serial, lot or location record
+constexpr int64_t break_scale = 100;  // a break's hundredths of a unit to ten-thousandths
+constexpr int aux_center_field = 3;       // of a serial, lot or location record: its centre
+constexpr int sales_pair = 5, cost_pair = 3, inventory_pair = 1;  // the item's account pairs
+// The order line's number fields of the three line references, in the order of the screen's
+// number fields 46, 48 and 47 that take them.
+constexpr std::array<std::pair<int, uint16_t>, 3> order_line_refs{{{12, 46}, {13, 48}, {15, 47}}};
+
+// The centre of the last of the line's serial, lot and location records that names one; 0 none.
+dma centre_override(int db, const int64_t (&parts)[3]) {
+  dma centre = 0;
+  for (const int64_t part : parts) {
+    const unique_buf aux(part ? record::rcred(db, part) : nullptr);
+    if (const dma own = aux ? field::fld_num(aux.get(), aux_center_field, 1) : 0) centre = own;
+  }
+  return centre;
+}
+
+// The pulled line's accounts are the order's and the item's as they are: the customer's account
+// mask is not laid over them.
+void store_line_account(const work_block& block, slot s, int line, const account_value& value) {
+  if (has_prompt(block, s)) put_line_account(block, s, line, value, shown_account(value));
+}
+
+// An item's account pair, with the line's centre override in place of its centre.
+account_value item_pair(buf_block* item, int occurrence, dma centre) {
+  account_value value{};
+  value.main = field::fld_num(item, sales::price_field::accounts, occurrence);
+  value.levels[0] =
+      centre ? centre : field::fld_num(item, sales::price_field::accounts, occurrence + 1);
+  return value;
+}
+
+// The price row whose account a pulled line takes: among the rows of the line's price code and
+// the rows without a code, the last whose break (hundredths of a unit) the line's quantity
+// reaches; 0 when there is none. A break that is no number is no break the quantity reaches.
+int account_row(buf_block* source, std::string_view code, int64_t quantity) {
+  const int rows = std::max({field::fld_count(source, sales::price_field::prices),
+                             field::fld_count(source, sales::price_field::breaks),
+                             field::fld_count(source, sales::price_field::codes)});
+  int found = 0;
+  for (int row = 1; row <= rows; ++row) {
+    const std::string row_code(
+        text::text_trim(field::fld_text(source, sales::price_field::codes, row)));
+    if (!row_code.empty() && row_code != code) continue;
+    const std::optional<int64_t> units =
+        sales::whole_of(field::fld_text(source, sales::price_field::breaks, row));
+    if (!units || *units < 0 || *units > quantity / break_scale) continue;
+    found = row;
+  }
+  return found;
+}
+
+// The sales account of a pulled line whose order line names none whole: the account of the price
+// row that the line's price code and quantity reach (of the category item under category
+// pricing), then the item's sales pair, the customer's and the defaults' line accounts; the
+// line's centre override wins.
+account_value found_sales_account(const work_block& block, int db, buf_block* item, int line,
+                                  int64_t quantity, dma centre) {
+  const pricing_sources sources = pricing_sources_of(block, db, item);
+  std::string code = slot_text(block, pc, line);
+  if (code.empty()) code = block.default_price_code;
+  const int row = account_row(sources.source, code, quantity);
+  const auto row_link = [&](int field) {
+    return row > 0 ? field::fld_num(sources.source, field, row) : 0;
+  };
+  account_value value = sales_account(
+      {row_link(sales::price_field::row_account), row_link(sales::price_field::row_center),
+       field::fld_num(sources.source, sales::price_field::accounts, sales_pair),
+       field::fld_num(sources.source, sales::price_field::accounts, sales_pair + 1),
+       block.customer_line_account.value, block.default_line_account.value, 0});
+  if (centre) value.levels[0] = centre;
+  return value;
+}
+
+bool aux_needed(buf_block* item) {
+  return static_cast<uint32_t>(field::fld_num(item, item_flags_field, item_flags_width)) &
+         aux_required;
+}
+
+// The serial, lot or location of a pulled line whose item needs one, chosen as at item entry; a
+// line left without one is marked so that it cannot be filed. The last line the choice filled.
+int serial_for_pulled_line(PWS& task, work_block& block, int line) {
+  task.cur_line = static_cast<uint16_t>(line);
+  zb_serial();
+  const uint16_t first = prompt_of(block, in);
+  if (field::fld_num(0, first + 1, line) == 0 && field::fld_num(0, first + 2, line) == 0 &&
+      field::fld_num(0, first + 3, line) == 0) {
+    error::msg_show(build_flags(msg_flags::internal), "Auxiliary record required");
+    block.item_error_prompt = task.cur_prompt;
+    block.item_error_line = static_cast<uint16_t>(line);
+    return line;
+  }
+  return std::max<int>(line, task.cur_line);
+}
+
 // The order's open lines onto the invoice's first lines, each then worked out as a line typed in:
-// its amount and price agreed and its tax mark set.
+// a line without a price is priced from its item as item entry prices it, its cost comes from
+// the stock, its accounts from the order or the item, its serial or lot is asked for when the item
+// needs one, and its amount and tax mark are agreed.
 void pull_lines(PWS& task, work_block& block, int db, buf_block* order) {
   const bool recurring = !field::fld_text(order, so::cycle_code, 1).empty();
   const int items = field::fld_count_num(order, so::item_links);
   const int inventory = gbl().file_tables[db].of(file_kind::inventory).file_number;
+  const bool foreign = has_flag(task, multi_currency);
+  const uint16_t line_shown = task.cur_line;
   int line = 0;
   for (int u = 1; u <= so::max_lines; ++u) {
     const std::string remaining = field::fld_text(order, so::qty_remaining, u);
@@ -192,6 +304,7 @@ void pull_lines(PWS& task, work_block& block, int db, buf_block* order) {
       if (!recurring || sales::quantity_of(ordered, 0).value_or(0) != 0) continue;
     }
     if (++line > sales_invoice::max_lines) break;
+    task.cur_line = static_cast<uint16_t>(line);
     put_slot(block, qo, remaining, line);
     put_slot(block, qs, remaining, line);
     put_slot(block, plus_minus, field::fld_text(order, so::plus_minus, u), line);
@@ -200,6 +313,7 @@ void pull_lines(PWS& task, work_block& block, int db, buf_block* order) {
                              field::fld_num(order, so::lot_links, u),
                              field::fld_num(order, so::location_links, u)};
     const unique_buf stock(item ? record::rcredf(db, item, inventory) : nullptr);
+    const dma centre = stock ? centre_override(db, parts) : 0;
     if (stock) {
       std::string shown = field::fld_text(stock.get(), pr::inventory::number, 1);
       for (const int64_t part : parts) {
@@ -211,44 +325,78 @@ void pull_lines(PWS& task, work_block& block, int db, buf_block* order) {
         if (has_prompt(block, in))
           field::fld_put_num(0, prompt_of(block, in) + 1 + i, line, parts[i]);
       }
+      store_line_account(block, hc, line, item_pair(stock.get(), cost_pair, centre));
+      store_line_account(block, hi, line, item_pair(stock.get(), inventory_pair, centre));
     }
-    put_slot(block, kt, field::fld_text(order, so::line_code, u), line);
+    const std::string line_code = field::fld_text(order, so::line_code, u);
+    put_slot(block, kt, line_code, line);
     put_slot(block, kp, field::fld_text(order, so::kit_price, u), line);
     const std::string code = field::fld_text(order, so::price_code, u);
     put_slot(block, pc, code.empty() ? std::string(block.default_price_code) : code, line);
-    put_slot(block, up, record_price_to_screen(block.up_decimals, price), line);
+
+    put_slot(block, up, zb_putup(&task, price.c_str()), line);
+    if (slot_text(block, up, line).empty()) {
+      if (stock && line_code.empty()) fill_line_from_item(task, db, nullptr);
+    } else if (foreign) {
+      // The order's price is in the home currency: the twin keeps it, the line shows it converted.
+      const int64_t home = sales::whole_of(price).value_or(0);
+      field::fld_put(0, prompt_of(block, up) + 1, line, std::to_string(home * sales::millionths));
+      const int64_t shown = convert_currency(task, db, home, from_home);
+      put_slot(block, up, zb_putup(&task, std::to_string(shown).c_str()), line);
+    }
+    const int64_t cost = stock ? preview_unit_cost(task, block, line) : 0;
+    const int64_t shown_cost = convert_currency(task, db, cost, from_home);
+    put_slot(block, uc, std::to_string(shown_cost), line);
+    if (stock) write_twin(task, block, uc, line, shown_cost, to_home);
+
     const int64_t quantity = sales::quantity_of(remaining).value_or(sales::quantity_one);
-    const int64_t unit = sales::whole_of(price).value_or(0);
+    const int64_t unit =
+        sales::whole_of(zb_getup(&task, slot_text(block, up, line).c_str())).value_or(0);
     put_slot(block, am, std::to_string(sales::line_amount(unit, quantity, 4).value_or(0)), line);
-    put_slot(block, ds,
-             description.empty() && stock
-                 ? field::fld_text(stock.get(), pr::inventory::description, 1)
-                 : description,
-             line);
+    if (!description.empty()) {
+      put_slot(block, ds, description, line);
+    } else if (stock) {
+      put_slot(block, ds, field::fld_text(stock.get(), pr::inventory::description, 1), line);
+    }
     if (has_prompt(block, ac) && field::fld_num(0, prompt_of(block, ac), line) == 0) {
       account_value account{};
       account.main = field::fld_num(order, so::line_accounts, 2 * u - 1);
       account.levels[0] = field::fld_num(order, so::line_accounts, 2 * u);
-      const account_value& fallback = block.customer_line_account.value.main
-                                          ? block.customer_line_account.value
-                                          : block.default_line_account.value;
-      if (!account.main) account.main = fallback.main;
-      if (!account.levels[0]) account.levels[0] = fallback.levels[0];
-      const uint16_t first = prompt_of(block, ac);
-      field::fld_put(0, first, line, shown_account(account));
-      field::fld_put_num(0, first, line, account.main);
-      field::fld_put_num(0, first + 1, line, account.levels[0]);
+      if (account.main == 0 || account.levels[0] == 0) {
+        if (stock) {
+          account = found_sales_account(block, db, stock.get(), line, quantity, centre);
+        } else {
+          account = sales_account(
+              {0, 0, 0, 0, block.customer_line_account.value, block.default_line_account.value, 0});
+        }
+      } else if (centre) {
+        account.levels[0] = centre;
+      }
+      store_line_account(block, ac, line, account);
     }
     if (slot_text(block, tx, line).empty()) {
       put_slot(block, tx, field::fld_text(order, so::tax, u), line);
     }
-    if (standard_build && acctutil::site_is(qeltom_site)) {
-      put_slot(block, qeltom_column, field::fld_text(order, qeltom_order_text, u), line);
+    if constexpr (standard_build) {
+      if (acctutil::site_is(qeltom_site)) {
+        put_slot(block, qeltom_column, field::fld_text(order, qeltom_order_text, u), line);
+      }
+    } else {
+      for (const auto& [stored, screen_field] : order_line_refs) {
+        const int64_t link = field::fld_num(order, stored, u);
+        if (!link) continue;
+        field::fld_put(0, screen_field, line, record_number(db, link));
+        field::fld_put_num(0, screen_field, line, link);
+      }
     }
-    const uint16_t line_shown = std::exchange(task.cur_line, static_cast<uint16_t>(line));
+    if (stock && aux_needed(stock.get()) && parts[0] == 0 &&
+        gbl().install_options.has(kit_option)) {
+      line = serial_for_pulled_line(task, block, line);
+    }
+    task.cur_line = static_cast<uint16_t>(line);
     recalc_line(task, db);
-    task.cur_line = line_shown;
   }
+  task.cur_line = line_shown;
 }
 
 // The order's header on the invoice.
@@ -263,6 +411,12 @@ void pull_header(PWS& task, work_block& block, int db, buf_block* order) {
   int64_t ship_to = field::fld_num(order, so::ship_to_link, 1);
   if (!ship_to && customer) ship_to = field::fld_num(customer.get(), customer::ship_to_links, 1);
   if (ship_to) put_name(block, st, db, ship_to);
+  // The tax of the customer at this ship-to; the authority's account only when the rates give one.
+  if (customer) {
+    apply_tax(task, block, db, screen_link(block, nm), true);
+  } else if (block.tax_account_source == tax_from_rates) {
+    block.tax_account_source = tax_rates_unset;
+  }
   if (const std::string text = field::fld_text(order, so::name_text, 1); !text.empty()) {
     put_slot(block, oo, text);
   }
@@ -297,7 +451,11 @@ void pull_header(PWS& task, work_block& block, int db, buf_block* order) {
     std::snprintf(block.default_price_code, sizeof block.default_price_code, "%s",
                   price_code.c_str());
   }
-  (void)task;
+  // Rates that named no authority leave the defaults' tax account.
+  if (block.tax_account_source == tax_rates_unset) {
+    block.tax_account_source = 0;
+    put_header_account(block, tc, block.default_tax_account);
+  }
 }
 
 // NM takes the order's customer, and the customer handler runs for it as if the number had been

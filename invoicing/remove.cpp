@@ -166,18 +166,17 @@ std::string delete_invoice(PWS& task, work_block& block, int db, char choice) {
   return {};
 }
 
-// A removal given up before anything changed: the standard build puts back the mode the screen
-// was in, and a stored invoice that was only being looked at lets go of its locks again.
+// A removal given up before anything changed puts back the mode the screen was in: a stored
+// invoice that was only being looked at lets go of its locks again, and leaving it asks nothing
+// about changes that were never made.
 void give_up_removal(work_block& block, int db, uint16_t mode_before) {
-  if constexpr (standard_build) {
-    sales::document_state& document = block.document;
-    if (mode_before == 0 && document.change_mode) {
-      if (document.tx_record) record::rcdunlok(db, document.tx_address);
-      if (document.loaded_record) record::rcdunlok(db, document.loaded_address);
-      put_slot(block, mode_label, "Select:");
-    }
-    document.change_mode = mode_before;
+  sales::document_state& document = block.document;
+  if (mode_before == 0 && document.change_mode) {
+    if (document.tx_record) record::rcdunlok(db, document.tx_address);
+    if (document.loaded_record) record::rcdunlok(db, document.loaded_address);
+    put_slot(block, mode_label, "Select:");
   }
+  document.change_mode = mode_before;
 }
 
 }  // namespace

@@ -40,9 +40,12 @@ TEST_F(OrderRuns, TheHeaderTheStoredOrdersAndAQuote) {
   for (const std::string& line :
        {"box 2c00 0,0 {{c=blue,a=0,s=16}}Smith Dairy Store"s,
         "list Date | Order No. | Name | Description | Amount\n"
-        "  1: 01/20/26 | SO1001 | Miller Family Farms | Hybrid Seed Corn 101 | 7827.75\n"
-        "  2: 01/22/26 | SO1004 | Smith Brothers Dairy | Soybean Seed 220 | 792.36\n"
-        "  picked 1\n"s,
+        "  1: 02/03/26 | 5004 | Miller Family Farms | Starter Fertilizer 10-20-20 | 95.85\n"
+        "  2: 01/20/26 | SO1001 | Miller Family Farms | Hybrid Seed Corn 101 | 8488.05\n"
+        "  3: 01/25/26 | SO1002 | Miller Family Farms | Broadleaf Herbicide | 69.20\n"
+        "  4: 01/28/26 | SO1003 | Smith Brothers Dairy | Monthly inoculant | 12.78\n"
+        "  5: 01/22/26 | SO1004 | Smith Brothers Dairy | Soybean Seed 220 | 792.36\n"
+        "  picked 2\n"s,
         "list Quote No. | Date | Description\n"s,
         "question 400 Abandon your changes -> Y\nend ZR\n"s, "  4 @ 1 = Add:\n"s,
         "  8 QT 1 = Q2001\n"s, "  9 ZR 1 = SO1005\n"s, join("  10 DT 1 = ", today, "\n"),

@@ -119,6 +119,13 @@ TEST(KeyScript, MenuAndWaitAreHostSteps) {
             "t.script:1: a typed text holds the control byte \\x01");
 }
 
+TEST(KeyScript, TogetherNamesTheFileThatLetsTheRunGoOn) {
+  const key_script parsed = parse_key_script("t.script", "together \"/tmp/go now\"\n");
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_THAT(parsed.steps, ElementsAre(script_step{step_word::together, 1, "/tmp/go now"}));
+  EXPECT_FALSE(is_host_step(step_word::together)) << "the screen asking for input waits";
+}
+
 TEST(KeyScript, EveryKeyNameHasItsCode) {
   const std::pair<const char*, uint16_t> names[] = {
       {"Enter", 13},       {"Esc", 27},       {"Tab", 9},          {"Star", 42},
@@ -162,6 +169,8 @@ TEST(KeyScript, ABadLineIsNamedWithItsReasonAndNothingRuns) {
       {"dblclick -1 5", "usage: dblclick X Y"},
       {"png", "usage: png PATH"},
       {"png a.png b.png", "usage: png PATH"},
+      {"together", "usage: together PATH"},
+      {"together a b", "usage: together PATH"},
       {"resize 800", "usage: resize WIDTH HEIGHT"},
       {"resize 800 0", "height 0 is outside 1 to 8192, the largest window side"},
       {"resize 30000 30000", "width 30000 is outside 1 to 8192, the largest window side"},

@@ -4,8 +4,11 @@
 #include "invoicing/filing.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/error/transcript.h"
+#include "platform/index/index.h"
 #include "platform/string/text.h"
+#include "record/dictionary.h"
 #include "record/indexes.h"
+#include "record/records.h"
 
 namespace {
 
@@ -64,11 +67,22 @@ struct Loading : invoice_test {
     };
     line(1, "CORN-101", "L2401", 2, "10", "2450000", 245'000);
     line(2, "SPRAY-300", "SN88412", 1, "1", "4200000", 420'000);
-    // The line references of the customer build's screen: a name for each.
+    // The line references of the customer build's screen: a name for each; and prompt 1's link,
+    // the recommendation the invoice was made from.
     if (!standard_build) {
       field::fld_put(0, zb_screen::first_line_ref, 1, "E100");
       field::fld_put_num(0, zb_screen::first_line_ref, 1, best(file_kind::name, "E100"));
+      put_link(re, advice("1001"));
     }
+  }
+  // A recommendation by its number.
+  dma advice(std::string_view number) const {
+    const int file = record::locate_file(db, "ADVISORY").file_number;
+    const unique_buf index(indexes::index_open(db, file, 1));
+    index_key key = key_of(number);
+    const dma found = index ? record::ixbest(db, index.get(), key) : 0;
+    const unique_buf record(found ? record::rcred(db, found) : nullptr);
+    return record && field::fld_text(record.get(), 1, 1) == number ? found : 0;
   }
   void file_and_show(std::string_view number) {
     file();
@@ -157,6 +171,10 @@ TEST_F(Loading, AFiledInvoiceComesBackWithThePromptValuesItWasFiledWith) {
     if (!cash && !standard_build) {
       EXPECT_EQ(field::fld_text(0, zb_screen::first_line_ref, 1), "E100");
       EXPECT_EQ(field::fld_num(0, zb_screen::first_line_ref, 1), best(file_kind::name, "E100"));
+      ASSERT_NE(advice("1001"), 0);
+      EXPECT_EQ(prompt(re), 1);
+      EXPECT_EQ(link(re), advice("1001"));
+      EXPECT_EQ(text(re), "1001");
     }
     EXPECT_EQ(text(mode_label), "Select:");
   }
@@ -201,6 +219,9 @@ TEST_F(Loading, AnInvoiceWhoseTransactionDoesNotReadComesWithoutAmountsAndOneMes
   EXPECT_EQ(text(am), "");
   EXPECT_EQ(text(ta), "");
   EXPECT_EQ(text(ca), "");
+  for (const slot total : {zw, gt, ct}) {
+    EXPECT_EQ(text(total), "") << "no total is made up: " << static_cast<int>(total);
+  }
   EXPECT_EQ(text(ds, 2), "Soybean Seed 220") << "the invoice's own texts come";
   EXPECT_EQ(block()->document.tx_record, nullptr);
 }

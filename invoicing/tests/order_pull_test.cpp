@@ -1,5 +1,11 @@
 // An open sales order or quote pulled into a new invoice through ZR.
+#include <vector>
+
+#include "common/gbl.h"
 #include "common/sales_order_record.h"
+#include "invoicing/build_options.h"
+#include "invoicing/line_flags.h"
+#include "sales/price_fields.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/error/transcript.h"
@@ -75,7 +81,12 @@ TEST_F(OrderPull, AnOpenOrderFillsTheNewInvoiceWithItsHeaderAndOpenLines) {
   EXPECT_EQ(text(ds), "Hybrid Seed Corn 101");
   EXPECT_EQ(text(tx), "Y") << "taxed as the customer is";
   EXPECT_EQ(text(od), "01202026");
-  EXPECT_EQ(text(qo, 2), "") << "one line";
+  // The second line: 10 SOY-220 at the order's price.
+  EXPECT_EQ(text(qo, 2), "10");
+  EXPECT_EQ(text(in, 2), "SOY-220");
+  EXPECT_EQ(text(up, 2), "620000");
+  EXPECT_EQ(text(am, 2), "62000");
+  EXPECT_EQ(text(qo, 3), "") << "two lines";
 }
 
 // "*" at ZR lists the customer's open orders and quotes of the mode; the row chosen is pulled.
@@ -88,17 +99,31 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
     std::vector<texts> rows;
     const char* message;  // when there is no row
   } cases[] = {
+      // SO1002 is completed: not listed. 5004 is an order and a quote.
       {"*",
        "C100",
        {{"SO1001", "01/20/26", "O", "", "", "Hybrid Seed Corn 101"},
+        {"5004", "02/03/26", "O", "", "", "Starter Fertilizer 10-20-20"},
         {"Q2001", "01/05/26", "Q", "", "", "Spring corn quote"},
+        {"5004", "02/03/26", "Q", "", "", "Fertilizer quote"},
         {"Q2002", "01/12/26", "Q", "", "{{c=ired}}expired{{c=}}", "Soybean seed quote"}},
        ""},
-      {"*/O", "C100", {{"SO1001", "01/20/26", "O", "", "", "Hybrid Seed Corn 101"}}, ""},
+      {"*/O",
+       "C100",
+       {{"SO1001", "01/20/26", "O", "", "", "Hybrid Seed Corn 101"},
+        {"5004", "02/03/26", "O", "", "", "Starter Fertilizer 10-20-20"}},
+       ""},
       {"*/q",
        "C100",
        {{"Q2001", "01/05/26", "Q", "", "", "Spring corn quote"},
+        {"5004", "02/03/26", "Q", "", "", "Fertilizer quote"},
         {"Q2002", "01/12/26", "Q", "", "{{c=ired}}expired{{c=}}", "Soybean seed quote"}},
+       ""},
+      // An order's cycle code stands in both of the last columns.
+      {"*",
+       "C200",
+       {{"SO1003", "01/28/26", "O", "M", "M", "Monthly inoculant"},
+        {"SO1004", "01/22/26", "O", "", "", "Soybean Seed 220"}},
        ""},
       {"*", "C300", {}, "800 Customer has no open orders"},
       {"*/Q", "C200", {}, "800 Customer has no open quotes"},
@@ -130,11 +155,11 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
     clear_flag(task, goto_prompt);
   }
 
-  // The look-up key at ZR, and the second row chosen: the quote is pulled as if typed.
+  // The look-up key at ZR, and the third row chosen: the quote is pulled as if typed.
   invoicing::clear();
   customer("C100");
   dbselect::clear_picks();
-  dbselect::script_pick({dbselect::pick_kind::row, 2});
+  dbselect::script_pick({dbselect::pick_kind::row, 3});
   task.cur_prompt = prompt(zr);
   task.cur_line = 1;
   task.exit_code = 13;
@@ -217,4 +242,282 @@ TEST_F(OrderPull, DeliveredLinesStayAndAnInvoiceWithLinesTakesOnlyTheHeader) {
   EXPECT_THAT(told(), IsEmpty());
 }
 
+// What a pulled line takes besides the order's texts: the cost its quantity leaves stock at, the
+// item's cost and inventory accounts, the sales account (the order's when it names one whole, else
+// as item entry finds it) and the centre of its lot, which wins over every other.
+TEST_F(OrderPull, APulledLineTakesItsCostAccountsAndCentreFromTheOrderItsItemAndLot) {
+  const dma corn = best(file_kind::inventory, "CORN-101");
+  const dma lot = best(file_kind::inventory_aux, "L2401");
+  const dma order = order_at("SO1001");
+  const auto ledger = [&](std::string_view number) { return best(file_kind::ledger, number); };
+  struct change {
+    dma address;
+    int field, occurrence;
+    int64_t value;
+  };
+  // Writes each change and gives back what was there before.
+  const auto apply = [&](const std::vector<change>& changes) {
+    std::vector<change> before;
+    for (const change& each : changes) {
+      const unique_buf record(record::rcredl(db, each.address));
+      before.push_back({each.address, each.field, each.occurrence,
+                        field::fld_num(record.get(), each.field, each.occurrence)});
+      field::fld_put_num(record.get(), each.field, each.occurrence, each.value);
+      EXPECT_NE(record::rcwrtd(db, record.get()), 0);
+    }
+    return before;
+  };
+  const struct {
+    const char* what;
+    std::vector<change> changes;
+    const char *ac, *hc, *hi;
+  } cases[] = {
+      {"the item's pairs", {}, "4010.10", "5010.10", "1300"},
+      {"the lot's centre wins", {{lot, 3, 1, ledger(".20")}}, "4010.20", "5010.20", "1300.20"},
+      {"the price row's account", {{corn, 4, 1, ledger("4900")}}, "4900.10", "5010.10", "1300"},
+      {"the order's whole line account",
+       {{order, so::line_accounts, 1, ledger("4800")}, {order, so::line_accounts, 2, ledger(".5")}},
+       "4800.5",
+       "5010.10",
+       "1300"},
+      {"an order's account without a centre is found again",
+       {{order, so::line_accounts, 1, ledger("4800")}},
+       "4010.10",
+       "5010.10",
+       "1300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    invoicing::clear();
+    const std::vector<change> before = apply(c.changes);
+    pull("SO1001");
+    apply(before);
+    EXPECT_EQ(text(ac), c.ac);
+    EXPECT_EQ(text(hc), c.hc);
+    EXPECT_EQ(text(hi), c.hi);
+    // Costing mode 3 of the demo: the item's average over its rows, 120 at 180.00 and 50 at
+    // 185.00 as the demo's invoices left them.
+    EXPECT_EQ(text(uc), "1814706");
+    EXPECT_EQ(text(am), "735000");
+    EXPECT_THAT(told(), IsEmpty());
+  }
+}
+
+// A break of the price table is in hundredths of a unit: "2000" is 20, which the order's 30 reach,
+// and "5000" is 50, which they do not. The last row of the line's code (A, the customer's) or of
+// no code that is reached gives the line its sales account; row 1 (A, no break) is always reached.
+TEST_F(OrderPull, ThePriceRowTheLinesQuantityReachesGivesItsAccount) {
+  const dma corn = best(file_kind::inventory, "CORN-101");
+  const struct {
+    const char *break_text, *code, *ac;
+  } cases[] = {{"2000", "A", "4900.10"}, {"3000", "A", "4900.10"}, {"3001", "A", "4010.10"},
+               {"5000", "A", "4010.10"}, {"2000", "", "4900.10"},  {"2000", "B", "4010.10"},
+               {"20x", "A", "4010.10"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(join(c.break_text, " ", c.code));
+    {
+      const unique_buf item(record::rcredl(db, corn));
+      field::fld_put(item.get(), sales::price_field::prices, 2, "2400000");
+      field::fld_put(item.get(), sales::price_field::breaks, 2, c.break_text);
+      field::fld_put(item.get(), sales::price_field::codes, 2, c.code);
+      field::fld_put_num(item.get(), sales::price_field::row_account, 2,
+                         best(file_kind::ledger, "4900"));
+      ASSERT_NE(record::rcwrtd(db, item.get()), 0);
+    }
+    invoicing::clear();
+    pull("SO1001");
+    EXPECT_EQ(text(ac), c.ac);
+    EXPECT_EQ(text(up), "2450000") << "the order's price stands";
+    EXPECT_THAT(told(), IsEmpty());
+  }
+}
+
+TEST_F(OrderPull, ALineWithoutAPriceIsPricedFromItsItemUnlessItHasALineCode) {
+  const auto price_out = [&](std::string_view line_code) {
+    const unique_buf order(record::rcredl(db, order_at("Q2002")));
+    field::fld_put(order.get(), so::unit_price, 1, "");
+    field::fld_put(order.get(), so::line_code, 1, line_code);
+    ASSERT_NE(record::rcwrtd(db, order.get()), 0);
+  };
+  price_out("");
+  pull("Q2002");
+  EXPECT_EQ(text(up), "620000") << "SOY-220's price";
+  EXPECT_EQ(text(am), "155000") << "25 at 62.00";
+  EXPECT_EQ(text(ds), "Soybean seed quote") << "the order's description stays";
+  EXPECT_EQ(text(tx), "Y");
+  invoicing::clear();
+  price_out("1");
+  pull("Q2002");
+  EXPECT_EQ(text(up), "") << "a kit line is priced by its parts";
+  EXPECT_EQ(text(am), "");
+  EXPECT_THAT(told(), IsEmpty());
+}
+
+TEST_F(OrderPull, AForeignCurrencyInvoiceShowsTheOrdersPriceConvertedAndKeepsItInTheTwin) {
+  settings("EXCHANGE RATE = 1250000\n");
+  customer("C100");
+  set_flag(task, multi_currency);
+  pull("SO1001");
+  clear_flag(task, multi_currency);
+  EXPECT_EQ(text(up), "1960000") << "245.0000 at 1.25 home units to one";
+  EXPECT_EQ(field::fld_text(0, prompt(up) + 1, 1), std::to_string(int64_t{2450000} * 1'000'000));
+  EXPECT_EQ(text(am), "588000");
+  EXPECT_EQ(text(uc), "1451765") << "181.4706 converted too";
+  EXPECT_EQ(field::fld_text(0, prompt(uc) + 1, 1), "1814706000000");
+  EXPECT_THAT(told(), IsEmpty());
+}
+
+// Each line's three references: the order line's number fields 12, 13 and 15 onto the screen's
+// 46, 48 and 47 with the linked names; the standard build takes none of them.
+TEST_F(OrderPull, ThePulledLinesReferencesComeWithTheirNames) {
+  {
+    const unique_buf order(record::rcredl(db, order_at("SO1001")));
+    field::fld_put_num(order.get(), 12, 1, best(file_kind::name, "E100"));
+    field::fld_put_num(order.get(), 13, 1, best(file_kind::name, "C200"));
+    field::fld_put_num(order.get(), 15, 1, best(file_kind::name, "C300"));
+    ASSERT_NE(record::rcwrtd(db, order.get()), 0);
+  }
+  pull("SO1001");
+  const struct {
+    int screen_field;
+    const char* name;
+  } refs[] = {{46, "E100"}, {48, "C200"}, {47, "C300"}};
+  for (const auto& r : refs) {
+    SCOPED_TRACE(r.screen_field);
+    EXPECT_EQ(field::fld_text(0, r.screen_field, 1), standard_build ? "" : r.name);
+    EXPECT_EQ(field::fld_num(0, r.screen_field, 1),
+              standard_build ? 0 : best(file_kind::name, r.name));
+  }
+  EXPECT_THAT(told(), IsEmpty());
+}
+
+// A line whose item needs a serial and whose order names none asks for it as item entry does; a
+// line still without one is marked, so the invoice cannot be filed so.
+TEST_F(OrderPull, ASerialLineWithoutItsSerialAsksForOne) {
+  const dma sprayer = best(file_kind::inventory, "SPRAY-300");
+  {
+    const unique_buf item(record::rcredl(db, sprayer));
+    field::fld_put_num(item.get(), -2, 2, 0x400);
+    ASSERT_NE(record::rcwrtd(db, item.get()), 0);
+    const unique_buf order(record::rcredl(db, order_at("Q2002")));
+    field::fld_put_num(order.get(), so::item_links, 1, sprayer);
+    field::fld_put(order.get(), so::qty_remaining, 1, "1");
+    field::fld_put(order.get(), so::unit_price, 1, "42000000");
+    ASSERT_NE(record::rcwrtd(db, order.get()), 0);
+  }
+  gbl().install_options.assign(0x40000, true);
+  dbselect::clear_picks();
+  dbselect::script_pick({dbselect::pick_kind::mark, 1, "", "1"});
+  dbselect::script_pick({dbselect::pick_kind::done});
+  pull("Q2002");
+  dbselect::take_pick_lists();
+  const dma serial = field::fld_num(0, prompt(in) + 1, 1);
+  EXPECT_NE(serial, 0) << "a serial of SPRAY-300 was chosen";
+  EXPECT_THAT(text(in), StartsWith("SPRAY-300.SN8841"));
+  EXPECT_EQ(block()->item_error_line, 0);
+  EXPECT_THAT(told(), Not(Contains(HasSubstr("Auxiliary record required"))));
+
+  invoicing::clear();
+  dbselect::clear_picks();
+  dbselect::script_pick({dbselect::pick_kind::none});
+  pull("Q2002");
+  dbselect::take_pick_lists();
+  gbl().install_options.assign(0x40000, false);
+  dbselect::clear_picks();
+  EXPECT_EQ(field::fld_num(0, prompt(in) + 1, 1), 0);
+  EXPECT_THAT(told(), Contains(join(standard_build ? "44" : "4", " Auxiliary record required")));
+  EXPECT_EQ(block()->item_error_line, 1);
+  EXPECT_EQ(block()->item_error_prompt, prompt(zr));
+}
+
+// With the customer already on the invoice the order still sets its tax: the customer's rate at
+// the order's ship-to, and the defaults' tax account when the rates name no authority.
+TEST_F(OrderPull, TheOrdersHeaderSetsTheTaxOfTheCustomerAtItsShipTo) {
+  customer("C100");
+  block()->tax_rate = 0;
+  put_slot(*block(), xr, "");
+  put_slot(*block(), tc, "6010");
+  block()->tax_account_source = 1;
+  pull("SO1001");
+  EXPECT_EQ(block()->tax_rate, 65000);
+  EXPECT_EQ(text(xr), "65000");
+  EXPECT_EQ(text(tc), "2200");
+  EXPECT_EQ(block()->tax_account_source, 0);
+  EXPECT_THAT(told(), IsEmpty());
+}
+
+// The demo's cases of the pull: the number 5004 of an order and of a quote, the completed SO1002
+// and the monthly SO1003, whose line is delivered and has no ordered quantity.
+TEST_F(OrderPull, TheDemosOrdersShowEachCaseOfThePull) {
+  const struct {
+    const char* typed;
+    const char* zr;
+    bool quote;
+    const char *qo, *ds, *od, *message;
+    texts line;  // UP, AM, UC, AC, HC, HI
+  } cases[] = {
+      {"5004",
+       "5004",
+       false,
+       "2",
+       "Starter Fertilizer 10-20-20",
+       "02032026",
+       "",
+       {"450000", "9000", "300000", "4010.20", "5010.20", "1300"}},
+      {"5004/O",
+       "5004",
+       false,
+       "2",
+       "Starter Fertilizer 10-20-20",
+       "02032026",
+       "",
+       {"450000", "9000", "300000", "4010.20", "5010.20", "1300"}},
+      {"5004/Q",
+       "5004",
+       true,
+       "4",
+       "Fertilizer quote",
+       "02032026",
+       "",
+       {"440000", "17600", "300000", "4010.20", "5010.20", "1300"}},
+      // Its line is delivered: the header alone comes.
+      {"SO1002",
+       "SO1002",
+       false,
+       "",
+       "",
+       "01252026",
+       "800 This sales order has been completed",
+       {"", "", "", "", "", ""}},
+      // Each cycle delivers the line again; a recurring order leaves the invoice's order date.
+      // C200's account mask is not laid over the order's accounts.
+      {"SO1003",
+       "SO1003",
+       false,
+       "0",
+       "Monthly inoculant",
+       nullptr,
+       "",
+       {"120000", "", "80000", "4010.10", "5010.10", "1300"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    invoicing::clear();
+    const std::string od_before = text(od);
+    pull(c.typed);
+    EXPECT_EQ(told(), c.message[0] ? texts{c.message} : texts{});
+    EXPECT_EQ(text(zr), c.zr);
+    const unique_buf pulled(record::rcred(db, link(zr)));
+    ASSERT_TRUE(pulled);
+    const int64_t status = field::fld_num(pulled.get(), so::status, so::header_width);
+    EXPECT_EQ((status & so::status_bit::quote) != 0, c.quote);
+    EXPECT_EQ(text(qo), c.qo);
+    EXPECT_EQ(text(ds), c.ds);
+    EXPECT_EQ(text(od), c.od ? c.od : od_before);
+    EXPECT_EQ(text(qo, 2), "");
+    EXPECT_EQ((texts{text(up), text(am), text(uc), text(ac), text(hc), text(hi)}), c.line);
+  }
+}
+
 }  // namespace
+

@@ -138,6 +138,11 @@ TEST_F(Remove, QuitAndAPaidInvoiceDeclinedChangeNothing) {
   remove("1001", "Q");
   EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
   EXPECT_EQ(status("1001"), 0);
+  // The invoice stays on the screen as it was looked at: not in change, so that leaving it asks
+  // nothing.
+  EXPECT_EQ(text(zb), "1001");
+  EXPECT_EQ(block()->document.change_mode, 0);
+  EXPECT_EQ(text(mode_label), "Select:");
   show_invoice("1002");
   error::script_answer("Document is paid", "N");
   invoicing::delet();

@@ -49,11 +49,12 @@ struct OrderSearch : order_test {
 };
 
 TEST_F(OrderSearch, NextAndPreviousSkipTheQuotesAndEndOnAFreshOrder) {
-  orders::next();
-  EXPECT_EQ(text(zr), "SO1001");
-  EXPECT_EQ(text(mode_label), "Select:");
-  orders::next();
-  EXPECT_EQ(text(zr), "SO1004");
+  // In the number index's order; the quote 5004 and the quotes Q2001 and Q2002 are passed over.
+  for (const char* number : {"5004", "SO1001", "SO1002", "SO1003", "SO1004"}) {
+    orders::next();
+    EXPECT_EQ(text(zr), number);
+    EXPECT_EQ(text(mode_label), "Select:");
+  }
   orders::next();
   EXPECT_THAT(shown(), ElementsAre("2000000 At end of file - no more matches"));
   EXPECT_EQ(text(zr), "SO1005");
@@ -63,8 +64,10 @@ TEST_F(OrderSearch, NextAndPreviousSkipTheQuotesAndEndOnAFreshOrder) {
   // Back from the order on screen, with no keys typed.
   show_order("SO1004");
   wb().document.search_key.fill(0);
-  orders::previous();
-  EXPECT_EQ(text(zr), "SO1001");
+  for (const char* number : {"SO1003", "SO1002", "SO1001", "5004"}) {
+    orders::previous();
+    EXPECT_EQ(text(zr), number);
+  }
   orders::previous();
   EXPECT_THAT(shown(), ElementsAre("2000000 At beginning of file - no more matches"));
   EXPECT_EQ(text(zr), "SO1005");
@@ -72,14 +75,18 @@ TEST_F(OrderSearch, NextAndPreviousSkipTheQuotesAndEndOnAFreshOrder) {
 
 TEST_F(OrderSearch, TheGroupListsTheOrdersWithTheirAmountsAndLoadsTheOneChosen) {
   kit_order();
-  pick(1);
+  pick(2);
   orders::group();
   // Amounts with the default rate's tax; the kit's from its components' prices.
-  EXPECT_THAT(listed(), ElementsAre("01/20/26 | SO1001 | Miller Family Farms | Hybrid Seed Corn "
-                                    "101 | 7827.75",
-                                    "01/22/26 | SO1004 | Smith Brothers Dairy | Soybean Seed 220 "
-                                    "| 792.36",
-                                    " | SO7100 | Miller Family Farms |  | 11.00"));
+  EXPECT_THAT(listed(),
+              ElementsAre("02/03/26 | 5004 | Miller Family Farms | Starter Fertilizer 10-20-20 | "
+                          "95.85",
+                          "01/20/26 | SO1001 | Miller Family Farms | Hybrid Seed Corn 101 | "
+                          "8488.05",
+                          "01/25/26 | SO1002 | Miller Family Farms | Broadleaf Herbicide | 69.20",
+                          "01/28/26 | SO1003 | Smith Brothers Dairy | Monthly inoculant | 12.78",
+                          "01/22/26 | SO1004 | Smith Brothers Dairy | Soybean Seed 220 | 792.36",
+                          " | SO7100 | Miller Family Farms |  | 11.00"));
   EXPECT_EQ(text(zr), "SO1001");
   EXPECT_EQ(text(mode_label), "Select:");
   EXPECT_EQ(text(qo, 1), "30");
@@ -94,9 +101,9 @@ TEST_F(OrderSearch, TheGroupListsTheOrdersWithTheirAmountsAndLoadsTheOneChosen) 
 TEST_F(OrderSearch, TheSalesmanRuleLeavesOtherSalesmensOrdersOut) {
   gbl().station.user_name = "ORTEGA";
   wb().lsv_on = 1;
-  pick(1);
+  pick(2);
   orders::group();
-  EXPECT_THAT(listed(), ElementsAre(HasSubstr("SO1004")));
+  EXPECT_THAT(listed(), ElementsAre(HasSubstr("SO1003"), HasSubstr("SO1004")));
   EXPECT_EQ(text(zr), "SO1004");
 }
 
@@ -124,7 +131,8 @@ TEST_F(OrderSearch, TheStepperOfOtherProgramsGivesQuotesToo) {
     numbers.push_back(field::fld_text(each, sales_order::number, 1));
     basecore::buf_free(each);
   }
-  EXPECT_THAT(numbers, ElementsAre("Q2001", "Q2002", "SO1001", "SO1004"));
+  EXPECT_THAT(numbers, ElementsAre("5004", "5004", "Q2001", "Q2002", "SO1001", "SO1002", "SO1003",
+                                   "SO1004"));
   EXPECT_EQ(wb().document.loaded_record, nullptr);
 }
 
@@ -139,7 +147,8 @@ TEST_F(OrderSearch, ThePurchaseOrderListOffersTheCustomersOrders) {
   pick(1);
   enter(po, "*");
   orders::purchase_invoice();
-  EXPECT_THAT(listed(), ElementsAre("01/22/26 | SO1004 | Soybean Seed 220 | 744.00"));
+  EXPECT_THAT(listed(), ElementsAre("01/22/26 | SO1004 | Soybean Seed 220 | 744.00",
+                                    "01/28/26 | SO1003 | Monthly inoculant | 12.00"));
   EXPECT_EQ(text(zr), "SO1004");
 
   orders::clear();
@@ -199,6 +208,7 @@ TEST_F(OrderQuotes, TheCustomersOpenQuotesAreListedAndTheOneChosenStartsANewOrde
   orders::quote();
   // Q2002 has no expiry date: it never shows as expired.
   EXPECT_THAT(listed(), UnorderedElementsAre("Q2001 | 01/05/2026 | Spring corn quote",
+                                             "5004 | 02/03/2026 | Fertilizer quote",
                                              "Q2002 | 01/12/2026 | Soybean seed quote"));
   EXPECT_THAT(shown(), IsEmpty());
   EXPECT_EQ(text(qt), "Q2001");
@@ -237,6 +247,7 @@ TEST_F(OrderQuotes, AQuotePastItsExpiryIsMarkedAndToldOf) {
   orders::quote();
   EXPECT_THAT(listed(),
               UnorderedElementsAre("Q2001 | 01/05/2026 | Spring corn quote {{c=ired}}(expired)",
+                                   "5004 | 02/03/2026 | Fertilizer quote",
                                    "Q2002 | 01/12/2026 | Soybean seed quote"));
   EXPECT_THAT(shown(), ElementsAre("2000000 Quote has expired. You may still use it"));
   EXPECT_EQ(text(qt), "Q2001");
@@ -279,7 +290,7 @@ TEST_F(OrderQuotes, WithoutACustomerEveryOpenQuoteIsListed) {
   pick_none();
   enter(qt, "*");
   orders::quote();
-  EXPECT_EQ(listed().size(), 2u);
+  EXPECT_EQ(listed().size(), 3u) << "Q2001, Q2002 and 5004";
   EXPECT_TRUE(has_flag(task, goto_prompt));
 }
 

@@ -845,8 +845,18 @@ class demo_company {
                           .link(9, stock_records_.at("L2401"))
                           .link(10, 0)
                           .text(14, "30")
+                          // Its second line: 10 SOY-220 at the item's price.
+                          .text(2, "10", 2)
+                          .text(3, "Soybean Seed 220", 2)
+                          .text(5, "620000", 2)
+                          .link(2, soy, 2)
+                          .link(7, 0, 2)
+                          .link(9, 0, 2)
+                          .link(10, 0, 2)
+                          .text(14, "10", 2)
                           .write();
     change(corn).link(12, order).write();
+    change(soy).link(12, order, 2).write();
   }
 
   // What the sales-order screen shows beside SO1001: two open quotes of C100 (Q2001 until the
@@ -906,7 +916,72 @@ class demo_company {
                           .text(14, "12")
                           .write();
     change(soy).link(12, order).write();
+    add_pull_cases();
     create("DOCNUMBER").text(1, "ZR").text(2, "ZR").text(3, "0").text(4, "SO1005").write();
+  }
+
+  // The cases of pulling an order into an invoice: SO1002 of C100, completed; SO1003 of C200, a
+  // monthly order whose one line is delivered and has no ordered quantity, so that each cycle
+  // delivers it again; and an order and a quote of C100 that are both numbered 5004.
+  void add_pull_cases() {
+    constexpr uint16_t completed = 0x2, quote = 0x20;
+    const dma herb = items_.at("HERB-25"), inoculant = items_.at("INOC-5"),
+              fertilizer = items_.at("FERT-1020");
+    const auto day = [](const char* date) { return text::text_to_date(date); };
+    create("ZR")
+        .text(1, "SO1002")
+        .header(-2, 2, day("01/25/2026"))
+        .header(-14, 2, completed)
+        .link(1, names_.at("C100"))
+        .link(5, names_.at("E100"))
+        .text(2, "5")
+        .text(3, "Broadleaf Herbicide")
+        .text(5, "129950")
+        .text(13, "NET 30")
+        .link(2, herb)
+        .text(14, "0")
+        .write();
+    const dma monthly = create("ZR")
+                            .text(1, "SO1003")
+                            .header(-2, 2, day("01/28/2026"))
+                            .link(1, names_.at("C200"))
+                            .link(5, names_.at("E200"))
+                            .text(11, "PO-90")
+                            .text(3, "Monthly inoculant")
+                            .text(5, "120000")
+                            .text(13, "NET 30")
+                            .text(25, "M")
+                            .link(2, inoculant)
+                            .text(14, "0")
+                            .write();
+    change(inoculant).link(12, monthly).write();
+    const dma order = create("ZR")
+                          .text(1, "5004")
+                          .header(-2, 2, day("02/03/2026"))
+                          .link(1, names_.at("C100"))
+                          .link(5, names_.at("E100"))
+                          .text(2, "2")
+                          .text(3, "Starter Fertilizer 10-20-20")
+                          .text(5, "450000")
+                          .text(13, "NET 30")
+                          .link(2, fertilizer)
+                          .text(14, "2")
+                          .write();
+    change(fertilizer).link(12, order).write();
+    create("ZR")
+        .text(1, "5004")
+        .header(-2, 2, day("02/03/2026"))
+        .header(-14, 2, quote)
+        .header(-24, 1, 1)
+        .link(1, names_.at("C100"))
+        .link(5, names_.at("E100"))
+        .text(2, "4")
+        .text(3, "Fertilizer quote")
+        .text(5, "440000")
+        .text(13, "NET 30")
+        .link(2, fertilizer)
+        .text(14, "4")
+        .write();
   }
 
   // One line of a demo invoice: its item, quantities, price in ten-thousandths as stored, the
