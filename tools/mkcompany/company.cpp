@@ -150,7 +150,7 @@ void make_company(const company_options& options) {
       require(profiles != nullptr);
       printers::store_demo_profiles(profiles.get(), gbl().station.user_name);
       require(record::rcwrt(db, profiles.get()) != 0);
-      fill_demo_data(db, options.seed);
+      fill_demo_data(db, options.seed, options.standard_invoicing);
       if (options.seed) fill_seed_demo(db);
       write_forms(db, read_forms({}));
       write_demo_company_list(db);
