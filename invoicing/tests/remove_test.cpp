@@ -234,6 +234,33 @@ TEST_F(Remove, ADateOutsideThePeriodIsRefusedUnderTheRuleElseAsked) {
   gbl().option_bits.assign(0x4000000, false);
 }
 
+// A void that the clerk declines at the period's question, or that the period rule refuses: the
+// standard build puts back the change mode of before the question (a stored invoice only looked
+// at: 0, and "Select:"); the customer build leaves the invoice as the change began it.
+TEST_F(Remove, ARefusedVoidPutsBackTheModeOnTheStandardBuild) {
+  file_invoice();
+  {
+    const unique_buf defaults(record::rconel(db, defaults_record));
+    field::fld_put(defaults.get(), acctutil::period_end_field, acctutil::period_end_occurrence,
+                   "02/28/2026");
+    ASSERT_NE(record::rcwrt(db, defaults.get()), 0);
+  }
+  for (const bool rule : {false, true}) {
+    SCOPED_TRACE(rule);
+    gbl().option_bits.assign(0x4000000, rule);
+    if (!rule) error::script_answer("outside current period", "N");
+    show_invoice("1004");
+    ASSERT_EQ(block()->document.change_mode, 0);
+    error::script_answer("Delete or Quit", "V");
+    invoicing::delet();
+    shown();
+    EXPECT_EQ(status("1004") & inv::status_bit::voided, 0);
+    EXPECT_EQ(block()->document.change_mode, standard_build ? 0 : 1);
+    EXPECT_EQ(text(mode_label), standard_build ? "Select:" : "Change:");
+  }
+  gbl().option_bits.assign(0x4000000, false);
+}
+
 struct RemoveWithoutDeleteRight : Remove {
   RemoveWithoutDeleteRight() : Remove("RIGHT 4,9 = D\nRIGHT 4,22 = 1\n") {}
 };
