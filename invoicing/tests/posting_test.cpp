@@ -158,6 +158,18 @@ TEST_F(Posting, AChargeSaleTakesStockAndPostsOneBalancedTransaction) {
   EXPECT_NE(entries.status, 0) << "no invoice has that number";
 }
 
+// The link kept in the screen's first prompt (the recommendation an invoice comes from) is stored
+// with the invoice by both builds, and the screen's cell is emptied.
+TEST_F(Posting, BothBuildsStoreTheLinkOfTheFirstPrompt) {
+  header(262'120, 14'120);
+  line(1, "SOY-220", "40", 248'000, "500000");
+  const dma recommendation = customer_name("C200");  // any record's address serves
+  field::fld_put_num(0, 1, 1, recommendation);
+  ASSERT_NE(post(), 0);
+  EXPECT_EQ(field::fld_num(stored(), inv::recommendation_link, 1), recommendation);
+  EXPECT_EQ(field::fld_num(0, 1, 1), 0);
+}
+
 // A line of a description only, with a unit cost: the standard build posts its cost as a line
 // of an item's (the cost and the inventory entries after its sale), the customer build only its
 // sale. Either transaction balances.

@@ -37,9 +37,6 @@ const difference expected[] = {
     {"message Insufficient quantity on hand\\x0DCan't sell negative quantity\\x0DQuantity "
      "Shipped will be adjusted",
      "4", "44"},
-    // Only the customer build stores a line's linked references (number fields 12 to 14 of the
-    // invoice's lines).
-    {"show ZB 1004 number 12.1", "0", "(none)"},
     // After filing, the next new invoice starts from the number prompt: the prompt after it
     // differs, as the two screens number their prompts differently.
     {"cursor", "@D 1", "ZB 1"},
