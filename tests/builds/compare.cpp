@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <sys/wait.h>
@@ -24,6 +25,11 @@ using builds::difference;
 // The invoice that the script files: the demo's counter stands at it.
 constexpr std::string_view filed_invoice = "1004";
 constexpr std::string_view script_path = "/tests/scripts/builds/invoice.script";
+// The clerk who types it: the salesman LARSEN's rights to invoices, without his printing of each
+// invoice filed, whose report screen would run beside the invoice screen as it pleases.
+constexpr std::string_view clerk = "FILER";
+constexpr std::string_view clerk_section =
+    "[FILER]\nRIGHT 2,20 = CF\nRIGHT 8,11 = 3\nRIGHT 4,9 = CF\nRIGHT 4,22 = 8001\n";
 
 // What the build options change in this script's run, and what the standard build's demo company
 // holds more. A message is named by its text; "(none)" is a build that does not show it.
@@ -37,11 +43,8 @@ const difference expected[] = {
     {"message Insufficient quantity on hand\\x0DCan't sell negative quantity\\x0DQuantity "
      "Shipped will be adjusted",
      "4", "44"},
-    // After filing, the next new invoice starts from the number prompt: the prompt after it
-    // differs, as the two screens number their prompts differently.
-    {"cursor", "@D 1", "ZB 1"},
     // The standard build's demo company holds invoice 0999 of C100 (73.49) with its transaction.
-    {"books line 1", "Transactions: 62, invoices: 5, faults: 0",
+    {"books Transactions:", "Transactions: 62, invoices: 5, faults: 0",
      "Transactions: 63, invoices: 6, faults: 0"},
     {std::string(customer_box) + "3,797.79 \\xFECredit limit is         $50,000.00", "2c02",
      "(none)"},
@@ -82,16 +85,21 @@ bool made(const fs::path& bin, const build_run& build) {
   const ran company =
       run(quoted((bin / "mkcompany").string()) + " --demo" + build.make_option + " " +
           quoted(build.company) + " > /dev/null");
-  if (company.status != 0) std::cerr << "mkcompany " << build.company << " failed\n";
-  return company.status == 0;
+  if (company.status != 0) {
+    std::cerr << "mkcompany " << build.company << " failed\n";
+    return false;
+  }
+  std::ofstream settings(fs::path(build.company) / "SETTINGS.TXT", std::ios::app);
+  settings << clerk_section;
+  return static_cast<bool>(settings);
 }
 
 bool entries_of(const fs::path& bin, const build_run& build, std::vector<builds::entry>& all) {
   const std::string db = quoted(build.company + "/COMPANY.DB");
   const ran screen = run(quoted((bin / "dbtool").string()) + " screen " +
                          quoted(build.company + "/CORVANTA.LIB") + " ZB");
-  const ran typed = run("OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=" + quoted(build.company + "/print") +
-                        " " + quoted((bin / "ombrix").string()) + build.module_option +
+  const ran typed = run("OMBRIX_USER=" + std::string(clerk) + " " +
+                        quoted((bin / "ombrix").string()) + build.module_option +
                         " --company " + quoted(build.company) + " --screen ZB --script " +
                         quoted(std::string(SOURCE_DIR) + std::string(script_path)));
   std::cout << "== " << build.name << " build\n" << typed.output;

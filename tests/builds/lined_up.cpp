@@ -13,6 +13,8 @@ constexpr std::string_view clock_value = "(clock)";
 constexpr std::string_view address_value = "(address)";
 // The screen's time of day, and the stored record's time of filing (header word -18).
 constexpr std::string_view clock_labels[] = {"@T"};
+// The station's name, which the screen shows once a paint has asked for it: a run may end before.
+constexpr std::string_view left_out_labels[] = {"SID"};
 constexpr std::string_view clock_fields[] = {"header -18"};
 
 std::vector<std::string> lines_of(std::string_view text) {
@@ -95,6 +97,7 @@ std::vector<entry> screen_entries(std::string_view output,
                std::isdigit(static_cast<unsigned char>(word.front()))) {
       std::string label, at;
       words >> label >> at;
+      if (std::ranges::find(left_out_labels, label) != std::end(left_out_labels)) continue;
       const std::string value = line.substr(line.find(" = ") + 3);
       const bool clock = std::ranges::find(clock_labels, label) != std::end(clock_labels);
       values.push_back({label + " " + at, clock ? std::string(clock_value) : value});
@@ -110,12 +113,14 @@ std::vector<entry> screen_entries(std::string_view output,
 std::vector<entry> tool_entries(std::string_view title, std::string_view output) {
   std::vector<entry> entries;
   std::map<std::string, int> seen;
-  int place = 0;
   for (const std::string& line : lines_of(output)) {
-    ++place;
     const size_t equals = line.find(" = ");
     if (equals == std::string::npos) {
-      entries.push_back({std::string(title) + " line " + std::to_string(place), without_address(line)});
+      // By its first word (an entry's number, "sum", "transaction"), and its count.
+      std::istringstream words(line);
+      std::string first;
+      words >> first;
+      entries.push_back({counted(seen, std::string(title) + " " + first), without_address(line)});
       continue;
     }
     const std::string name = line.substr(0, equals), value = line.substr(equals + 3);

@@ -24,7 +24,7 @@ std::map<int, std::string> prompt_codes(std::string_view screen_text);
 std::vector<entry> screen_entries(std::string_view output, const std::map<int, std::string>& codes);
 
 // The entries of a `dbtool` output under `title`: "NAME = VALUE" lines by their name, others by
-// their place. Fields that hold the time of filing are shown as "(clock)".
+// their first word. Fields that hold the time of filing are shown as "(clock)".
 std::vector<entry> tool_entries(std::string_view title, std::string_view output);
 
 // Where the builds differ: the key, and what each build showed ("(none)" when it showed nothing).
