@@ -9,9 +9,12 @@
 
 namespace {
 
-// Forty each: at a hundred each the runtime of a station reports "More than 100 active PWS
-// structs" near the end of its run, as a work space of each filing waits for the clean-up.
-constexpr int invoices_each = 40;
+// A hundred each, in four runs of the screen one after the other: a hundred in one run can make
+// the runtime of a station report "More than 100 active PWS structs" near its end, as a work
+// space of each filing waits for the clean-up.
+constexpr int runs_each = 4;
+constexpr int invoices_a_run = 25;
+constexpr int invoices_each = runs_each * invoices_a_run;
 constexpr int first_number = 1004;  // the demo's counter
 constexpr int invoices_before = 5;  // 0999 to 1003 of the standard build's demo company
 
@@ -43,8 +46,9 @@ TEST_F(TwoBuilds, BothBuildsFilingAtOnceGiveEveryInvoiceItsOwnNumber) {
                        "[FILER]\nRIGHT 2,20 = CF\nRIGHT 8,11 = 3\nRIGHT 4,9 = CF\n"
                        "RIGHT 4,22 = 8001\n");
   const std::string script = path_of("filing.script");
-  write_whole_file(script, filing_script(invoices_each));
+  write_whole_file(script, filing_script(invoices_a_run));
 
+  // Each station's runs, one after another; the first run that fails ends its station.
   program_result customer{}, standard{};
   const auto station = [&](std::vector<std::string> module, program_result& result) {
     std::vector<std::string> arguments{"env", "OMBRIX_USER=FILER", join(PROGRAM_DIR, "/ombrix")};
@@ -53,7 +57,12 @@ TEST_F(TwoBuilds, BothBuildsFilingAtOnceGiveEveryInvoiceItsOwnNumber) {
                                     std::string("ZB"), std::string("--script"), script}) {
       arguments.push_back(each);
     }
-    result = run_installed(arguments);
+    for (int run = 0; run < runs_each; ++run) {
+      const program_result ran = run_installed(arguments);
+      result.status = ran.status;
+      result.output += ran.output;
+      if (ran.status != 0) return;
+    }
   };
   std::thread first([&] { station({}, customer); });
   std::thread second([&] { station({"--module", "44=zb"}, standard); });
