@@ -8,7 +8,7 @@ BIN := build/$(PRESET)/bin
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool sitescreens _wynzb zb zr zk zw \
-	  advisory statex1 _glnzr
+	  advisory statex1 _glnzr compare_builds
 	$(BIN)/ombrix --check
 	if test -e demo/COMPANY.DB; then $(BIN)/mkcompany --screens demo; \
 	else $(BIN)/mkcompany --demo demo; fi
@@ -155,6 +155,25 @@ demo: configure
 	$(BIN)/dbtool books build/$(PRESET)/demo-pull/COMPANY.DB ZB 1004
 	$(BIN)/dbtool books build/$(PRESET)/demo-pull/COMPANY.DB ZB 1005
 	for pdf in build/$(PRESET)/demo-pull/print/*.pdf; do pdftotext -layout "$$pdf" -; done
+	rm -rf build/$(PRESET)/demo-standard
+	$(BIN)/mkcompany --demo --invoicing standard build/$(PRESET)/demo-standard
+	$(BIN)/dbtool verify build/$(PRESET)/demo-standard/COMPANY.DB
+	$(BIN)/dbtool show build/$(PRESET)/demo-standard/COMPANY.DB ZB 0999
+	$(BIN)/dbtool books build/$(PRESET)/demo-standard/COMPANY.DB ZB 0999
+	address="$$($(BIN)/dbtool show build/$(PRESET)/demo-standard/COMPANY.DB ZB 0999 \
+	  | sed -n 's/^number 1.1 = //p')"; \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-standard/COMPANY.DB TRANSACTION "@$$address" \
+	  | grep 'header -6'
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --module 44=zb --company build/$(PRESET)/demo-standard \
+	  --screen ZB --script tools/demo/invoice_exported.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-standard/COMPANY.DB ZB 0999 | grep 'text 17.1'
+	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-standard/print $(BIN)/ombrix \
+	  --module 44=zb --company build/$(PRESET)/demo-standard --screen ZB \
+	  --script tests/scripts/builds/invoice.script
+	$(BIN)/dbtool books build/$(PRESET)/demo-standard/COMPANY.DB ZB 1004
+	pdf="$$(ls build/$(PRESET)/demo-standard/print/*.pdf)"; echo "$$pdf"; pdftotext -layout "$$pdf" -
+	$(BIN)/compare_builds build/$(PRESET)/builds > build/$(PRESET)/builds.txt; status=$$?; \
+	  sed -n '/^== the differences/,$$p' build/$(PRESET)/builds.txt; exit $$status
 
 test: build
 	ctest --preset $(PRESET)

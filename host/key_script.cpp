@@ -30,6 +30,7 @@ constexpr step_form step_forms[] = {
     {"exitcode", step_word::exitcode, "exitcode N [CODE]"},
     {"answer", step_word::answer, "answer \"QUESTION\" TEXT"},
     {"expect", step_word::expect, "expect FLAGS \"TEXT\""},
+    {"allow", step_word::allow, "allow FLAGS \"TEXT\""},
     {"pick", step_word::pick, "pick N|\"TEXT\"|none|done|close after N"},
     {"mark", step_word::pick, "mark N|\"TEXT\" [QUANTITY]"},
     {"unmark", step_word::pick, "unmark N"},
@@ -266,6 +267,7 @@ script_step step_of(const step_form& form, const std::vector<script_word>& argum
       step.answer = arguments[1].text;
       break;
     case step_word::expect:
+    case step_word::allow:
       needs(2, 2);
       step.flags = flags_in(arguments[0]);
       step.text = arguments[1].text;

@@ -17,6 +17,7 @@ enum class step_word : uint8_t {
   exitcode,
   answer,
   expect,
+  allow,  // a message that may come, at any time, any number of times, or never
   pick,
   end,
   menu,      // chooses the main-menu entry of this text
@@ -30,6 +31,12 @@ enum class step_word : uint8_t {
 
 // The mouse steps.
 enum class mouse_kind : uint8_t { click, press, move, drag, release, rclick, dblclick };
+
+// The steps that only say what the run may hear and answer: no screen takes them as input.
+inline bool is_hearing_step(step_word word) {
+  return word == step_word::answer || word == step_word::expect || word == step_word::allow ||
+         word == step_word::pick;
+}
 
 // The steps that the host carries out on the menu thread; the others go to a screen.
 inline bool is_host_step(step_word word) {
@@ -46,14 +53,14 @@ struct script_step {
   int line;                          // in the script, from 1
   std::string text = {};             // png, together: the path; screen: the name; menu: the entry;
                                      // type, task: the text;
-                                     // answer: the question; expect: the beginning of the
-                                     // message; pick: the text
+                                     // answer: the question; expect, allow: the beginning
+                                     // of the message; pick: the text
   std::string answer = {};           // answer; mark: the quantity, empty for the row's
   std::vector<uint16_t> keys = {};   // key: the codes in order
   uint16_t number = 0;               // caret: the typing column; exitcode: the exit code;
                                      // pick: the row, or the post that closes the list
   uint16_t code = 0;                 // exitcode: the key code, 0 when none is given
-  uint32_t flags = 0;                // expect
+  uint32_t flags = 0;                // expect, allow
   pick_kind pick = pick_kind::none;  // pick: with `number` (row, close after) or `text`
   mouse_kind mouse = mouse_kind::click;  // mouse: with x `number` and y `code`, or for a click
                                          // the label code in `text` and the line (0 none) in

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/find_pws.h"
+#include "get/prepay_search.h"
 #include "host/script_run.h"
 #include "host/stamp_clock.h"
 #include "host/station_setup.h"
@@ -196,6 +197,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
   driver.join();
   const bool menu_ran = gbl().run_flags.has(menu_running);
   const bool workers_ended = screen::end_workers(workers_end_ms);
+  get::wait_for_prepay_searches();  // as a single screen's run does
   done = true;
   watchdog.join();
   observe_screens({});

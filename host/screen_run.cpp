@@ -11,6 +11,7 @@
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "get/prepay_search.h"
 #include "host/script_run.h"
 #include "host/stamp_clock.h"
 #include "host/station_setup.h"
@@ -112,6 +113,9 @@ screen_run run_screen(const std::filesystem::path& company, std::string_view scr
   clear_flag(pws, in_thread_screen);
   // What the screen started ends before the run does; a time-out stops it as it stops the screen.
   while (!screen::workers_idle() && !timed_out) basecore::wait_ms(1);
+  // A search that the screen left running in the background tells what it found before the run
+  // ends, so that its message is heard every time.
+  get::wait_for_prepay_searches();
   const bool started =
       pws.screen_record != nullptr && text::text_upper(text::text_trim(pws.screen_name)) ==
                                           text::text_upper(text::text_trim(screen));

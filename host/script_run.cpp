@@ -122,6 +122,7 @@ script_run::script_run(const key_script& script, std::string_view screen)
   for (const script_step& step : steps_) {
     if (step.word == step_word::answer) error::script_answer(step.text, step.answer);
     if (step.word == step_word::expect) expects_.push_back(step);
+    if (step.word == step_word::allow) allowed_.push_back(step);
     if (step.word == step_word::pick) queue_pick(step);
   }
   touch();
@@ -519,8 +520,7 @@ std::optional<script_step> script_run::next_host_step() {
   pending_.clear();
   while (at_ < steps_.size() && !is_host_step(steps_[at_].word)) {
     const step_word word = steps_[at_].word;
-    if (word != step_word::answer && word != step_word::expect && word != step_word::pick &&
-        !left_over) {
+    if (!is_hearing_step(word) && !left_over) {
       left_over = true;
       left_at = steps_[at_].line;
     }
@@ -559,11 +559,14 @@ void script_run::shown(const error::message& message) {
   const bool awaited = next_expect < expects.size() &&
                        expects[next_expect].flags == message.flags &&
                        message.text.starts_with(expects[next_expect].text);
+  const bool allowed = std::ranges::any_of(allowed_, [&](const script_step& step) {
+    return step.flags == message.flags && message.text.starts_with(step.text);
+  });
   if (awaited) {
     ++next_expect;
   } else if (message.unexpected) {
     failure(text::join("question ", flags, " \"", text, "\" has no answer in the script"));
-  } else if (message.kind != error::message_kind::question &&
+  } else if (!allowed && message.kind != error::message_kind::question &&
              message.kind != error::message_kind::input) {
     failure(text::join("message ", flags, " \"", text, "\" was not expected"));
   }
@@ -603,8 +606,7 @@ void script_run::finish(bool screen_ran) {
   // A step whose keys the screen took in part has been taken: its other keys go unused.
   const size_t untaken = at_ + (key_at_ > 0 ? 1 : 0);
   for (size_t i = untaken; i < steps_.size() && !ended_ && !timed_out_ && screen_ran; ++i) {
-    if (steps_[i].word != step_word::answer && steps_[i].word != step_word::expect &&
-        steps_[i].word != step_word::pick) {
+    if (!is_hearing_step(steps_[i].word)) {
       out_of_step(steps_[i].line, "the screen ended before this step");
       break;
     }
@@ -619,8 +621,7 @@ void script_run::finish(bool screen_ran) {
   for (const lane& each : lanes_) {
     const auto left =
         std::find_if(each.steps.begin() + each.at, each.steps.end(), [](const auto& step) {
-          return step.word != step_word::answer && step.word != step_word::expect &&
-                 step.word != step_word::pick;
+          return !is_hearing_step(step.word);
         });
     if (left != each.steps.end()) {
       out_of_step(left->line, "the screen ended before this step");

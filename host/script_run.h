@@ -117,6 +117,7 @@ class script_run {
   std::string screen_;
   bool menu_run_;
   std::vector<script_step> expects_;
+  std::vector<script_step> allowed_;  // the `allow` steps, for every screen of the run
   std::mutex mutex_;
   std::mutex later_mutex_;
   std::vector<std::string> later_failures_;

@@ -105,6 +105,11 @@ void copy_line_references(buf_block* record) {
       field::fld_put_num(record, stored, occurrence, *value);
     }
   }
+}
+
+// The link kept in the screen's first prompt (a recommendation's) goes with the invoice, in both
+// builds, and leaves the screen.
+void keep_first_prompt_link(buf_block* record) {
   field::fld_put_num(record, kept_link_field, 1, field::fld_num(0, kept_link_prompt, 1));
   field::fld_put_num(0, kept_link_prompt, 1, 0);
 }
@@ -223,6 +228,7 @@ bool post_invoice(PWS& task, int db) {
   const dma address = block.document.loaded_address;
   if (address == 0) return false;
   if constexpr (!standard_build) copy_line_references(record);
+  keep_first_prompt_link(record);
 
   bool ok = true;
   bool backorder = false;

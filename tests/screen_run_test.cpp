@@ -17,6 +17,10 @@ struct ScreenRuns : task_test {
                           "  value \"X(10)\" 10 10 100 20\n  list e6 ",
                           test_module_number, ":", test_handler::ask,
                           " \"Abandon your changes\"\n"));
+    write_whole_file(join(screens, "/SAYER.screen"),
+                     join("screen \"SAYER\" 904 flags 0x10\nprompt \"A\"\n"
+                          "  value \"X(10)\" 10 10 100 20\n  list e6 ",
+                          test_module_number, ":", test_handler::say, " \"Prepaid on R1\"\n"));
     // A screen whose F10 prints through a report screen that it does not wait for.
     write_whole_file(join(screens, "/PRINTER.screen"),
                      join("screen \"PRINTER\" 902 flags 0x10\nlist key320 ", test_module_number,
@@ -83,6 +87,42 @@ TEST_F(ScreenRuns, ScriptsAndScreensThatGoApart) {
   for (const case_& c : cases) {
     SCOPED_TRACE(c.script);
     const host::screen_run result = run(c.screen, c.script);
+    EXPECT_EQ(result.status, c.status) << result.output;
+    if (c.failure) {
+      EXPECT_THAT(result.output, HasSubstr(join("FAILED: ", c.failure, "\n")));
+    } else {
+      EXPECT_THAT(result.output, Not(HasSubstr("FAILED")));
+    }
+  }
+}
+
+// A message that may come: allowed, it is no failure; it need not come at all; an allowed
+// message of other flags is still unexpected, and allowing answers no question. Run by `ombrix`,
+// as the builds' comparison runs its script.
+TEST_F(ScreenRuns, AnAllowedMessageMayComeOrNot) {
+  const struct {
+    const char* screen;
+    const char* script;
+    int status;
+    const char* failure;
+  } cases[] = {
+      {"SAYER", "allow 44 \"Prepaid\"\nkey Esc\n", 0, nullptr},
+      {"SAYER", "allow 0x44 \"Prepaid on R1\"\nallow 4 \"Insufficient\"\nkey Esc\n", 0, nullptr},
+      {"KEYDEMO", "allow 44 \"Prepaid\"\nkey Esc\n", 0, nullptr},
+      {"SAYER", "allow 4 \"Prepaid\"\nkey Esc\n", 1,
+       "message 44 \"Prepaid on R1\" was not expected"},
+      {"SAYER", "allow 44 \"Prepaid on R2\"\nkey Esc\n", 1,
+       "message 44 \"Prepaid on R1\" was not expected"},
+      {"ASKER", "allow 400 \"Abandon\"\nkey Esc\n", 1,
+       "question 400 \"Abandon your changes\" has no answer in the script"},
+  };
+  const std::string file = path_of("allow.script");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    write_whole_file(file, c.script);
+    const program_result result =
+        run_program({"ombrix", "--module", join(test_module_number, "=", test_module_name),
+                     "--company", company, "--screen", c.screen, "--script", file});
     EXPECT_EQ(result.status, c.status) << result.output;
     if (c.failure) {
       EXPECT_THAT(result.output, HasSubstr(join("FAILED: ", c.failure, "\n")));

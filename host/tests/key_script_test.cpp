@@ -23,6 +23,7 @@ TEST(KeyScript, ParsesEveryStepOfAScript) {
       "answer Password \"two words\"\n"
       "expect 0x800004 \"A task ended\"\n"
       "expect 4 \"\"\n"
+      "allow 44 \"Customer has prepayments\"\n"
       "end";
   const key_script parsed = parse_key_script("demo.script", script);
   EXPECT_EQ(parsed.error, "");
@@ -39,7 +40,8 @@ TEST(KeyScript, ParsesEveryStepOfAScript) {
                   script_step{step_word::answer, 12, "Password", "two words"},
                   script_step{step_word::expect, 13, "A task ended", "", {}, 0, 0, 0x800004},
                   script_step{step_word::expect, 14, "", "", {}, 0, 0, 4},
-                  script_step{step_word::end, 15}));
+                  script_step{step_word::allow, 15, "Customer has prepayments", "", {}, 0, 0, 0x44},
+                  script_step{step_word::end, 16}));
 }
 
 script_step mouse_at(int line, mouse_kind kind, uint16_t x, uint16_t y, std::string label = "") {
@@ -200,6 +202,8 @@ TEST(KeyScript, ABadLineIsNamedWithItsReasonAndNothingRuns) {
       {"expect 12g \"Saved\"", "flags \"12g\" are not hexadecimal"},
       {"expect 123456789 \"Saved\"", "flags \"123456789\" are not hexadecimal"},
       {"expect 0x \"Saved\"", "flags \"0x\" are not hexadecimal"},
+      {"allow \"Saved\"", "usage: allow FLAGS \"TEXT\""},
+      {"allow 4x \"Saved\"", "flags \"4x\" are not hexadecimal"},
       {"type \"abc", "a text has no closing quote"},
       {"type \"abc\\\"", "a text has no closing quote"},
       {"type \"abc\"def", "a text must be followed by a blank"},

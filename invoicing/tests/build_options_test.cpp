@@ -234,3 +234,32 @@ TEST_F(StoredChange, AnExportedTransactionKeepsTheStandardBuildFromFiling) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace invoicing;
+
+// Leaving the ship-to prompt with a name that finds nothing: the standard build takes the
+// customer's name again (its name box, and a second search for prepayments), and the cursor stays
+// on ST; the customer build leaves it there.
+TEST_F(StandardCustomer, AShipToThatFindsNothingRunsTheCustomerAgainOnTheStandardBuild) {
+  EXPECT_EQ(customer("Y", "C100"), either(texts{}, texts{"44 Customer has prepayments on receipt(s) R1001"}));
+  put_slot(*block(), st, "");
+  put_slot_link(*block(), st, 0);
+  enter(st, "NO SUCH PLACE");
+  invoicing::name();
+  get::wait_for_prepay_searches();
+  const texts seen = shown();
+  const auto has = [&](std::string_view begins) {
+    return std::ranges::count_if(seen, [&](const std::string& each) {
+      return each.starts_with(begins);
+    });
+  };
+  EXPECT_EQ(has("2c02 {{c=blue,a=0,s=16}}Miller Family Farms"), either(0, 1)) << testing::PrintToString(seen);
+  EXPECT_EQ(has("44 Customer has prepayments on receipt(s) R1001"), either(0, 1));
+  EXPECT_EQ(task.cur_prompt, prompt(st));
+  EXPECT_EQ(text(nm), "C100");
+  EXPECT_EQ(link(nm), name_of("C100"));
+}
+
+}  // namespace

@@ -110,6 +110,32 @@ TEST_F(Handlers, TheFirstChangeOfAStoredInvoiceReadsItLockedAndKeepsWhatWasTyped
   }
 }
 
+// The first change of a stored invoice typed into DS of 500 long lines (20,000 characters): the
+// standard build keeps the prompt's whole text across the locked reload, every line of it; the
+// customer build keeps the current line's text, and the other lines are the stored ones.
+TEST_F(Handlers, TheFirstChangeKeepsTheWholeTextOfTheCurrentPromptOnTheStandardBuild) {
+  show_invoice("1001");
+  document().change_mode = 0;
+  const auto typed = [](int line) { return join("Typed description of line ", line, " of 500"); };
+  for (int line = 1; line <= 500; ++line) field::fld_put(0, prompt(ds), line, typed(line));
+  ASSERT_GT(field::fld_text(0, prompt(ds), 0).size(), 9'999u);
+  at(ds, 2);
+  task.last_key = 0;
+  invoicing::did_it_change();
+  ASSERT_EQ(document().change_mode, 1);
+  EXPECT_TRUE(document().loaded_record->kind & buf_tags::locked_copy);
+  EXPECT_EQ(text(ds, 2), typed(2));
+  const struct {
+    int line;
+    std::string customer;
+  } cases[] = {{1, "Hybrid Seed Corn 101"}, {3, ""}, {250, ""}, {500, ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(text(ds, c.line), standard_build ? typed(c.line) : c.customer) << c.line;
+  }
+  EXPECT_EQ(text(ds, 501), "");
+  EXPECT_EQ(task.cur_prompt, prompt(ds));
+}
+
 TEST_F(Handlers, AnInvoiceThatAnotherStationHoldsCannotBeChanged) {
   const dma address = invoice("1002");
   other_station bob(join(company, "/COMPANY.DB"));

@@ -250,6 +250,31 @@ TEST_F(line_test, TotalsWalkPastCommentLines) {
   EXPECT_EQ(text(ta), "-163");
 }
 
+// Taxable lines on an invoice without a tax rate: the standard build takes the default rate
+// (6.5 %) and shows it in XR; the customer build taxes nothing and leaves XR. Without a taxable
+// amount neither build changes the rate.
+TEST_F(line_test, ATaxableInvoiceWithoutARateTakesTheDefaultRateOnTheStandardBuild) {
+  const struct {
+    const char* taxable;
+    const char* rate;
+    const char* tax;
+  } cases[] = {
+      {"Y", standard_build ? "65000" : "0", standard_build ? "650" : "0"},
+      {"N", "0", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.taxable);
+    block()->tax_rate = 0;
+    put_slot(*block(), xr, "0", 0);
+    put_slot(*block(), am, "10000", 1);
+    put_slot(*block(), tx, c.taxable, 1);
+    check_credit_limit(db, 0);
+    EXPECT_EQ(text(xr), c.rate);
+    EXPECT_EQ(text(ta), c.tax);
+    EXPECT_EQ(block()->tax_rate, std::stoi(c.rate));
+  }
+}
+
 TEST_F(line_test, CreditLimitWarnsOnce) {
   block()->credit_limit = 500000;
   block()->customer_balance = 480000;

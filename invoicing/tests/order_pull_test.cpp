@@ -521,3 +521,32 @@ TEST_F(OrderPull, TheDemosOrdersShowEachCaseOfThePull) {
 
 }  // namespace
 
+namespace {
+
+// At the site QELTOM the standard build copies each order line's text field 17 into the
+// invoice line's "#2" column; the customer build never does, nor either build elsewhere.
+TEST_F(OrderPull, AtQeltomTheStandardBuildTakesTheOrderLinesTextIntoColumnTwo) {
+  {
+    const unique_buf order(record::rcredl(db, order_at("SO1001")));
+    field::fld_put(order.get(), 17, 1, "Bay 4, north door");
+    ASSERT_NE(record::rcwrtd(db, order.get()), 0);
+  }
+  const struct {
+    const char* site;
+    const char* column;
+  } cases[] = {
+      {"QELTOM", invoicing::standard_build ? "Bay 4, north door" : ""},
+      {"ELSEWHERE", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.site);
+    settings(join("SITE CODE = ", c.site, "\n"));
+    reset_invoice_screen(task, db);
+    pull("so1001");
+    EXPECT_EQ(text(in), "CORN-101.L2401") << "the line was pulled";
+    EXPECT_EQ(text(static_cast<slot>(col0 + 2)), c.column);
+    EXPECT_EQ(told(), texts{});
+  }
+}
+
+}  // namespace

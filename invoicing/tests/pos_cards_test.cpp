@@ -238,3 +238,34 @@ TEST_F(card_test, NothingTenderedAndAnAmountOnAccountChargesTheWholeTotal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paid or a voided stored invoice has nothing for a card to take: each card handler says so,
+// with the standard build's 0x40 beside the customer build's 4, and asks the card gate nothing.
+TEST_F(card_test, ASettledStoredInvoiceHasNothingForACard) {
+  const struct {
+    const char* number;
+    void (*handler)();
+    const char* text;
+  } cases[] = {
+      {"1002", credit_sale, "Invoice is paid. Nothing to charge on credit card."},
+      {"1003", credit_sale, "Invoice is voided. Nothing to charge on credit card."},
+      {"1002", credit_authorize, "Invoice is paid. Nothing to pre-authorize on credit card."},
+      {"1003", credit_authorize, "Invoice is voided. Nothing to pre-authorize on credit card."},
+      {"1002", debit_sale, "Invoice is paid. Nothing to charge on debit card."},
+      {"1003", debit_sale, "Invoice is voided. Nothing to charge on debit card."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    show_invoice(c.number);
+    sale_of("2650");
+    shown();
+    c.handler();
+    EXPECT_EQ(shown(), std::vector<std::string>{build_message(4, c.text)});
+    EXPECT_EQ(text(an), "") << "no answer of the card gate";
+  }
+  EXPECT_EQ(read_whole_file(cardgate::log_path()), "") << "nothing was sent";
+}
+
+}  // namespace

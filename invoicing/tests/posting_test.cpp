@@ -158,6 +158,54 @@ TEST_F(Posting, AChargeSaleTakesStockAndPostsOneBalancedTransaction) {
   EXPECT_NE(entries.status, 0) << "no invoice has that number";
 }
 
+// The link kept in the screen's first prompt (the recommendation an invoice comes from) is stored
+// with the invoice by both builds, and the screen's cell is emptied.
+TEST_F(Posting, BothBuildsStoreTheLinkOfTheFirstPrompt) {
+  header(262'120, 14'120);
+  line(1, "SOY-220", "40", 248'000, "500000");
+  const dma recommendation = customer_name("C200");  // any record's address serves
+  field::fld_put_num(0, 1, 1, recommendation);
+  ASSERT_NE(post(), 0);
+  EXPECT_EQ(field::fld_num(stored(), inv::recommendation_link, 1), recommendation);
+  EXPECT_EQ(field::fld_num(0, 1, 1), 0);
+}
+
+// A line of a description only, with a unit cost: the standard build posts its cost as a line
+// of an item's (the cost and the inventory entries after its sale), the customer build only its
+// sale. Either transaction balances.
+TEST_F(Posting, ACostedLineWithoutAnItemPostsItsCostOnTheStandardBuild) {
+  header(274'770, 16'770);
+  line(1, "SOY-220", "40", 248'000, "500000");
+  line(2, "SOY-220", "2", 10'000, "50000");
+  put_link(in, 0, 2);
+  put(kt, "", 2);
+  put(ds, "Delivery to the farm", 2);
+  ASSERT_NE(post(), 0);
+  const unique_buf filed = transaction();
+  ASSERT_TRUE(filed);
+  const std::string customer_entries =
+      "-248000\xFF"
+      "200000\xFF-200000\xFF-10000\xFF-16770\xFF"
+      "274770";
+  const std::string standard_entries =
+      "-248000\xFF"
+      "200000\xFF-200000\xFF-10000\xFF"
+      "1000\xFF-1000\xFF-16770\xFF"
+      "274770";
+  EXPECT_EQ(field::fld_text(filed.get(), 1, 0),
+            invoicing::standard_build ? standard_entries : customer_entries);
+  if (invoicing::standard_build) {
+    EXPECT_EQ(field::fld_num(filed.get(), 3, 5), account("5010"));
+    EXPECT_EQ(field::fld_num(filed.get(), 3, 6), account("1300"));
+    EXPECT_EQ(stored_text(inv::cost_line), "2\xFF" "5");
+  } else {
+    EXPECT_EQ(stored_text(inv::cost_line), "2");
+  }
+  const program_result books = run_program({"dbtool", "books", company + "/COMPANY.DB"});
+  EXPECT_EQ(books.status, 0) << books.output;
+  EXPECT_THAT(books.output, HasSubstr("faults: 0"));
+}
+
 // The stored rate is the rate in hundred-thousandths, rounded half up; the status word comes from
 // the FL letters, the terms and the paid amount.
 TEST_F(Posting, TheRateAndTheStatusWord) {

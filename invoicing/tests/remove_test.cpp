@@ -9,6 +9,7 @@
 #include "platform/string/text.h"
 #include "record/dictionary.h"
 #include "record/indexes.h"
+#include "record/locks.h"
 #include "tests/support/faults.h"
 #include "tests/support/processes.h"
 
@@ -239,6 +240,33 @@ TEST_F(Remove, ADateOutsideThePeriodIsRefusedUnderTheRuleElseAsked) {
   gbl().option_bits.assign(0x4000000, false);
 }
 
+// A void that the clerk declines at the period's question, or that the period rule refuses: the
+// standard build puts back the change mode of before the question (a stored invoice only looked
+// at: 0, and "Select:"); the customer build leaves the invoice as the change began it.
+TEST_F(Remove, ARefusedVoidPutsBackTheModeOnTheStandardBuild) {
+  file_invoice();
+  {
+    const unique_buf defaults(record::rconel(db, defaults_record));
+    field::fld_put(defaults.get(), acctutil::period_end_field, acctutil::period_end_occurrence,
+                   "02/28/2026");
+    ASSERT_NE(record::rcwrt(db, defaults.get()), 0);
+  }
+  for (const bool rule : {false, true}) {
+    SCOPED_TRACE(rule);
+    gbl().option_bits.assign(0x4000000, rule);
+    if (!rule) error::script_answer("outside current period", "N");
+    show_invoice("1004");
+    ASSERT_EQ(block()->document.change_mode, 0);
+    error::script_answer("Delete or Quit", "V");
+    invoicing::delet();
+    shown();
+    EXPECT_EQ(status("1004") & inv::status_bit::voided, 0);
+    EXPECT_EQ(block()->document.change_mode, standard_build ? 0 : 1);
+    EXPECT_EQ(text(mode_label), standard_build ? "Select:" : "Change:");
+  }
+  gbl().option_bits.assign(0x4000000, false);
+}
+
 struct RemoveWithoutDeleteRight : Remove {
   RemoveWithoutDeleteRight() : Remove("RIGHT 4,9 = D\nRIGHT 4,22 = 1\n") {}
 };
@@ -288,6 +316,42 @@ TEST_F(Remove, AnInvoiceThatAnotherStationHoldsIsNotRemovedHere) {
   EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
   EXPECT_EQ(transactions("1004").size(), 2u);
   EXPECT_EQ(lot_stock(), before + 10 * 10'000);
+}
+
+}  // namespace
+
+namespace {
+
+// Un-voiding reads the voided invoice again under its lock before it posts it anew, in both
+// builds: while another station holds it nothing is posted, the stock stays back and the two
+// void transactions stay; once it is let go the un-void posts it once, with the transaction freed
+// that the screen had read.
+TEST_F(Remove, AVoidedInvoiceThatAnotherStationHoldsIsNotUnvoidedHere) {
+  file_invoice();
+  remove("1004", "V");
+  shown();
+  const int64_t voided_stock = lot_stock();
+  const dma address = invoice("1004");
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", address), "1");
+  ASSERT_EQ(bob.ask("announce"), "1");
+  show_invoice("1004");
+  error::script_answer("Delete or Quit", "U");
+  invoicing::delet();
+  EXPECT_THAT(shown(), Contains("2000000 User BOB has this record locked. Try editing later."));
+  error::clear_script();
+  EXPECT_EQ(status("1004") & inv::status_bit::voided, inv::status_bit::voided);
+  EXPECT_EQ(transactions("1004").size(), 2u);
+  EXPECT_EQ(lot_stock(), voided_stock);
+  EXPECT_EQ(bob.ask("unlock", address), "1");
+
+  remove("1004", "U");
+  EXPECT_THAT(shown(), ElementsAre("400 Un-void, Delete or Quit"));
+  EXPECT_EQ(status("1004") & inv::status_bit::voided, 0);
+  EXPECT_EQ(transactions("1004").size(), 1u);
+  EXPECT_EQ(lot_stock(), voided_stock - 10 * 10'000);
+  EXPECT_EQ(block()->document.tx_record, nullptr);
+  EXPECT_FALSE(record::TestLock(db, address, 0)) << "no lock is left behind";
 }
 
 }  // namespace

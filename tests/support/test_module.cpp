@@ -59,6 +59,7 @@ void restart() {
 }
 void page_mode() { set_flag(record_call(), ::page_mode); }
 void ask() { error::msg_ask(msg_flags::question, record_call().entry_arg, 0, 0); }
+void say() { error::msg_show(msg_flags::warning, record_call().entry_arg); }
 
 void wait() {
   record_call();
@@ -162,6 +163,7 @@ const module_handler entries[] = {
     {test_handler::check_required, "check_required", check_required},
     {test_handler::wait_run_end, "wait_run_end", wait_run_end},
     {test_handler::print_report, "print_report", print_report},
+    {test_handler::say, "say", say},
 };
 
 }  // namespace

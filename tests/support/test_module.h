@@ -48,6 +48,7 @@ inline constexpr int16_t wait_run_end = 20;    // waits until `run_state` is no 
 inline constexpr int16_t print_report = 21;    // starts the screen named in its text as a
                                                // report not waited for, as printing does, gives
                                                // it Esc and waits until it has taken the key
+inline constexpr int16_t say = 22;             // shows its text with flags 0x44
 }  // namespace test_handler
 
 // Where the screen stood when a handler ran: what the prompt loop's tests follow.

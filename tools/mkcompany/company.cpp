@@ -150,7 +150,7 @@ void make_company(const company_options& options) {
       require(profiles != nullptr);
       printers::store_demo_profiles(profiles.get(), gbl().station.user_name);
       require(record::rcwrt(db, profiles.get()) != 0);
-      fill_demo_data(db, options.seed);
+      fill_demo_data(db, options.seed, options.standard_invoicing);
       if (options.seed) fill_seed_demo(db);
       write_forms(db, read_forms({}));
       write_demo_company_list(db);
@@ -181,9 +181,20 @@ void rewrite_forms(const fs::path& directory, const std::vector<fs::path>& files
       company, [&](int db) { write_forms(db, forms); }, company);
 }
 
-void rewrite_screens(const fs::path& directory, const std::optional<fs::path>& screen_directory) {
-  const std::vector<screen_text::screen_file> files =
+void rewrite_screens(const fs::path& directory, const std::optional<fs::path>& screen_directory,
+                     bool standard_invoicing) {
+  std::vector<screen_text::screen_file> files =
       screen_directory ? screens_in(*screen_directory) : built_in_screens();
+  // The table is applied before the library is opened: a row that does not fit writes nothing.
+  const fs::path own_table =
+      screen_directory ? *screen_directory / standard_table_name : fs::path();
+  if (standard_invoicing && screen_directory && fs::exists(own_table)) {
+    const auto table = screen_text::read_screen_file(own_table);
+    if (!table) throw std::runtime_error(own_table.string() + " cannot be read.");
+    make_standard_invoice_screens(files, table->text, own_table.string());
+  } else if (standard_invoicing) {
+    make_standard_invoice_screens(files);
+  }
   const fs::path library = os::existing_spelling(fs::absolute(directory) / system_library_name);
   if (!fs::exists(library)) throw std::runtime_error(library.string() + " does not exist.");
   work_in(library.parent_path());

@@ -42,7 +42,8 @@ void make_company(const company_options& options);
 // takes its place once complete; a station that has it open sees the change when it opens it again.
 // Throws, with the library as it was, on failure.
 void rewrite_screens(const std::filesystem::path& directory,
-                     const std::optional<std::filesystem::path>& screen_directory);
+                     const std::optional<std::filesystem::path>& screen_directory,
+                     bool standard_invoicing = false);
 
 // Writes statement forms into the company database of the directory, each in place of a form of
 // the same name: the built-in ones, or those of the form files. All files are read first, so a

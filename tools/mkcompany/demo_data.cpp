@@ -177,7 +177,8 @@ const item items[] = {
 
 class demo_company {
  public:
-  demo_company(int db, bool seed) : db_(db), seed_(seed) {}
+  demo_company(int db, bool seed, bool standard_invoicing)
+      : db_(db), seed_(seed), standard_invoicing_(standard_invoicing) {}
 
   void fill() {
     for (const account& each : accounts) add_account(each);
@@ -232,6 +233,7 @@ class demo_company {
   static constexpr int invoice_source = 4;
   static constexpr int journal_source = 6;
   static constexpr uint16_t voided_transaction = 0x1;  // header -6 of a transaction
+  static constexpr uint16_t exported_transaction = 0x8000;
   static constexpr int purchase_source = 5;
   static constexpr int disbursement_source = 3;
   static constexpr int job_field = 8;  // of a transaction entry: its job
@@ -1007,6 +1009,7 @@ class demo_company {
     std::vector<invoice_line> lines;
     int64_t tax;
     bool cash;  // paid at the sale: the balancing entry goes to the cash account
+    bool exported = false;  // its transaction has gone to another system
   };
 
   // The invoices of the demo, each with its ledger transaction in the order in which filing
@@ -1060,11 +1063,30 @@ class demo_company {
     };
     std::map<std::string, dma> filed;
     for (const demo_invoice& each : invoices) filed[each.number] = add_invoice(each);
+    if (standard_invoicing_) add_exported_invoice();
     // The credit memo credits 1001, which lists it.
     change(filed.at("1000")).link(7, filed.at("1001")).write();
     change(filed.at("1001")).link(7, filed.at("1000")).write();
 
     create("DOCNUMBER").text(1, "ZB").text(2, "ZB").text(3, "0").text(4, "1004").write();
+  }
+
+  // The standard build's company: invoice 0999, whose ledger transaction has been exported to
+  // another system, so that the standard build refuses to file it changed.
+  void add_exported_invoice() {
+    const demo_invoice exported{
+        "0999",
+        "C100",
+        "",
+        "01/30/2026",
+        "NET 30",
+        "PO-7702",
+        0,
+        {{"INOC-5", "6", "Soybean Inoculant", "115000", 69'00, 0, ".10"}},
+        4'49,
+        false,
+        true};
+    add_invoice(exported);
   }
 
   dma add_invoice(const demo_invoice& each) {
@@ -1107,6 +1129,7 @@ class demo_company {
     const dma address = invoice.write();
     const dma transaction = post(invoice_source, each.date, address, customer, entries);
     invoice.link(1, transaction, 1);
+    if (each.exported) change(transaction).header(-6, 2, exported_transaction).write();
     if (each.status & 0x1) {
       // The void's transaction turns every entry round; both are marked voided, so that the
       // statements count neither.
@@ -1408,13 +1431,16 @@ class demo_company {
 
   int db_;
   bool seed_;
+  bool standard_invoicing_;
   std::map<std::string, dma> ledger_, names_, jobs_, items_, stock_records_;
   int64_t stock_value_ = 0;
 };
 
 }  // namespace
 
-void fill_demo_data(int db, bool seed) { demo_company(db, seed).fill(); }
+void fill_demo_data(int db, bool seed, bool standard_invoicing) {
+  demo_company(db, seed, standard_invoicing).fill();
+}
 
 namespace {
 

@@ -21,6 +21,9 @@ int usage() {
       "       mkcompany --screens DIR [SCREENS]   write the built-in screens, or the .screen "
       "files\n"
       "                                           of SCREENS, into the system library in DIR\n"
+      "       mkcompany --screens --invoicing standard DIR [SCREENS]   the same, the invoice\n"
+      "                                           screens renumbered by SCREENS/standard.txt,\n"
+      "                                           or the built-in table\n"
       "       mkcompany --forms DIR [FILES]       write the built-in statement forms, or those "
       "of\n"
       "                                           the form FILES, into the company in DIR\n"
@@ -29,16 +32,25 @@ int usage() {
   return 2;
 }
 
-// mkcompany --screens DIR [SCREENS]
+// mkcompany --screens [--invoicing standard] DIR [SCREENS]
 int rewrite_screens(int argc, char** argv) {
-  if (argc < 3 || argc > 4) return usage();
+  int first = 2;
+  const bool standard = argc > 3 && std::string_view(argv[2]) == "--invoicing" &&
+                        std::string_view(argv[3]) == "standard";
+  if (standard) first += 2;
+  if (argc < first + 1 || argc > first + 2 || std::string_view(argv[first]).starts_with('-')) {
+    return usage();
+  }
   const host::station station;
   if (!station.refusal().empty()) return 2;
   if (!station.ready()) return 1;
-  const std::filesystem::path directory = argv[2];
+  const std::filesystem::path directory = argv[first];
   try {
-    mkcompany::rewrite_screens(
-        directory, argc == 4 ? std::optional<std::filesystem::path>(argv[3]) : std::nullopt);
+    mkcompany::rewrite_screens(directory,
+                               argc == first + 2
+                                   ? std::optional<std::filesystem::path>(argv[first + 1])
+                                   : std::nullopt,
+                               standard);
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "%s\n", fault.what());
     return 1;

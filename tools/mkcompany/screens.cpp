@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // The receiving screen is the purchase-invoice screen under its own name and number.
 constexpr std::string_view purchase_screen_file = "ZK.screen";
-constexpr std::string_view standard_table_file = "standard.txt";
+constexpr std::string_view standard_table_file = standard_table_name;
 constexpr std::string_view purchase_screen_line = "screen \"ZK\" 984 ";
 constexpr std::string_view receiving_screen_line = "screen \"RECEIVER\" 985 ";
 
@@ -44,8 +44,14 @@ void make_standard_invoice_screens(std::vector<screen_text::screen_file>& files)
   if (table_file == embedded_screens().end()) {
     throw std::runtime_error("The table of the standard invoice screens is missing.");
   }
-  const screen_text::renumber_table table = screen_text::read_renumber_table(
-      table_file->text, text::join("screens/", standard_table_file));
+  make_standard_invoice_screens(files, table_file->text,
+                                text::join("screens/", standard_table_file));
+}
+
+void make_standard_invoice_screens(std::vector<screen_text::screen_file>& files,
+                                   std::string_view table_text, const std::string& table_name) {
+  const screen_text::renumber_table table =
+      screen_text::read_renumber_table(table_text, table_name);
   for (const std::string_view name : {"ZB.screen", "POS.screen"}) {
     const auto file = std::ranges::find(files, name, &screen_text::screen_file::name);
     if (file == files.end()) throw std::runtime_error(text::join(name, " is missing."));

@@ -20,6 +20,12 @@ std::vector<screen_text::screen_file> edition_screens();
 // invoicing by the built-in table screens/standard.txt. Throws, naming the table's line, when a
 // row does not fit the screens.
 void make_standard_invoice_screens(std::vector<screen_text::screen_file>& files);
+// The same by the table `table_text`, which faults name as `table_name`.
+void make_standard_invoice_screens(std::vector<screen_text::screen_file>& files,
+                                   std::string_view table_text, const std::string& table_name);
+
+// The table's file name among the screen files: SCREENS/standard.txt.
+inline constexpr std::string_view standard_table_name = "standard.txt";
 
 // The NAME.screen files of a directory, in the order of their names. Throws when there are none.
 std::vector<screen_text::screen_file> screens_in(const std::filesystem::path& directory);
