@@ -56,6 +56,16 @@ bool offer_unfiled_order(PWS& task, work_block& block);
 // cursor placed).
 int check_before_filing(PWS& task, int db);
 
+// The screen's data record as the clerk typed it (what a pass that fails after `done` offers
+// back) and as the pass files it: PLS lines in PLS figures and, with several currencies, the
+// amounts in the home currency. The screen is left as it was. `as_filed` is null when a PLS
+// figure is no number or does not fit (`bad_line` names the line) or no copy could be had.
+struct filed_records {
+  unique_buf as_typed;
+  unique_buf as_filed;
+};
+filed_records filed_snapshot(PWS& task, const work_block& block, int db, int& bad_line);
+
 // The routine of the filing thread, one per work space.
 void filing_thread(PWS* task, filing_state* state);
 

@@ -11,6 +11,7 @@
 #include "platform/basecore/trace.h"
 #include "platform/docnumber/docnumber.h"
 #include "platform/error/messages.h"
+#include "platform/exchange/exchange.h"
 #include "platform/field/field.h"
 #include "platform/index/index.h"
 #include "platform/string/text.h"
@@ -28,6 +29,8 @@ namespace seed_orders {
 namespace {
 
 constexpr uint16_t filing_routine_id = 253;
+constexpr int order_counter_mode = 0;
+constexpr int quotation_counter_mode = 2;
 constexpr uint32_t refile_question_flags = 0xC20;
 constexpr uint32_t redisplay_value = 0x2000;
 constexpr uint16_t key_waits_for_postings = 336;
@@ -79,16 +82,22 @@ bool pass_may_ask(const work_block& block) {
   return false;
 }
 
-// The counter's proposal before the number is used; a quotation asks its own counter first.
-std::string counter_proposal(int db, const work_block& block) {
+// The counter's proposal before the number is used, and the counter's mode: a quotation asks its
+// own counter (mode 2) first, and moves it when that gave a number.
+struct counter_proposal {
+  std::string number;
+  int mode = order_counter_mode;
+};
+counter_proposal propose_number(int db, const work_block& block) {
   const std::string station = gbl().station_text.get();
   if (block.quotation_mode) {
-    std::string quoted = docnumber::next_doc_number(db, seed_order::counter_file,
-                                                    seed_order::counter_code, 2, station);
-    if (!quoted.empty()) return quoted;
+    std::string quoted = docnumber::next_doc_number(
+        db, seed_order::counter_file, seed_order::counter_code, quotation_counter_mode, station);
+    if (!quoted.empty()) return {std::move(quoted), quotation_counter_mode};
   }
-  return docnumber::next_doc_number(db, seed_order::counter_file, seed_order::counter_code, 0,
-                                    station);
+  return {docnumber::next_doc_number(db, seed_order::counter_file, seed_order::counter_code,
+                                     order_counter_mode, station),
+          order_counter_mode};
 }
 
 // What one pass holds from the order's first write to its end.
@@ -101,6 +110,7 @@ struct pass_state {
   unique_buf stored;    // the order's record, taken out of `loaded_order`
   unique_buf before;    // the stored order as it was, for the change log
   unique_buf snapshot;  // the screen's data record as it was filed
+  unique_buf as_typed;  // the same as the clerk typed it, offered back when the pass fails
   std::string number;
   bool after_done = false;  // the screen has gone on
   bool done_given = false;
@@ -139,6 +149,10 @@ bool number_and_write(pass_state& pass) {
     put_mode(task, block, "Change:");
     return false;
   }
+  if (has_flag(task, multiple_currencies) &&
+      !exchange::currency_check(db, text::text_to_date(slot_text(block, od)))) {
+    return false;
+  }
   release_contract_order(db, slot_link(block, cc));
 
   record::start_delayed_write();
@@ -173,9 +187,10 @@ bool number_and_write(pass_state& pass) {
     block.loaded_order = record::rcalc(db, order_file(db));
     if (!block.loaded_order) return false;
     block.existing_order = 0;
-    const std::string counter = counter_proposal(db, block);
+    const counter_proposal counter = propose_number(db, block);
     if (!sales::advance_counter(db, seed_order::counter_file, seed_order::counter_code,
-                                gbl().station_text.get(), pass.number, counter)) {
+                                gbl().station_text.get(), pass.number, counter.number,
+                                counter.mode)) {
       return false;
     }
   }
@@ -200,7 +215,7 @@ void keep_unfiled(filing_state* state, pass_state& pass, std::string_view reason
                   text::join("Order ", pass.number, " was not filed: ", reason, "."));
   if (!state) return;
   const std::scoped_lock guard(state->kept_lock);
-  state->kept_snapshot = std::move(pass.snapshot);
+  state->kept_snapshot = std::move(pass.as_typed);
   state->kept_number = pass.number;
 }
 
@@ -235,6 +250,18 @@ void give_up_pass(work_block& block, filing_state* state, pass_state& pass,
   }
 }
 
+// A pass that fails while the screen waits: nothing of it stays, the screen keeps the order.
+void fail_before_done(pass_state& pass) {
+  work_block& block = pass.block;
+  pass.give_up();
+  if (block.loaded_order && !block.existing_order) {
+    basecore::buf_free(std::exchange(block.loaded_order, nullptr));
+  }
+  if (!block.existing_order) block.order_address = 0;
+  store_word(block.filing_failed, 1);
+  block.events->done.set();
+}
+
 // One pass. Every way out leaves `done` and `busy` signalled.
 void filing_pass(PWS& task, work_block& block, filing_state* state) {
   const int db = task.dataset;
@@ -243,19 +270,24 @@ void filing_pass(PWS& task, work_block& block, filing_state* state) {
   pass_state pass{task, block, db};
   if (state) state->screen_released = false;
   if (!number_and_write(pass)) {
-    pass.give_up();
-    if (block.loaded_order && !block.existing_order) {
-      basecore::buf_free(std::exchange(block.loaded_order, nullptr));
-    }
-    if (!block.existing_order) block.order_address = 0;
-    store_word(block.filing_failed, 1);
-    events->done.set();
+    fail_before_done(pass);
     return;
   }
 
   // The snapshot, and the copy of all the pass reads from here on.
-  pass.snapshot.reset(record::rctmp());
-  if (pass.snapshot) record::rccpy(0, pass.snapshot.get());
+  int bad_line = 0;
+  filed_records records = filed_snapshot(task, block, db, bad_line);
+  pass.snapshot = std::move(records.as_filed);
+  pass.as_typed = std::move(records.as_typed);
+  if (!pass.snapshot) {
+    error::msg_show(filing_refusal_flags,
+                    bad_line ? text::join("Line ", bad_line,
+                                          " holds a PLS figure that is no number or too large; "
+                                          "the order was not filed.")
+                             : std::string("The order could not be copied; it was not filed."));
+    fail_before_done(pass);
+    return;
+  }
   const work_block copy = block;
   const dma address = block.order_address;
   const bool refiling = block.existing_order != 0;
@@ -283,6 +315,7 @@ void filing_pass(PWS& task, work_block& block, filing_state* state) {
   pass.stored.reset();
   pass.before.reset();
   pass.snapshot.reset();
+  pass.as_typed.reset();
   set_posting(block, 0);
   events->done.set();
   events->busy.set();
