@@ -73,6 +73,28 @@ void filing_thread(PWS* task, filing_state* state);
 // postings; null runs nothing.
 void set_after_done_hook(std::function<void()> hook);
 
+// For tests: runs each pass of the filing thread inside `wrapper`, on that thread (so that what
+// the wrapper sets for its thread holds for the pass); null runs the passes as they are.
+using pass_wrapper = std::function<void(const std::function<void()>& pass)>;
+void set_pass_wrapper(pass_wrapper wrapper);
+
+// The filing lock of the data set's orders: a record lock on 8 x (the order file's number) + 1016,
+// which serialises the numbering of orders, and of their pallet tags, between tasks and
+// stations.
+int64_t filing_lock_key(int db);
+class filing_lock {
+ public:
+  explicit filing_lock(int db);
+  ~filing_lock();
+  filing_lock(const filing_lock&) = delete;
+  filing_lock& operator=(const filing_lock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int db_;
+  bool held_;
+};
+
 // Posting and its reverse, on a copy of the work block (`pass`) and a snapshot of the screen
 // (`source`; null is the screen's data record itself).
 void post_order(const work_block& pass, int db, buf_block* source, buf_block* target, dma address);

@@ -34,14 +34,13 @@ constexpr int quotation_counter_mode = 2;
 constexpr uint32_t refile_question_flags = 0xC20;
 constexpr uint32_t redisplay_value = 0x2000;
 constexpr uint16_t key_waits_for_postings = 336;
-constexpr int64_t filing_lock_base = 1016;
-constexpr int64_t filing_lock_step = 8;
 constexpr uint32_t written_by_filing = 0x100000;
 constexpr size_t notice_limit = 199;
 constexpr task_flag filing_write{&PWS::flag_word_0, written_by_filing};
 
 std::mutex hook_lock;
 std::function<void()> after_done_hook;
+pass_wrapper wrapper_of_passes;
 
 void run_after_done_hook() {
   std::function<void()> hook;
@@ -56,8 +55,6 @@ uint16_t load_word(const uint16_t& word) {
   return std::atomic_ref(const_cast<uint16_t&>(word)).load();
 }
 void store_word(uint16_t& word, uint16_t value) { std::atomic_ref(word).store(value); }
-
-int64_t filing_lock_key(int db) { return filing_lock_step * order_file(db) + filing_lock_base; }
 
 // A copy of a stored record that keeps its file number, for the change log.
 unique_buf image_of(buf_block* stored) {
@@ -131,6 +128,13 @@ struct pass_state {
   }
 };
 
+constexpr char writes_refused[] = "its writes were refused";
+
+void tell_not_filed(std::string_view number, std::string_view reason) {
+  error::msg_show(filing_refusal_flags,
+                  text::join("Order ", number, " was not filed: ", reason, "."));
+}
+
 void put_mode(PWS& task, const work_block& block, std::string_view text) {
   put_slot(block, mode, text);
   show_slot(task, block, mode, redisplay_value);
@@ -191,6 +195,7 @@ bool number_and_write(pass_state& pass) {
     if (!sales::advance_counter(db, seed_order::counter_file, seed_order::counter_code,
                                 gbl().station_text.get(), pass.number, counter.number,
                                 counter.mode)) {
+      tell_not_filed(pass.number, writes_refused);
       return false;
     }
   }
@@ -198,7 +203,10 @@ bool number_and_write(pass_state& pass) {
   set_flag(task, filing_write);
   const dma address = record::rcwrt(db, block.loaded_order);
   clear_flag(task, filing_write);
-  if (!address) return false;
+  if (!address) {
+    tell_not_filed(pass.number, writes_refused);
+    return false;
+  }
   block.order_address = address;
   pass.release_lock();
   return true;
@@ -211,8 +219,7 @@ bool screen_waits_for_postings(const PWS& task) {
 }
 
 void keep_unfiled(filing_state* state, pass_state& pass, std::string_view reason) {
-  error::msg_show(filing_refusal_flags,
-                  text::join("Order ", pass.number, " was not filed: ", reason, "."));
+  tell_not_filed(pass.number, reason);
   if (!state) return;
   const std::scoped_lock guard(state->kept_lock);
   state->kept_snapshot = std::move(pass.as_typed);
@@ -244,8 +251,7 @@ void give_up_pass(work_block& block, filing_state* state, pass_state& pass,
   if (pass.after_done) {
     keep_unfiled(state, pass, reason);
   } else {
-    error::msg_show(filing_refusal_flags,
-                    text::join("Order ", pass.number, " was not filed: ", reason, "."));
+    tell_not_filed(pass.number, reason);
     store_word(block.filing_failed, 1);
   }
 }
@@ -310,7 +316,7 @@ void filing_pass(PWS& task, work_block& block, filing_state* state) {
     give_up_pass(block, state, pass, "a fault stopped its postings");
     throw;
   }
-  if (!written) give_up_pass(block, state, pass, "its writes were refused");
+  if (!written) give_up_pass(block, state, pass, writes_refused);
   // The buffers, and the locks that go with them, are given back before anyone is let go.
   pass.stored.reset();
   pass.before.reset();
@@ -326,6 +332,18 @@ void filing_pass(PWS& task, work_block& block, filing_state* state) {
 void set_after_done_hook(std::function<void()> hook) {
   const std::scoped_lock guard(hook_lock);
   after_done_hook = std::move(hook);
+}
+
+void set_pass_wrapper(pass_wrapper wrapper) {
+  const std::scoped_lock guard(hook_lock);
+  wrapper_of_passes = std::move(wrapper);
+}
+
+int64_t filing_lock_key(int db) { return record::lock_key::whole_file(order_file(db)); }
+
+filing_lock::filing_lock(int db) : db_(db), held_(record::rcdlok(db, filing_lock_key(db)) > 0) {}
+filing_lock::~filing_lock() {
+  if (held_) record::rcdunlok(db_, filing_lock_key(db_));
 }
 
 dma posting_of(const work_block& block) {
@@ -346,7 +364,16 @@ void filing_thread(PWS* task, filing_state* state) {
       if (!block->events->go.wait(manual_event::forever)) break;  // the run ends
       block->events->go.reset();
       if (load_word(block->stop_filing)) break;
-      filing_pass(*task, *block, state);
+      pass_wrapper wrapper;
+      {
+        const std::scoped_lock guard(hook_lock);
+        wrapper = wrapper_of_passes;
+      }
+      if (wrapper) {
+        wrapper([&] { filing_pass(*task, *block, state); });
+      } else {
+        filing_pass(*task, *block, state);
+      }
       clear_flag(*task, filing_note_shown);
     }
   } catch (...) {

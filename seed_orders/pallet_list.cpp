@@ -17,6 +17,7 @@
 #include "platform/userprefs/userprefs.h"
 #include "record/records.h"
 #include "sales/money.h"
+#include "seed_orders/filing.h"
 #include "seed_orders/link_lists.h"
 
 namespace seed_orders {
@@ -213,6 +214,9 @@ void post_pallet_tags(const work_block& pass, int db, buf_block* source, buf_blo
       !error::msg_ask(question_flags, "Re-create pallet tag list", 0, 0)) {
     return;
   }
+  // The counter is read and moved under the filing lock: no tag is given out twice.
+  const filing_lock numbering(db);
+  if (!numbering.held()) return;  // the group is given up: nothing of the filing stays
   const std::string station = gbl().station_text.get();
   std::string base = docnumber::next_doc_number(db, seed_order::counter_file,
                                                 seed_order::pallet_counter, 0, station);
