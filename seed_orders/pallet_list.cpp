@@ -30,7 +30,10 @@ constexpr int64_t parcel_pounds = 350 * one;  // below it a parcel chain always 
 constexpr int64_t parcel_asked_pounds = 400 * one;  // below it the user is asked
 constexpr int64_t rest_that_ships_whole = 16;       // a rest of 16 or more of a pallet of 18
 constexpr int64_t pallet_shipped_whole = 18;
-constexpr size_t shortest_tag = 4;
+// A tag: two leading digits, the kind ('1' pallets, '0' single units), a serial of at least one
+// digit, the check digit.
+constexpr size_t kind_at = 2;
+constexpr size_t shortest_tag = 5;
 constexpr uint32_t question_flags = 0x100400;
 constexpr char partial_mark[] = ",I";
 constexpr char mixed_mark[] = ",X";
@@ -192,17 +195,19 @@ std::vector<std::string> mix_pallets(std::vector<std::string> items, int mix) {
 
 std::string first_tag(std::string base, bool single_units) {
   while (base.size() < shortest_tag) base.insert(base.begin(), '0');
-  base[2] = single_units ? '0' : '1';
+  base[kind_at] = single_units ? '0' : '1';
   set_check_digit(base);
   return base;
 }
 
 std::string next_tag(const std::string& tag) {
-  std::string number = tag.substr(0, tag.size() - 1);
-  acctutil::next_number(number);
-  number += '0';
-  set_check_digit(number);
-  return number;
+  if (tag.size() < shortest_tag) return first_tag(tag, false);
+  // Only the serial part counts on: a carry never reaches the kind.
+  std::string serial = tag.substr(kind_at + 1, tag.size() - kind_at - 2);
+  acctutil::next_number(serial);
+  std::string next = tag.substr(0, kind_at + 1) + serial + '0';
+  set_check_digit(next);
+  return next;
 }
 
 void post_pallet_tags(const work_block& pass, int db, buf_block* source, buf_block* target) {
@@ -284,7 +289,7 @@ void post_pallet_tags(const work_block& pass, int db, buf_block* source, buf_blo
   field::fld_put(target, seed_order::pallet_tags, 0, list);
   if (tagged.empty()) return;
   // The counter holds the next tag, never one given out.
-  tag[2] = '1';
+  tag[kind_at] = '1';
   docnumber::store_doc_number(db, seed_order::counter_file, seed_order::pallet_counter, 0, station,
                               tag);
 }

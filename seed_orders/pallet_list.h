@@ -38,9 +38,10 @@ std::vector<std::string> pallet_items(const std::vector<pallet_line>& lines);
 // one in the place of its first part, the rest packed by fill at the end of the list.
 std::vector<std::string> mix_pallets(std::vector<std::string> items, int mix);
 // The first tag of a base number: its third character '1' ('0' with single units) and its last
-// digit the check digit of those before it. The base is padded with zeros to three characters.
+// digit the check digit of those before it. The base is padded with zeros to five characters.
 std::string first_tag(std::string base, bool single_units);
-// The tag after a tag: the number without its check digit raised by one, then the check digit.
+// The tag after a tag: the serial between the third character and the check digit raised by one
+// (growing by a digit when it carries over), then the check digit.
 std::string next_tag(const std::string& tag);
 
 // The rule as filing runs it, on the source's "PT" and lines, into text field 48 of the target.

@@ -70,9 +70,14 @@ TEST(SeedPallets, TagsCarryTheirKindAndACheckDigit) {
   EXPECT_EQ(next_tag("0010009"), "0010016");
   // 001009 gives 001010: 3 x (0 + 0 + 0) + (0 + 1 + 1) = 2, check digit 8.
   EXPECT_EQ(next_tag("0010093"), "0010108");
-  // A short base is padded: 001, 3 x 1 = 3, check digit 7.
-  EXPECT_EQ(first_tag("7", false), "0017");
-  for (const std::string tag : {"0010009", "0010016", "0010108", "0000000", "0017"}) {
+  // A short base is padded: 0010, 3 x 0 + 1 + 3 x 0 + 0 = 1, check digit 9.
+  EXPECT_EQ(first_tag("7", false), "00109");
+  EXPECT_EQ(next_tag("00109"), "00116");
+  // The serial carries over into a digit more, never into the kind: 0011000 gives 4, digit 6.
+  EXPECT_EQ(next_tag("0019994"), "00110006");
+  EXPECT_EQ(next_tag("0009991"), "00010009");
+  for (const std::string tag :
+       {"0010009", "0010016", "0010108", "0000000", "00109", "00116", "00110006", "00010009"}) {
     EXPECT_EQ(acctutil::check_digit(std::string_view(tag).substr(0, tag.size() - 1)),
               tag.back() - '0')
         << tag;
