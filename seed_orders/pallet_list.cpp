@@ -38,17 +38,6 @@ constexpr uint32_t question_flags = 0x100400;
 constexpr char partial_mark[] = ",I";
 constexpr char mixed_mark[] = ",X";
 
-std::vector<std::string> split(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  size_t from = 0;
-  for (;;) {
-    const size_t at = text.find(separator, from);
-    parts.emplace_back(text.substr(from, at - from));
-    if (at == std::string_view::npos) return parts;
-    from = at + 1;
-  }
-}
-
 std::string join_items(const std::vector<std::string>& items, char separator) {
   std::string joined;
   for (const std::string& item : items) {
@@ -66,20 +55,21 @@ struct partial_pallet {
 
 // "k,r,Ip": the line, its rest and the pallet size.
 std::optional<partial_pallet> partial_of(const std::string& item) {
-  const std::vector<std::string> parts = split(item, ',');
+  const std::vector<std::string_view> parts = text::split(item, ',');
   if (parts.size() != 3 || !parts[2].starts_with('I')) return std::nullopt;
-  return partial_pallet{parts[0], text::text_to_long(parts[1]),
-                        text::text_to_long(std::string_view(parts[2]).substr(1))};
+  return partial_pallet{std::string(parts[0]), text::text_to_long(parts[1]),
+                        text::text_to_long(parts[2].substr(1))};
 }
 
 // The parts of a mixed pallet that did not fill, "k,r,k,r,Xp": each with the pallet size.
 std::vector<partial_pallet> parts_of_unfilled(const std::string& item) {
   const size_t mark = item.rfind(mixed_mark);
   const int64_t size = text::text_to_long(std::string_view(item).substr(mark + 2));
-  const std::vector<std::string> parts = split(std::string_view(item).substr(0, mark), ',');
+  const std::vector<std::string_view> parts =
+      text::split(std::string_view(item).substr(0, mark), ',');
   std::vector<partial_pallet> pallets;
   for (size_t k = 0; k + 1 < parts.size(); k += 2) {
-    pallets.push_back({parts[k], text::text_to_long(parts[k + 1]), size});
+    pallets.push_back({std::string(parts[k]), text::text_to_long(parts[k + 1]), size});
   }
   return pallets;
 }
@@ -107,7 +97,8 @@ pallet_chains read_pallet_chains() {
         text::text_trim(userprefs::user_setting(0, userprefs::installation_scope, key)));
   };
   pallet_chains chains;
-  for (const std::string& name : split(setting("PALLET SINGLE UNIT CHAINS"), ';')) {
+  const std::string single_unit = setting("PALLET SINGLE UNIT CHAINS");
+  for (const std::string_view name : text::split(single_unit, ';')) {
     const std::string trimmed(text::text_trim(name));
     if (!trimmed.empty() && chains.single_unit.size() < most_single_unit_chains) {
       chains.single_unit.push_back(trimmed);

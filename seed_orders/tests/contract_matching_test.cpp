@@ -212,17 +212,7 @@ TEST_F(SeedMatching, TheGiveBackMatchesVarietiesAndOffersAnotherItemAsTheDrawDoe
     const dma contract = contract_of(c.lines);
     start();
     if (c.answer) error::script_answer(other_item_question().substr(7), c.answer);
-    buf_block* const stored_order = record::rcalc(db, order_file(db));
-    field::fld_put(stored_order, seed_order::number, 1, "9000");
-    field::fld_put_num(stored_order, seed_order::item, 1, item("SB-2950"));
-    field::fld_put_num(stored_order, seed_order::lot, 1, lot("L601"));
-    field::fld_put(stored_order, seed_order::quantity, 1, "10");
-    field::fld_put(stored_order, seed_order::unit, 1, "U");
-    field::fld_put(stored_order, seed_order::origin, 1, "BAG 50:NORTH");
-    field::fld_put_num(stored_order, seed_order::contract_orders, 1, contract);
-    const dma address = record::rcwrt(db, stored_order);
-    unpost_order(wb(), db, stored_order, nullptr, address);
-    basecore::buf_free(stored_order);
+    give_back(drawing_order(contract, "BAG 50:NORTH"));
     EXPECT_EQ(open_of(contract), c.open_after);
     texts expected;
     if (c.answer) expected.push_back(other_item_question());
@@ -233,17 +223,11 @@ TEST_F(SeedMatching, TheGiveBackMatchesVarietiesAndOffersAnotherItemAsTheDrawDoe
 TEST_F(SeedMatching, AGiveBackToAContractOrderWhoseOpenQuantityIsNoNumberWritesNothing) {
   const dma contract = contract_of({{"SB-2950", "", "six"}});
   start();
-  buf_block* const stored_order = record::rcalc(db, order_file(db));
-  field::fld_put(stored_order, seed_order::number, 1, "9000");
-  field::fld_put_num(stored_order, seed_order::item, 1, item("SB-2950"));
-  field::fld_put(stored_order, seed_order::quantity, 1, "10");
-  field::fld_put_num(stored_order, seed_order::contract_orders, 1, contract);
-  const dma address = record::rcwrt(db, stored_order);
+  const dma address = drawing_order(contract, "", false);
   change(contract, [&](buf_block* r) {
     field::fld_put_num(r, seed_order::contract_order::drawing_orders, 1, address);
   });
-  unpost_order(wb(), db, stored_order, nullptr, address);
-  basecore::buf_free(stored_order);
+  give_back(address);
   EXPECT_EQ(open_of(contract), texts{"six"});
   EXPECT_EQ(links_of(contract, seed_order::contract_order::drawing_orders),
             std::vector<dma>{address});

@@ -92,6 +92,23 @@ struct SeedFiling : seed_test {
     }
     return record::rcwrtd(db, record);
   }
+  // Order 9000, stored with 10 units of SB-2950 (of lot L601 unless told) drawn from the
+  // contract order, as a posting left it; and its give-back, as a refiling or a void runs it.
+  dma drawing_order(dma contract, std::string_view origin = "", bool with_lot = true) {
+    const unique_buf record(record::rcalc(db, order_file(db)));
+    field::fld_put(record.get(), seed_order::number, 1, "9000");
+    field::fld_put_num(record.get(), seed_order::item, 1, item("SB-2950"));
+    if (with_lot) field::fld_put_num(record.get(), seed_order::lot, 1, lot("L601"));
+    field::fld_put(record.get(), seed_order::quantity, 1, "10");
+    field::fld_put(record.get(), seed_order::unit, 1, "U");
+    if (!origin.empty()) field::fld_put(record.get(), seed_order::origin, 1, origin);
+    field::fld_put_num(record.get(), seed_order::contract_orders, 1, contract);
+    return record::rcwrt(db, record.get());
+  }
+  void give_back(dma order_address) {
+    const unique_buf stored(record::rcred(db, order_address));
+    unpost_order(wb(), db, stored.get(), nullptr, order_address);
+  }
   std::vector<std::string> open_of(dma contract) const {
     const unique_buf record(record::rcred(db, contract));
     std::vector<std::string> open;

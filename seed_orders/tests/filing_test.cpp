@@ -301,16 +301,7 @@ TEST_F(SeedFiling, AContractOrderWhoseOpenQuantityIsNoNumberIsPassedOver) {
 TEST_F(SeedFiling, GivingBackFillsALineUpToItsContractAndCarriesTheRest) {
   const dma contract = contract_order("200", {"2", "0"}, {"8", "10"});
   start();
-  buf_block* const stored_order = record::rcalc(db, order_file(db));
-  field::fld_put(stored_order, seed_order::number, 1, "9000");
-  field::fld_put_num(stored_order, seed_order::item, 1, item("SB-2950"));
-  field::fld_put_num(stored_order, seed_order::lot, 1, lot("L601"));
-  field::fld_put(stored_order, seed_order::quantity, 1, "10");
-  field::fld_put(stored_order, seed_order::unit, 1, "U");
-  field::fld_put_num(stored_order, seed_order::contract_orders, 1, contract);
-  const dma address = record::rcwrt(db, stored_order);
-  unpost_order(wb(), db, stored_order, nullptr, address);
-  basecore::buf_free(stored_order);
+  give_back(drawing_order(contract));
   EXPECT_EQ(open_of(contract), (texts{"8", "4"}));
   // A contract order with quantity open again keeps its lot's back-link.
   EXPECT_THAT(links_of(lot("L601"), seed_lot::order_links), Contains(contract));
