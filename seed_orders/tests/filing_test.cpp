@@ -11,6 +11,7 @@
 #include "platform/docnumber/docnumber.h"
 #include "platform/error/transcript.h"
 #include "record/dictionary.h"
+#include "record/library.h"
 #include "record/multi_list.h"
 #include "record/records.h"
 #include "seed_orders/filing.h"
@@ -575,6 +576,31 @@ TEST_F(SeedFiling, AQuotationOrAnOrderThatPostsNothingIsNeitherLinkedNorDrawn) {
     EXPECT_EQ(open_of(contract), texts{"10"});
     shown();
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace seed_orders;
+
+// As the screen's dispatcher runs `file`: a group of writes that the handler leaves open is given
+// up when it returns. The pass posting on behind the screen is the filing thread's own group.
+TEST_F(SeedFiling, TheDispatcherClosingItsGroupsLeavesThePostingPassAlone) {
+  start();
+  type_order("C100", "L601", "40");
+  {
+    const stall held("The record is still filing...");
+    const int groups = record::delayed_write_depth();
+    file();
+    EXPECT_EQ(record::delayed_write_depth(), groups);
+    record::close_delayed_writes(groups);
+    EXPECT_NE(posting_of(wb()), 0);  // still posting
+  }
+  wait_posted();
+  EXPECT_THAT(shown(), IsEmpty());
+  EXPECT_EQ(stored_text("7002", seed_order::quantity), "40");
+  EXPECT_EQ(links_of(lot("L601"), seed_lot::order_links).front(), order("7002"));
 }
 
 }  // namespace
