@@ -49,6 +49,17 @@ demo: configure
 	  --script tools/demo/seed_salesman.script
 	OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo-seed --screen ZR \
 	  --script tools/demo/seed_lines.script --png-dir demo-seed
+	rm -rf build/$(PRESET)/demo-seed-file && cp -r demo-seed build/$(PRESET)/demo-seed-file
+	cd build/$(PRESET) && OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN ./bin/ombrix \
+	  --company demo-seed-file --script ../../tools/demo/seed_file.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-seed-file/COMPANY.DB ZR 7002
+	cd build/$(PRESET) && OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN ./bin/ombrix \
+	  --company demo-seed-file --script ../../tools/demo/seed_refile.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-seed-file/COMPANY.DB ZR 7002
+	$(BIN)/dbtool show build/$(PRESET)/demo-seed-file/COMPANY.DB ZR 7000
+	$(BIN)/dbtool show build/$(PRESET)/demo-seed-file/COMPANY.DB INVENTORY SB-2950
+	$(BIN)/dbtool show build/$(PRESET)/demo-seed-file/COMPANY.DB SEEDLOT L601
+	$(BIN)/dbtool verify build/$(PRESET)/demo-seed-file/COMPANY.DB
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 	$(BIN)/ombrix --company demo --script tools/demo/contact.script
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/resize.script

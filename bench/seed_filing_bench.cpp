@@ -1,17 +1,20 @@
 // Filing seed orders: 10,000 three-line orders through `file` (orders per second, and the time
-// until the screen may go on), a line drawn from a contract order of 500 lines whose last line is
-// the only match, and adding a link to an item that names 10,000 orders. Times itself; prints
-// milliseconds.
+// until the screen may go on), the same 10,000 filed by two stations at once (5,000 each, two
+// processes of this program on one company), a line drawn from a contract order of 500 lines
+// whose last line is the only match, and adding a link to an item that names 10,000 orders. Times
+// itself; prints milliseconds.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "bench/seed_bench_task.h"
 #include "common/seed_order_records.h"
+#include "platform/error/transcript.h"
 #include "platform/field/field.h"
 #include "record/records.h"
 #include "seed_orders/filing.h"
 #include "seed_orders/link_lists.h"
-#include "platform/error/transcript.h"
 #include "seed_orders/seed_order.h"
 
 namespace {
@@ -36,17 +39,10 @@ void type_lines(const work_block& block, int lines, dma contract = 0) {
   }
 }
 
-}  // namespace
-
-int main() {
-  const std::string company = make_company();
-  PWS& task = order_task(company);
-  work_block& block = *block_of(task);
-  const int db = task.dataset;
-
+// Files `count` orders on the task; the milliseconds until the screen could go on, summed.
+double file_orders(work_block& block, int count) {
   double until_done = 0;
-  const auto all = clock_type::now();
-  for (int n = 0; n < order_count; ++n) {
+  for (int n = 0; n < count; ++n) {
     type_lines(block, lines_per_order);
     block.entry_made = 1;
     const auto one = clock_type::now();
@@ -54,10 +50,45 @@ int main() {
     until_done += milliseconds_since(one);
   }
   block.events->busy.wait(manual_event::forever);
+  return until_done;
+}
+
+// Two stations, each this program with "--station COMPANY COUNT", started together.
+void two_stations(const char* program) {
+  const std::string company = make_company();
+  const std::string command =
+      std::string(program) + " --station " + company + " " + std::to_string(order_count / 2);
+  const auto all = clock_type::now();
+  std::FILE* const first = popen(command.c_str(), "r");
+  std::FILE* const second = popen(command.c_str(), "r");
+  if (!first || !second || pclose(first) != 0 || pclose(second) != 0) std::abort();
+  const double filing_ms = milliseconds_since(all);
+  std::printf("file, %d orders of %d lines on two stations at once: %.0f ms, %.0f orders/s\n",
+              order_count, lines_per_order, filing_ms, order_count * 1000.0 / filing_ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--station") {
+    PWS& task = order_task(argv[2]);
+    file_orders(*block_of(task), std::atoi(argv[3]));
+    error::take_transcript();
+    quit();
+    return 0;
+  }
+  const std::string company = make_company();
+  PWS& task = order_task(company);
+  work_block& block = *block_of(task);
+  const int db = task.dataset;
+
+  const auto all = clock_type::now();
+  const double until_done = file_orders(block, order_count);
   const double filing_ms = milliseconds_since(all);
   std::printf("file, %d orders of %d lines: %.0f ms, %.0f orders/s, %.3f ms to done each\n",
               order_count, lines_per_order, filing_ms, order_count * 1000.0 / filing_ms,
               until_done / order_count);
+  two_stations(argv[0]);
 
   // A contract order of 500 lines of another class but the last.
   buf_block* const contract = record::rcalc(db, order_file(db));
@@ -75,8 +106,7 @@ int main() {
   const auto draw = clock_type::now();
   file();
   block.events->busy.wait(manual_event::forever);
-  std::printf("a draw over %d contract lines: %.1f ms\n", contract_lines,
-              milliseconds_since(draw));
+  std::printf("a draw over %d contract lines: %.1f ms\n", contract_lines, milliseconds_since(draw));
 
   const unique_buf item(record::rctmp());
   for (int k = 1; k <= link_count; ++k) field::fld_put_num(item.get(), 2, k, 2 * k + 4096);

@@ -204,7 +204,7 @@ inline constexpr int parent = 14;       // the same field: the lot a lot came fr
 inline constexpr int germination = 12;      // text: percent x 100
 inline constexpr int purity = 13;           // text: percent x 100
 inline constexpr int test_date = 14;        // text
-inline constexpr int unit_weight = 20;      // text: pounds of one unit, ten-thousandths
+inline constexpr int unit_weight = 20;      // text: pounds of one unit, a decimal ("50")
 inline constexpr int seeds_per_pound = 21;  // text: a whole number
 // Per occurrence k: the weeds of the prohibited-weeds check.
 inline constexpr int weed_name = 46;
@@ -283,6 +283,10 @@ inline constexpr int unit_text2 = 28;
 inline constexpr int discount_types = 21;  // text
 inline constexpr int category = 26;        // text: as the look-ups read it
 inline constexpr int licence_code = 56;    // text: TRA
+// What the pallet list reads: the units of the item on one pallet, and the units a unit of the
+// order counts for (1 when empty); both whole numbers.
+inline constexpr int pallet_units = 75;
+inline constexpr int unit_size = 76;
 inline constexpr int tax_rate = -8;        // 4 bytes: ten-thousandths of a percent; 0 none
 // The item's price data, taken for a lot that has none: codes, breaks and prices as a lot's.
 inline constexpr int price_codes = 8;

@@ -43,6 +43,7 @@ inline constexpr task_flag page_mode{&PWS::flag_word_0, 0x400000};  // 23 and 24
 inline constexpr task_flag select_syslib_on_return{&PWS::flag_word_0, 0x1000};
 inline constexpr task_flag mods_running{&PWS::flag_word_0, 0x20000000};
 inline constexpr task_flag data_changed{&PWS::flag_word_0, 0x80000000};
+inline constexpr task_flag multiple_currencies{&PWS::flag_word_6, 0x400000};
 inline constexpr task_flag restart_screen{&PWS::flag_word_1, 0x4};
 // A handler forbids GO and LOGIN at the Task prompt.
 inline constexpr task_flag no_restart{&PWS::flag_word_1, 0x10000000};

@@ -61,11 +61,12 @@ uint32_t number_value(std::string_view number) {
 }
 
 bool advance_counter(int db, std::string_view file_code, std::string_view counter_code,
-                     std::string_view station, std::string_view filed, std::string_view counter) {
+                     std::string_view station, std::string_view filed, std::string_view counter,
+                     int mode) {
   if (filed.empty() || number_value(filed) - number_value(counter) >= counter_reach) return true;
   std::string next(filed);
   if (!acctutil::next_number(next)) return true;  // a number without digits moves no counter
-  return docnumber::store_doc_number(db, file_code, counter_code, 0, station, next);
+  return docnumber::store_doc_number(db, file_code, counter_code, mode, station, next);
 }
 
 }  // namespace sales

@@ -35,10 +35,12 @@ std::string reassigned_notice(std::string_view typed, std::string_view assigned)
 // Moves the counter past a filed number: only when the filed number's value lies less than
 // `counter_reach` above the counter's (as an unsigned 32-bit difference, so that a number below
 // the counter leaves it). The counter then holds the filed number raised by one. False when the
-// counter should have moved and could not.
+// counter should have moved and could not. `mode` is the counter's own (a quotation counter has
+// one).
 inline constexpr uint32_t counter_reach = 100;
 bool advance_counter(int db, std::string_view file_code, std::string_view counter_code,
-                     std::string_view station, std::string_view filed, std::string_view counter);
+                     std::string_view station, std::string_view filed, std::string_view counter,
+                     int mode = 0);
 
 // The value of the digits of a number text, read as the counter reads them ("P0099" is 99).
 uint32_t number_value(std::string_view number);

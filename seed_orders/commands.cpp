@@ -162,11 +162,8 @@ void delet() {
               record::rcdel(db, b.loaded_order);
     if (written) b.loaded_order = nullptr;  // the deletion freed it
   }
-  if (written) {
-    record::end_delayed_write();
-  } else {
-    record::abort_delayed_write();
-  }
+  if (!written) record::abort_delayed_write();
+  record::end_delayed_write();  // a group given up is closed too
   drop_loaded_order(t, b);
   b.order_changed = 0;
   new_order(t, db);

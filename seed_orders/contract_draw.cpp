@@ -15,17 +15,6 @@ namespace seed_orders {
 namespace {
 
 constexpr int64_t one = 10'000;
-constexpr int lots_failed = 1, classes_failed = 4;
-
-bool lots_related(int db, dma a, dma b) {
-  if (a == b) return true;
-  if (!a || !b) return false;
-  for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-    const unique_buf lot(record::rcred(db, from));
-    if (lot && field::fld_num(lot.get(), seed_lot::related_lot, 1) == to) return true;
-  }
-  return false;
-}
 
 drawn_line line_of(buf_block* order, int k) {
   drawn_line line;
@@ -34,20 +23,15 @@ drawn_line line_of(buf_block* order, int k) {
   line.quantity = quantity_value(field::fld_text(order, seed_order::quantity, k)).value_or(one);
   line.unit = field::fld_text(order, seed_order::unit, k);
   line.description = field::fld_text(order, seed_order::description, k);
+  line.variety = field::fld_text(order, seed_order::origin, k);
   line.line_class = field::fld_text(order, seed_order::line_class, k);
   line.start_id = text::text_to_long(field::fld_text(order, seed_order::contract_line, k));
   return line;
 }
 
-// The name of the first open quantity of the contract order that is no number; empty when all are.
-bool open_quantities_are_numbers(buf_block* contract) {
-  const int lines = contract_lines(contract);
-  for (int j = 1; j <= lines; ++j) {
-    const std::string open =
-        field::fld_text(contract, seed_order::contract_order::open_quantity, j);
-    if (!open.empty() && !quantity_value(open)) return false;
-  }
-  return true;
+int64_t open_of(buf_block* contract, int j) {
+  const std::string open = field::fld_text(contract, seed_order::contract_order::open_quantity, j);
+  return open.empty() ? one : quantity_value(open).value_or(0);
 }
 
 struct draw {
@@ -58,9 +42,7 @@ struct draw {
 
   // Takes from line j; `overdraw` lets its open quantity go below zero.
   void from(int j, bool overdraw) {
-    const std::string open_text =
-        field::fld_text(contract, seed_order::contract_order::open_quantity, j);
-    int64_t open = open_text.empty() ? one : quantity_value(open_text).value_or(0);
+    int64_t open = open_of(contract, j);
     if (open <= 0 && !overdraw) return;
     const std::string unit = field::fld_text(contract, seed_order::unit, j);
     const dma conversion_lot = line.lot ? line.lot : line.item;
@@ -72,43 +54,21 @@ struct draw {
     }
     field::fld_put(contract, seed_order::contract_order::open_quantity, j, quantity_text(open));
   }
-
-  // One pass from `start` (1 the first line); the first failure goes into `failure`.
-  void pass(int start, relaxed relax, int& failure) {
-    const int lines = contract_lines(contract);
-    for (int j = start; j <= lines && left > 0; ++j) {
-      if (line_matches(db, contract, j, line, relax, failure)) from(j, false);
-    }
-  }
 };
 
-std::string item_number(int db, dma item) {
-  const unique_buf record(record::rcred(db, item));
-  return record ? field::fld_text(record.get(), seed_item::number, 1) : std::string();
-}
-
-// Draws line k from the contract order; false when the contract order cannot be drawn from.
-void draw_line(int db, buf_block* contract, buf_block* order, int k) {
+// Draws line k from the contract order: the stages, then, for what is still asked, the message
+// and the overdraw of the first matching line.
+void draw_line(const work_block& pass, int db, buf_block* contract, buf_block* order, int k) {
   draw d{db, contract, line_of(order, k), 0};
   d.left = d.line.quantity;
-  int start = d.line.start_id ? line_with_id(contract, d.line.start_id) : 0;
-  if (start && field::fld_num(contract, seed_order::item, start) != d.line.item) start = 0;
+  match_steps steps;
+  steps.take = [&](int j) { d.from(j, false); };
+  steps.satisfied = [&] { return d.left <= 0; };
+  steps.may_offer = [&](int j) { return open_of(contract, j) > 0; };
   relaxed relax;
-  for (;;) {
-    int failure = 0;
-    d.pass(start ? start : 1, relax, failure);
-    if (d.left <= 0) return;
-    if (failure == lots_failed && !relax.lots) {
-      relax.lots = true;
-    } else if (failure == classes_failed && !relax.classes) {
-      relax.classes = true;
-    } else if (start) {
-      start = 0;
-    } else {
-      break;
-    }
-  }
-  std::string named = item_number(db, d.line.item);
+  if (match_stages(db, contract, d.line, !pass.settings.no_specie_match, steps, relax)) return;
+  const unique_buf item(record::rcred(db, d.line.item));
+  std::string named = item ? field::fld_text(item.get(), seed_item::number, 1) : std::string();
   if (d.line.lot) {
     const unique_buf lot(record::rcred(db, d.line.lot));
     if (lot) named += "." + field::fld_text(lot.get(), seed_lot::number, 1);
@@ -116,7 +76,7 @@ void draw_line(int db, buf_block* contract, buf_block* order, int k) {
   error::msg_show(filing_refusal_flags,
                   text::join("Quantity of ", named, " on order greater than contract"));
   const int lines = contract_lines(contract);
-  int ignored = 0;
+  int ignored = failed::nothing;
   for (int j = 1; j <= lines; ++j) {
     if (line_matches(db, contract, j, d.line, relax, ignored)) {
       d.from(j, true);
@@ -138,44 +98,7 @@ bool used_up(buf_block* contract) {
 
 }  // namespace
 
-int contract_lines(buf_block* contract) {
-  int j = 1;
-  while (field::fld_num(contract, seed_order::item, j) ||
-         !field::fld_text(contract, seed_order::description, j).empty()) {
-    ++j;
-  }
-  return j - 1;
-}
-
-int line_with_id(buf_block* contract, int64_t id) {
-  const int lines = contract_lines(contract);
-  for (int j = 1; j <= lines; ++j) {
-    if (text::text_to_long(field::fld_text(contract, seed_order::line_id, j)) == id) return j;
-  }
-  return 0;
-}
-
-bool line_matches(int db, buf_block* contract, int j, const drawn_line& line, relaxed relax,
-                  int& failure) {
-  const dma item = field::fld_num(contract, seed_order::item, j);
-  if (item != line.item) return false;
-  const dma lot = field::fld_num(contract, seed_order::lot, j);
-  if (!relax.lots && !lots_related(db, lot, line.lot)) {
-    if (!failure) failure = lots_failed;
-    return false;
-  }
-  if (!line.item && !line.lot &&
-      field::fld_text(contract, seed_order::description, j) != line.description) {
-    return false;
-  }
-  if (!relax.classes && field::fld_text(contract, seed_order::line_class, j) != line.line_class) {
-    if (!failure) failure = classes_failed;
-    return false;
-  }
-  return true;
-}
-
-void draw_from_contract_orders(const work_block&, int db, buf_block* target, dma, int lines) {
+void draw_from_contract_orders(const work_block& pass, int db, buf_block* target, dma, int lines) {
   const int order_file_number = order_file(db);
   const std::string status = field::fld_text(target, seed_order::status, 1);
   for (int k = 1; k <= lines; ++k) {
@@ -186,16 +109,13 @@ void draw_from_contract_orders(const work_block&, int db, buf_block* target, dma
     const std::string contract_status = field::fld_text(contract, seed_order::status, 1);
     const bool is_contract = has_letter(contract_status, seed_order::letter::contract_order);
     if (is_contract && !open_quantities_are_numbers(contract)) {
-      error::msg_show(
-          filing_refusal_flags,
-          text::join("Contract order ", field::fld_text(contract, seed_order::number, 1),
-                     " holds an open quantity that is no number; it was passed over"));
+      tell_damaged_contract(contract);
       basecore::buf_free(contract);
       continue;
     }
     bool stays_open = !is_contract;
     if (is_contract) {
-      draw_line(db, contract, target, k);
+      draw_line(pass, db, contract, target, k);
       stays_open = !used_up(contract);
     }
     const bool never_closes = has_letter(status, seed_order::letter::never_closes);

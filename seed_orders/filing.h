@@ -56,12 +56,44 @@ bool offer_unfiled_order(PWS& task, work_block& block);
 // cursor placed).
 int check_before_filing(PWS& task, int db);
 
+// The screen's data record as the clerk typed it (what a pass that fails after `done` offers
+// back) and as the pass files it: PLS lines in PLS figures and, with several currencies, the
+// amounts in the home currency. The screen is left as it was. `as_filed` is null when a PLS
+// figure is no number or does not fit (`bad_line` names the line) or no copy could be had.
+struct filed_records {
+  unique_buf as_typed;
+  unique_buf as_filed;
+};
+filed_records filed_snapshot(PWS& task, const work_block& block, int db, int& bad_line);
+
 // The routine of the filing thread, one per work space.
 void filing_thread(PWS* task, filing_state* state);
 
 // For tests: runs in the filing thread right after it let the screen go on (`done`), before the
 // postings; null runs nothing.
 void set_after_done_hook(std::function<void()> hook);
+
+// For tests: runs each pass of the filing thread inside `wrapper`, on that thread (so that what
+// the wrapper sets for its thread holds for the pass); null runs the passes as they are.
+using pass_wrapper = std::function<void(const std::function<void()>& pass)>;
+void set_pass_wrapper(pass_wrapper wrapper);
+
+// The filing lock of the data set's orders: a record lock on 8 x (the order file's number) + 1016,
+// which serialises the numbering of orders, and of their pallet tags, between tasks and
+// stations.
+int64_t filing_lock_key(int db);
+class filing_lock {
+ public:
+  explicit filing_lock(int db);
+  ~filing_lock();
+  filing_lock(const filing_lock&) = delete;
+  filing_lock& operator=(const filing_lock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int db_;
+  bool held_;
+};
 
 // Posting and its reverse, on a copy of the work block (`pass`) and a snapshot of the screen
 // (`source`; null is the screen's data record itself).

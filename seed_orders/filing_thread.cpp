@@ -11,6 +11,7 @@
 #include "platform/basecore/trace.h"
 #include "platform/docnumber/docnumber.h"
 #include "platform/error/messages.h"
+#include "platform/exchange/exchange.h"
 #include "platform/field/field.h"
 #include "platform/index/index.h"
 #include "platform/string/text.h"
@@ -28,17 +29,18 @@ namespace seed_orders {
 namespace {
 
 constexpr uint16_t filing_routine_id = 253;
+constexpr int order_counter_mode = 0;
+constexpr int quotation_counter_mode = 2;
 constexpr uint32_t refile_question_flags = 0xC20;
 constexpr uint32_t redisplay_value = 0x2000;
 constexpr uint16_t key_waits_for_postings = 336;
-constexpr int64_t filing_lock_base = 1016;
-constexpr int64_t filing_lock_step = 8;
 constexpr uint32_t written_by_filing = 0x100000;
 constexpr size_t notice_limit = 199;
 constexpr task_flag filing_write{&PWS::flag_word_0, written_by_filing};
 
 std::mutex hook_lock;
 std::function<void()> after_done_hook;
+pass_wrapper wrapper_of_passes;
 
 void run_after_done_hook() {
   std::function<void()> hook;
@@ -53,8 +55,6 @@ uint16_t load_word(const uint16_t& word) {
   return std::atomic_ref(const_cast<uint16_t&>(word)).load();
 }
 void store_word(uint16_t& word, uint16_t value) { std::atomic_ref(word).store(value); }
-
-int64_t filing_lock_key(int db) { return filing_lock_step * order_file(db) + filing_lock_base; }
 
 // A copy of a stored record that keeps its file number, for the change log.
 unique_buf image_of(buf_block* stored) {
@@ -79,16 +79,22 @@ bool pass_may_ask(const work_block& block) {
   return false;
 }
 
-// The counter's proposal before the number is used; a quotation asks its own counter first.
-std::string counter_proposal(int db, const work_block& block) {
+// The counter's proposal before the number is used, and the counter's mode: a quotation asks its
+// own counter (mode 2) first, and moves it when that gave a number.
+struct counter_proposal {
+  std::string number;
+  int mode = order_counter_mode;
+};
+counter_proposal propose_number(int db, const work_block& block) {
   const std::string station = gbl().station_text.get();
   if (block.quotation_mode) {
-    std::string quoted = docnumber::next_doc_number(db, seed_order::counter_file,
-                                                    seed_order::counter_code, 2, station);
-    if (!quoted.empty()) return quoted;
+    std::string quoted = docnumber::next_doc_number(
+        db, seed_order::counter_file, seed_order::counter_code, quotation_counter_mode, station);
+    if (!quoted.empty()) return {std::move(quoted), quotation_counter_mode};
   }
-  return docnumber::next_doc_number(db, seed_order::counter_file, seed_order::counter_code, 0,
-                                    station);
+  return {docnumber::next_doc_number(db, seed_order::counter_file, seed_order::counter_code,
+                                     order_counter_mode, station),
+          order_counter_mode};
 }
 
 // What one pass holds from the order's first write to its end.
@@ -101,6 +107,7 @@ struct pass_state {
   unique_buf stored;    // the order's record, taken out of `loaded_order`
   unique_buf before;    // the stored order as it was, for the change log
   unique_buf snapshot;  // the screen's data record as it was filed
+  unique_buf as_typed;  // the same as the clerk typed it, offered back when the pass fails
   std::string number;
   bool after_done = false;  // the screen has gone on
   bool done_given = false;
@@ -121,6 +128,13 @@ struct pass_state {
   }
 };
 
+constexpr char writes_refused[] = "its writes were refused";
+
+void tell_not_filed(std::string_view number, std::string_view reason) {
+  error::msg_show(filing_refusal_flags,
+                  text::join("Order ", number, " was not filed: ", reason, "."));
+}
+
 void put_mode(PWS& task, const work_block& block, std::string_view text) {
   put_slot(block, mode, text);
   show_slot(task, block, mode, redisplay_value);
@@ -137,6 +151,10 @@ bool number_and_write(pass_state& pass) {
   if (refiling && (gbl().option_bits.bits() & refile_question) &&
       !error::msg_ask(refile_question_flags, "You've altered this record - refile anyway", 0, 0)) {
     put_mode(task, block, "Change:");
+    return false;
+  }
+  if (has_flag(task, multiple_currencies) &&
+      !exchange::currency_check(db, text::text_to_date(slot_text(block, od)))) {
     return false;
   }
   release_contract_order(db, slot_link(block, cc));
@@ -173,9 +191,11 @@ bool number_and_write(pass_state& pass) {
     block.loaded_order = record::rcalc(db, order_file(db));
     if (!block.loaded_order) return false;
     block.existing_order = 0;
-    const std::string counter = counter_proposal(db, block);
+    const counter_proposal counter = propose_number(db, block);
     if (!sales::advance_counter(db, seed_order::counter_file, seed_order::counter_code,
-                                gbl().station_text.get(), pass.number, counter)) {
+                                gbl().station_text.get(), pass.number, counter.number,
+                                counter.mode)) {
+      tell_not_filed(pass.number, writes_refused);
       return false;
     }
   }
@@ -183,7 +203,10 @@ bool number_and_write(pass_state& pass) {
   set_flag(task, filing_write);
   const dma address = record::rcwrt(db, block.loaded_order);
   clear_flag(task, filing_write);
-  if (!address) return false;
+  if (!address) {
+    tell_not_filed(pass.number, writes_refused);
+    return false;
+  }
   block.order_address = address;
   pass.release_lock();
   return true;
@@ -196,11 +219,10 @@ bool screen_waits_for_postings(const PWS& task) {
 }
 
 void keep_unfiled(filing_state* state, pass_state& pass, std::string_view reason) {
-  error::msg_show(filing_refusal_flags,
-                  text::join("Order ", pass.number, " was not filed: ", reason, "."));
+  tell_not_filed(pass.number, reason);
   if (!state) return;
   const std::scoped_lock guard(state->kept_lock);
-  state->kept_snapshot = std::move(pass.snapshot);
+  state->kept_snapshot = std::move(pass.as_typed);
   state->kept_number = pass.number;
 }
 
@@ -229,10 +251,21 @@ void give_up_pass(work_block& block, filing_state* state, pass_state& pass,
   if (pass.after_done) {
     keep_unfiled(state, pass, reason);
   } else {
-    error::msg_show(filing_refusal_flags,
-                    text::join("Order ", pass.number, " was not filed: ", reason, "."));
+    tell_not_filed(pass.number, reason);
     store_word(block.filing_failed, 1);
   }
+}
+
+// A pass that fails while the screen waits: nothing of it stays, the screen keeps the order.
+void fail_before_done(pass_state& pass) {
+  work_block& block = pass.block;
+  pass.give_up();
+  if (block.loaded_order && !block.existing_order) {
+    basecore::buf_free(std::exchange(block.loaded_order, nullptr));
+  }
+  if (!block.existing_order) block.order_address = 0;
+  store_word(block.filing_failed, 1);
+  block.events->done.set();
 }
 
 // One pass. Every way out leaves `done` and `busy` signalled.
@@ -243,19 +276,24 @@ void filing_pass(PWS& task, work_block& block, filing_state* state) {
   pass_state pass{task, block, db};
   if (state) state->screen_released = false;
   if (!number_and_write(pass)) {
-    pass.give_up();
-    if (block.loaded_order && !block.existing_order) {
-      basecore::buf_free(std::exchange(block.loaded_order, nullptr));
-    }
-    if (!block.existing_order) block.order_address = 0;
-    store_word(block.filing_failed, 1);
-    events->done.set();
+    fail_before_done(pass);
     return;
   }
 
   // The snapshot, and the copy of all the pass reads from here on.
-  pass.snapshot.reset(record::rctmp());
-  if (pass.snapshot) record::rccpy(0, pass.snapshot.get());
+  int bad_line = 0;
+  filed_records records = filed_snapshot(task, block, db, bad_line);
+  pass.snapshot = std::move(records.as_filed);
+  pass.as_typed = std::move(records.as_typed);
+  if (!pass.snapshot) {
+    error::msg_show(filing_refusal_flags,
+                    bad_line ? text::join("Line ", bad_line,
+                                          " holds a PLS figure that is no number or too large; "
+                                          "the order was not filed.")
+                             : std::string("The order could not be copied; it was not filed."));
+    fail_before_done(pass);
+    return;
+  }
   const work_block copy = block;
   const dma address = block.order_address;
   const bool refiling = block.existing_order != 0;
@@ -278,11 +316,12 @@ void filing_pass(PWS& task, work_block& block, filing_state* state) {
     give_up_pass(block, state, pass, "a fault stopped its postings");
     throw;
   }
-  if (!written) give_up_pass(block, state, pass, "its writes were refused");
+  if (!written) give_up_pass(block, state, pass, writes_refused);
   // The buffers, and the locks that go with them, are given back before anyone is let go.
   pass.stored.reset();
   pass.before.reset();
   pass.snapshot.reset();
+  pass.as_typed.reset();
   set_posting(block, 0);
   events->done.set();
   events->busy.set();
@@ -293,6 +332,18 @@ void filing_pass(PWS& task, work_block& block, filing_state* state) {
 void set_after_done_hook(std::function<void()> hook) {
   const std::scoped_lock guard(hook_lock);
   after_done_hook = std::move(hook);
+}
+
+void set_pass_wrapper(pass_wrapper wrapper) {
+  const std::scoped_lock guard(hook_lock);
+  wrapper_of_passes = std::move(wrapper);
+}
+
+int64_t filing_lock_key(int db) { return record::lock_key::whole_file(order_file(db)); }
+
+filing_lock::filing_lock(int db) : db_(db), held_(record::rcdlok(db, filing_lock_key(db)) > 0) {}
+filing_lock::~filing_lock() {
+  if (held_) record::rcdunlok(db_, filing_lock_key(db_));
 }
 
 dma posting_of(const work_block& block) {
@@ -313,7 +364,16 @@ void filing_thread(PWS* task, filing_state* state) {
       if (!block->events->go.wait(manual_event::forever)) break;  // the run ends
       block->events->go.reset();
       if (load_word(block->stop_filing)) break;
-      filing_pass(*task, *block, state);
+      pass_wrapper wrapper;
+      {
+        const std::scoped_lock guard(hook_lock);
+        wrapper = wrapper_of_passes;
+      }
+      if (wrapper) {
+        wrapper([&] { filing_pass(*task, *block, state); });
+      } else {
+        filing_pass(*task, *block, state);
+      }
       clear_flag(*task, filing_note_shown);
     }
   } catch (...) {

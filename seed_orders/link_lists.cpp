@@ -88,7 +88,7 @@ glnzb::unit_figures unit_figures_of(int db, dma lot) {
   if (!lot) return {};
   const unique_buf record(record::rcred(db, lot));
   if (!record) return {};
-  return {text::text_to_long(field::fld_text(record.get(), seed_lot::unit_weight, 1)),
+  return {quantity_value(field::fld_text(record.get(), seed_lot::unit_weight, 1)).value_or(0),
           text::text_to_long(field::fld_text(record.get(), seed_lot::seeds_per_pound, 1))};
 }
 

@@ -31,6 +31,7 @@
 #include "screen/prompt/screen_record.h"
 #include "seed_orders/filing.h"
 #include "seed_orders/handlers.h"
+#include "seed_orders/order_fields.h"
 #include "seed_orders/seed_order.h"
 
 namespace seed_orders {
@@ -38,7 +39,7 @@ namespace {
 
 constexpr uint32_t refusal_flags = 0x2000000;
 constexpr char no_edit_right[] = "You have insufficient privileges to edit this record.";
-constexpr char check_mark[] = "{{b=checkmark,w.16,d.08}}";
+constexpr const char* check_mark = pls_picture;
 constexpr size_t header_text_limit = 199, stamp_limit = 11, address_limit = 199;
 constexpr size_t handover_limit = 99, window_title_limit = 40, price_code_limit = 9;
 constexpr size_t mask_limit = 19;

@@ -9,6 +9,19 @@
 #include "seed_orders/link_lists.h"
 
 namespace seed_orders {
+namespace {
+
+void store_pls_marks(buf_block* order) {
+  const int lines = field::fld_count(order, seed_order::pls_mark);
+  for (int line = 1; line <= lines; ++line) {
+    if (field::fld_text(order, seed_order::pls_mark, line) == pls_picture) {
+      field::fld_put(order, seed_order::pls_mark, line, pls_stored);
+    }
+  }
+}
+
+}  // namespace
+
 void store_mapped(const work_block& block, buf_block* order, buf_block* source) {
   for (size_t i = 0; i < block.map_count; ++i) {
     const uint16_t prompt = block.map_prompts[i];
@@ -17,6 +30,7 @@ void store_mapped(const work_block& block, buf_block* order, buf_block* source) 
     if (text.empty()) continue;
     // WVL comes after WV in the map: its text replaces WV's.
     field::fld_put(order, block.map_fields[i], 0, text);
+    if (block.map_fields[i] == seed_order::pls_mark) store_pls_marks(order);
   }
 }
 

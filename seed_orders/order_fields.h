@@ -8,12 +8,19 @@
 
 namespace seed_orders {
 
+// The marks of "PL": the screen shows a PLS line with the check-mark picture, which is stored as
+// 'Y'; '.' marks a line whose figures are not converted, on the screen and stored alike.
+inline constexpr char pls_picture[] = "{{b=checkmark,w.16,d.08}}";
+inline constexpr char pls_stored[] = "Y";
+inline constexpr char unconverted_mark[] = ".";
+
 // Each reads the prompts from `source`, a snapshot of the screen's data record, or from the screen
 // itself when it is null.
 
 // Each mapped prompt's whole text into its text field when the prompt is not empty (field 56:
 // "WV", then "WVL" over it when that is not empty). A prompt that is empty leaves the field as it
 // is, so a refiled order's record is cleared first and an un-voided one keeps what it had.
+// "PL" is stored as its mark: the picture as 'Y', any other text as it is.
 void store_mapped(const work_block& block, buf_block* order, buf_block* source = nullptr);
 
 // The dates of OD, SD, DD and DDT into header values -2, -4, -6 and -12, each only when its prompt

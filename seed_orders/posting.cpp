@@ -6,6 +6,7 @@
 #include "common/gbl.h"
 #include "common/seed_order_records.h"
 #include "platform/_glnget/glnget.h"
+#include "platform/acctutil/acctutil.h"
 #include "platform/basecore/object_table.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
@@ -18,6 +19,7 @@
 #include "seed_orders/handlers.h"
 #include "seed_orders/link_lists.h"
 #include "seed_orders/order_fields.h"
+#include "seed_orders/pallet_list.h"
 #include "seed_orders/seed_order.h"
 
 namespace seed_orders {
@@ -217,6 +219,10 @@ void post_order(const work_block& pass, int db, buf_block* source, buf_block* ta
     apply_contract_quantities(pass, db, record_drawing, target, address);
   }
   store_pls_factors(db, target, lines);
+  if (!source_text(pass, source, static_cast<slot>(slot_of_code("PT"))).empty() &&
+      acctutil::site_is("TOLVENMAR")) {
+    post_pallet_tags(pass, db, source, target);
+  }
   store_contracts(pass, db, source, target, address);
 }
 

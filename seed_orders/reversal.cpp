@@ -50,8 +50,9 @@ void write_if(int db, buf_block* record, bool changed) {
   }
 }
 
-// Gives line k's quantity back to the matching lines of the contract order.
-void give_back_line(int db, buf_block* contract, buf_block* order, int k) {
+// Gives line k's quantity back to the matching lines of the contract order, each up to what it
+// contracted; what no line can take is dropped.
+void give_back_line(const work_block& pass, int db, buf_block* contract, buf_block* order, int k) {
   drawn_line line;
   line.item = field::fld_num(order, seed_order::item, k);
   line.lot = field::fld_num(order, seed_order::lot, k);
@@ -60,48 +61,41 @@ void give_back_line(int db, buf_block* contract, buf_block* order, int k) {
   line.quantity = quantity_value(field::fld_text(order, seed_order::quantity, k)).value_or(one);
   line.unit = field::fld_text(order, seed_order::unit, k);
   if (line.unit.empty()) line.unit = "L";
+  line.variety = field::fld_text(order, seed_order::origin, k);
   line.line_class = field::fld_text(order, seed_order::line_class, k);
   line.start_id = text::text_to_long(field::fld_text(order, seed_order::contract_line, k));
   const dma conversion_record =
       line.lot ? line.lot : field::fld_num(order, seed_order::line_account, k);
 
+  const auto open_of = [&](int j) {
+    const std::string open =
+        field::fld_text(contract, seed_order::contract_order::open_quantity, j);
+    return open.empty() ? one : quantity_value(open).value_or(0);
+  };
+  const auto contracted_of = [&](int j) {
+    return quantity_value(field::fld_text(contract, seed_order::contracted_quantity, j))
+        .value_or(0);
+  };
   int64_t left = line.quantity;
-  int start = line.start_id ? line_with_id(contract, line.start_id) : 0;
+  match_steps steps;
+  steps.passed_over = [&](int j) {
+    return field::fld_text(contract, seed_order::line_code, j).find('C') != std::string::npos;
+  };
+  steps.take = [&](int j) {
+    const std::string unit = field::fld_text(contract, seed_order::unit, j);
+    const int64_t contracted = contracted_of(j);
+    int64_t now = open_of(j) + convert_quantity(db, left, line.unit, unit, conversion_record);
+    left = 0;
+    if (now > contracted) {
+      left = convert_quantity(db, now - contracted, unit, line.unit, conversion_record);
+      now = contracted;
+    }
+    field::fld_put(contract, seed_order::contract_order::open_quantity, j, quantity_text(now));
+  };
+  steps.satisfied = [&] { return left <= 0; };
+  steps.may_offer = [&](int j) { return contracted_of(j) > open_of(j); };
   relaxed relax;
-  for (;;) {
-    int failure = 0;
-    const int lines = contract_lines(contract);
-    for (int j = start ? start : 1; j <= lines && left > 0; ++j) {
-      if (field::fld_text(contract, seed_order::line_code, j).find('C') != std::string::npos) {
-        continue;
-      }
-      if (!line_matches(db, contract, j, line, relax, failure)) continue;
-      const std::string unit = field::fld_text(contract, seed_order::unit, j);
-      const int64_t given = convert_quantity(db, left, line.unit, unit, conversion_record);
-      const std::string open_text =
-          field::fld_text(contract, seed_order::contract_order::open_quantity, j);
-      const int64_t open = open_text.empty() ? one : quantity_value(open_text).value_or(0);
-      const int64_t contracted =
-          quantity_value(field::fld_text(contract, seed_order::contracted_quantity, j)).value_or(0);
-      int64_t now = open + given;
-      left = 0;
-      if (now > contracted) {
-        left = convert_quantity(db, now - contracted, unit, line.unit, conversion_record);
-        now = contracted;
-      }
-      field::fld_put(contract, seed_order::contract_order::open_quantity, j, quantity_text(now));
-    }
-    if (left <= 0) return;
-    if (failure == 1 && !relax.lots) {
-      relax.lots = true;
-    } else if (failure == 4 && !relax.classes) {
-      relax.classes = true;
-    } else if (start) {
-      start = 0;
-    } else {
-      return;  // what cannot be placed is dropped
-    }
-  }
+  match_stages(db, contract, line, !pass.settings.no_specie_match, steps, relax);
 }
 
 // Whether some line of the contract order with the same record in `field` has a whole quantity
@@ -188,14 +182,24 @@ void unlink_order_items(int db, buf_block* stored, dma address) {
   }
 }
 
-void apply_contract_quantities(const work_block&, int db, int mode, buf_block* order, dma address) {
+void apply_contract_quantities(const work_block& pass, int db, int mode, buf_block* order,
+                               dma address) {
   const int count = field::fld_count_num(order, seed_order::contract_orders);
   for (int k = 1; k <= count; ++k) {
     const dma source = field::fld_num(order, seed_order::contract_orders, k);
     if (!source) continue;
     buf_block* const contract = record::rcredlf(db, source, order_file(db));
     if (!contract) continue;
-    if (mode == give_back) give_back_line(db, contract, order, k);
+    // A contract order with an open quantity that is no number is left as it is (the draw has
+    // told of it; the give-back tells here).
+    if (has_letter(field::fld_text(contract, seed_order::status, 1),
+                   seed_order::letter::contract_order) &&
+        !open_quantities_are_numbers(contract)) {
+      if (mode == give_back) tell_damaged_contract(contract);
+      basecore::buf_free(contract);
+      continue;
+    }
+    if (mode == give_back) give_back_line(pass, db, contract, order, k);
     relink_contract(db, contract, source, mode);
     if (mode == give_back) {
       field::fld_put(contract, seed_order::status, 1,

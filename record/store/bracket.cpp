@@ -64,8 +64,23 @@ struct group {
   std::vector<joined_database> databases;
 };
 
+// A group belongs to a task on one thread: a task whose work space another thread serves too (the
+// seed orders' filing thread) has a group on each, and neither thread sees the other's, so that
+// the screen's dispatcher never takes a group that the other thread still writes in.
+struct group_owner {
+  const PWS* task;
+  std::thread::id thread;
+  bool operator==(const group_owner&) const = default;
+};
+struct group_owner_hash {
+  size_t operator()(const group_owner& owner) const {
+    return std::hash<const PWS*>()(owner.task) ^ (std::hash<std::thread::id>()(owner.thread) << 1);
+  }
+};
+group_owner owner_of(const PWS& task) { return {&task, std::this_thread::get_id()}; }
+
 std::mutex groups_lock;
-std::unordered_map<const PWS*, group> groups;  // a task's group is used on its own thread only
+std::unordered_map<group_owner, group, group_owner_hash> groups;  // each used on its thread only
 // The task whose group holds the own slot of each database: the turn keeps every other task out,
 // but the screens of one line share their locks, and one slot has room for one group.
 std::array<const PWS*, slot_count> slot_users{};
@@ -73,7 +88,7 @@ std::atomic<uint64_t> group_numbers{1};
 
 group* group_of(const PWS& task) {
   const std::scoped_lock guard(groups_lock);
-  const auto found = groups.find(&task);
+  const auto found = groups.find(owner_of(task));
   return found == groups.end() ? nullptr : &found->second;
 }
 
@@ -391,7 +406,7 @@ void start_delayed_write() {
   group* open = nullptr;
   {
     const std::scoped_lock guard(groups_lock);
-    open = &groups[task];
+    open = &groups[owner_of(*task)];
   }
   if (open->depth++ > 0) return;
   open->failed = false;
@@ -417,7 +432,7 @@ bool end_delayed_write() {
     give_up(*open);
   }
   const std::scoped_lock guard(groups_lock);
-  groups.erase(task);
+  groups.erase(owner_of(*task));
   return done;
 }
 
