@@ -81,9 +81,10 @@ group_owner owner_of(const PWS& task) { return {&task, std::this_thread::get_id(
 
 std::mutex groups_lock;
 std::unordered_map<group_owner, group, group_owner_hash> groups;  // each used on its thread only
-// The task whose group holds the own slot of each database: the turn keeps every other task out,
-// but the screens of one line share their locks, and one slot has room for one group.
-std::array<const PWS*, slot_count> slot_users{};
+// The group that holds the own slot of each database (no task: none): the turn keeps every other
+// line out, but the screens of one line share their locks, and a task's filing thread shares its
+// task's, while one slot has room for one group's images.
+std::array<group_owner, slot_count> slot_users{};
 std::atomic<uint64_t> group_numbers{1};
 
 group* group_of(const PWS& task) {
@@ -136,7 +137,7 @@ bool take_turn(int db, std::chrono::milliseconds patience) {
 void leave(joined_database& joined) {
   {
     const std::scoped_lock guard(groups_lock);
-    slot_users[joined.db] = nullptr;
+    slot_users[joined.db] = {};
   }
   os::set_length(joined.images, 0);
   sync(joined.images);
@@ -162,21 +163,22 @@ joined_database* join(group& open, int db) {
     return nullptr;
   }
   PWS* const task = find_pws();
+  const group_owner me = task ? owner_of(*task) : group_owner{};
   {
     // The turn keeps out every task but the screens of this one's line, which share its locks.
     const std::scoped_lock guard(groups_lock);
-    if (slot_users[db] && slot_users[db] != task) {
+    if (slot_users[db].task && slot_users[db] != me) {
       open.failed = true;
       release_turn(db);
       report(msg_flags::structure_fault,
              "Another screen of this station is filing in this database; nothing was filed");
       return nullptr;
     }
-    slot_users[db] = task;
+    slot_users[db] = me;
   }
   const auto release_slot = [&] {
     const std::scoped_lock guard(groups_lock);
-    slot_users[db] = nullptr;
+    slot_users[db] = {};
   };
   undo_dead_brackets(db);  // what a filing that died left, now that nobody else is filing
 
@@ -243,7 +245,7 @@ void give_up(group& open) {
       os::close(joined->images);
       release_turn(joined->db);
       const std::scoped_lock guard(groups_lock);
-      slot_users[joined->db] = nullptr;
+      slot_users[joined->db] = {};
       continue;
     }
     leave(*joined);

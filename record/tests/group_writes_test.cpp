@@ -12,6 +12,7 @@
 #include "record/locks.h"
 #include "record/store/bracket.h"
 #include "record/store/intents.h"
+#include "screen/task/thread_entries.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -134,6 +135,32 @@ TEST_F(GroupWrites, ALockHeldElsewhereGivesTheGroupUp) {
   holder.join();
   EXPECT_EQ(text_of(kept[0]), "alpha");
   EXPECT_THAT(shown(), Contains(HasSubstr("stayed locked by another user; the filing was undone")));
+}
+
+// A task whose work space another thread serves too (a filing thread behind its screen) has a
+// group on each thread. One database's own slot holds one group's images: the second group is
+// refused there, and the first keeps its images and its writes.
+TEST_F(GroupWrites, AnotherThreadOfTheTaskKeepsOutOfTheSlotOfItsOpenGroup) {
+  start_delayed_write();
+  ASSERT_NE(rewrite(kept[0], 1, "alpha-2"), 0);
+  const std::string images_before = read_whole_file(images_file());
+  bool written = true, ended = true;
+  std::thread other([&] {
+    screen::PutPWS(&task);
+    start_delayed_write();
+    written = rewrite(kept[1], 1, "beta-2") != 0;
+    ended = end_delayed_write();
+  });
+  other.join();
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(text_of(kept[1]), "beta");
+  EXPECT_EQ(read_whole_file(images_file()), images_before) << "the open group's images stand";
+  EXPECT_EQ(mark(), stored_intent::bracket_mark);
+  EXPECT_TRUE(end_delayed_write());
+  EXPECT_EQ(text_of(kept[0]), "alpha-2");
+  EXPECT_THAT(shown(), Contains(HasSubstr(
+                           "Another screen of this station is filing in this database; nothing was filed")));
 }
 
 // A station killed inside its group: the system gives its lock on its slot back a moment after the
