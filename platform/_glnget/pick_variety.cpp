@@ -53,6 +53,24 @@ dma find_lot(int db, dma item, std::string_view number) {
   return found;
 }
 
+// A scanned lot's code: the lot of that number of whatever item, the first of the index by lot
+// number and item.
+dma find_lot_by_number(int db, std::string_view number) {
+  const int file = gbl().file_tables[db].of(file_kind::seed_lot).file_number;
+  if (!file || number.empty()) return 0;
+  const unique_buf index(indexes::index_open(db, file, lot_index));
+  const unique_buf probe(record::rcalc(db, file));
+  if (!index || !probe) return 0;
+  field::fld_put(probe.get(), seed_lot::number, 1, number);
+  const auto keys = record::keys_of(probe.get(), index.get());
+  if (!keys || keys->empty()) return 0;
+  index_key key = keys->front();
+  const dma found = record::ixbest(db, index.get(), key);
+  const unique_buf lot(found ? record::rcred(db, found) : nullptr);
+  if (!lot || text::text_upper(field::fld_text(lot.get(), seed_lot::number, 1)) != number) return 0;
+  return found;
+}
+
 variety_choice refuse(PWS* task, std::string_view typed) {
   gbl().lookup_result.set(variety_refused);
   if (task) set_flag(*task, goto_prompt);
@@ -89,6 +107,17 @@ variety_choice pick_variety(uint32_t flags, std::string_view, dma, std::string& 
   variety_choice choice;
   std::string item_text = typed, lot_text;
   choice.item = find_item(db, item_text);
+  // ".LOT", as a scanner gives a lot's code: the lot names its item.
+  if (!choice.item && mark == 0) {
+    choice.lot = find_lot_by_number(db, typed.substr(1));
+    if (!choice.lot) return refuse(task, typed);
+    const unique_buf lot(record::rcred(db, choice.lot));
+    choice.item = lot ? field::fld_num(lot.get(), seed_lot::item, 1) : 0;
+    if (!choice.item) return refuse(task, typed);
+    description = lot ? field::fld_text(lot.get(), 2, 1) : std::string();
+    clear_flag(*task, goto_prompt);
+    return choice;
+  }
   if (!choice.item && mark != std::string::npos) {
     item_text = typed.substr(0, mark);
     lot_text = typed.substr(mark + 1);
