@@ -49,6 +49,10 @@ demo: configure
 	  --script tools/demo/seed_salesman.script
 	OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo-seed --screen ZR \
 	  --script tools/demo/seed_lines.script --png-dir demo-seed
+	OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo-seed --screen ZR \
+	  --script tools/demo/seed_quantities.script
+	$(BIN)/dbtool show demo-seed/COMPANY.DB ZR 7002
+	$(BIN)/dbtool verify demo-seed/COMPANY.DB
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 	$(BIN)/ombrix --company demo --script tools/demo/contact.script
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/resize.script

@@ -17,8 +17,8 @@
 #include "sales/document_flags.h"
 #include "sales/line_moves.h"
 #include "sales/money.h"
-#include "screen/paint/display.h"
 #include "screen/prompt/navigation.h"
+#include "screen/prompt/prompt_api.h"
 #include "seed_orders/line_handlers.h"
 #include "seed_orders/seed_order.h"
 
@@ -124,7 +124,8 @@ void item_discount(PWS& task, buf_block* item) {
     }
     put_line_account(block, db, value, n);
     inserted.push_back(name);
-    if (task.window_dc != dc_handle::none) screen::redisplay();
+    // The lines below moved: the whole screen is shown again.
+    if (task.window_dc != dc_handle::none) screen::prompt(screen::prompt_flag::whole, 0);
     task.cur_line = static_cast<uint16_t>(n);
     if (single) break;
   }

@@ -141,6 +141,8 @@ void pls() {
   const int line = task->cur_line;
   const uint16_t at = task->cur_prompt;
   if (at != 0 && at == prompt_of(block, pl)) {
+    // A line without an item has no basis to switch: the cursor passing over its mark leaves it.
+    if (!slot_link(block, in, line)) return;
     did_it_change();
     const bool to_pls = slot_text(block, pl, line).empty();
     put_slot(block, pl, to_pls ? pls_checkmark : std::string_view(), line);

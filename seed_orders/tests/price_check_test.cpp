@@ -153,6 +153,7 @@ TEST_F(SeedPriceCheck, TheBasisSwitchesAndComesBack) {
       {"A", "9310", "10", "405000", nullptr, nullptr},
       {"H", "9310", "10", "405000", nullptr, nullptr},
   };
+  put_slot_link(wb(), in, find(file_kind::inventory, "SB-2950"), 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.unit) + " " + c.factor);
     put_slot(wb(), um, c.unit, 1);
@@ -181,6 +182,12 @@ TEST_F(SeedPriceCheck, TheBasisSwitchesAndComesBack) {
     }
     shown();
   }
+  // The cursor passing over the mark of a line without an item leaves it.
+  put_slot(wb(), qo, "10", 2);
+  at(pl, 2);
+  pls();
+  EXPECT_EQ(text(pl, 2), "");
+  EXPECT_EQ(text(qo, 2), "10");
 }
 
 TEST(SeedPlsConversions, UnitsAndPoundsUndoEachOther) {

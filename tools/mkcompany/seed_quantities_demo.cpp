@@ -71,8 +71,10 @@ void fill_seed_quantities_demo(int db) {
   // The hybrid asks who buys it, holds to allocations and counts in the 80M corn volume class.
   const dma hybrid = find(db, file_kind::inventory, "CN-8120");
   record_editor::change(db, hybrid).text(seed_item::item_class, "ATH,ALC,VOLCORN80M").write();
-  // C100 may buy it, 50 units of 80M this season; C200 is listed without the authorisation.
+  // C100 may buy it, 50 units of 80M this season, and so may its ship-to S101; C200 is listed
+  // without the authorisation.
   list_item(db, customer_of(db, "C100"), hybrid, "Y", "50", "80M");
+  list_item(db, customer_of(db, "S101"), hybrid, "Y", "", "");
   list_item(db, customer_of(db, "C200"), hybrid, "N", "", "");
 
   // PAST-MIX: a pasture mix of alfalfa at 4.5000 a pound and brome at 2.8000 a pound.
