@@ -197,6 +197,8 @@ bench-seed: configure
 bench-seed-lines: configure
 	cmake --build --preset $(PRESET) --target seed_lines_bench
 	$(BIN)/seed_lines_bench
+	cmake --build --preset $(PRESET) --target seed_volume_bench
+	$(BIN)/seed_volume_bench
 
 bench-post: configure
 	cmake --build --preset $(PRESET) --target post_bench

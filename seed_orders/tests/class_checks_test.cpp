@@ -1,9 +1,12 @@
 // The item class checks of a line: authorised buyers, the customer's allocation and the season's
-// volume of a class.
+// volume of a class; an allocation drawn on by another station's order.
+#include <cstdlib>
+
 #include "common/seed_class_fields.h"
 #include "common/seed_order_records.h"
 #include "seed_orders/line_handlers.h"
 #include "seed_orders/tests/seed_fixture.h"
+#include "tests/support/processes.h"
 
 namespace {
 
@@ -173,6 +176,59 @@ TEST_F(SeedClassChecks, TheFirstVolumeClassOfTheTableWins) {
       EXPECT_THAT(shown(), IsEmpty());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace seed_orders;
+
+// Station B, a process of its own, files an order of 30 CN-8120 for C100 through the screen.
+constexpr char station_b_script[] = R"(expect 0x2c00 "{{c=blue,a=0,s=16}}Miller Family Farms"
+expect 0x2000000 "Customer requires ORGANIC seed when available"
+click NA
+type "C100"
+key Enter
+click QO 1
+type "30"
+key Enter
+click IN 1
+type "CN-8120"
+key Enter
+key F2
+key Esc
+)";
+
+struct SeedAllocationStations : SeedClassChecks {
+  ~SeedAllocationStations() override {
+    unsetenv("OMBRIX_USER");
+    unsetenv("OMBRIX_SEED_EDITION");
+  }
+  program_result station_b_files() {
+    const std::string script = path_of("station_b.script");
+    write_whole_file(script, station_b_script);
+    setenv("OMBRIX_USER", "ANN", 1);  // the user of the test's settings
+    setenv("OMBRIX_SEED_EDITION", "1", 1);
+    return run_program({"ombrix", "--company", company, "--screen", "ZR", "--script", script,
+                        "--timeout", "60"});
+  }
+};
+
+TEST_F(SeedAllocationStations, AnotherStationsOrderCountsOnceItIsStored) {
+  set_classes(hybrid, "ALC");
+  put_slot_link(wb(), na, c100);
+  line(1, hybrid, "30", "80M");
+  // The 4 of order 7000 and these 30 are within C100's 50.
+  check(hybrid);
+  EXPECT_THAT(shown(), IsEmpty());
+
+  const program_result b = station_b_files();
+  ASSERT_EQ(b.status, 0) << b.output;
+  EXPECT_NE(order("7002"), 0);
+  // B's 30 stored: 64 in all.
+  check(hybrid);
+  EXPECT_THAT(shown(), ElementsAre(over_allocation));
 }
 
 }  // namespace
