@@ -62,6 +62,10 @@ struct group {
   int depth = 0;
   bool failed = false;
   std::vector<joined_database> databases;
+  // The thread that opened it. A work space's background thread (a document filing beside its
+  // screen) opens the work space's group on its own thread: the screen thread's handler calls
+  // must neither count nor close it.
+  std::atomic<std::thread::id> owner{};
 };
 
 std::mutex groups_lock;
@@ -370,13 +374,13 @@ void set_group_syncs(bool on) { syncs = on; }
 int delayed_write_depth() {
   PWS* const task = find_pws();
   const group* const open = task ? group_of(*task) : nullptr;
-  return open ? open->depth : 0;
+  return open && open->owner.load() == std::this_thread::get_id() ? open->depth : 0;
 }
 
 void close_delayed_writes(int depth) {
   PWS* const task = find_pws();
   group* const open = task ? group_of(*task) : nullptr;
-  if (!open || open->depth <= depth) return;
+  if (!open || open->owner.load() != std::this_thread::get_id() || open->depth <= depth) return;
   report(msg_flags::structure_fault, "A filing was left unfinished and has been undone");
   open->failed = true;
   open->depth = depth + 1;
@@ -394,6 +398,7 @@ void start_delayed_write() {
     open = &groups[task];
   }
   if (open->depth++ > 0) return;
+  open->owner.store(std::this_thread::get_id());
   open->failed = false;
   const int db = dbselect::current_database();
   if (is_open(db) && slot(db).writable) join(*open, db);
