@@ -77,13 +77,16 @@ TEST_F(SeedPriceCheck, AWayFromTheAmountThePriceIsKeptToTheCent) {
 }
 
 TEST_F(SeedPriceCheck, TheTaxCells) {
+  settings("NONINVTAXRATE = 4\n");
+  start();
+  EXPECT_EQ(wb().settings.non_inventory_rate, 40'000);
   put_slot(wb(), qo, "2", 1);
   put_slot(wb(), up, "1000000", 1);
   put_slot(wb(), vx, "Y", 1);
   at(qo);
   check_below_cost(db);
-  // The rate defaults to the non-inventory rate: the seed rate of the settings stands in for it.
-  EXPECT_EQ(text(vr), std::to_string(wb().settings.non_inventory_rate));
+  // The rate defaults to the non-inventory rate.
+  EXPECT_EQ(text(vr), "40000");
   put_slot(wb(), vr, "72500", 1);
   check_below_cost(db);
   EXPECT_EQ(text(vt), "1450");  // 7.25 percent of 200.00
@@ -188,6 +191,31 @@ TEST_F(SeedPriceCheck, TheBasisSwitchesAndComesBack) {
   pls();
   EXPECT_EQ(text(pl, 2), "");
   EXPECT_EQ(text(qo, 2), "10");
+}
+
+TEST_F(SeedPriceCheck, TheCurrencyCounterpartOnlyWithMoreThanOneCurrency) {
+  settings("EXCHANGE RATE = 2000000\n");
+  const uint16_t amount = prompt(am);
+  const struct {
+    bool multiple;
+    const char* value;
+    const char* before;
+    const char* counterpart;
+  } cases[] = {{false, "15000", "7", "7"}, {true, "15000", "7", "30000"}, {true, "", "7", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    if (c.multiple) {
+      set_flag(task, multiple_currencies);
+    } else {
+      clear_flag(task, multiple_currencies);
+    }
+    field::fld_put(0, amount, 1, c.value);
+    field::fld_put(0, amount + 1, 1, c.before);
+    at(am);
+    StoreCurrency();
+    EXPECT_EQ(field::fld_text(0, amount + 1, 1), c.counterpart);
+  }
+  clear_flag(task, multiple_currencies);
 }
 
 TEST(SeedPlsConversions, UnitsAndPoundsUndoEachOther) {
