@@ -4,6 +4,7 @@
 
 #include "common/seed_class_fields.h"
 #include "common/seed_order_records.h"
+#include "platform/journal/transactions.h"
 #include "seed_orders/line_handlers.h"
 #include "seed_orders/tests/seed_fixture.h"
 #include "tests/support/processes.h"
@@ -149,6 +150,41 @@ TEST_F(SeedClassChecks, TheSeasonVolume) {
   put_slot(wb(), qo, "10", 2);
   check(hybrid, 2);
   EXPECT_THAT(shown(), ElementsAre(notice("12")));  // 10 here and the un-voided 6999's 2
+}
+
+TEST_F(SeedClassChecks, PostedSalesOfTheSeasonCount) {
+  set_classes(hybrid, "VOLCORN80M");
+  const dma c300 = find(file_kind::name, "C300");  // a customer without orders
+  put_slot_link(wb(), na, c300);
+  put_slot(wb(), od, "03/10/2026");
+  line(1, hybrid, "1", "80M");
+  namespace tf = journal::transaction_field;
+  const auto post = [&](dma customer, int64_t kind, const char* date, const char* quantity) {
+    const int invoices = gbl().file_tables[db].of(file_kind::sales_invoice).file_number;
+    unique_buf invoice(record::rcalc(db, invoices));
+    field::fld_put(invoice.get(), 1, 1, "S1");
+    field::fld_put_num(invoice.get(), seed_invoice_line::item, 1, hybrid);
+    field::fld_put(invoice.get(), seed_invoice_line::quantity, 1, quantity);
+    field::fld_put(invoice.get(), seed_invoice_line::unit, 1, "80M");
+    field::fld_put_num(invoice.get(), seed_invoice_line::item, 2, soybean);  // not of the class
+    field::fld_put(invoice.get(), seed_invoice_line::quantity, 2, "100");
+    const dma document = record::rcwrt(db, invoice.get());
+    ASSERT_NE(document, 0);
+    const int transactions = gbl().file_tables[db].of(file_kind::transaction).file_number;
+    unique_buf transaction(record::rcalc(db, transactions));
+    field::fld_put_num(transaction.get(), tf::source_kind, tf::header_width, kind);
+    field::fld_put_num(transaction.get(), tf::date, tf::header_width, text::text_to_date(date));
+    field::fld_put_num(transaction.get(), tf::name_link, 1, customer);
+    field::fld_put_num(transaction.get(), tf::document_link, 1, document);
+    ASSERT_NE(record::rcwrt(db, transaction.get()), 0);
+  };
+  post(c300, 4, "02/01/2026", "5");   // counts
+  post(c300, 4, "08/15/2025", "7");   // before the season's first day, 09/01/2025
+  post(c300, 2, "02/01/2026", "11");  // a receipt
+  post(c200, 4, "02/01/2026", "13");  // another customer's
+  check(hybrid);
+  EXPECT_THAT(shown(), ElementsAre(join("0 Including this order, customer has purchased\r", "6",
+                                        " units of this product class this season")));
 }
 
 TEST_F(SeedClassChecks, TheFirstVolumeClassOfTheTableWins) {
