@@ -1,6 +1,8 @@
 // The item class checks of a line: authorised buyers, the customer's allocation and the season's
 // volume of a class; an allocation drawn on by another station's order.
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "common/seed_class_fields.h"
 #include "common/seed_order_records.h"
@@ -259,8 +261,27 @@ TEST_F(SeedAllocationStations, AnotherStationsOrderCountsOnceItIsStored) {
   check(hybrid);
   EXPECT_THAT(shown(), IsEmpty());
 
-  const program_result b = station_b_files();
+  // While B types and files, A's line is checked again and again: the notice comes only with B's
+  // order stored.
+  std::atomic<bool> b_ended{false};
+  program_result b;
+  std::thread station_b([&] {
+    b = station_b_files();
+    b_ended = true;
+  });
+  int checks = 0;
+  while (!b_ended) {
+    check(hybrid);
+    ++checks;
+    const texts told = shown();
+    if (!told.empty()) {
+      EXPECT_THAT(told, ElementsAre(over_allocation));
+      EXPECT_NE(order("7002"), 0) << "the notice came before B's order was stored";
+    }
+  }
+  station_b.join();
   ASSERT_EQ(b.status, 0) << b.output;
+  EXPECT_GT(checks, 0);
   EXPECT_NE(order("7002"), 0);
   // B's 30 stored: 64 in all.
   check(hybrid);
