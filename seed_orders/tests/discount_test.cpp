@@ -120,6 +120,30 @@ TEST_F(SeedDiscounts, TheDefaultAccountUnderTheCustomersMask) {
   EXPECT_EQ(text(lg, 2), "4800");
 }
 
+TEST_F(SeedDiscounts, TheTypesOwnAccountWithItsLevelOrTheOrdersProfitCentre) {
+  const dma centre_10 = find(file_kind::ledger, ".10"), centre_20 = find(file_kind::ledger, ".20");
+  change(soybean, [&](buf_block* r) {
+    field::fld_put_num(r, seed_item::discount_account_main, 2, sales_account);
+    field::fld_put_num(r, seed_item::discount_account_level, 2, centre_10);
+  });
+  const struct {
+    dma profit_centre, level;
+  } cases[] = {{0, centre_10}, {centre_20, centre_20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profit_centre);
+    record::rcclr(0);
+    item_line(1);
+    wb().order_profit_centre = c.profit_centre;
+    pick("VOLUME");
+    dbselect::script_pick({dbselect::pick_kind::none});
+    discount();
+    EXPECT_EQ(text(de, 2), "VOLUME");
+    EXPECT_EQ(link(lg, 2), sales_account);
+    EXPECT_EQ(link(lg, 2, 1), c.level);
+  }
+  wb().order_profit_centre = 0;
+}
+
 TEST_F(SeedDiscounts, NoLinePastTheFiveHundredth) {
   item_line(500);
   pick("EARLY PAY");
