@@ -12,10 +12,10 @@ inline constexpr int allocation_unit = 49;      // text: the unit code of the al
 
 namespace seed_item {
 // The item's discount types, one per occurrence.
-inline constexpr int discount_names = 21;         // text (`discount_types`)
-inline constexpr int discount_fraction = 22;      // text: millionths of the price
-inline constexpr int discount_per_unit = 23;      // text: ten-thousandths, when the fraction is 0
-inline constexpr int discount_account_main = 16;  // number: link 1 of the discount's account
+inline constexpr int discount_names = 21;          // text (`discount_types`)
+inline constexpr int discount_fraction = 22;       // text: millionths of the price
+inline constexpr int discount_per_unit = 23;       // text: ten-thousandths, when the fraction is 0
+inline constexpr int discount_account_main = 16;   // number: link 1 of the discount's account
 inline constexpr int discount_account_level = 17;  // number: link 2
 }  // namespace seed_item
 

@@ -109,9 +109,9 @@ void check_authorised(const work_block& block, int db, int line, dma item_link) 
     label = party.label;
     break;
   }
-  error::msg_show(not_authorised_flags,
-                  text::join(label, " is NOT AUTHORIZED to purchase this product")
-                      .substr(0, message_limit));
+  error::msg_show(
+      not_authorised_flags,
+      text::join(label, " is NOT AUTHORIZED to purchase this product").substr(0, message_limit));
 }
 
 void check_allocation(const work_block& block, int db, buf_block* item, dma item_link,
@@ -178,11 +178,11 @@ int64_t posted_quantities(int db, dma customer, uint16_t season_start, class_cac
   if (!transactions.file_number || !index) return 0;
   const unique_buf probe(record::rcalc(db, transactions.file_number));
   if (!probe) return 0;
-  field::fld_put_num(probe.get(), journal::transaction_field::source_kind, journal::transaction_field::header_width,
-                     posted_sale_kind);
+  field::fld_put_num(probe.get(), journal::transaction_field::source_kind,
+                     journal::transaction_field::header_width, posted_sale_kind);
   field::fld_put_num(probe.get(), journal::transaction_field::name_link, 1, customer);
-  field::fld_put_num(probe.get(), journal::transaction_field::date, journal::transaction_field::header_width,
-                     season_start);
+  field::fld_put_num(probe.get(), journal::transaction_field::date,
+                     journal::transaction_field::header_width, season_start);
   const auto keys = record::keys_of(probe.get(), index);
   if (!keys || keys->empty()) return 0;
   const index_key start = keys->front();
@@ -205,8 +205,8 @@ int64_t posted_quantities(int db, dma customer, uint16_t season_start, class_cac
           quantity_or(field::fld_text(document.get(), seed_invoice_line::quantity, k), 0);
       if (q == 0) continue;
       const dma lot = field::fld_num(document.get(), seed_invoice_line::lot, k);
-      total += converted(db, q, field::fld_text(document.get(), seed_invoice_line::unit, k), unit,
-                         lot);
+      total +=
+          converted(db, q, field::fld_text(document.get(), seed_invoice_line::unit, k), unit, lot);
     }
   }
   return total;
@@ -246,8 +246,7 @@ void season_volume(const work_block& block, int db, const volume_class& volume) 
       const int64_t q = quantity_or(field::fld_text(order, seed_order::quantity, k), 0);
       if (q == 0) continue;
       const dma lot = field::fld_num(order, seed_order::lot, k);
-      total += converted(db, q, field::fld_text(order, seed_order::unit, k), volume.unit,
-                         lot);
+      total += converted(db, q, field::fld_text(order, seed_order::unit, k), volume.unit, lot);
     }
   });
   total += posted_quantities(db, customer, season_start, cache, volume.unit);

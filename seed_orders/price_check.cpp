@@ -21,8 +21,9 @@
 namespace seed_orders {
 namespace {
 
-constexpr int64_t one = 10'000;                  // a quantity or factor of 1
-constexpr int64_t amount_to_price = 1'000'000;   // hundredths over ten-thousandths, to ten-thousandths
+constexpr int64_t one = 10'000;  // a quantity or factor of 1
+constexpr int64_t amount_to_price =
+    1'000'000;  // hundredths over ten-thousandths, to ten-thousandths
 constexpr std::string_view zero_price = "00000";
 
 int64_t value_of(const work_block& block, slot s, int line) {
@@ -104,7 +105,8 @@ void check_below_cost(int db) {
   }
   if (priced && p != 0) {
     put_slot(block, up, std::to_string(p), line);
-    if (slot_text(block, tx, line).empty()) put_slot(block, tx, block.tax_text[0] ? "N" : "Y", line);
+    if (slot_text(block, tx, line).empty())
+      put_slot(block, tx, block.tax_text[0] ? "N" : "Y", line);
   } else if (priced) {
     put_slot(block, am, "", line);
     const std::string price(text::text_trim(slot_text(block, up, line)));
@@ -119,8 +121,8 @@ void check_below_cost(int db) {
       if (value_of(block, vr, line) == 0 && !slot_text(block, up, line).empty()) {
         put_slot(block, vr, std::to_string(block.settings.non_inventory_rate), line);
       }
-      const int64_t quantity = sales::quantity_of(text::text_trim(slot_text(block, qo, line)))
-                                   .value_or(0);
+      const int64_t quantity =
+          sales::quantity_of(text::text_trim(slot_text(block, qo, line))).value_or(0);
       const int64_t tax =
           value_added_tax(value_of(block, up, line), quantity, value_of(block, vr, line))
               .value_or(0);

@@ -300,7 +300,8 @@ void price_mix(const work_block& block, int db, int current, order_totals& total
     if (converts_by_weight(block, k)) {
       q = glnget::pounds_to_units(q, pls_factor(block, k)).value_or(q);
     }
-    q = glnzb::convert_qty_units(q, slot_text(block, um, k), mix_unit, glnzb::figures_of(each.lot.get()))
+    q = glnzb::convert_qty_units(q, slot_text(block, um, k), mix_unit,
+                                 glnzb::figures_of(each.lot.get()))
             .value_or(q);
     mix_quantity += q;
   }

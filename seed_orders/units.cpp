@@ -39,8 +39,8 @@ bool unit_or_each(std::string_view code) { return code.starts_with('U') || code.
 }  // namespace
 
 bool location_allowed(const work_block& block, std::string_view location) {
-  std::string list =
-      text::text_upper(text::text_trim(std::string_view(block.limit_locations).substr(0, list_limit)));
+  std::string list = text::text_upper(
+      text::text_trim(std::string_view(block.limit_locations).substr(0, list_limit)));
   if (list.empty()) return true;
   std::replace(list.begin(), list.end(), ',', list_separator);
   const std::string place = text::text_upper(text::text_trim(location.substr(0, location_limit)));
@@ -75,7 +75,8 @@ void unit_of_measure() {
     }
     if (block.limit_locations[0] && slot_link(block, in, line, 1) &&
         !location_allowed(block, slot_text(block, loc, line))) {
-      const std::string notice = text::join("You are limited to location(s) ", block.limit_locations);
+      const std::string notice =
+          text::join("You are limited to location(s) ", block.limit_locations);
       refuse(*task, location_refusal_flags, notice.substr(0, notice_limit));
       return;
     }

@@ -53,8 +53,8 @@ TEST_F(SeedClassChecks, TheFirstPartyThatCanBeReadIsTheBuyer) {
     dma end_user, ship_to, customer;
     const char* label;  // null: authorised
   } cases[] = {
-      {0, 0, c100, nullptr},        // C100 may buy it
-      {0, 0, c200, "Customer"},     // C200 is listed without the mark
+      {0, 0, c100, nullptr},     // C100 may buy it
+      {0, 0, c200, "Customer"},  // C200 is listed without the mark
       {0, c200, c100, "Ship To"},
       {e100, 0, c100, "End User"},  // an end user without a customer record
       {0, 0, 0, "Customer"},        // no party at all
@@ -83,7 +83,10 @@ TEST_F(SeedClassChecks, TheAllocationCountsTheStoredOrdersAndTheScreen) {
     const char* first;
     const char* second;
     bool over;
-  } cases[] = {{"40", "", false}, {"46", "", false}, {"47", "", true}, {"20", "27", true},
+  } cases[] = {{"40", "", false},
+               {"46", "", false},
+               {"47", "", true},
+               {"20", "27", true},
                {"20", "26", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.first) + "+" + c.second);
@@ -248,8 +251,8 @@ struct SeedAllocationStations : SeedClassChecks {
     write_whole_file(script, station_b_script);
     setenv("OMBRIX_USER", "ANN", 1);  // the user of the test's settings
     setenv("OMBRIX_SEED_EDITION", "1", 1);
-    return run_program({"ombrix", "--company", company, "--screen", "ZR", "--script", script,
-                        "--timeout", "60"});
+    return run_program(
+        {"ombrix", "--company", company, "--screen", "ZR", "--script", script, "--timeout", "60"});
   }
 };
 

@@ -126,9 +126,7 @@ TEST_F(SeedDiscounts, TheTypesOwnAccountWithItsLevelOrTheOrdersProfitCentre) {
     field::fld_put_num(r, seed_item::discount_account_main, 2, sales_account);
     field::fld_put_num(r, seed_item::discount_account_level, 2, centre_10);
   });
-  const struct {
-    dma profit_centre, level;
-  } cases[] = {{0, centre_10}, {centre_20, centre_20}};
+  const struct { dma profit_centre, level; } cases[] = {{0, centre_10}, {centre_20, centre_20}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.profit_centre);
     record::rcclr(0);

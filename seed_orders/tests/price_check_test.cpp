@@ -224,10 +224,14 @@ TEST(SeedPlsConversions, UnitsAndPoundsUndoEachOther) {
     bool exact;
   } cases[] = {
       // The demo's factors: L601's 45.08 PLS pounds a unit and 0.931 from GE and PU.
-      {450'800, 100'000, true}, {9'310, 100'000, true}, {9'310, 4'050'000, true},
+      {450'800, 100'000, true},
+      {9'310, 100'000, true},
+      {9'310, 4'050'000, true},
       {450'800, 1'200'000, true},
       // Others come back within one unit of the last place.
-      {9'999, 12'345, false}, {333'333, 7, false}, {450'800, 405'000, false},
+      {9'999, 12'345, false},
+      {333'333, 7, false},
+      {450'800, 405'000, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.factor);

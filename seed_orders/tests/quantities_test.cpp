@@ -27,8 +27,8 @@ struct SeedLineQuantities : seed_test {
   // What the prompt loop leaves for the handler: the typed text in the prompt and the previous one.
   void type(slot s, std::string_view typed, int line = 1, std::string_view previous = "") {
     enter(s, typed, line);
-    std::snprintf(task.old_input, sizeof task.old_input, "%.*s",
-                  static_cast<int>(previous.size()), previous.data());
+    std::snprintf(task.old_input, sizeof task.old_input, "%.*s", static_cast<int>(previous.size()),
+                  previous.data());
     quantity();
   }
   void soy_line(int line) {
@@ -88,10 +88,8 @@ TEST_F(SeedLineQuantities, TheTwoQuantitiesAndTheSecondQuantity) {
     const char* qo;
   } cases[] = {
       {oq, "", "12.5.0", "12.50", "12.50"},  // only the last point is taken out
-      {oq, "", "1.2.3.4", "1.234", "1.234"},
-      {qo, "", "7..5", "", "7.5"},
-      {pro, "100", "2.5", "100", "102.5"},
-      {pro, "100", "-0.25", "100", "99.75"},
+      {oq, "", "1.2.3.4", "1.234", "1.234"}, {qo, "", "7..5", "", "7.5"},
+      {pro, "100", "2.5", "100", "102.5"},   {pro, "100", "-0.25", "100", "99.75"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -187,8 +185,7 @@ TEST_F(SeedLineQuantities, TheItemPromptChecksTheLotAgainstTheShipToElseTheCusto
     put_slot_link(wb(), na, c.customer);
     soy_line(1);
     type(in, "SB-2950.L601");
-    EXPECT_THAT(take_recorded_calls(),
-                Contains(join("CheckProhibited ", l601, " ", c.expected)));
+    EXPECT_THAT(take_recorded_calls(), Contains(join("CheckProhibited ", l601, " ", c.expected)));
     shown();
   }
 }

@@ -30,8 +30,8 @@ struct SeedUnits : seed_test {
   }
   void type(slot s, std::string_view typed, std::string_view previous) {
     enter(s, typed);
-    std::snprintf(task.old_input, sizeof task.old_input, "%.*s",
-                  static_cast<int>(previous.size()), previous.data());
+    std::snprintf(task.old_input, sizeof task.old_input, "%.*s", static_cast<int>(previous.size()),
+                  previous.data());
     unit_of_measure();
   }
   dma soybean = 0, l601 = 0;
@@ -107,11 +107,9 @@ TEST_F(SeedUnits, ThePriceConvertsBetweenUnits) {
     const char* price_before;
     const char* price_after;
   } cases[] = {
-      {"U", "L", "405000", "8100"},     // 50 lb a unit
-      {"L", "U", "8100", "405000"},
-      {"U", "C", "405000", "810000"},   // a hundredweight is two units
-      {"C", "L", "810000", "8100"},
-      {"U", "A", "405000", "405000"},   // acres never convert
+      {"U", "L", "405000", "8100"},                                  // 50 lb a unit
+      {"L", "U", "8100", "405000"}, {"U", "C", "405000", "810000"},  // a hundredweight is two units
+      {"C", "L", "810000", "8100"}, {"U", "A", "405000", "405000"},  // acres never convert
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " to " + c.to);
@@ -170,7 +168,7 @@ TEST(SeedUnitTable, APackTextNamesItsPounds) {
     const char* text;
     std::optional<int64_t> pounds;
   } cases[] = {
-      {"50 LB BAG", 500'000}, {"50LB", 500'000}, {"22.5 lb sack", 225'000},
+      {"50 LB BAG", 500'000},     {"50LB", 500'000},     {"22.5 lb sack", 225'000},
       {"2000# TOTE", 20'000'000}, {"BAG", std::nullopt}, {"80M", std::nullopt},
       {"", std::nullopt},
   };
