@@ -130,7 +130,7 @@ void check_allocation(const work_block& block, int db, buf_block* item, dma item
     if (slot_link(block, in, k) != item_link) continue;
     int64_t q = quantity_or(slot_text(block, qo, k), one);
     const std::string line_unit = slot_text(block, um, k);
-    if (differs(line_unit)) q = converted(db, q, line_unit.substr(0, 1), unit, lot_link);
+    if (differs(line_unit)) q = converted(db, q, line_unit, unit, lot_link);
     used += q;
   }
   if (block.order_address && block.loaded_order) {
@@ -141,7 +141,7 @@ void check_allocation(const work_block& block, int db, buf_block* item, dma item
       if (each != item_link) continue;
       int64_t q = quantity_or(field::fld_text(stored, seed_order::quantity, k), one);
       const std::string line_unit = field::fld_text(stored, seed_order::unit, k);
-      if (differs(line_unit)) q = converted(db, q, line_unit.substr(0, 1), unit, lot_link);
+      if (differs(line_unit)) q = converted(db, q, line_unit, unit, lot_link);
       used -= q;
     }
   }

@@ -77,8 +77,7 @@ allocation_figures allocation_check(int db, dma item_link, buf_block*, dma custo
       if (!figures.unit.empty() && (unit.empty() || unit[0] != figures.unit[0])) {
         const glnzb::unit_figures lot =
             glnzb::figures_of_link(db, field::fld_num(order, seed_order::lot, line));
-        value =
-            glnzb::convert_qty_units(value, unit.substr(0, 1), figures.unit, lot).value_or(value);
+        value = glnzb::convert_qty_units(value, unit, figures.unit, lot).value_or(value);
       }
       figures.used += value;
     }

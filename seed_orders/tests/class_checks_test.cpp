@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "common/customer_record.h"
 #include "common/seed_class_fields.h"
 #include "common/seed_order_records.h"
 #include "platform/journal/transactions.h"
@@ -108,6 +109,31 @@ TEST_F(SeedClassChecks, TheAllocationCountsTheStoredOrdersAndTheScreen) {
   line(1, hybrid, "400", "80M");
   check(hybrid);
   EXPECT_THAT(shown(), IsEmpty());
+}
+
+TEST_F(SeedClassChecks, TheScreensLinesCountInTheAllocationsUnit) {
+  set_classes(soybean, "ALC");
+  // C300, without orders, may order 10 of 80M of the soybean.
+  const dma c300 = find(file_kind::name, "C300");
+  const unique_buf name(record::rcred(db, c300));
+  change(field::fld_num(name.get(), 1, 1), [&](buf_block* r) {
+    const int at = field::fld_count_num(r, customer::special_prices) + 1;
+    field::fld_put_num(r, customer::special_prices, at, soybean);
+    field::fld_put(r, seed_customer::allocation_quantity, at, "10");
+    field::fld_put(r, seed_customer::allocation_unit, at, "80M");
+  });
+  put_slot_link(wb(), na, c300);
+  // A unit of L601 is 50 lb at 2,800 seeds a pound: 5 units are 8.75 of 80M, 6 are 10.5.
+  for (const auto& [quantity, over] : {std::pair{"5", false}, std::pair{"6", true}}) {
+    SCOPED_TRACE(quantity);
+    line(1, soybean, quantity, "U", l601);
+    check(soybean);
+    if (over) {
+      EXPECT_THAT(shown(), ElementsAre(over_allocation));
+    } else {
+      EXPECT_THAT(shown(), IsEmpty());
+    }
+  }
 }
 
 TEST_F(SeedClassChecks, AStoredOrderOnTheScreenIsNotCountedTwice) {
