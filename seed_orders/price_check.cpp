@@ -90,15 +90,16 @@ void check_below_cost(int db) {
 
   int64_t q = quantity_value(block, qo, line);
   if (slot_text(block, qo, line).empty()) q = slot_text(block, oq, line).empty() ? one : 0;
-  const int64_t a = at_amount ? value_of(block, am, line)
-                              : sales::line_amount(value_of(block, up, line), q, 4).value_or(0);
   bool priced = true;
   int64_t p = 0;
   if (at_amount) {
+    // The typed amount over the quantity, in one rounding.
     if (q == 0) q = one;
-    p = muldiv(a, amount_to_price, q).value_or(0);
-  } else if (a != 0) {
-    p = muldiv(a, amount_to_price, q).value_or(0);
+    p = muldiv(value_of(block, am, line), amount_to_price, q).value_or(0);
+  } else if (const int64_t price = value_of(block, up, line); price != 0 && q != 0) {
+    // Price times quantity over the quantity, taken exactly, is the price itself: it is kept to
+    // its last place, not rounded through the amount's cents.
+    p = price;
   } else {
     put_slot(block, am, "", line);
     priced = false;

@@ -59,14 +59,14 @@ TEST_F(SeedPriceCheck, TheUnitPriceOfATypedAmount) {
   }
 }
 
-TEST_F(SeedPriceCheck, AWayFromTheAmountThePriceIsKeptToTheCent) {
-  put_slot(wb(), qo, "3", 1);
-  put_slot(wb(), up, "333337", 1);
+TEST_F(SeedPriceCheck, AwayFromTheAmountThePriceStaysToItsLastPlace) {
+  put_slot(wb(), qo, "7", 1);
+  put_slot(wb(), up, "1234", 1);  // 0.1234: 0.86 for the seven, which gives back no 0.1234
   std::strcpy(wb().tax_text, "EXEMPT");
   put_slot(wb(), tx, "", 1);
   at(qo);
   check_below_cost(db);
-  EXPECT_EQ(text(up), "333333");  // 100.00 for the three
+  EXPECT_EQ(text(up), "1234");
   EXPECT_EQ(text(tx), "N");
   // With no price the amount is emptied and the price left alone.
   put_slot(wb(), up, "", 1);
