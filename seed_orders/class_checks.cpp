@@ -133,7 +133,11 @@ void check_allocation(const work_block& block, int db, buf_block* item, dma item
     if (differs(line_unit)) q = converted(db, q, line_unit, unit, lot_link);
     used += q;
   }
-  if (block.order_address && block.loaded_order) {
+  // The stored copy of the order on the screen is taken out where "used" counted it: a quotation
+  // being changed was never in it.
+  if (block.order_address && block.loaded_order &&
+      !glninv::left_out_of_allocations(
+          field::fld_text(block.loaded_order, seed_order::status, 1))) {
     buf_block* const stored = block.loaded_order;
     for (int k = 1; k <= line_limit; ++k) {
       const dma each = field::fld_num(stored, seed_order::item, k);

@@ -42,6 +42,10 @@ std::optional<int64_t> quantity_or(std::string_view text, int64_t if_empty) {
 
 }  // namespace
 
+bool left_out_of_allocations(std::string_view status) {
+  return status.find_first_of(left_out_letters) != std::string_view::npos;
+}
+
 allocation_figures allocation_check(int db, dma item_link, buf_block*, dma customer_name) {
   allocation_figures figures;
   if (!item_link || !customer_name) return figures;
@@ -64,8 +68,7 @@ allocation_figures allocation_check(int db, dma item_link, buf_block*, dma custo
       text::text_trim(field::fld_text(customer.get(), seed_customer::allocation_unit, at)));
 
   glnzb::for_each_customer_order(db, customer_name, [&](dma, buf_block* order) {
-    const std::string status = field::fld_text(order, seed_order::status, 1);
-    if (status.find_first_of(left_out_letters) != std::string::npos) return;
+    if (left_out_of_allocations(field::fld_text(order, seed_order::status, 1))) return;
     for (int line = 1; line <= seed_order::max_lines; ++line) {
       const dma item = field::fld_num(order, seed_order::item, line);
       if (!item && field::fld_text(order, seed_order::description, line).empty()) break;

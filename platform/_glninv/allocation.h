@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/buf_block.h"
 #include "common/export.h"
@@ -19,6 +20,10 @@ struct allocation_figures {
   int64_t allocation = no_allocation;
   std::string unit;  // the allocation's unit code
 };
+
+// Whether a stored order's status letters leave it out of "used": voided, a quotation, or posting
+// nothing ('A').
+OMBRIX_EXPORT bool left_out_of_allocations(std::string_view status);
 
 // The customer's (a name record's) allocation of the item: the quantity and unit beside the item
 // in the customer's item list; `no_allocation` when the item is not listed, has no allocation

@@ -153,6 +153,25 @@ TEST_F(SeedClassChecks, AStoredOrderOnTheScreenIsNotCountedTwice) {
   }
 }
 
+TEST_F(SeedClassChecks, AQuotationOnTheScreenIsNotTakenOutOfTheAllocation) {
+  set_classes(hybrid, "ALC");
+  const std::string quotation(1, seed_order::letter::quotation);
+  change(order("7000"), [&](buf_block* r) { field::fld_put(r, seed_order::status, 1, quotation); });
+  show_order("7000", true);
+  shown();
+  // Its 4 is not in "used": 50 on the screen is 50 in all, 51 is over.
+  for (const auto& [quantity, over] : {std::pair{"50", false}, std::pair{"51", true}}) {
+    SCOPED_TRACE(quantity);
+    put_slot(wb(), qo, quantity, 2);
+    check(hybrid, 2);
+    if (over) {
+      EXPECT_THAT(shown(), ElementsAre(over_allocation));
+    } else {
+      EXPECT_THAT(shown(), IsEmpty());
+    }
+  }
+}
+
 TEST_F(SeedClassChecks, TheSeasonVolume) {
   const auto notice = [](const char* total) {
     return join("0 Including this order, customer has purchased\r", total,
