@@ -60,6 +60,11 @@ demo: configure
 	$(BIN)/dbtool show build/$(PRESET)/demo-seed-file/COMPANY.DB INVENTORY SB-2950
 	$(BIN)/dbtool show build/$(PRESET)/demo-seed-file/COMPANY.DB SEEDLOT L601
 	$(BIN)/dbtool verify build/$(PRESET)/demo-seed-file/COMPANY.DB
+	rm -rf build/$(PRESET)/demo-seed-lines && cp -r demo-seed build/$(PRESET)/demo-seed-lines
+	OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-seed-lines \
+	  --screen ZR --script tools/demo/seed_quantities.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-seed-lines/COMPANY.DB ZR 7002
+	$(BIN)/dbtool verify build/$(PRESET)/demo-seed-lines/COMPANY.DB
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 	$(BIN)/ombrix --company demo --script tools/demo/contact.script
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/resize.script
@@ -234,6 +239,8 @@ bench-seed: configure
 bench-seed-lines: configure
 	cmake --build --preset $(PRESET) --target seed_lines_bench
 	$(BIN)/seed_lines_bench
+	cmake --build --preset $(PRESET) --target seed_volume_bench
+	$(BIN)/seed_volume_bench
 
 bench-post: configure
 	cmake --build --preset $(PRESET) --target post_bench

@@ -21,6 +21,7 @@
 #include "common/module_handlers.h"
 #include "platform/_GLNSCON/release_contract.h"
 #include "seed_orders/handlers.h"
+#include "seed_orders/line_handlers.h"
 #include "seed_orders/seed_order.h"
 
 namespace seed_orders {
@@ -48,12 +49,16 @@ const module_handler entries[] = {
     {14, "inventory", inventory},
     {15, "account", account},
     {16, "terms", terms},
+    {17, "quantity", quantity},
     {18, "savefile", savefile},
+    {19, "unit_of_measure", unit_of_measure},
     {20, "taxable", taxable},
     {21, "label", label},
     {22, "flag", flag},
     {23, "did_it_change", did_it_change},
     {24, "show_inv", show_inv},
+    {28, "pls", pls},
+    {39, "StoreCurrency", StoreCurrency},
 };
 
 std::mutex calls_lock;

@@ -24,6 +24,7 @@
 #include "sales/linked_text.h"
 #include "sales/money.h"
 #include "seed_orders/handlers.h"
+#include "seed_orders/line_handlers.h"
 #include "seed_orders/pricing.h"
 #include "seed_orders/seed_order.h"
 
@@ -68,17 +69,6 @@ int first_filled(buf_block* record, int field_number) {
 int64_t number(std::string_view text) { return sales::whole_of(text::text_trim(text)).value_or(0); }
 
 bool first_link(const account_text& account) { return account.value.main != 0; }
-
-// An account into LG at the line: printed, the customer's mask laid over it.
-void put_line_account(const work_block& block, int db, account_value value, int line) {
-  char printed[account_text_limit] = {};
-  get::dspaccount(&value, printed, static_cast<int>(sizeof printed));
-  std::string text = printed;
-  sales::merge_linked_text(db, value, block.account_mask, text, account_text_limit);
-  account_text merged{value, {}};
-  text::copy_text(merged.text, sizeof merged.text, text);
-  put_account(block, lg, merged, line);
-}
 
 // Links 1 and 2 of a record's sales account pair (occurrence 3), the order's profit centre
 // before the record's own level.
@@ -283,6 +273,16 @@ void special_price(work_block& block, int db, dma item_link, dma lot_link) {
 
 }  // namespace
 
+void put_line_account(const work_block& block, int db, account_value value, int line) {
+  char printed[account_text_limit] = {};
+  get::dspaccount(&value, printed, static_cast<int>(sizeof printed));
+  std::string text = printed;
+  sales::merge_linked_text(db, value, block.account_mask, text, account_text_limit);
+  account_text merged{value, {}};
+  text::copy_text(merged.text, sizeof merged.text, text);
+  put_account(block, lg, merged, line);
+}
+
 void inventory() {
   const auto [task, block_pointer] = context();
   if (!block_pointer) return;
@@ -381,7 +381,7 @@ void inventory() {
     }
     if (cost) put_slot(block, uc, std::to_string(cost), line);
 
-    record_call("class checks");
+    class_checks(*task, db, item.get(), choice.item, choice.lot);
     if (slot_text(block, pa, line).empty()) {
       std::string pack_default = text_of(item.get(), seed_item::unit_text2);
       if (pack_default.empty()) pack_default = text_of(item.get(), seed_item::unit_text);
@@ -406,7 +406,7 @@ void inventory() {
     if (!text_of(item.get(), seed_item::discount_types).empty() &&
         !has_class(item.get(), seed_item::item_class, "NDS") &&
         error::msg_ask(discount_question_flags, "Calculate a discount for this item", 0, 0)) {
-      record_call("item_discount");
+      item_discount(*task, item.get());
     }
     if (prompt_of(block, vr) && slot_text(block, vr, line).empty()) {
       int64_t rate = field::fld_num(item.get(), seed_item::tax_rate, 4);

@@ -16,6 +16,7 @@
 #include "record/records.h"
 #include "screen/prompt/prompt_api.h"
 #include "seed_orders/filing.h"
+#include "seed_orders/line_handlers.h"
 #include "seed_orders/seed_order.h"
 
 namespace seed_orders {
@@ -26,7 +27,6 @@ constexpr int customer_wa_field = 27;
 constexpr int quantity_places = 4;
 constexpr int64_t price_and_quantity_to_hundredths = 1'000'000;  // 10,000 x 10,000 / 100
 constexpr size_t location_notice_limit = 200;
-constexpr char list_separator = '\xFF';
 
 bool refuse(PWS& task, uint16_t prompt, int line, std::string_view text) {
   if (prompt) {
@@ -123,23 +123,13 @@ void fill_wa(const work_block& block, int db) {
 
 // The line whose location is outside the listed ones; 0 when every line with a lot is inside.
 int line_outside_locations(const work_block& block) {
-  std::string list = text::text_upper(text::text_trim(block.limit_locations));
-  if (list.empty()) return 0;
-  std::replace(list.begin(), list.end(), ',', list_separator);
+  if (text::text_trim(block.limit_locations).empty()) return 0;
   const uint16_t lots = prompt_of(block, in);
   if (!lots) return 0;
   const int lines = field::fld_count_num(0, lots + 1);
   for (int line = 1; line <= lines; ++line) {
     if (!field::fld_num(0, lots + 1, line)) continue;
-    const std::string location = text::text_upper(text::text_trim(slot_text(block, loc, line)));
-    bool inside = false;
-    std::string_view items(list);
-    while (!items.empty() && !inside) {
-      const std::string_view one = field::fld_next_item(items);
-      inside = !one.empty() && !location.empty() &&
-               text::text_find_nocase(location, one) != std::string_view::npos;
-    }
-    if (!inside) return line;
+    if (!location_allowed(block, slot_text(block, loc, line))) return line;
   }
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "common/find_pws.h"
 #include "common/seed_order_records.h"
 #include "platform/_glnget/glnget.h"
+#include "platform/_glnzb/lot_figures.h"
 #include "platform/_glnzb/open_balance.h"
 #include "platform/_glnzb/units.h"
 #include "platform/acctutil/acctutil.h"
@@ -76,12 +77,6 @@ bool converts_by_weight(const work_block& block, int line) {
 }
 
 int64_t pls_factor(const work_block& block, int line) { return whole(block, ps, line); }
-
-glnzb::unit_figures figures_of(buf_block* lot) {
-  if (!lot) return {};
-  return {sales::quantity_of(text_of(lot, seed_lot::unit_weight), 0).value_or(0),
-          sales::whole_of(text_of(lot, seed_lot::seeds_per_pound)).value_or(0)};
-}
 
 std::string number_text(int64_t value) { return std::to_string(value); }
 
@@ -305,7 +300,8 @@ void price_mix(const work_block& block, int db, int current, order_totals& total
     if (converts_by_weight(block, k)) {
       q = glnget::pounds_to_units(q, pls_factor(block, k)).value_or(q);
     }
-    q = glnzb::convert_qty_units(q, slot_text(block, um, k), mix_unit, figures_of(each.lot.get()))
+    q = glnzb::convert_qty_units(q, slot_text(block, um, k), mix_unit,
+                                 glnzb::figures_of(each.lot.get()))
             .value_or(q);
     mix_quantity += q;
   }
@@ -330,7 +326,7 @@ int64_t weigh_line(const work_block& block, int line, const line_records& record
   const std::string unit = slot_text(block, um, line);
   // A line without a unit has no pounds.
   if (slot_text(block, qo, line).empty() || q == 0 || unit.empty()) return 0;
-  const glnzb::unit_figures figures = figures_of(records.lot.get());
+  const glnzb::unit_figures figures = glnzb::figures_of(records.lot.get());
   int64_t p = whole(block, up, line);
   // A unit whose pounds are unknown gives the line none, rather than its count as pounds.
   const auto pounds = glnzb::convert_qty_units(q, unit, "L", figures);
@@ -383,7 +379,9 @@ void credit_check(PWS& task, work_block& block, int64_t grand_total) {
   }
 }
 
-void below_cost_check(PWS& task, work_block& block) {
+}  // namespace
+
+void warn_below_cost(PWS& task, work_block& block) {
   const int line = task.cur_line;
   const int64_t cost = whole(block, uc, line);
   if (cost == 0 || slot_text(block, up, line).empty()) return;
@@ -392,8 +390,6 @@ void below_cost_check(PWS& task, work_block& block) {
     block.below_cost_warned_line = static_cast<uint16_t>(line);
   }
 }
-
-}  // namespace
 
 void price_line(int db, int totals_only) {
   PWS* const task = find_pws();
@@ -441,7 +437,7 @@ void price_line(int db, int totals_only) {
     const auto average = price_per_pound(totals.lines - totals.non_seed, totals.pounds);
     put_slot(block, p1, average ? number_text(*average) : std::string());
   }
-  if (!totals_only) below_cost_check(*task, block);
+  if (!totals_only) warn_below_cost(*task, block);
   // What pricing wrote is shown at once: the clerk sees each line's price and amount and the
   // order's totals as the line is left, not at the next repaint.
   for (const slot shown : {up, am, lb, pp, vt, zw, gt, tp, p1}) {

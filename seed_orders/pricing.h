@@ -9,6 +9,7 @@
 #include "common/buf_block.h"
 #include "common/pws.h"
 #include "platform/_glnzb/line_price.h"
+#include "seed_orders/work_block.h"
 
 namespace seed_orders {
 
@@ -21,6 +22,10 @@ std::string class_add(std::string_view set, std::string_view code);
 // The lines of the current line's item (one price group) priced together for their summed
 // quantity, where a line's price is still empty (every line at KEV).
 void recompute_line(PWS& task, int db);
+
+// The below-cost notice of the current line: once for a line, while its unit price is below its
+// unit cost, until another line was warned.
+void warn_below_cost(PWS& task, work_block& block);
 
 // A lot's price data with the parent's fallback; a lot without any takes the item's when
 // `item` has some. Empty when none reads.

@@ -111,6 +111,10 @@ enum slot : uint16_t {
   rs = 90,
   bs = 91,
   lbn = 120,
+  // The quantity handlers' prompts.
+  ds = 41,
+  ac = 42,
+  pro = 92,
 };
 static_assert(prompt_codes[on] == "ON" && prompt_codes[od] == "OD" && prompt_codes[ag] == "AG");
 static_assert(prompt_codes[fl] == "FL" && prompt_codes[in] == "IN" && prompt_codes[lg] == "LG");
@@ -123,6 +127,7 @@ static_assert(prompt_codes[wa] == "WA" && prompt_codes[tra] == "TRA");
 static_assert(prompt_codes[ge] == "GE" && prompt_codes[td] == "TD" && prompt_codes[sc] == "SC");
 static_assert(prompt_codes[qu] == "QU" && prompt_codes[ct] == "CT" && prompt_codes[we] == "WE");
 static_assert(prompt_codes[rs] == "RS" && prompt_codes[lbn] == "LBN");
+static_assert(prompt_codes[ds] == "DS" && prompt_codes[ac] == "AC" && prompt_codes[pro] == "PRO");
 static_assert(prompt_codes[co] == "CO" && prompt_codes[zw] == "ZW" && prompt_codes[gt] == "GT");
 
 // Which prompt filing copies whole into which text field of the order, and loading back, in map

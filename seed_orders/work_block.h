@@ -94,6 +94,9 @@ struct work_block {
   char last_customer_text[100];
   account_text customer_line_account;
   int64_t blanket_discount;  // millionths
+  // The settings "UOM0" to "UOM9", each read on its first use and kept for the block's life.
+  std::array<std::array<char, 100>, 10> unit_definitions;
+  int64_t acreage_applied;  // hundredths: the acreage the mix lines were last scaled to
   int64_t default_rate;      // millionths, from the task's defaults record
   int64_t order_tax_rate;    // millionths
   acctutil::terms_block terms_block;

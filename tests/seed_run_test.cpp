@@ -1,6 +1,6 @@
 // The seed edition's order screen run by the host program from a key script, as `make demo` runs
-// it: a new order, the stored orders stepped and listed for LARSEN, and the salesman rule for
-// ORTEGA.
+// it: a new order, the stored orders stepped and listed for LARSEN, the salesman rule for
+// ORTEGA, and an order's quantities, units, discounts and class checks typed and filed.
 #include <cstdlib>
 #include <filesystem>
 
@@ -63,6 +63,37 @@ TEST_F(SeedRuns, AnotherSalesmansOrdersArePassedOver) {
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_THAT(result.output, HasSubstr("message 2000000 At end of file - no more matches\n"));
   EXPECT_THAT(result.output, HasSubstr("  9 ON 1 = 7002\n"));
+}
+
+TEST_F(SeedRuns, QuantitiesUnitsAndDiscountsTypedByAClerkAreFiled) {
+  const program_result result = run("LARSEN", "seed_quantities.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const std::string& line :
+       {"message 4 Customer is NOT AUTHORIZED to purchase this product\n"s,
+        "message 0 Including this order, customer has purchased\\x0D30 units of this product "
+        "class this season\n"s,
+        "message 44 \"1O00\" is not a number of acres\n"s, "list Discount Type\n"s,
+        "run: 1 screens, 0 workers, 0 failures\n"s}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  EXPECT_TRUE(std::filesystem::exists(join(company, "/ZR-quantities.png")));
+
+  // The order as filed: its lines by their stored fields.
+  const program_result shown =
+      run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "ZR", "7002"});
+  EXPECT_EQ(shown.status, 0) << shown.output;
+  for (const std::string& line : {
+           "text 9.3 = 9.31\n"s,  // 10 units of the soybean in PLS pounds at 0.931
+           "text 35.3 = {{b=checkmark,w.16,d.08}}\n"s, "text 54.3 = 9310\n"s,
+           "text 22.3 = E\n"s, "text 5.3 = 50 LB BAG\n"s,  // unit digit 3
+           "text 10.4 = EARLY PAY\n"s, "text 17.4 = -42000\n"s,  // 10 percent of 42.0000
+           "text 10.5 = VOLUME\n"s, "text 17.5 = -18900\n"s,     // 5 percent of 37.8000
+           "text 18.4 = N\n"s, "text 22.4 = E\n"s,
+           "text 10.6 = FORAGE PASTURE MIX, DAIRY BLEND (15 acres)\n"s,
+           "text 9.7 = 30\n"s, "text 9.8 = 45\n"s, "text 9.6 = 75\n"s, "text 37.1 = 1500\n"s,
+       }) {
+    EXPECT_THAT(shown.output, HasSubstr(line));
+  }
 }
 
 }  // namespace

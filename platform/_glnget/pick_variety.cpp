@@ -31,8 +31,8 @@ dma find_item(int db, std::string_view number) {
   return record::ixexac(db, index, key);
 }
 
-// The lot of that number among the item's lots: the index by lot number and item, checked on the
-// record itself.
+// The lot of that number by the index by lot number and item, checked on the record itself: among
+// the item's lots, or with `item` 0 (a scanned lot's code) the first of that number of any item.
 dma find_lot(int db, dma item, std::string_view number) {
   const int file = gbl().file_tables[db].of(file_kind::seed_lot).file_number;
   if (!file || number.empty()) return 0;
@@ -46,7 +46,7 @@ dma find_lot(int db, dma item, std::string_view number) {
   index_key key = keys->front();
   const dma found = record::ixbest(db, index.get(), key);
   const unique_buf lot(found ? record::rcred(db, found) : nullptr);
-  if (!lot || field::fld_num(lot.get(), seed_lot::item, 1) != item ||
+  if (!lot || (item && field::fld_num(lot.get(), seed_lot::item, 1) != item) ||
       text::text_upper(field::fld_text(lot.get(), seed_lot::number, 1)) != number) {
     return 0;
   }
@@ -89,6 +89,17 @@ variety_choice pick_variety(uint32_t flags, std::string_view, dma, std::string& 
   variety_choice choice;
   std::string item_text = typed, lot_text;
   choice.item = find_item(db, item_text);
+  // ".LOT", as a scanner gives a lot's code: the lot names its item.
+  if (!choice.item && mark == 0) {
+    choice.lot = find_lot(db, 0, typed.substr(1));
+    if (!choice.lot) return refuse(task, typed);
+    const unique_buf lot(record::rcred(db, choice.lot));
+    choice.item = lot ? field::fld_num(lot.get(), seed_lot::item, 1) : 0;
+    if (!choice.item) return refuse(task, typed);
+    description = lot ? field::fld_text(lot.get(), 2, 1) : std::string();
+    clear_flag(*task, goto_prompt);
+    return choice;
+  }
   if (!choice.item && mark != std::string::npos) {
     item_text = typed.substr(0, mark);
     lot_text = typed.substr(mark + 1);

@@ -23,7 +23,8 @@ struct variety_choice {
 OMBRIX_EXPORT std::string strip_item_text(std::string_view text);
 
 // Resolves the calling task's typed text. The item is found by its number (as typed, else
-// stripped), the lot by its number among the item's lots. A text that names no item or no lot of
+// stripped), the lot by its number among the item's lots; ".LOT" (a scanned lot code) finds the
+// lot by its number alone, and its item. A text that names no item or no lot of
 // it, and "*" (the variety list, which this installation does not offer), is refused: bit 0x8000 of
 // `lookup_result`, the cursor held and a message naming the text. `description` gets the pack text
 // of the lot (its variety text) or the item's; `customer` and `unit_code` choose nothing here.

@@ -1,19 +1,13 @@
 #include "platform/_glnzb/open_balance.h"
 
-#include <algorithm>
 #include <string>
 
-#include "common/gbl.h"
 #include "common/seed_order_records.h"
+#include "platform/_glnzb/customer_orders.h"
 #include "platform/basecore/muldiv.h"
-#include "platform/basecore/object_table.h"
 #include "platform/field/field.h"
-#include "platform/index/index.h"
 #include "platform/string/quantities.h"
 #include "platform/string/text.h"
-#include "record/dictionary.h"
-#include "record/indexes.h"
-#include "record/records.h"
 
 namespace glnzb {
 namespace {
@@ -55,29 +49,13 @@ int64_t order_amount(buf_block* order) {
 }  // namespace
 
 int64_t open_balance(int db, dma customer, dma except) {
-  const int file = record::dadfil(db, seed_order::file_name);
-  if (!file || !customer) return 0;
-  const unique_buf index(indexes::index_open(db, file, seed_order::customer_index));
-  const unique_buf probe(record::rcalc(db, file));
-  if (!index || !probe) return 0;
-  field::fld_put_num(probe.get(), seed_order::customer, 1, customer);
-  const auto keys = record::keys_of(probe.get(), index.get());
-  if (!keys || keys->empty()) return 0;
-  const index_key start = keys->front();
-  index_key key = start;
-  std::fill(key.begin() + seed_order::customer_key_length, key.end(), 0);
   int64_t total = 0;
-  for (dma at = record::ixstep(db, index.get(), key, 0); at;
-       at = record::ixstep(db, index.get(), key, 1)) {
-    // The customer's part of the key: its link.
-    if (!std::equal(start.begin(), start.begin() + 8, key.begin())) break;
-    if (at == except) continue;
-    const unique_buf order(record::rcredf(db, at, file));
-    if (!order) continue;
-    const std::string status = field::fld_text(order.get(), seed_order::status, 1);
-    if (status.find_first_of(closed_letters) != std::string::npos) continue;
-    total += order_amount(order.get());
-  }
+  for_each_customer_order(db, customer, [&](dma at, buf_block* order) {
+    if (at == except) return;
+    const std::string status = field::fld_text(order, seed_order::status, 1);
+    if (status.find_first_of(closed_letters) != std::string::npos) return;
+    total += order_amount(order);
+  });
   return total;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/basecore/muldiv.h"
 #include "platform/error/messages.h"
+#include "platform/string/quantities.h"
 #include "platform/string/text.h"
 
 namespace glnzb {
@@ -32,6 +33,13 @@ std::optional<int64_t> leading_count(std::string_view digits) {
 }
 
 }  // namespace
+
+bool is_table_code(std::string_view given) {
+  const std::string code = text::text_upper(text::text_trim(given));
+  if (code == "A" || code == "H" || code == "C" || code == "U" || code == "E") return true;
+  if (code.empty() || (code.back() != 'L' && code.back() != 'M')) return false;
+  return leading_count(std::string_view(code).substr(0, code.size() - 1)).has_value();
+}
 
 std::optional<int64_t> unit_pounds(std::string_view given, const unit_figures& lot) {
   const std::string code = text::text_upper(text::text_trim(given));
@@ -73,6 +81,46 @@ std::optional<int64_t> convert_qty_value(int64_t price, std::string_view from, s
 
 std::optional<int64_t> convert_by_weight(int64_t value, int64_t from_pounds, int64_t to_pounds) {
   return muldiv(value, from_pounds, to_pounds);
+}
+
+std::optional<int64_t> pack_text_pounds(std::string_view pack_text) {
+  const std::string text = text::text_upper(pack_text);
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9' || (at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9'))
+      continue;
+    size_t end = at;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
+    size_t unit = end;
+    while (unit < text.size() && text[unit] == ' ') ++unit;
+    const std::string_view rest = std::string_view(text).substr(unit);
+    if (rest.starts_with("LB") || rest.starts_with("#")) {
+      const int64_t pounds = text::text_scale(std::string_view(text).substr(at, end - at), 4);
+      if (pounds > 0) return pounds;
+    }
+    at = end;
+  }
+  return std::nullopt;
+}
+
+std::optional<int64_t> convert_price_units(int64_t price, std::string_view from,
+                                           std::string_view from_text, std::string_view to,
+                                           std::string_view to_text, const unit_figures& lot) {
+  // A "U" or "E" unit is what its text names: another code of the table, a weight, or else one
+  // unit of the lot.
+  const auto pounds_of = [&](std::string_view code, std::string_view pack) {
+    const std::string upper = text::text_upper(text::text_trim(code));
+    if (upper == "U" || upper == "E") {
+      const std::string named = text::text_upper(text::text_trim(pack));
+      if (is_table_code(named) && named != "U" && named != "E") return unit_pounds(named, lot);
+      if (const auto pounds = pack_text_pounds(pack)) return pounds;
+    }
+    return unit_pounds(code, lot);
+  };
+  const std::optional<int64_t> from_pounds = pounds_of(from, from_text);
+  if (!from_pounds) return std::nullopt;
+  const std::optional<int64_t> to_pounds = pounds_of(to, to_text);
+  if (!to_pounds) return std::nullopt;
+  return convert_by_weight(price, *to_pounds, *from_pounds);
 }
 
 }  // namespace glnzb

@@ -23,6 +23,9 @@ struct unit_figures {
   int64_t seeds_per_pound;  // whole seeds; 0 unknown
 };
 
+// Whether a text is a code of the table ("L", "50L", "C", "80M", "U", "E", "A", "H"); nothing told.
+OMBRIX_EXPORT bool is_table_code(std::string_view code);
+
 // Pounds (ten-thousandths) in one of the unit: nothing for a unit that never converts, one whose
 // figure is unknown, and an unknown code (told once, flag 4).
 OMBRIX_EXPORT std::optional<int64_t> unit_pounds(std::string_view code, const unit_figures& lot);
@@ -41,5 +44,19 @@ OMBRIX_EXPORT std::optional<int64_t> convert_qty_value(int64_t price, std::strin
 // Nothing when `to` is 0 or the result does not fit.
 OMBRIX_EXPORT std::optional<int64_t> convert_by_weight(int64_t value, int64_t from_pounds,
                                                        int64_t to_pounds);
+
+// The pounds (ten-thousandths) that a unit's pack text names, a number before "LB" or "#":
+// "50 LB BAG" is 500,000. Nothing when it names none.
+OMBRIX_EXPORT std::optional<int64_t> pack_text_pounds(std::string_view pack_text);
+
+// A price per one unit as the price per another, each unit with its text: a "U" or "E" unit is
+// the table's code that its text is ("L", "80M"), else weighs what its text names ("50 LB BAG"),
+// else the lot's unit weight. Nothing when either
+// does not convert.
+OMBRIX_EXPORT std::optional<int64_t> convert_price_units(int64_t price, std::string_view from,
+                                                         std::string_view from_text,
+                                                         std::string_view to,
+                                                         std::string_view to_text,
+                                                         const unit_figures& lot);
 
 }  // namespace glnzb

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <string>
 
+#include "common/find_pws.h"
+#include "common/pws.h"
 #include "platform/basecore/muldiv.h"
+#include "platform/field/field.h"
 #include "platform/string/text.h"
 #include "platform/userprefs/userprefs.h"
 
@@ -31,6 +34,32 @@ int64_t currency_convert(int, uint16_t, int, int64_t amount, int, int way) {
 }
 
 int currency_check(int, uint16_t) { return 1; }
+namespace {
+
+void store_counterpart(int db, uint16_t day, uint16_t prompt, int line, int way) {
+  const PWS* const task = find_pws();
+  if (!task || !prompt || !task->flag_word_6.has(multiple_currencies_bit)) return;
+  const std::string amount(text::text_trim(field::fld_text(0, prompt, line)));
+  if (amount.empty()) {
+    field::fld_put(0, prompt + 1, line, "");
+    return;
+  }
+  int64_t value = 0;
+  const auto [end, fault] = std::from_chars(amount.data(), amount.data() + amount.size(), value);
+  if (fault != std::errc() || end != amount.data() + amount.size()) return;
+  field::fld_put(0, prompt + 1, line, std::to_string(currency_convert(db, day, 0, value, 0, way)));
+}
+
+}  // namespace
+
+void currency_store(int db, uint16_t day, uint16_t prompt, int line) {
+  store_counterpart(db, day, prompt, line, direction::to_home);
+}
+
+void currency_store_alt(int db, uint16_t day, uint16_t prompt, int line) {
+  store_counterpart(db, day, prompt, line, direction::to_document);
+}
+
 void currency_to_home(int) {}
 void currency_to_document(int) {}
 

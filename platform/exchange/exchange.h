@@ -32,4 +32,14 @@ OMBRIX_EXPORT int currency_check(int db, uint16_t day);
 OMBRIX_EXPORT void currency_to_home(int db);
 OMBRIX_EXPORT void currency_to_document(int db);
 
+// The work space's switch of documents in more than one currency: bit 0x400000 of `flag_word_6`.
+inline constexpr uint32_t multiple_currencies_bit = 0x400000;
+
+// The counterpart of the amount in a prompt of the calling task's screen, at the line: its
+// whole-number text converted to the home currency (`currency_store`) or to the document's
+// (`currency_store_alt`) into the prompt numbered one after it. Nothing while the task's
+// multiple-currency bit is off, and nothing for an empty amount (the counterpart is emptied).
+OMBRIX_EXPORT void currency_store(int db, uint16_t day, uint16_t prompt, int line);
+OMBRIX_EXPORT void currency_store_alt(int db, uint16_t day, uint16_t prompt, int line);
+
 }  // namespace exchange

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "record/store/bracket.h"
 #include "record/store/intents.h"
 #include "screen/task/thread_entries.h"
+#include "screen/task/work_space.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -101,6 +104,36 @@ TEST_F(GroupWrites, AGroupLeftOpenByItsHandlerIsUndone) {
   EXPECT_THAT(shown(), ElementsAre("2800000 A filing was left unfinished and has been undone"));
   close_delayed_writes(0);
   EXPECT_THAT(shown(), IsEmpty()) << "nothing is open";
+}
+
+// A work space's background thread opens the work space's group on its own thread: a handler
+// that returns on the screen's thread meanwhile neither counts nor closes it, and the group ends
+// whole.
+TEST_F(GroupWrites, AGroupOpenedByAnotherThreadOfTheTaskIsNotTheHandlersToClose) {
+  std::atomic<int> step{0};
+  const auto wait_for = [&](int wanted) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (step.load() < wanted && std::chrono::steady_clock::now() < bound) {
+      std::this_thread::yield();
+    }
+    return step.load() >= wanted;
+  };
+  bool ended = false;
+  std::thread background([&] {
+    screen::PutPWS(&task);
+    start_delayed_write();
+    step = 1;
+    if (!wait_for(2)) return;
+    ended = writes(-1) && end_delayed_write();
+  });
+  ASSERT_TRUE(wait_for(1));
+  EXPECT_EQ(delayed_write_depth(), 0);
+  close_delayed_writes(0);  // as the dispatcher does after a handler
+  step = 2;
+  background.join();
+  EXPECT_TRUE(ended);
+  EXPECT_THAT(shown(), IsEmpty());
+  EXPECT_THAT(all_texts(), ElementsAre("alpha-3", "beta-2-with-a-longer-text", "delta", "epsilon"));
 }
 
 // A fault at any write of the group leaves every record as it was before the group.

@@ -62,8 +62,9 @@ TEST_F(SeedInventory, AVarietyAndLotFillTheLineAndPriceIt) {
   EXPECT_FALSE(text(lg).empty());
   EXPECT_EQ(text(gt), "517590");  // with the 6.5 percent of C100's area
   EXPECT_EQ(text(tp), "6,000");
-  EXPECT_THAT(take_recorded_calls(), ElementsAre("class checks"));
-  EXPECT_THAT(told(), IsEmpty());
+  EXPECT_THAT(take_recorded_calls(), IsEmpty());
+  // The soybean has discount types: the clerk is asked, and the answer is no.
+  EXPECT_THAT(told(), ElementsAre("400 Calculate a discount for this item"));
 }
 
 TEST_F(SeedInventory, ATextThatNamesNoVarietyOrLotIsRefused) {

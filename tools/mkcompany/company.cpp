@@ -18,6 +18,7 @@
 #include "tools/mkcompany/record_editor.h"
 #include "tools/mkcompany/screens.h"
 #include "tools/mkcompany/seed_demo.h"
+#include "tools/mkcompany/seed_quantities_demo.h"
 #include "tools/mkcompany/standard_demo.h"
 
 namespace mkcompany {
@@ -152,6 +153,7 @@ void make_company(const company_options& options) {
       require(record::rcwrt(db, profiles.get()) != 0);
       fill_demo_data(db, options.seed, options.standard_invoicing);
       if (options.seed) fill_seed_demo(db);
+      if (options.seed) fill_seed_quantities_demo(db);
       write_forms(db, read_forms({}));
       write_demo_company_list(db);
       write_demo_screens(db);

@@ -1459,7 +1459,10 @@ std::string seed_settings(std::string text) {
               "# seed and of everything else.\n"
               "INSTALL OPTIONS2 = 80\n"
               "SEEDTAXRATE = 6\n"
-              "NONSEEDTAXRATE = 5\n");
+              "NONSEEDTAXRATE = 5\n"
+              "# Unit digit 3 of an order line is a 50 lb bag; prices are typed per unit.\n"
+              "UOM3 = 50 LB BAG\n"
+              "UPRICE_IS_PER_LB = N\n");
   return text;
 }
 
