@@ -113,7 +113,6 @@ struct PWS {
   uint8_t auto_mode;    // nonzero while a module drives the screen itself
   void* scratch_block;  // on the private heap
   uint16_t prev_prompt;
-  uint32_t ml_size_hint;  // the record size last read from a multi-list entry
   uint16_t click_kind;
   prompt_place opener_prompt;
   dma handover_record;

@@ -17,7 +17,8 @@ OMBRIX_EXPORT bool mlfre(int db, dma ml_dma);
 // back at it, although it has been moved then. The record counts stay as they are.
 OMBRIX_EXPORT bool mlChangeFile(int db, dma ml_dma, int old_file, int new_file);
 
-// From an entry to its record's data and back; 0 for none. Both leave the size in `ml_size_hint`.
+// From an entry to its record's data and back; 0 for none. Both leave the size for the
+// calling thread (record/store/entries.h, `size_hint`).
 OMBRIX_EXPORT dma mlpdma(int db, dma ml_dma);
 OMBRIX_EXPORT dma dmamlp(int db, dma rcd_dma);
 

@@ -14,9 +14,8 @@
 
 namespace seed_orders {
 
-// The work space's documents in more than one currency.
-inline constexpr task_flag multiple_currencies{&PWS::flag_word_6,
-                                               exchange::multiple_currencies_bit};
+// The work space's documents in more than one currency: `multiple_currencies` (common/task_flags.h).
+static_assert(multiple_currencies.mask == exchange::multiple_currencies_bit);
 
 // Exported handlers.
 void quantity();

@@ -84,7 +84,8 @@ TEST_F(SeedRuns, QuantitiesUnitsAndDiscountsTypedByAClerkAreFiled) {
   EXPECT_EQ(shown.status, 0) << shown.output;
   for (const std::string& line : {
            "text 9.3 = 9.31\n"s,  // 10 units of the soybean in PLS pounds at 0.931
-           "text 35.3 = {{b=checkmark,w.16,d.08}}\n"s, "text 54.3 = 9310\n"s,
+           "text 35.3 = Y\n"s,  // the screen's check mark, stored as "Y"
+           "text 54.3 = 9310\n"s,
            "text 22.3 = E\n"s, "text 5.3 = 50 LB BAG\n"s,  // unit digit 3
            "text 10.4 = EARLY PAY\n"s, "text 17.4 = -42000\n"s,  // 10 percent of 42.0000
            "text 10.5 = VOLUME\n"s, "text 17.5 = -18900\n"s,     // 5 percent of 37.8000

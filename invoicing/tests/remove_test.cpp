@@ -240,10 +240,10 @@ TEST_F(Remove, ADateOutsideThePeriodIsRefusedUnderTheRuleElseAsked) {
   gbl().option_bits.assign(0x4000000, false);
 }
 
-// A void that the clerk declines at the period's question, or that the period rule refuses: the
-// standard build puts back the change mode of before the question (a stored invoice only looked
-// at: 0, and "Select:"); the customer build leaves the invoice as the change began it.
-TEST_F(Remove, ARefusedVoidPutsBackTheModeOnTheStandardBuild) {
+// A void that the clerk declines at the period's question, or that the period rule refuses: both
+// builds put back the change mode of before the question (a stored invoice only looked at: 0, and
+// "Select:"), so that no lock is left on an invoice nobody changes.
+TEST_F(Remove, ARefusedVoidPutsBackTheMode) {
   file_invoice();
   {
     const unique_buf defaults(record::rconel(db, defaults_record));
@@ -261,8 +261,8 @@ TEST_F(Remove, ARefusedVoidPutsBackTheModeOnTheStandardBuild) {
     invoicing::delet();
     shown();
     EXPECT_EQ(status("1004") & inv::status_bit::voided, 0);
-    EXPECT_EQ(block()->document.change_mode, standard_build ? 0 : 1);
-    EXPECT_EQ(text(mode_label), standard_build ? "Select:" : "Change:");
+    EXPECT_EQ(block()->document.change_mode, 0);
+    EXPECT_EQ(text(mode_label), "Select:");
   }
   gbl().option_bits.assign(0x4000000, false);
 }

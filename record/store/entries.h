@@ -4,12 +4,19 @@
 #include <optional>
 #include <unordered_set>
 
+#include "common/export.h"
 #include "record/file_format.h"
 
 namespace record {
 
 // Without a message for an address at which no entry can lie.
 std::optional<mle_image> read_entry(int db, dma ml_dma);
+
+// The record size that the calling thread's last `mlpdma` or `dmamlp` read from the file, 0 for
+// none. It is the thread's, not the work space's: a work space that a filing thread serves beside
+// its screen would otherwise have one thread's reads and writes sized by the other's record.
+OMBRIX_EXPORT uint32_t size_hint();
+void set_size_hint(uint32_t size);
 
 // Reports a file number that has no chain.
 bool check_file_number(int file);

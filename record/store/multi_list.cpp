@@ -9,6 +9,15 @@
 namespace record {
 namespace {
 
+thread_local uint32_t last_entry_size = 0;
+
+}  // namespace
+
+uint32_t size_hint() { return last_entry_size; }
+void set_size_hint(uint32_t size) { last_entry_size = size; }
+
+namespace {
+
 bool is_freed(const mle_image& entry) {
   return mle::next.load(entry.data()) == mle::freed &&
          mle::previous.load(entry.data()) == mle::freed &&
@@ -26,9 +35,6 @@ bool is_head_slot(dma position) {
          position % sizeof(dma) == 0;
 }
 
-void set_size_hint(uint32_t size) {
-  if (PWS* task = find_pws()) task->ml_size_hint = size;
-}
 
 // Takes an entry out of its chain. A chain's head slot serves as the "next" of an entry in front of
 // the first. A neighbour that does not point back is left alone, and its fault number collected.

@@ -63,20 +63,20 @@ class record_reader {
   outcome try_once() {
     const int db = request_.db;
     if (request_.one_of_a_kind) {
-      task_.ml_size_hint = 0;
+      set_size_hint(0);
       const auto stored = read_value(db, 0, file_header::one_of_a_kind(request_.address));
       if (!stored) return fail(msg_flags::io_fault, "Can't read record, ");
       rcd_dma_ = *stored;
     } else {
       rcd_dma_ = mlpdma(db, request_.address);
-      entry_size_ = task_.ml_size_hint;
+      entry_size_ = size_hint();
     }
     if (rcd_dma_ == 0) return outcome::missing;
     if (rcd_dma_ < file_header::bytes) {
       return fail(msg_flags::structure_fault, "Record's DMA too low, ");
     }
 
-    int64_t size = task_.ml_size_hint;
+    int64_t size = size_hint();
     if (size == 0 || size > max_record_size) {
       const auto stored = read_value(db, rcd_dma_, record_header::size);
       if (!stored) return fail(msg_flags::io_fault, "Can't read record, ");

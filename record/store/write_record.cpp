@@ -43,9 +43,9 @@ struct stored_record {
 
 // False when the entry leads to no record, as when that has been deleted, or the file can't be
 // read.
-bool look_up(PWS& task, int db, dma ml_dma, stored_record& stored) {
+bool look_up(int db, dma ml_dma, stored_record& stored) {
   stored.rcd_dma = mlpdma(db, ml_dma);
-  stored.entry_size = task.ml_size_hint;
+  stored.entry_size = size_hint();
   if (stored.rcd_dma == 0) return false;
 
   std::optional<unique_buf> loaded = load_record(db, stored.rcd_dma);
@@ -64,7 +64,7 @@ bool look_up(PWS& task, int db, dma ml_dma, stored_record& stored) {
 class locked_record : public stored_record {
  public:
   // Two files are locked in ascending order, so that opposite moves cannot wait for each other.
-  bool find(PWS& task, int db, const buf_block* buffer) {
+  bool find(int db, const buf_block* buffer) {
     const int file = file_number_of(buffer);
     for (int other = file;; other = file_or(file)) {
       higher_file_.reset();
@@ -76,7 +76,7 @@ class locked_record : public stored_record {
       if (!higher_file_.emplace(db, std::max(file, other))) return false;
       space_kept_.emplace();
       mend_dead_writes(db, file, other);
-      if (!look_up(task, db, ml_dma_of(buffer), *this)) return false;
+      if (!look_up(db, ml_dma_of(buffer), *this)) return false;
       if (file_or(file) == file || file_or(file) == other) return true;
     }
   }
@@ -162,7 +162,7 @@ dma write_ordinary(PWS& task, int db, buf_block* buffer) {
   upkeep result = upkeep::failed;
   if (ml_dma_of(buffer) < file_header::bytes) {
     result = add_record(task, db, buffer);
-  } else if (locked_record stored; stored.find(task, db, buffer)) {
+  } else if (locked_record stored; stored.find(db, buffer)) {
     const intent_scope intent(db, intent_kind::rewrite, file_number_of(buffer),
                               stored.file_or(file_number_of(buffer)), ml_dma_of(buffer));
     if (intent && keep_group_image(db, stored, buffer, ml_dma_of(buffer)))
@@ -201,7 +201,7 @@ void skip_new_record_lock() {
 
 // Deletes the stored record of the buffer and frees the buffer. `checked` asks for the buffer to
 // hold the record's lock.
-bool remove_record(PWS& task, int db, buf_block* buffer, bool checked) {
+bool remove_record(int db, buf_block* buffer, bool checked) {
   if (!basecore::buf_valid(buffer)) return report(msg_flags::structure_fault, "Uninitialized MMD");
   const int file = file_number_of(buffer);
   const dma ml_dma = ml_dma_of(buffer);
@@ -220,7 +220,7 @@ bool remove_record(PWS& task, int db, buf_block* buffer, bool checked) {
   look_for_dead_groups(db);
   if (!group_allows_writes()) return false;
   locked_record stored;
-  if (!stored.find(task, db, buffer)) return cannot_delete();
+  if (!stored.find(db, buffer)) return cannot_delete();
   const intent_scope intent(db, intent_kind::remove, file, stored.file_or(file), ml_dma);
   if (!intent || !keep_group_image(db, stored, nullptr, ml_dma)) return cannot_delete();
 
@@ -285,7 +285,7 @@ dma rcwrtd_fast(int db, buf_block* buffer) {
 bool rcdel(int db, buf_block* buffer) {
   PWS* const task = find_pws();
   if (!task) return false;
-  return remove_record(*task, or_current(db), buffer, true);
+  return remove_record(or_current(db), buffer, true);
 }
 
 bool put_back_image(int db, dma ml_dma, int file, std::span<const uint8_t> image) {
@@ -296,7 +296,7 @@ bool put_back_image(int db, dma ml_dma, int file, std::span<const uint8_t> image
   if (image.empty()) {
     if (!live) return true;
     buf_block* const stored = rcred(db, ml_dma);
-    return stored && remove_record(*task, db, stored, false);
+    return stored && remove_record(db, stored, false);
   }
   unique_buf source = new_buffer(db, image.size(), false);
   unique_buf buffer = empty_buffer(db, file, true);

@@ -1,6 +1,10 @@
+#include <thread>
+
 #include "record/locks.h"
 #include "record/multi_list.h"
 #include "record/space.h"
+#include "record/store/entries.h"
+#include "screen/task/thread_entries.h"
 #include "tests/support/faults.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/processes.h"
@@ -21,6 +25,32 @@ struct Records : database_test {
   }
   test_clock clock;
 };
+
+// The size an entry gives is kept for the thread that read it: another thread serving the same
+// work space (a filing thread behind its screen) reads its own records in between without
+// changing the size this thread's next read or write of its record goes by.
+TEST_F(Records, TheSizeReadFromAnEntryIsTheReadingThreadsOwn) {
+  const auto write = [&](std::string_view text) {
+    const unique_buf buffer(rcalc(db, 5));
+    fld_put(buffer.get(), 1, 1, text);
+    return rcwrt(db, buffer.get());
+  };
+  const dma small = write("short");
+  const dma large = write(std::string(300, 'x'));
+  ASSERT_NE(small, 0);
+  ASSERT_NE(large, 0);
+  ASSERT_NE(mlpdma(db, small), 0);
+  const uint32_t small_size = size_hint();
+  uint32_t other_size = 0;
+  std::thread other([&] {
+    screen::PutPWS(&task);
+    if (mlpdma(db, large) != 0) other_size = size_hint();
+  });
+  other.join();
+  EXPECT_GE(other_size, 300u);
+  EXPECT_LT(small_size, 100u);
+  EXPECT_EQ(size_hint(), small_size);
+}
 
 TEST_F(Records, TheFirstRecordOfAFile) {
   const unique_buf buffer(rcalc(db, 5));
