@@ -16,6 +16,7 @@
 #include "invoicing/invoice.h"
 #include "invoicing/line_accounts.h"
 #include "invoicing/line_flags.h"
+#include "invoicing/standard_settings.h"
 #include "invoicing/lines.h"
 #include "platform/basecore/object_table.h"
 #include "platform/error/messages.h"
@@ -202,7 +203,8 @@ pricing_sources pricing_sources_of(const work_block& block, int db, buf_block* i
       field::fld_num(item, sales::price_field::price_flags, sales::price_field::word));
   sources.item_flags = static_cast<uint32_t>(
       field::fld_num(item, sales::price_field::flags, sales::price_field::narrow));
-  if (sources.price_flags & sales::price_bit::category_pricing) {
+  if ((sources.price_flags & sales::price_bit::category_pricing) ||
+      (standard_build && category_pricing())) {
     sources.category = category_item(db, item);
   }
   sources.source = sources.category ? sources.category.get() : item;
@@ -232,7 +234,9 @@ void fill_line_from_item(PWS& task, int db, buf_block* given) {
   const uint32_t price_flags = sources.price_flags, item_flags = sources.item_flags;
   buf_block* const source = sources.source;
   const std::string typed_code = slot_text(block, pc, line);
-  const sales::price_request request{&sales::invoice_line,
+  const bool at_code = has_prompt(block, pc) && task.cur_prompt == prompt_of(block, pc);
+  const sales::price_request request{standard_build ? &sales::standard_invoice_line
+                                                    : &sales::invoice_line,
                                      item.get(),
                                      links.item,
                                      source,
@@ -241,8 +245,10 @@ void fill_line_from_item(PWS& task, int db, buf_block* given) {
                                      block.default_price_code,
                                      *ordered,
                                      text::text_to_date(slot_text(block, dt)),
-                                     block.customer_discount};
+                                     block.customer_discount,
+                                     standard_build && at_code};
   const sales::price_answer answer = sales::price_line_from_item(request);
+  if (!answer.notice.empty()) error::msg_show(build_flags(msg_flags::internal), answer.notice);
   if (!answer.fault.empty()) {
     error::msg_show(msg_flags::internal, answer.fault);
     return;

@@ -18,6 +18,9 @@ struct pricing_rule {
   std::string_view name;
   bool dated_special_rows;   // customer rows apply only inside their date windows
   bool sale_at_equal_price;  // a sale price equal to the price replaces it
+  // A row without price is priced from the item's costs and the row's factor; a line without a
+  // price code takes row 1's for the break scan; the lower of two rows of one code.
+  bool prices_from_costs = false;
 };
 
 // The sales-invoice line.
@@ -25,6 +28,8 @@ inline constexpr pricing_rule invoice_line{"invoice_line", true, false};
 // The point-of-sale line: special rows apply whatever the date, a sale price not above the price
 // replaces it.
 inline constexpr pricing_rule pos_line{"pos_line", false, true};
+// The standard build's invoice line: as the invoice line, with prices from costs.
+inline constexpr pricing_rule standard_invoice_line{"standard_invoice_line", true, false, true};
 
 struct price_request {
   const pricing_rule* rule;
@@ -37,6 +42,8 @@ struct price_request {
   int64_t quantity;               // ordered, ten-thousandths; 0 counts as 1
   uint16_t date;                  // the document's day number
   int64_t customer_discount;      // millionths
+  // The clerk is at the price-code prompt: the code typed stays, a special row does not set it.
+  bool keep_typed_code = false;
 };
 
 struct price_answer {
@@ -48,7 +55,9 @@ struct price_answer {
   bool out_of_range;       // an adjustment did not fit; `price` is the table price
   int price_row;           // occurrences of the price table, from 1
   int factor_row;          // the code row, else the price row: its factor, tax and account
-  int64_t row_break;       // the break of a row taken for its break, stored form; else 0
+  // The break of a row taken for its break, else 0: stored form x 100 (ten-thousandths of a
+  // unit); under prices from costs the whole units the scan compares.
+  int64_t row_break;
   bool factor_row_priced;  // the factor row has a price text
   std::string price_text;  // the price row's text as stored (the whole field for an empty row)
   std::string line_code;   // the price code the line now has
@@ -57,6 +66,9 @@ struct price_answer {
   std::string special_price;
   int64_t special_discount;
   bool code_from_row;
+  // Not empty: a text that keeps a row from being priced from costs (a factor that is no number);
+  // that row derives 0 and the rest of the answer holds.
+  std::string notice;
 };
 
 price_answer price_line_from_item(const price_request& request);
