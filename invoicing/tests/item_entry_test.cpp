@@ -21,6 +21,7 @@
 #include "record/locks.h"
 #include "record/records.h"
 #include "sales/kit_lines.h"
+#include "sales/money.h"
 #include "sales/price_fields.h"
 
 namespace {
@@ -765,6 +766,47 @@ TEST_F(ItemEntry, TheStandardCursorGoesWhereTheNextEntryIsNeeded) {
   type_item("PART-A", 2);
   EXPECT_EQ(task.cur_prompt, prompt(in));
   EXPECT_EQ(task.cur_line, 1);
+}
+
+// A line of an item without prices: the standard build prices it from its cost and the row's
+// factor (7.5000 at 2500: 10.0000); a factor that is no number prices it 0 and names the item.
+TEST_F(ItemEntry, ALineOfAnItemWithoutPricesIsPricedFromItsCost) {
+  const struct {
+    const char* number;
+    const char* factor;
+    const char* standard_price;
+    std::vector<std::string> standard_messages;
+  } cases[] = {
+      {"COST-T", "2500", "100000", {}},
+      {"COST-X", "25%", "0",
+       {build_message(4, "Item COST-X row 1: price factor \"25%\" is not a number; the row is "
+                         "priced 0")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const dma costed = add_item({c.number, "Costed", "PARTS", "", 0, 0, {10 * unit}});
+    {
+      unique_buf record(record::rcredl(db, costed));
+      field::fld_put(record.get(), sales::price_field::codes, 1, "A");
+      field::fld_put(record.get(), sales::price_field::breaks, 1, "0");
+      field::fld_put(record.get(), sales::price_field::factor, 1, c.factor);
+      field::fld_put_num(record.get(), sales::price_field::cost, sales::price_field::wide,
+                         75'000);
+      ASSERT_NE(record::rcwrtd(db, record.release()), 0);
+    }
+    record::rcclr(0);
+    put_slot(*block(), qo, "2");
+    put_slot(*block(), qs, "2");
+    type_item(c.number);
+    texts messages = shown();
+    std::erase_if(messages, [](const std::string& m) { return m.starts_with("80002c02 "); });
+    if (standard_build) {
+      EXPECT_EQ(text(up, 1), c.standard_price);
+      EXPECT_EQ(messages, c.standard_messages);
+    } else {
+      EXPECT_EQ(sales::whole_of(text(up, 1)).value_or(0), 0) << "no price without a row's";
+    }
+  }
 }
 
 }  // namespace

@@ -150,14 +150,17 @@ void make_company(const company_options& options) {
       require(profiles != nullptr);
       printers::store_demo_profiles(profiles.get(), gbl().station.user_name);
       require(record::rcwrt(db, profiles.get()) != 0);
-      fill_demo_data(db, options.seed);
+      fill_demo_data(db, options.seed, options.standard_invoicing);
       if (options.seed) fill_seed_demo(db);
       write_forms(db, read_forms({}));
       write_demo_company_list(db);
       write_demo_screens(db);
       write_demo_palettes(db);
       write_demo_settings(directory, options.seed);
-      if (options.standard_invoicing) add_standard_invoicing_settings(directory);
+      if (options.standard_invoicing) {
+        add_standard_invoicing_settings(directory);
+        add_standard_print_options(directory);
+      }
       write_pos_station(directory);
       write_demo_style(directory);
     }

@@ -6,7 +6,7 @@ namespace mkcompany {
 
 // Fills a new company with a small farm-supply business; a seed-edition company without the
 // standard orders and quotes, whose file it holds in the edition's layout. Throws on failure.
-void fill_demo_data(int db, bool seed = false);
+void fill_demo_data(int db, bool seed = false, bool standard_invoicing = false);
 
 // Writes the demo installation's settings file beside the company database; with `seed`, the
 // seed edition's settings and rights.
