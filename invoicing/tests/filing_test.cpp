@@ -208,6 +208,31 @@ TEST_F(Filing, TheCreditLimitRefusesAtTheLimitAndAsksWhoMayPassIt) {
 
 // ---- a new invoice ----
 
+// Another station holds the invoice file's key for a while and writes invoice 1050 under it, as
+// job billing does. The standard filing of 1050 numbers its invoice after that write and so
+// takes the next number; the invoice file's two counts are given back.
+TEST_F(Filing, AStandardFilingNumbersAfterAPeerThatHoldsTheInvoiceFilesKey) {
+  if (!standard_build) GTEST_SKIP() << "the customer build does not take the key";
+  const int64_t key = record::lock_key::whole_file(invoice_file(db));
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", key), "1");
+  bob.start("pause", 2000);
+  bob.start("add", invoice_file(db), "1050");
+  bob.start("unlock", key);
+  typed_invoice("1050");
+  file();
+  EXPECT_EQ(bob.receive(), "1");
+  EXPECT_NE(bob.receive(), "0") << "the peer's invoice 1050 was written";
+  EXPECT_EQ(bob.receive(), "1");
+  EXPECT_THAT(shown(),
+              ElementsAre("2000000 Document number 1050 has been used.\rAssigning 1051 instead."));
+  const dma filed = invoice("1051");
+  ASSERT_NE(filed, 0) << "the number search saw the peer's 1050";
+  EXPECT_NE(field::fld_num(unique_buf(record::rcred(db, filed)).get(), inv::transaction_link, 1),
+            0);
+  EXPECT_EQ(bob.ask("is_locked", key), "0");
+}
+
 // Job billing holds the invoice file's key while it numbers and writes its invoices: a standard
 // filing waits for it within the group's bound and then files nothing; the customer build does not
 // take the key. After a filing the key is free again: both counts were given back.
