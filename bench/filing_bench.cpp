@@ -1,7 +1,9 @@
 // Filing invoices through the invoice screen's `file`: 10,000 new invoices of three lines each on a
 // copy of the demo company, by one task and by two tasks of one station filing at once (each
 // proposing the same numbers, so that half of them are given the next free one), with the images
-// of the groups of writes synced and without. Run by hand: make bench-filing.
+// of the groups of writes synced and without; on each build of the module (the standard build
+// holds the invoice file's key over each write). Run by hand: make bench-filing [COUNT=N].
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,19 +29,28 @@
 #include "record/store/bracket.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/company.h"
+#include "tools/screen_text/renumber.h"
 #include "tools/screen_text/screen_text.h"
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
 using namespace invoicing;
-constexpr int invoice_count = 10'000;
+int invoice_count = 10'000;  // or the first argument
 
-std::string screen_text_of(const char* name) {
-  std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/" + name + ".screen");
+std::string file_text(const std::string& name) {
+  std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/" + name);
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+// The screen as its build runs it: the standard build's is renumbered by its table.
+std::string screen_text_of(const char* name) {
+  const std::string screen = file_text(std::string(name) + ".screen");
+  if (!invoicing::standard_build) return screen;
+  return screen_text::renumbered_screen(
+      screen, screen_text::read_renumber_table(file_text("standard.txt"), "standard.txt"));
 }
 
 // A fresh copy of the demo company, open and current.
@@ -177,7 +188,9 @@ void run(int tasks, bool synced) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) invoice_count = std::max(2, std::atoi(argv[1]));
+  std::printf("%s build\n", invoicing::standard_build ? "standard" : "customer");
   for (const bool synced : {true, false}) {
     run(1, synced);
     run(2, synced);

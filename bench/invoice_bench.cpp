@@ -29,6 +29,8 @@
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/company.h"
+#include "invoicing/build_options.h"
+#include "tools/screen_text/renumber.h"
 #include "tools/screen_text/screen_text.h"
 
 namespace {
@@ -89,7 +91,16 @@ PWS& on_invoice_screen(int db) {
   std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/ZB.screen");
   std::stringstream text;
   text << file.rdbuf();
-  screen_text::parsed_screen parsed = screen_text::parse(text.str(), "ZB.screen");
+  std::string screen = text.str();
+  if (invoicing::standard_build) {
+    // The standard build runs on the screen that its table makes.
+    std::ifstream table_file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/standard.txt");
+    std::stringstream table;
+    table << table_file.rdbuf();
+    screen = screen_text::renumbered_screen(
+        screen, screen_text::read_renumber_table(table.str(), "standard.txt"));
+  }
+  screen_text::parsed_screen parsed = screen_text::parse(screen, "ZB.screen");
   task.screen_record = parsed.record.release();
   task.data_record = record::rctmp();
   std::snprintf(task.screen_name, sizeof task.screen_name, "ZB");
@@ -163,6 +174,38 @@ void FillLineFromItem(benchmark::State& state) {
   error::take_transcript();
 }
 BENCHMARK(FillLineFromItem)->Unit(benchmark::kMicrosecond);
+
+// The same item with its rows' prices taken away: each row has a factor, and the item a cost, so
+// that the standard build derives the price of the code row and of the next row of its code.
+void FillLineFromCosts(benchmark::State& state) {
+  const int db = company();
+  PWS& task = on_invoice_screen(db);
+  invoicing::ini();
+  const dma item = priced_item(db);
+  {
+    const unique_buf record(record::rcredl(db, item));
+    for (int row = 1; row <= price_rows; ++row) {
+      field::fld_put(record.get(), sales::price_field::prices, row, "");
+      field::fld_put(record.get(), sales::price_field::factor, row, std::to_string(2000 + row * 10));
+    }
+    field::fld_put_num(record.get(), sales::price_field::cost, sales::price_field::wide, 75'000);
+    if (record::rcwrt(db, record.get()) == 0) std::abort();
+  }
+  const invoicing::work_block& block = *invoicing::block_of(task);
+  invoicing::put_slot(block, invoicing::dt, "03/15/2026");
+  task.cur_line = 1;
+  task.cur_prompt = invoicing::prompt_of(block, invoicing::in);
+  for (auto _ : state) {
+    invoicing::put_slot_link(block, invoicing::in, item);
+    invoicing::put_slot(block, invoicing::qo, "12");
+    invoicing::put_slot(block, invoicing::qs, "12");
+    invoicing::fill_line_from_item(task, db, nullptr);
+  }
+  if (invoicing::standard_build && invoicing::slot_text(block, invoicing::up) == "0") std::abort();
+  state.SetItemsProcessed(state.iterations());
+  error::take_transcript();
+}
+BENCHMARK(FillLineFromCosts)->Unit(benchmark::kMicrosecond);
 
 void RecalculateFiveHundredLines(benchmark::State& state) {
   const int db = company();
