@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/invoice_screen.h"
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "invoicing/filing.h"
@@ -29,7 +30,6 @@
 #include "record/store/bracket.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/company.h"
-#include "tools/screen_text/renumber.h"
 #include "tools/screen_text/screen_text.h"
 
 namespace {
@@ -37,21 +37,6 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 using namespace invoicing;
 int invoice_count = 10'000;  // or the first argument
-
-std::string file_text(const std::string& name) {
-  std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// The screen as its build runs it: the standard build's is renumbered by its table.
-std::string screen_text_of(const char* name) {
-  const std::string screen = file_text(std::string(name) + ".screen");
-  if (!invoicing::standard_build) return screen;
-  return screen_text::renumbered_screen(
-      screen, screen_text::read_renumber_table(file_text("standard.txt"), "standard.txt"));
-}
 
 // A fresh copy of the demo company, open and current.
 int fresh_company() {
@@ -162,7 +147,7 @@ double seconds_since(clock_type::time_point began) {
 
 void run(int tasks, bool synced) {
   const int db = fresh_company();
-  const std::string screen = screen_text_of("ZB");
+  const std::string screen = invoice_screen_text("ZB");
   record::set_group_syncs(synced);
   const int each = invoice_count / tasks;
   int filed[2] = {0, 0};

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/invoice_screen.h"
 #include "common/find_pws.h"
 #include "common/sales_invoice_record.h"
 #include "common/task_flags.h"
@@ -29,8 +30,6 @@
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/company.h"
-#include "invoicing/build_options.h"
-#include "tools/screen_text/renumber.h"
 #include "tools/screen_text/screen_text.h"
 
 namespace {
@@ -88,19 +87,7 @@ PWS& on_invoice_screen(int db) {
   PWS& task = *find_pws();
   task.dataset = static_cast<uint16_t>(db);
   if (task.screen_record) return task;
-  std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/ZB.screen");
-  std::stringstream text;
-  text << file.rdbuf();
-  std::string screen = text.str();
-  if (invoicing::standard_build) {
-    // The standard build runs on the screen that its table makes.
-    std::ifstream table_file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/standard.txt");
-    std::stringstream table;
-    table << table_file.rdbuf();
-    screen = screen_text::renumbered_screen(
-        screen, screen_text::read_renumber_table(table.str(), "standard.txt"));
-  }
-  screen_text::parsed_screen parsed = screen_text::parse(screen, "ZB.screen");
+  screen_text::parsed_screen parsed = screen_text::parse(invoice_screen_text("ZB"), "ZB.screen");
   task.screen_record = parsed.record.release();
   task.data_record = record::rctmp();
   std::snprintf(task.screen_name, sizeof task.screen_name, "ZB");
@@ -154,11 +141,8 @@ dma priced_item(int db) {
   return address;
 }
 
-void FillLineFromItem(benchmark::State& state) {
-  const int db = company();
-  PWS& task = on_invoice_screen(db);
-  invoicing::ini();
-  const dma item = priced_item(db);
+// Line 1 filled from the item, 12 of it, as often as the benchmark asks.
+void fill_line_repeatedly(benchmark::State& state, PWS& task, int db, dma item) {
   const invoicing::work_block& block = *invoicing::block_of(task);
   invoicing::put_slot(block, invoicing::dt, "03/15/2026");
   task.cur_line = 1;
@@ -169,6 +153,15 @@ void FillLineFromItem(benchmark::State& state) {
     invoicing::put_slot(block, invoicing::qs, "12");
     invoicing::fill_line_from_item(task, db, nullptr);
   }
+}
+
+void FillLineFromItem(benchmark::State& state) {
+  const int db = company();
+  PWS& task = on_invoice_screen(db);
+  invoicing::ini();
+  const dma item = priced_item(db);
+  const invoicing::work_block& block = *invoicing::block_of(task);
+  fill_line_repeatedly(state, task, db, item);
   if (invoicing::slot_text(block, invoicing::am).empty()) std::abort();
   state.SetItemsProcessed(state.iterations());
   error::take_transcript();
@@ -192,15 +185,7 @@ void FillLineFromCosts(benchmark::State& state) {
     if (record::rcwrt(db, record.get()) == 0) std::abort();
   }
   const invoicing::work_block& block = *invoicing::block_of(task);
-  invoicing::put_slot(block, invoicing::dt, "03/15/2026");
-  task.cur_line = 1;
-  task.cur_prompt = invoicing::prompt_of(block, invoicing::in);
-  for (auto _ : state) {
-    invoicing::put_slot_link(block, invoicing::in, item);
-    invoicing::put_slot(block, invoicing::qo, "12");
-    invoicing::put_slot(block, invoicing::qs, "12");
-    invoicing::fill_line_from_item(task, db, nullptr);
-  }
+  fill_line_repeatedly(state, task, db, item);
   if (invoicing::standard_build && invoicing::slot_text(block, invoicing::up) == "0") std::abort();
   state.SetItemsProcessed(state.iterations());
   error::take_transcript();

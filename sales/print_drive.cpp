@@ -38,10 +38,22 @@ struct child_hold {
   }
 };
 
+// The task itself counted in while the drive watches its child: the clean-up keeps a work space
+// whose parent is in use and names it as its child, so the child read here is never freed under
+// the read.
+struct task_hold {
+  PWS& task;
+  bool held = screen::use_pws(&task);
+  ~task_hold() {
+    if (held) screen::release_pws(&task);
+  }
+};
+
 }  // namespace
 
 drive_outcome print_screen_drive(PWS& task, std::string_view screen,
                                  std::span<const drive_key> keys) {
+  const task_hold watching{task};
   const uint32_t started = os::ticks_ms();
   PWS* child = nullptr;
   while (!(child = held_child(task, screen))) {
