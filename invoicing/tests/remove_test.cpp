@@ -441,4 +441,32 @@ TEST_F(BilledRemove, AGoneRecordIsPassedOverALockedOneStopsTheVoid) {
   EXPECT_TRUE(links(job, job_invoices).empty());
 }
 
+// Another station bills the same time ticket while this one voids: it holds the ticket, then
+// writes its own change under its lock; the void waits for it and clears its own lines in the
+// version the other wrote, so that both changes stand.
+TEST_F(BilledRemove, AVoidBesideAnotherStationsWriteOfTheTicketKeepsBothChanges) {
+  if (!standard_build) GTEST_SKIP() << "the standard build's reversal";
+  file_invoice();
+  const dma address = invoice("1004");
+  const dma ticket = add_record("TIMETICKET", [&](buf_block* r) {
+    bill(r, tt_link, tt_day, {address, other_invoice});
+  });
+  billed_by_1004({ticket}, {0});
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", ticket), "1");
+  bob.start("pause", 2000);
+  bob.start("put", ticket, "BILLED-BY-BOB");
+  bob.start("unlock", ticket);
+  remove("1004", "V");
+  EXPECT_EQ(bob.receive(), "1");
+  EXPECT_EQ(bob.receive(), "1") << "the other station's write stood";
+  EXPECT_EQ(bob.receive(), "1");
+  EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
+  EXPECT_EQ(status("1004") & inv::status_bit::voided, inv::status_bit::voided);
+  const unique_buf stored(record::rcred(db, ticket));
+  EXPECT_EQ(field::fld_text(stored.get(), 1, 1), "BILLED-BY-BOB");
+  EXPECT_EQ(links(ticket, tt_link), (std::vector<int64_t>{0, other_invoice}));
+  EXPECT_EQ(days(ticket, tt_day, 2), (std::vector<std::string>{"", "03022026"}));
+}
+
 }  // namespace
