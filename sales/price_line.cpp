@@ -249,6 +249,8 @@ price_answer price_line_from_item(const price_request& request) {
     const int64_t units = table.whole(price_field::breaks, row, "quantity break");
     if (units == 0 || static_cast<__int128>(units) * break_scale > quantity) continue;
     const int64_t price = table.whole(price_field::prices, row, "price");
+    // Prices from costs: a break row without a price of its own gives none, rather than 0.
+    if (from_costs && price == 0) continue;
     if (price < best) {
       best = price;
       best_row = row;

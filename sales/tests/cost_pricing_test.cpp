@@ -94,6 +94,8 @@ TEST(CostPricing, RowsWithoutPricesArePricedFromCostsOnTheStandardLine) {
        {{"A", "0", "200000", ""}, {"A", "500", "180000", ""}}, "A", 5 * one, 180000, 180000},
       {"break of 5 at 4.99 units", {0, 0, 0, 0},
        {{"A", "0", "200000", ""}, {"A", "500", "180000", ""}}, "A", 49900, 200000, 200000},
+      {"a break row without price gives no 0", {0, 75000, 0, 0},
+       {{"A", "0", "", "2500"}, {"A", "500", "", "2000"}}, "A", 5 * one, 0, 93750},
       {"no code: row 1's code, its rows only", {0, 0, 0, 0},
        {{"A", "0", "120000", ""}, {"A", "500", "100000", ""}, {"B", "500", "90000", ""}}, "",
        5 * one, 90000, 100000},
