@@ -224,7 +224,9 @@ bool serial_step(PWS& task, work_block& block, int db, int line, uint32_t joined
     }
     if constexpr (standard_build) {
       // The standard build names the serial, lot and location in the description as well.
-      const std::string names = aux_names(db, {serial, lot, location}, description_limit);
+      const std::string names =
+          aux_names(db, {link_at(block, 1, line), link_at(block, 2, line), link_at(block, 3, line)},
+                    description_limit);
       if (!names.empty()) {
         put_slot(block, ds, (slot_text(block, ds, line) + names).substr(0, description_limit),
                  line);

@@ -29,7 +29,10 @@ inline constexpr pricing_rule invoice_line{"invoice_line", true, false};
 // replaces it.
 inline constexpr pricing_rule pos_line{"pos_line", false, true};
 // The standard build's invoice line: as the invoice line, with prices from costs.
-inline constexpr pricing_rule standard_invoice_line{"standard_invoice_line", true, false, true};
+inline constexpr pricing_rule standard_invoice_line{.name = "standard_invoice_line",
+                                                     .dated_special_rows = true,
+                                                     .sale_at_equal_price = false,
+                                                     .prices_from_costs = true};
 
 struct price_request {
   const pricing_rule* rule;
