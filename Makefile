@@ -227,8 +227,9 @@ bench-lookups: configure
 	$(BIN)/lookup_bench
 
 bench-filing: configure
-	cmake --build --preset $(PRESET) --target filing_bench
-	$(BIN)/filing_bench
+	cmake --build --preset $(PRESET) --target filing_bench filing_bench_standard
+	$(BIN)/filing_bench $(COUNT)
+	$(BIN)/filing_bench_standard $(COUNT)
 
 bench-seed: configure
 	cmake --build --preset $(PRESET) --target seed_browse_bench
@@ -252,8 +253,9 @@ bench-statements: configure
 
 bench-invoices: PACKAGES := libbenchmark-dev
 bench-invoices: configure
-	cmake --build --preset $(PRESET) --target invoice_bench
+	cmake --build --preset $(PRESET) --target invoice_bench invoice_bench_standard
 	$(BIN)/invoice_bench
+	$(BIN)/invoice_bench_standard
 
 bench-dispatch: PACKAGES := libbenchmark-dev
 bench-dispatch: configure

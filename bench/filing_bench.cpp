@@ -1,7 +1,9 @@
 // Filing invoices through the invoice screen's `file`: 10,000 new invoices of three lines each on a
 // copy of the demo company, by one task and by two tasks of one station filing at once (each
 // proposing the same numbers, so that half of them are given the next free one), with the images
-// of the groups of writes synced and without. Run by hand: make bench-filing.
+// of the groups of writes synced and without; on each build of the module (the standard build
+// holds the invoice file's key over each write). Run by hand: make bench-filing [COUNT=N].
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/invoice_screen.h"
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "invoicing/filing.h"
@@ -33,14 +36,7 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 using namespace invoicing;
-constexpr int invoice_count = 10'000;
-
-std::string screen_text_of(const char* name) {
-  std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/" + name + ".screen");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+int invoice_count = 10'000;  // or the first argument
 
 // A fresh copy of the demo company, open and current.
 int fresh_company() {
@@ -151,7 +147,7 @@ double seconds_since(clock_type::time_point began) {
 
 void run(int tasks, bool synced) {
   const int db = fresh_company();
-  const std::string screen = screen_text_of("ZB");
+  const std::string screen = invoice_screen_text("ZB");
   record::set_group_syncs(synced);
   const int each = invoice_count / tasks;
   int filed[2] = {0, 0};
@@ -177,7 +173,9 @@ void run(int tasks, bool synced) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) invoice_count = std::max(2, std::atoi(argv[1]));
+  std::printf("%s build\n", invoicing::standard_build ? "standard" : "customer");
   for (const bool synced : {true, false}) {
     run(1, synced);
     run(2, synced);

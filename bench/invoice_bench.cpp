@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/invoice_screen.h"
 #include "common/find_pws.h"
 #include "common/sales_invoice_record.h"
 #include "common/task_flags.h"
@@ -86,10 +87,7 @@ PWS& on_invoice_screen(int db) {
   PWS& task = *find_pws();
   task.dataset = static_cast<uint16_t>(db);
   if (task.screen_record) return task;
-  std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/ZB.screen");
-  std::stringstream text;
-  text << file.rdbuf();
-  screen_text::parsed_screen parsed = screen_text::parse(text.str(), "ZB.screen");
+  screen_text::parsed_screen parsed = screen_text::parse(invoice_screen_text("ZB"), "ZB.screen");
   task.screen_record = parsed.record.release();
   task.data_record = record::rctmp();
   std::snprintf(task.screen_name, sizeof task.screen_name, "ZB");
@@ -143,11 +141,8 @@ dma priced_item(int db) {
   return address;
 }
 
-void FillLineFromItem(benchmark::State& state) {
-  const int db = company();
-  PWS& task = on_invoice_screen(db);
-  invoicing::ini();
-  const dma item = priced_item(db);
+// Line 1 filled from the item, 12 of it, as often as the benchmark asks.
+void fill_line_repeatedly(benchmark::State& state, PWS& task, int db, dma item) {
   const invoicing::work_block& block = *invoicing::block_of(task);
   invoicing::put_slot(block, invoicing::dt, "03/15/2026");
   task.cur_line = 1;
@@ -158,11 +153,44 @@ void FillLineFromItem(benchmark::State& state) {
     invoicing::put_slot(block, invoicing::qs, "12");
     invoicing::fill_line_from_item(task, db, nullptr);
   }
+}
+
+void FillLineFromItem(benchmark::State& state) {
+  const int db = company();
+  PWS& task = on_invoice_screen(db);
+  invoicing::ini();
+  const dma item = priced_item(db);
+  const invoicing::work_block& block = *invoicing::block_of(task);
+  fill_line_repeatedly(state, task, db, item);
   if (invoicing::slot_text(block, invoicing::am).empty()) std::abort();
   state.SetItemsProcessed(state.iterations());
   error::take_transcript();
 }
 BENCHMARK(FillLineFromItem)->Unit(benchmark::kMicrosecond);
+
+// The same item with its rows' prices taken away: each row has a factor, and the item a cost, so
+// that the standard build derives the price of the code row and of the next row of its code.
+void FillLineFromCosts(benchmark::State& state) {
+  const int db = company();
+  PWS& task = on_invoice_screen(db);
+  invoicing::ini();
+  const dma item = priced_item(db);
+  {
+    const unique_buf record(record::rcredl(db, item));
+    for (int row = 1; row <= price_rows; ++row) {
+      field::fld_put(record.get(), sales::price_field::prices, row, "");
+      field::fld_put(record.get(), sales::price_field::factor, row, std::to_string(2000 + row * 10));
+    }
+    field::fld_put_num(record.get(), sales::price_field::cost, sales::price_field::wide, 75'000);
+    if (record::rcwrt(db, record.get()) == 0) std::abort();
+  }
+  const invoicing::work_block& block = *invoicing::block_of(task);
+  fill_line_repeatedly(state, task, db, item);
+  if (invoicing::standard_build && invoicing::slot_text(block, invoicing::up) == "0") std::abort();
+  state.SetItemsProcessed(state.iterations());
+  error::take_transcript();
+}
+BENCHMARK(FillLineFromCosts)->Unit(benchmark::kMicrosecond);
 
 void RecalculateFiveHundredLines(benchmark::State& state) {
   const int db = company();

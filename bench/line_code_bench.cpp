@@ -10,6 +10,7 @@
 
 #include "common/find_pws.h"
 #include "common/gbl.h"
+#include "bench/invoice_screen.h"
 #include "invoicing/build_options.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
@@ -25,7 +26,6 @@
 #include "record/records.h"
 #include "screen/prompt/prompt_items.h"
 #include "screen/task/company.h"
-#include "tools/screen_text/renumber.h"
 #include "tools/screen_text/screen_text.h"
 
 namespace {
@@ -49,19 +49,7 @@ PWS& invoice_task() {
   if (!screen::open_company(directory + "/co")) std::abort();
   PWS& task = *find_pws();
   task.dataset = static_cast<uint16_t>(dbselect::current_database());
-  std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/ZB.screen");
-  std::stringstream text;
-  text << file.rdbuf();
-  std::string screen = text.str();
-  if (invoicing::standard_build) {
-    // The standard build runs on the screen that its table makes.
-    std::ifstream table_file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/standard.txt");
-    std::stringstream table;
-    table << table_file.rdbuf();
-    screen = screen_text::renumbered_screen(
-        screen, screen_text::read_renumber_table(table.str(), "standard.txt"));
-  }
-  screen_text::parsed_screen parsed = screen_text::parse(screen, "ZB.screen");
+  screen_text::parsed_screen parsed = screen_text::parse(invoice_screen_text("ZB"), "ZB.screen");
   task.screen_record = parsed.record.release();
   task.data_record = record::rctmp();
   std::snprintf(task.screen_name, sizeof task.screen_name, "ZB");

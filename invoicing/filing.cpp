@@ -4,6 +4,7 @@
 // follow the group.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -187,6 +188,35 @@ unique_buf image_of(buf_block* stored) {
   return image;
 }
 
+// The standard build's hold of the invoice file's key over the number search, the write, the
+// change log and the counter, which job billing takes for the same work: taken twice, given back
+// once after the change log and once after the counter, and whatever is still held on every other
+// way out.
+class invoice_file_key {
+ public:
+  invoice_file_key(int db) : db_(db), key_(record::lock_key::whole_file(invoice_file(db))) {}
+  invoice_file_key(const invoice_file_key&) = delete;
+  invoice_file_key& operator=(const invoice_file_key&) = delete;
+  ~invoice_file_key() {
+    while (held_ > 0) give_back();
+  }
+  bool take() {
+    if (record::rcdlok(db_, key_) <= 0) return false;
+    ++held_;
+    return true;
+  }
+  void give_back() {
+    if (held_ == 0) return;
+    record::rcdunlok(db_, key_);
+    --held_;
+  }
+
+ private:
+  int db_;
+  int64_t key_;
+  int held_ = 0;
+};
+
 // Steps 9 to 16 for a new or a changed stored invoice. False when the group was given up (told).
 bool write_invoice(PWS& task, work_block& block, int db, const std::string& saved_mode) {
   sales::document_state& document = block.document;
@@ -213,6 +243,13 @@ bool write_invoice(PWS& task, work_block& block, int db, const std::string& save
     }
     record::rcclr(document.loaded_record);
     block.refiling = 1;
+  }
+  std::optional<invoice_file_key> file_key;
+  if constexpr (standard_build) {
+    file_key.emplace(db);
+    if (!file_key->take() || !file_key->take()) {
+      return group.fail("the invoice file is held by another filing"), false;
+    }
   }
 
   if (!document.change_mode) {
@@ -241,6 +278,8 @@ bool write_invoice(PWS& task, work_block& block, int db, const std::string& save
     }
   }
 
+  if (file_key) file_key->give_back();
+
   const std::string filed = slot_text(block, zb);
   const std::string counter =
       docnumber::next_doc_number(db, inv::file_name, inv::counter_code, 0, gbl().station_text.get());
@@ -250,6 +289,7 @@ bool write_invoice(PWS& task, work_block& block, int db, const std::string& save
                                                      gbl().station_text.get(), filed, counter)) {
     return group.fail("the counter could not be moved"), false;
   }
+  if (file_key) file_key->give_back();
   document.dirty_flag = 0;
   document.change_mode = 0;
   if (!record::end_delayed_write()) {
@@ -337,6 +377,7 @@ void file_invoice(PWS& task, work_block& block) {
     basecore::buf_free(std::exchange(document.loaded_record, nullptr));
     document.loaded_address = 0;
     document.dirty_flag = 0;
+    if constexpr (standard_build) record::end_delayed_write();
   } else {
     if (!write_invoice(task, block, db, saved_mode)) return;
     filed_address = document.loaded_address;

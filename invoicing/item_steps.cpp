@@ -35,6 +35,7 @@ constexpr size_t print_mark_length = 3;
 constexpr std::string_view print_kit_setting = "PRINT KIT LINES";
 constexpr std::string_view not_a_kit = "Not a kit";
 constexpr std::string_view aux_missing = "Auxiliary record required";
+constexpr size_t description_limit = 599;
 constexpr std::string_view short_stock = "Insufficient quantity of Lot/Location";
 
 int file_of(int db, file_kind kind) { return gbl().file_tables[db].of(kind).file_number; }
@@ -157,8 +158,10 @@ void explode_kit(PWS& task, work_block& block, int db, int line, unique_buf kit,
   }
   const char* const code = block.kit_price_kind == 1 ? "2" : block.kit_price_kind == 2 ? "4" : "3";
   int at = line;
+  int occurrence = 0;
   for (part_line& each : *lines) {
     ++at;
+    ++occurrence;
     task.cur_line = static_cast<uint16_t>(at);
     if (!print_mark.empty()) put_slot(block, plus_minus, print_mark, at);
     if (!each.part->quantity_text.empty()) {
@@ -174,6 +177,11 @@ void explode_kit(PWS& task, work_block& block, int db, int line, unique_buf kit,
       continue;
     }
     fill_line_from_item(task, db, each.item.release());
+    if constexpr (standard_build) {
+      // The kit's own text for the component replaces the item's description.
+      const std::string text = field::fld_text(kit.get(), sales::kit_field::component_text, occurrence);
+      if (!text.empty()) put_slot(block, ds, text, at);
+    }
     if (block.kit_price_kind == 1) {
       put_slot(block, up, "", at);
       put_slot(block, am, "", at);
@@ -203,6 +211,16 @@ bool serial_step(PWS& task, work_block& block, int db, int line, uint32_t joined
       return false;
     }
     int64_t cost = preview_unit_cost(task, block, line);
+    if constexpr (standard_build) {
+      // The standard build names the serial, lot and location in the description as well.
+      const std::string names =
+          aux_names(db, {link_at(block, 1, line), link_at(block, 2, line), link_at(block, 3, line)},
+                    description_limit);
+      if (!names.empty()) {
+        put_slot(block, ds, (slot_text(block, ds, line) + names).substr(0, description_limit),
+                 line);
+      }
+    }
     if (kit_code(slot_text(block, kt, line)) == kit_line && cost != 0) {
       error::msg_note(kit_cost_notice, 0, 0);
       cost = 0;

@@ -2,10 +2,12 @@
 // the sales library's pricing, the price of a kit priced by its components, the unit cost, the tax
 // mark, the three account groups and the rule against selling more than is on hand.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/customer_record.h"
 #include "common/gbl.h"
 #include "get/account_value.h"
 #include "get/inventory_fields.h"
@@ -16,6 +18,7 @@
 #include "invoicing/invoice.h"
 #include "invoicing/line_accounts.h"
 #include "invoicing/line_flags.h"
+#include "invoicing/standard_settings.h"
 #include "invoicing/lines.h"
 #include "platform/basecore/object_table.h"
 #include "platform/error/messages.h"
@@ -68,20 +71,7 @@ line_links links_of(const work_block& block, int line) {
 std::string described(int db, buf_block* item, const line_links& links) {
   std::string text = field::fld_text(item, get::item_field::description, 1);
   if (text.empty()) return text;
-  const struct {
-    dma link;
-    std::string_view setting;
-  } parts[] = {{links.serial, "SERIAL IN DESCRIPTION"},
-               {links.lot, "LOT IN DESCRIPTION"},
-               {links.location, "LOCATION IN DESCRIPTION"}};
-  for (const auto& part : parts) {
-    if (part.link == 0 || setting_starts(part.setting, 'N')) continue;
-    const unique_buf aux(record::rcredf(db, part.link, file_of(db, file_kind::inventory_aux)));
-    if (!aux) continue;
-    std::string name = field::fld_text(aux.get(), get::aux_field::description, 0);
-    if (name.empty()) name = field::fld_text(aux.get(), get::aux_field::number, 1);
-    text += ", " + name.substr(0, aux_name_limit);
-  }
+  text += aux_names(db, {links.serial, links.lot, links.location}, aux_name_limit);
   return text.substr(0, description_limit);
 }
 
@@ -166,6 +156,35 @@ void price_kit_above(PWS& task, int db, const work_block& block, int line) {
 
 }  // namespace
 
+std::string aux_names(int db, const std::array<dma, 3>& aux_links, size_t part_limit) {
+  constexpr std::string_view settings[] = {"SERIAL IN DESCRIPTION", "LOT IN DESCRIPTION",
+                                           "LOCATION IN DESCRIPTION"};
+  std::string names;
+  for (size_t k = 0; k < aux_links.size(); ++k) {
+    if (aux_links[k] == 0 || setting_starts(settings[k], 'N')) continue;
+    const unique_buf aux(record::rcredf(db, aux_links[k], file_of(db, file_kind::inventory_aux)));
+    if (!aux) continue;
+    std::string name = field::fld_text(aux.get(), get::aux_field::description, 0);
+    if (name.empty()) name = field::fld_text(aux.get(), get::aux_field::number, 1);
+    names += ", " + name.substr(0, part_limit);
+  }
+  return names;
+}
+
+std::string line_description(const work_block& block, int db, buf_block* item, int line) {
+  return described(db, item, links_of(block, line));
+}
+
+void take_customer_price_code(work_block& block, int db) {
+  if (block.default_price_code[0] != 0) return;
+  const unique_buf customer = invoice_customer(block, db);
+  if (!customer) return;
+  const std::string code = field::fld_text(customer.get(), customer::price_code, 1);
+  if (code.empty()) return;
+  block.default_price_code[0] = code[0];
+  block.default_price_code[1] = 0;
+}
+
 // The customer of the invoice's name, or null.
 unique_buf invoice_customer(const work_block& block, int db) {
   if (!has_prompt(block, nm)) return nullptr;
@@ -188,7 +207,8 @@ pricing_sources pricing_sources_of(const work_block& block, int db, buf_block* i
       field::fld_num(item, sales::price_field::price_flags, sales::price_field::word));
   sources.item_flags = static_cast<uint32_t>(
       field::fld_num(item, sales::price_field::flags, sales::price_field::narrow));
-  if (sources.price_flags & sales::price_bit::category_pricing) {
+  if ((sources.price_flags & sales::price_bit::category_pricing) ||
+      (standard_build && category_pricing())) {
     sources.category = category_item(db, item);
   }
   sources.source = sources.category ? sources.category.get() : item;
@@ -218,7 +238,9 @@ void fill_line_from_item(PWS& task, int db, buf_block* given) {
   const uint32_t price_flags = sources.price_flags, item_flags = sources.item_flags;
   buf_block* const source = sources.source;
   const std::string typed_code = slot_text(block, pc, line);
-  const sales::price_request request{&sales::invoice_line,
+  const bool at_code = has_prompt(block, pc) && task.cur_prompt == prompt_of(block, pc);
+  const sales::price_request request{standard_build ? &sales::standard_invoice_line
+                                                    : &sales::invoice_line,
                                      item.get(),
                                      links.item,
                                      source,
@@ -227,8 +249,10 @@ void fill_line_from_item(PWS& task, int db, buf_block* given) {
                                      block.default_price_code,
                                      *ordered,
                                      text::text_to_date(slot_text(block, dt)),
-                                     block.customer_discount};
+                                     block.customer_discount,
+                                     standard_build && at_code};
   const sales::price_answer answer = sales::price_line_from_item(request);
+  if (!answer.notice.empty()) error::msg_show(build_flags(msg_flags::internal), answer.notice);
   if (!answer.fault.empty()) {
     error::msg_show(msg_flags::internal, answer.fault);
     return;

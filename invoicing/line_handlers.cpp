@@ -45,6 +45,9 @@ constexpr uint64_t looked_up_changed = 0x2000;  // of `lookup_result`: the look-
 constexpr uint64_t nothing_chosen = 0x8000;     // of `lookup_result`
 constexpr uint32_t never_complete_option = 0x8000;               // of `install_options2`
 constexpr uint32_t never_complete_item = 0x1000 | (0x8u << 15);  // joined item bits
+constexpr uint32_t description_typed_item = 0x8u << 15;           // joined: the text is typed
+constexpr std::string_view price_components_question =
+    "The kit (above) has a price. Price the components too";
 constexpr uint16_t wildcard_key = '*';
 constexpr size_t remembered_text = 19;  // of the item text the line held before
 constexpr std::string_view qeltom_site = "QELTOM";
@@ -241,6 +244,60 @@ void final_cursor(PWS& task, work_block& block, int line) {
   block.kit_price_kind = 0;
 }
 
+// After the serial step refused the line: the customer build goes on to the quantity; the
+// standard build keeps the cursor on the line's item.
+void refused_cursor(PWS& task, work_block& block, int line) {
+  if constexpr (!standard_build) return final_cursor(task, block, line);
+  set_flag(task, goto_prompt);
+  block.kit_price_kind = 0;
+}
+
+// The standard build's cursor after an item: on a coded line or a kit, the first line whose item
+// text holds a wildcard, else the next line's quantity; on a plain line, what it still needs (the
+// price, the description, the account), else the next line's quantity.
+void standard_cursor(PWS& task, work_block& block, int line, bool wildcard, uint32_t joined) {
+  block.kit_price_kind = 0;
+  if (wildcard) {
+    const int filled = field::fld_count(0, prompt_of(block, in));
+    for (int each = 1; each <= filled && !slot_text(block, in, each).empty(); ++each) {
+      if (slot_text(block, in, each).find_first_of("*?") != std::string::npos) {
+        task.cur_line = static_cast<uint16_t>(each);
+        return go_to(task, block, in);
+      }
+    }
+    task.cur_line = static_cast<uint16_t>(line + 1);
+    return go_to(task, block, qo);
+  }
+  task.cur_line = static_cast<uint16_t>(line);
+  if (sales::whole_of(slot_text(block, up, line)).value_or(0) == 0 ||
+      (joined & sales::item_bit::price_typed)) {
+    return go_to(task, block, up);
+  }
+  if (slot_text(block, ds, line).empty() || (joined & description_typed_item)) {
+    return go_to(task, block, ds);
+  }
+  if (!has_account_link(block, line)) return go_to(task, block, ac);
+  if (gbl().install_options2.has(never_complete_option)) return go_to(task, block, up);
+  task.cur_line = static_cast<uint16_t>(line + 1);
+  go_to(task, block, qo);
+}
+
+// On the standard build, an item typed on a line coded "2" (a component of a priced kit) asks
+// whether to price it; yes takes the code off the whole run of "2" lines around it and the line is
+// priced as any other. A line coded "2" answered no, and one coded "5", are only described.
+bool describe_coded_line(work_block& block, int line) {
+  const std::string code = slot_text(block, kt, line);
+  if (code == "5") return true;
+  if (code != "2") return false;
+  if (!error::msg_ask(0, price_components_question, 0, 0)) return true;
+  int top = line;
+  while (top >= 1 && slot_text(block, kt, top) == "2") --top;
+  for (int each = top + 1; each <= max_lines && slot_text(block, kt, each) == "2"; ++each) {
+    put_slot(block, kt, "", each);
+  }
+  return false;
+}
+
 }  // namespace
 
 void quantity() {
@@ -285,6 +342,7 @@ void inventory() {
   }
   const int db = pws.dataset;
   if (pws.exit_code == exit_no_change) return;
+  if constexpr (standard_build) take_customer_price_code(block, db);
   block.item_error_prompt = 0;
   int line = pws.cur_line ? pws.cur_line : 1;
   if (pws.exit_code == exit_emptied) {
@@ -395,8 +453,9 @@ void inventory() {
       static_cast<uint32_t>(field::fld_num(record.get(), sales::price_field::flags, 2)) |
       (static_cast<uint32_t>(field::fld_num(record.get(), sales::price_field::price_flags, 4))
        << 15);
-  if (box_entry(pws, block, db, line, record.get(), before)) return;
-  if (!block.box_filling) put_slot(block, kt, "", line);
+  // The standard build has no box items, and an item entered on a line keeps the line's code.
+  if (!standard_build && box_entry(pws, block, db, line, record.get(), before)) return;
+  if (!standard_build && !block.box_filling) put_slot(block, kt, "", line);
 
   // Kits, coded lines and plain lines; a kit and a coded line take the wildcard cursor.
   bool wildcard_cursor = false;
@@ -411,6 +470,13 @@ void inventory() {
   } else if (block.pos_mode) {
     record.reset();
     pos_stock_check(pws, block, db);  // the point-of-sale screen fills its lines its own way
+  } else if (standard_build && describe_coded_line(block, line)) {
+    // A component line of a kit: described, not priced.
+    if (std::string text = line_description(block, db, record.get(), line); !text.empty()) {
+      put_slot(block, ds, text, line);
+    }
+    record.reset();
+    wildcard_cursor = true;
   } else {
     fill_line_from_item(pws, db, record.release());
     wildcard_cursor = !slot_text(block, kt, line).empty();
@@ -429,7 +495,7 @@ void inventory() {
   const bool data_changed_now = has_flag(pws, data_changed);
   if (!is_kit) {
     if (!serial_step(pws, block, db, line, joined, data_changed_now)) {
-      return final_cursor(pws, block, line);
+      return refused_cursor(pws, block, line);
     }
   } else if (!keeps_price) {
     for (int part = line + 1; kit_code(slot_text(block, kt, part)) > kit_line; ++part) {
@@ -440,13 +506,14 @@ void inventory() {
       if (!(flags & get::item_flag::aux_required)) break;
       pws.cur_line = static_cast<uint16_t>(part);
       if (!serial_step(pws, block, db, part, flags, data_changed_now)) {
-        return final_cursor(pws, block, part);
+        return refused_cursor(pws, block, part);
       }
     }
     pws.cur_line = static_cast<uint16_t>(line);
   }
 
   if (pws.exit_code == exit_held_a || pws.exit_code == exit_held_b) return;
+  if constexpr (standard_build) return standard_cursor(pws, block, line, wildcard_cursor, joined);
   int next = line;
   if (wildcard_cursor) {
     next = 0;

@@ -2,8 +2,10 @@
 // a bad one, the messages of the line arithmetic, and the line routines themselves.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/buf_block.h"
@@ -36,6 +38,19 @@ void fill_line_from_item(PWS& task, int db, buf_block* item);
 // The unit cost at which the line's ordered quantity (one unit when empty or 0) would leave
 // stock, from the inventory with nothing written; 0 without an item.
 int64_t preview_unit_cost(PWS& task, const work_block& block, int line);
+// ", " and the name of each of a line's serial, lot and location records (in that order) whose
+// setting "SERIAL IN DESCRIPTION", "LOT IN DESCRIPTION" or "LOCATION IN DESCRIPTION" does not start
+// with 'N': its description, else its number, at most `part_limit` characters each. A link of 0 or
+// a record that does not read adds nothing.
+std::string aux_names(int db, const std::array<dma, 3>& aux_links, size_t part_limit);
+
+// The item's description with the names of the line's serial, lot and location; empty when the
+// item has no description.
+std::string line_description(const work_block& block, int db, buf_block* item, int line);
+
+// An invoice without a default price code takes the first character of its customer's price code
+// (the customer of the name on the invoice). Nothing changes when a record does not read.
+void take_customer_price_code(work_block& block, int db);
 
 // The customer of the invoice's name, and the category item that prices an item under category
 // pricing; null when there is none.

@@ -2,24 +2,30 @@
 // child tasks of the invoice screen and driven with the keys a user would type into them.
 #include <atomic>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "common/find_pws.h"
 #include "common/task_flags.h"
+#include "invoicing/build_options.h"
 #include "invoicing/filing.h"
 #include "invoicing/invoice.h"
+#include "platform/error/messages.h"
 #include "platform/keyentry/key_queue.h"
 #include "platform/run/run.h"
 #include "platform/userprefs/userprefs.h"
+#include "platform/string/text.h"
 #include "printers/printer_state.h"
+#include "sales/print_drive.h"
 #include "screen/task/work_space.h"
 
 namespace invoicing {
 namespace {
 
-constexpr uint16_t next_prompt_key = 303;
-constexpr uint16_t print_key = 313;
-constexpr uint16_t accept_key = 319;
+using sales::accept_key;
+using sales::next_prompt_key;
+using sales::print_key;
 constexpr task_flag asks_confirmation{&PWS::flag_word_8, 0x400000};
 constexpr char print_setting[] = "PIM";
 constexpr int user_defaults = 0, user_scope = -1;
@@ -86,6 +92,56 @@ void print_order(PWS& task, const std::string& number, std::string_view form) {
   });
 }
 
+// The standard build waits for each report's screen, drives it and waits until it has closed
+// before the next one starts. A report whose screen never comes up is named and passed over.
+constexpr sales::drive_key invoice_keys[] = {{sales::print_key, {}}};
+constexpr sales::drive_key order_form_1[] = {
+    {sales::next_prompt_key, {}}, {sales::next_prompt_key, {}}, {0, "I"},
+    {sales::next_prompt_key, {}}, {0, "1"},                     {sales::print_key, {}}};
+constexpr sales::drive_key order_form_2[] = {
+    {sales::next_prompt_key, {}}, {sales::next_prompt_key, {}}, {0, "I"},
+    {sales::next_prompt_key, {}}, {0, "2"},                     {sales::print_key, {}}};
+
+void run_driven(PWS& task, std::string_view name, std::span<const sales::drive_key> keys) {
+  std::snprintf(task.entry_arg, sizeof task.entry_arg, "%.*s", static_cast<int>(name.size()),
+                name.data());
+  task.report_running = 1;
+  task.pws_child = nullptr;  // only the child this start makes is driven
+  const int ran = start_report(name);
+  screen::PutPWS(&task);
+  if (ran != 1) return;
+  if (sales::print_screen_drive(task, name, keys) == sales::drive_outcome::not_started) {
+    error::msg_show(msg_flags::refusal, text::join("Report ", name, " did not start"));
+  }
+}
+
+void run_undriven(PWS& task, std::string_view name, int16_t running) {
+  run_report(task, name, running, no_keys);
+}
+
+void print_standard(PWS& task) {
+  if (receipts(task)) return run_undriven(task, receipt_report, 1);
+  run_driven(task, invoice_report, invoice_keys);
+}
+
+void print_standard_after_filing(PWS& task, const std::string& options, const std::string& invoice,
+                                 const std::string& order) {
+  if (options.find('8') != std::string::npos) {
+    put_handover(task, invoice);
+    if (receipts(task)) {
+      run_undriven(task, receipt_report, 0);
+    } else {
+      run_driven(task, invoice_report, invoice_keys);
+    }
+  }
+  for (const auto& [code, keys] : {std::pair{'9', std::span<const sales::drive_key>(order_form_1)},
+                                   std::pair{'A', std::span<const sales::drive_key>(order_form_2)}}) {
+    if (options.find(code) == std::string::npos) continue;
+    put_handover(task, order);
+    run_driven(task, order_report, keys);
+  }
+}
+
 }  // namespace
 
 void set_report_runner(report_runner chosen) { runner = chosen; }
@@ -93,6 +149,7 @@ void set_report_runner(report_runner chosen) { runner = chosen; }
 void print() {
   PWS* const task = find_pws();
   if (!task) return;
+  if constexpr (standard_build) return print_standard(*task);
   if (receipts(*task)) {
     run_report(*task, receipt_report, 1, no_keys);
     return;
@@ -104,6 +161,9 @@ void print_after_filing(PWS& task) {
   work_block* const block = block_of(task);
   if (!block) return;
   const std::string options = userprefs::user_setting(user_defaults, user_scope, print_setting);
+  if constexpr (standard_build) {
+    return print_standard_after_filing(task, options, slot_text(*block, zb), slot_text(*block, zr));
+  }
   if (options.find('8') != std::string::npos) {
     put_handover(task, slot_text(*block, zb));
     if (receipts(task)) {

@@ -10,6 +10,7 @@
 #include "invoicing/build_options.h"
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
+#include "invoicing/job_release.h"
 #include "invoicing/posting.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/basecore/object_table.h"
@@ -37,6 +38,8 @@ constexpr uint32_t mode_shown = 0x2000;
 constexpr uint32_t documents_in_period = 0x4000000;
 constexpr uint32_t period_rule_exempt = 0x10000000;
 constexpr int log_voided = 8, log_unvoided = 128, log_deleted = 2;
+constexpr std::string_view unvoid_billed_message =
+    "Invoice billed job records: bill the job again instead of un-voiding";
 constexpr task_flag close_screen{&PWS::flag_word_0, 0x10};
 constexpr task_flag remove_mark{&PWS::flag_word_2, 0x4000};
 constexpr task_flag after_remove{&PWS::flag_word_2, 0x10000};
@@ -221,6 +224,13 @@ void delet() {
     }
     if (choice == 'U' && !voided) {
       error::msg_show(msg_flags::refusal, "Document isn't voided");
+      release_records(db, document);
+      return reset_screen(task, *block, db);
+    }
+    // The void freed the records the invoice billed; posting it again without marking them would
+    // let the work be billed twice.
+    if (standard_build && choice == 'U' && invoice_billed_records(document.loaded_record)) {
+      error::msg_show(msg_flags::refusal, unvoid_billed_message);
       release_records(db, document);
       return reset_screen(task, *block, db);
     }

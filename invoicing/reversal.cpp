@@ -7,6 +7,8 @@
 #include "common/sales_invoice_record.h"
 #include "common/sales_order_record.h"
 #include "get/inventory_fields.h"
+#include "invoicing/build_options.h"
+#include "invoicing/job_release.h"
 #include "invoicing/order_posting.h"
 #include "invoicing/posting.h"
 #include "invoicing/screen_values.h"
@@ -63,11 +65,15 @@ bool commit_again(int db, buf_block* order, int64_t item, const std::array<int64
   return true;
 }
 
+// The standard build matches strictly: a line without item by its whole description, an item's
+// line by every one of its links, a link of 0 matching only 0.
 bool order_line_takes(buf_block* order, int m, buf_block* stored, int line) {
   const int64_t item = field::fld_num(stored, inv::item_links, line);
   if (item == 0) {
     const std::string ordered = field::fld_text(order, so::description, m);
-    return field::fld_text(stored, inv::description, line).compare(0, ordered.size(), ordered) == 0;
+    const std::string invoiced = field::fld_text(stored, inv::description, line);
+    if (standard_build) return invoiced == ordered;
+    return invoiced.compare(0, ordered.size(), ordered) == 0;
   }
   if (field::fld_num(order, so::item_links, m) != item) return false;
   const std::array<std::pair<int, int>, 3> pairs{{{so::serial_links, inv::serial_links},
@@ -75,7 +81,9 @@ bool order_line_takes(buf_block* order, int m, buf_block* stored, int line) {
                                                   {so::location_links, inv::location_links}}};
   for (const auto& [order_field, invoice_field] : pairs) {
     const int64_t its = field::fld_num(order, order_field, m);
-    if (its != 0 && its != field::fld_num(stored, invoice_field, line)) return false;
+    if ((its != 0 || standard_build) && its != field::fld_num(stored, invoice_field, line)) {
+      return false;
+    }
   }
   return true;
 }
@@ -230,6 +238,9 @@ bool unpost_invoice(PWS& task, int db, char mode, int64_t* out) {
     receivable = entry_amount(tx, stored, inv::receivable_line) +
                  entry_amount(tx, stored, inv::cash_line);
     if (ok && order) ok = give_back_to_order(db, std::move(order), stored, recurring);
+    if (ok && standard_build && (mode == 'D' || mode == 'V')) {
+      ok = release_billed_records(db, tx, stored, document.loaded_address);
+    }
 
     if (ok) {
       if (mode == 'D') {

@@ -22,6 +22,7 @@ inline constexpr int row_account = 4;    // number, one per price row
 inline constexpr int row_center = 5;     // number, one per price row
 inline constexpr int cost = -10;         // 8 bytes, ten-thousandths
 inline constexpr int cost_b = -34;       // 8 bytes; all ones marks a cost-based price
+inline constexpr int cost_c = -58;       // 8 bytes, ten-thousandths: a third cost
 inline constexpr int flags = -2;         // 2 bytes
 inline constexpr int price_flags = -50;  // 4 bytes
 inline constexpr int wide = 8, narrow = 2, word = 4;
@@ -43,6 +44,10 @@ inline constexpr uint32_t no_discounts = 0x2;  // neither the special-row nor th
 inline constexpr uint32_t category_pricing = 0x20;
 inline constexpr uint32_t no_stock_rule = 0x40;
 inline constexpr uint32_t gift_certificate = 0x80;
+// Prices from costs, for a row without price: 0x100, a cost x the factor rounded to 0.0100;
+// without it 0x10, the third cost x the factor.
+inline constexpr uint32_t from_cost_rounded = 0x100;
+inline constexpr uint32_t from_third_cost = 0x10;
 }  // namespace price_bit
 
 // A customer's special-price rows: row i is occurrence i of each.

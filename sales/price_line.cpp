@@ -1,9 +1,12 @@
 #include "sales/price_line.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "get/inventory_fields.h"
+#include "platform/basecore/int64.h"
+#include "platform/basecore/muldiv.h"
 #include "platform/field/field.h"
 #include "platform/string/text.h"
 #include "sales/money.h"
@@ -17,6 +20,7 @@ constexpr size_t special_price_limit = 15;
 constexpr int64_t break_scale = 100;  // a stored break is in hundredths of a unit
 constexpr char passed_over = '\xFF';  // a row text of this first byte is no row
 constexpr char row_separator = '\xFF';  // between the occurrences of a whole field
+constexpr int64_t cents_step = 100;     // a price from a rounded cost is a multiple of 0.0100
 
 std::string item_name(buf_block* item) { return field::fld_text(item, get::item_field::number, 1); }
 
@@ -122,12 +126,48 @@ void find_special_row(const price_request& request, uint32_t price_flags, price_
       answer.special_discount = *value;
     }
     const std::string row_code = field::fld_text(customer, special_field::price_code, row);
-    if (!row_code.empty()) {
+    if (!row_code.empty() && !request.keep_typed_code) {
       answer.line_code = row_code.substr(0, price_code_limit);
       answer.code_from_row = true;
     }
     return;
   }
+}
+
+// A row's factor, ten-thousandths; one that is no number counts as 0 and is noted once.
+int64_t row_factor(table_reader& table, buf_block* source, int row, std::string& notice) {
+  const std::string stored = table.text(price_field::factor, row);
+  const std::optional<int64_t> factor = whole_of(stored);
+  if (!factor && notice.empty()) {
+    notice = text::join("Item ", item_name(source), " row ", row, ": price factor \"", stored,
+                        "\" is not a number; the row is priced 0");
+  }
+  return factor.value_or(0);
+}
+
+// The price of a row without price, from the line's item's costs and the row's factor F under the
+// price record's flags; 0 when none derives (a margin of 100 % or more, a result beyond 64 bits).
+int64_t price_from_costs(buf_block* item, uint32_t price_flags, int64_t factor) {
+  const int64_t cost = field::fld_num(item, price_field::cost, price_field::wide);
+  const int64_t cost_b = field::fld_num(item, price_field::cost_b, price_field::wide);
+  const int64_t cost_c = field::fld_num(item, price_field::cost_c, price_field::wide);
+  const int64_t cost_ab = cost_b > 0 ? cost_b : cost;
+  if (price_flags & price_bit::from_cost_rounded) {
+    const int64_t base = factor > price_one ? cost_ab : cost_c;
+    const __int128 cut = static_cast<__int128>(base) * factor / price_one;
+    if (cut > INT64_MAX || cut < INT64_MIN) return 0;
+    int64_t hundreds = static_cast<int64_t>(cut);
+    basecore::int64_div(hundreds, cents_step);
+    const __int128 price = static_cast<__int128>(hundreds) * cents_step;
+    return price > INT64_MAX || price < INT64_MIN ? 0 : static_cast<int64_t>(price);
+  }
+  if (factor == 0 || (price_flags & price_bit::from_third_cost)) {
+    int64_t price = 0;
+    return basecore::int64_muldiv(cost_c, factor == 0 ? price_one : factor, price_one, price)
+               ? price
+               : 0;
+  }
+  return cost_based_price(cost_ab, factor).value_or(0);
 }
 
 // The sale price of a record in force on the day, or none.
@@ -169,34 +209,67 @@ price_answer price_line_from_item(const price_request& request) {
   buf_block* const source = request.price_record ? request.price_record : request.item;
   table_reader table(source, answer.fault);
 
+  const bool from_costs = request.rule->prices_from_costs;
+  // Prices from costs: a line without a code takes row 1 as its code row, and the first character
+  // of its code for this pricing only.
+  std::string scan_code(code);
+  if (from_costs && scan_code.empty()) scan_code = table.text(price_field::codes, 1).substr(0, 1);
+
   // The code row, and whether a later row has the same code.
-  int code_row = 0;
+  int code_row = from_costs && code.empty() ? 1 : 0;
   bool shared = false;
   for (int row = 1;; ++row) {
     const std::string row_code = table.text(price_field::codes, row);
     if (row_code.empty()) break;
-    if (code_row == 0 && !code.empty() && row_code == code) {
+    if (code_row == 0 && !scan_code.empty() && row_code == scan_code) {
       code_row = row;
-    } else if (code_row != 0 && row_code == code) {
+    } else if (code_row != 0 && row != code_row && row_code == scan_code) {
       shared = true;
     }
   }
   const int64_t quantity = request.quantity == 0 ? quantity_one : request.quantity;
 
   int64_t best = table.whole(price_field::prices, code_row ? code_row : 1, "price");
+  if (from_costs && best == 0) best = table.whole(price_field::prices, 1, "price");
+  if (from_costs && best == 0 && answer.fault.empty()) {
+    const uint32_t source_flags = static_cast<uint32_t>(
+        field::fld_num(source, price_field::price_flags, price_field::word));
+    const int first_row = code_row ? code_row : 1;
+    const auto derive = [&](int row) {
+      return price_from_costs(request.item, source_flags,
+                              row_factor(table, source, row, answer.notice));
+    };
+    int64_t derived = derive(first_row);
+    // The first later row of the same code, priced the same way: the lower price holds. A row
+    // that derives 0 has no price to be lower with.
+    if (code_row != 0 && !scan_code.empty()) {
+      for (int row = code_row + 1;; ++row) {
+        const std::string row_code = table.text(price_field::codes, row);
+        if (row_code.empty()) break;
+        if (row_code != scan_code) continue;
+        code_row = row;
+        const int64_t second = derive(row);
+        if (derived == 0 || (second != 0 && second < derived)) derived = second;
+        break;
+      }
+    }
+    best = derived;
+  }
   int best_row = 0;
   for (int row = 1;; ++row) {
     const std::string row_break = table.text(price_field::breaks, row);
     if (row_break.empty()) break;
     if (row_break[0] == passed_over) continue;
     const std::string row_code = table.text(price_field::codes, row);
-    if (!row_code.empty() && row_code != code &&
+    if (!row_code.empty() && row_code != scan_code &&
         (shared || request.rule->breaks_of_code_only)) {
       continue;
     }
     const int64_t units = table.whole(price_field::breaks, row, "quantity break");
     if (units == 0 || static_cast<__int128>(units) * break_scale > quantity) continue;
     const int64_t price = table.whole(price_field::prices, row, "price");
+    // Prices from costs: a break row without a price of its own gives none, rather than 0.
+    if (from_costs && price == 0) continue;
     if (price < best) {
       best = price;
       best_row = row;
@@ -204,16 +277,25 @@ price_answer price_line_from_item(const price_request& request) {
   }
   answer.price_row = best_row ? best_row : code_row ? code_row : 1;
   answer.factor_row = code_row ? code_row : answer.price_row;
-  answer.row_break =
-      best_row ? table.whole(price_field::breaks, best_row, "quantity break") * break_scale : 0;
+  const int64_t best_break =
+      best_row ? table.whole(price_field::breaks, best_row, "quantity break") : 0;
+  answer.row_break = from_costs ? best_break / break_scale : best_break * break_scale;
   answer.factor_row_priced = !table.text(price_field::prices, answer.factor_row).empty();
-  answer.price_text = table.text(price_field::prices, answer.price_row);
-  if (answer.price_text.empty()) answer.price_text = table.text(price_field::prices, 1);
-  answer.table_price = table.whole(price_field::prices, 1, "price");
-  if (!table.text(price_field::prices, answer.price_row).empty()) {
-    answer.table_price = table.whole(price_field::prices, answer.price_row, "price");
+  if (from_costs) {
+    // The price found is the price: a row that reads 0 does not fall back to another text.
+    answer.price_text = std::to_string(best);
+    answer.table_price = best;
+  } else {
+    answer.price_text = table.text(price_field::prices, answer.price_row);
+    if (answer.price_text.empty()) answer.price_text = table.text(price_field::prices, 1);
+    answer.table_price = table.whole(price_field::prices, 1, "price");
+    if (!table.text(price_field::prices, answer.price_row).empty()) {
+      answer.table_price = table.whole(price_field::prices, answer.price_row, "price");
+    }
   }
-  const int64_t factor = table.whole(price_field::factor, answer.factor_row, "price factor");
+  const int64_t factor =
+      from_costs ? row_factor(table, source, answer.factor_row, answer.notice)
+                 : table.whole(price_field::factor, answer.factor_row, "price factor");
   table_reader own(request.item, answer.fault);
   const std::optional<int64_t> own_sale =
       source != request.item ? sale_price(own, request.date) : std::nullopt;

@@ -29,6 +29,9 @@ struct pricing_rule {
   bool rows_by_code = true;          // customer rows of kind 'C' and 'P' match by their code
   bool row_discounts = true;         // a customer row's discount applies
   bool breaks_of_code_only = false;  // only break rows of no code or the line's code are scanned
+  // A row without price is priced from the item's costs and the row's factor; a line without a
+  // price code takes row 1's for the break scan; the lower of two rows of one code.
+  bool prices_from_costs = false;
 };
 
 // The sales-invoice line.
@@ -53,6 +56,11 @@ inline constexpr pricing_rule processing_line{
 // The quote line: as the invoice line, with discounts in whole hundredths.
 inline constexpr pricing_rule quote_line{"quote_line", true, false,
                                          discount_rounding::hundredths};
+// The standard build's invoice line: as the invoice line, with prices from costs.
+inline constexpr pricing_rule standard_invoice_line{.name = "standard_invoice_line",
+                                                     .dated_special_rows = true,
+                                                     .sale_at_equal_price = false,
+                                                     .prices_from_costs = true};
 
 struct price_request {
   const pricing_rule* rule;
@@ -65,6 +73,8 @@ struct price_request {
   int64_t quantity;               // ordered, ten-thousandths; 0 counts as 1
   uint16_t date;                  // the document's day number
   int64_t customer_discount;      // millionths
+  // The clerk is at the price-code prompt: the code typed stays, a special row does not set it.
+  bool keep_typed_code = false;
 };
 
 struct price_answer {
@@ -76,7 +86,9 @@ struct price_answer {
   bool out_of_range;       // an adjustment did not fit; `price` is the table price
   int price_row;           // occurrences of the price table, from 1
   int factor_row;          // the code row, else the price row: its factor, tax and account
-  int64_t row_break;       // the break of a row taken for its break, stored form; else 0
+  // The break of a row taken for its break, else 0: stored form x 100 (ten-thousandths of a
+  // unit); under prices from costs the whole units the scan compares.
+  int64_t row_break;
   bool factor_row_priced;  // the factor row has a price text
   std::string price_text;  // the price row's text as stored (the whole field for an empty row)
   std::string line_code;   // the price code the line now has
@@ -85,6 +97,9 @@ struct price_answer {
   std::string special_price;
   int64_t special_discount;
   bool code_from_row;
+  // Not empty: a text that keeps a row from being priced from costs (a factor that is no number);
+  // that row derives 0 and the rest of the answer holds.
+  std::string notice;
 };
 
 price_answer price_line_from_item(const price_request& request);

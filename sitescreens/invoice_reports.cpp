@@ -32,6 +32,7 @@ namespace so = sales_order;
 
 constexpr task_flag asks_confirmation{&PWS::flag_word_8, 0x400000};
 constexpr int price_places = 4, amount_places = 2;
+constexpr int number_field = 1;  // of an invoice and of a sales order: the number as typed
 constexpr char default_printer[] = "D";
 
 // The task that started the report: its hand-over text names the document.
@@ -45,7 +46,9 @@ std::string handed_number(PWS& task) {
   return own.empty() ? std::string(opener_of(task).handover_text) : own;
 }
 
-// The document of that number in its file's number index; null when there is none.
+// The document of that number in its file's number index; null when there is none. The index may
+// go on after the number (the sales orders' status word follows it): the first key at or after
+// the number is taken when its record has that number.
 unique_buf find_document(int db, std::string_view file_name, std::string_view number) {
   const int file = record::dadfil(db, file_name);
   if (!file || number.empty()) return unique_buf();
@@ -54,8 +57,10 @@ unique_buf find_document(int db, std::string_view file_name, std::string_view nu
   index_key key{};
   const size_t length = std::min<size_t>(number.size(), record::index_sig(index.get()));
   std::copy_n(number.begin(), length, key.begin());
-  const dma found = record::ixexac(db, index.get(), key);
-  return unique_buf(found ? record::rcredf(db, found, file) : nullptr);
+  const dma found = record::ixbest(db, index.get(), key);
+  unique_buf document(found ? record::rcredf(db, found, file) : nullptr);
+  if (document && field::fld_text(document.get(), number_field, 1) != number) document.reset();
+  return document;
 }
 
 // A day number as the screens show a date: month, day and year with slashes.

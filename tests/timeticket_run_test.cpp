@@ -54,9 +54,9 @@ TEST_F(TimeTicketRuns, AWeekOfLinesWithAnOvertimeLine) {
     EXPECT_THAT(result.output, HasSubstr(line));
   }
   EXPECT_TRUE(std::filesystem::exists(join(company, "/TIMETICKET.png")));
-  // Nothing is stored.
+  // Nothing is stored: the time-ticket file holds no record.
   EXPECT_THAT(run_program({"dbtool", "info", join(company, "/COMPANY.DB")}).output,
-              Not(HasSubstr("TIMETICKET")));
+              testing::ContainsRegex("\n +56 +TIMETICKET +0 +1 +0\n"));
 }
 
 TEST_F(TimeTicketRuns, RefusedEntriesAreKeptAndLeftOutOfTheTotals) {

@@ -65,8 +65,9 @@ TEST_F(BoxTools, TheBoxListShowsEveryBoxAndEntersTheChoice) {
   EXPECT_THAT(rows[lists[0].chosen - 1], StartsWith("BOX-M;"));
   EXPECT_EQ(field::fld_text(task.screen_record, 32, at), "KEEP\xFE");
   EXPECT_EQ(link(in, 1), item("BOX-M"));
-  EXPECT_EQ(text(kt, 1), "6");
-  EXPECT_EQ(text(qo, 1), "1");
+  // The standard build has no box items: the choice is entered as any other item.
+  EXPECT_EQ(text(kt, 1), invoicing::standard_build ? "" : "6");
+  EXPECT_EQ(text(qo, 1), invoicing::standard_build ? "" : "1");
   shown();
 }
 

@@ -22,7 +22,9 @@
 #include "printers/printer_state.h"
 #include "record/dictionary.h"
 #include "record/library.h"
+#include "record/locks.h"
 #include "sales/document_number.h"
+#include "sales/print_drive.h"
 #include "screen/task/work_space.h"
 #include "tests/support/faults.h"
 #include "tests/support/processes.h"
@@ -205,6 +207,65 @@ TEST_F(Filing, TheCreditLimitRefusesAtTheLimitAndAsksWhoMayPassIt) {
 }
 
 // ---- a new invoice ----
+
+// Another station holds the invoice file's key for a while and writes invoice 1050 under it, as
+// job billing does. The standard filing of 1050 numbers its invoice after that write and so
+// takes the next number; the invoice file's two counts are given back.
+TEST_F(Filing, AStandardFilingNumbersAfterAPeerThatHoldsTheInvoiceFilesKey) {
+  if (!standard_build) GTEST_SKIP() << "the customer build does not take the key";
+  const int64_t key = record::lock_key::whole_file(invoice_file(db));
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", key), "1");
+  bob.start("pause", 2000);
+  bob.start("add", invoice_file(db), "1050");
+  bob.start("unlock", key);
+  typed_invoice("1050");
+  file();
+  EXPECT_EQ(bob.receive(), "1");
+  EXPECT_NE(bob.receive(), "0") << "the peer's invoice 1050 was written";
+  EXPECT_EQ(bob.receive(), "1");
+  EXPECT_THAT(shown(),
+              ElementsAre("2000000 Document number 1050 has been used.\rAssigning 1051 instead."));
+  const dma filed = invoice("1051");
+  ASSERT_NE(filed, 0) << "the number search saw the peer's 1050";
+  EXPECT_NE(field::fld_num(unique_buf(record::rcred(db, filed)).get(), inv::transaction_link, 1),
+            0);
+  EXPECT_EQ(bob.ask("is_locked", key), "0");
+}
+
+// Job billing holds the invoice file's key while it numbers and writes its invoices: a standard
+// filing waits for it within the group's bound and then files nothing; the customer build does not
+// take the key. After a filing the key is free again: both counts were given back.
+TEST_F(Filing, TheStandardFilingHoldsTheInvoiceFilesKeyAndGivesItBack) {
+  const int64_t key = record::lock_key::whole_file(invoice_file(db));
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", key), "1");
+  typed_invoice("1004");
+  file();
+  if (standard_build) {
+    const texts messages = shown();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(),
+              "2000000 Invoice not filed: the invoice file is held by another filing. Nothing "
+              "was changed.");
+    EXPECT_EQ(invoice("1004"), 0);
+    EXPECT_EQ(counter(), "1004");
+    EXPECT_EQ(text(zb), "1004") << "the invoice stays on the screen";
+  } else {
+    EXPECT_THAT(shown(), IsEmpty());
+    EXPECT_NE(invoice("1004"), 0);
+  }
+  ASSERT_EQ(bob.ask("unlock", key), "1");
+  if (standard_build) {
+    file();
+    EXPECT_THAT(shown(), IsEmpty());
+    EXPECT_NE(invoice("1004"), 0);
+    EXPECT_EQ(counter(), "1005");
+  }
+  EXPECT_EQ(bob.ask("is_locked", key), "0") << "the filing left no count of the key";
+  EXPECT_EQ(bob.ask("lock", key), "1");
+  EXPECT_EQ(bob.ask("unlock", key), "1");
+}
 
 TEST_F(Filing, ANewInvoiceIsWrittenPostedCountedAndTheScreenIsReadyForTheNext) {
   ASSERT_EQ(counter(), "1004");
@@ -508,7 +569,7 @@ struct PrintOptions : Filing {
     set_report_runner(nullptr);
     for (auto& report : reports) {
       report->stop = true;
-      report->reader.join();
+      if (report->reader.joinable()) report->reader.join();
       screen::release_pws(report->child);
     }
     current = nullptr;
@@ -523,6 +584,14 @@ struct PrintOptions : Filing {
     report->handover = parent->handover_text;
     report->child = screen::CreatePWS(parent);
     screen::PutPWS(parent);
+    if (self.never_starts) {
+      self.reports.push_back(std::move(report));
+      return 1;
+    }
+    // The report's screen is up: its name and window, which go when it has taken the accept key.
+    std::snprintf(report->child->screen_name, sizeof report->child->screen_name, "%s",
+                  text::text_upper(name).c_str());
+    report->child->host_window = report_window;
     parent->pws_child = report->child;
     if (self.asks_confirmation) report->child->flag_word_8.set(0x400000);
     report_child* const r = report.get();
@@ -531,6 +600,9 @@ struct PrintOptions : Filing {
         if (const auto input = keyentry::take_queued_input(*r->child)) {
           const std::scoped_lock guard(r->lock);
           r->taken.push_back(input->text.empty() ? std::to_string(input->number) : input->text);
+          if (input->text.empty() && input->number == sales::accept_key) {
+            r->child->host_window = window_handle::none;
+          }
         } else {
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -563,9 +635,11 @@ struct PrintOptions : Filing {
     return seen;
   }
 
+  static constexpr window_handle report_window{7};
   static inline PrintOptions* current = nullptr;
   std::vector<std::unique_ptr<report_child>> reports;
   bool asks_confirmation = true;
+  bool never_starts = false;
   int filed = 0;
 };
 
@@ -610,10 +684,45 @@ TEST_F(PrintOptions, ThePrintCommandConfirmsAtOnceAndAReceiptStationPrintsARecei
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0]->name, "IAT115");
   EXPECT_EQ(reports[0]->running, 1);
-  EXPECT_THAT(reports[0]->taken, ElementsAre("313", "Y", "319"));
+  // The standard build waits for the screen and types "Y" only when it asks.
+  if (standard_build) {
+    EXPECT_THAT(reports[0]->taken, ElementsAre("313", "319"));
+  } else {
+    EXPECT_THAT(reports[0]->taken, ElementsAre("313", "Y", "319"));
+  }
   EXPECT_EQ(reports[1]->name, "POS_40");
   EXPECT_EQ(reports[1]->running, 1);
   EXPECT_THAT(reports[1]->taken, IsEmpty());
+}
+
+// A report whose screen never comes up is waited for at most its limit, then named; the next
+// report still runs, and the invoice is filed.
+TEST_F(PrintOptions, AStandardReportThatNeverStartsIsNamedAndTheNextOneRuns) {
+  if (!standard_build) GTEST_SKIP() << "the customer build queues the keys at once";
+  never_starts = true;
+  settings("", join(all_rights, "PIM = 8\n"));
+  reset_invoice_screen(task, db);
+  shown();
+  typed_invoice("3101");
+  file();
+  EXPECT_THAT(shown(), ElementsAre("2000000 Report IAT115 did not start"));
+  EXPECT_NE(invoice("3101"), 0);
+  EXPECT_EQ(find_pws(), &task);
+  never_starts = false;
+  EXPECT_THAT(file_with("89"),
+              ElementsAre("IAT115 1 301:313 Y 319",
+                          "IAT155 1 SO1001:303 303 I 303 1 313 Y 319"));
+}
+
+// The end of the run ends the wait for a report at once.
+TEST_F(PrintOptions, TheEndOfTheRunEndsTheWaitForAReport) {
+  if (!standard_build) GTEST_SKIP() << "the customer build does not wait";
+  never_starts = true;
+  gbl().run_state = run_state_shutdown;
+  print();
+  gbl().run_state = run_state_running;
+  EXPECT_THAT(shown(), IsEmpty());
+  EXPECT_EQ(find_pws(), &task);
 }
 
 }  // namespace

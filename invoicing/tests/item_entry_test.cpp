@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "common/customer_record.h"
 #include "common/gbl.h"
 #include "get/inventory_fields.h"
 #include "invoicing/build_options.h"
@@ -15,10 +16,12 @@
 #include "invoicing/lines.h"
 #include "invoicing/tests/invoice_fixture.h"
 #include "platform/dbselect/pick_list.h"
+#include "platform/error/transcript.h"
 #include "platform/field/field.h"
 #include "record/locks.h"
 #include "record/records.h"
 #include "sales/kit_lines.h"
+#include "sales/money.h"
 #include "sales/price_fields.h"
 
 namespace {
@@ -534,6 +537,7 @@ TEST_F(ItemEntry, ASpecialPriceOfTheCustomerIsNoticed) {
 // Box lines.
 
 TEST_F(ItemEntry, ABoxTakesTheLineAndWhatItHeldMovesDown) {
+  if (invoicing::standard_build) GTEST_SKIP() << "the standard build has no box items";
   const dma small = add_item({"TBOX-S", "12x12x12", "BOX", "25000", 0, 0, {}});
   const dma medium = add_item({"TBOX-M", "18x18x18", "BOX", "40000", 0, 0, {}});
   put_line(1, part, "PART-A", "2", "100000");
@@ -569,6 +573,7 @@ TEST_F(ItemEntry, ABoxTakesTheLineAndWhatItHeldMovesDown) {
 }
 
 TEST_F(ItemEntry, ABoxThatWouldPushALinePastTheLastIsRefused) {
+  if (invoicing::standard_build) GTEST_SKIP() << "the standard build has no box items";
   add_item({"TBOX-S", "12x12x12", "BOX", "25000", 0, 0, {}});
   put_line(1, part, "PART-A", "2", "100000");
   put_slot(*block(), ds, "Last line", 500);
@@ -589,6 +594,219 @@ TEST_F(ItemEntry, TheSiteLibraryTakesTheWholeEntryAtItsSite) {
   // Without the site's library nothing here changes.
   EXPECT_EQ(link(in, 1), 0);
   EXPECT_EQ(text(ds, 1), "");
+}
+
+// The standard build's item entry.
+
+// An invoice without a default price code takes its customer's (the customer of NM's name);
+// a name or customer that does not read leaves it empty.
+TEST_F(ItemEntry, TheCustomersPriceCodeBecomesTheDefault) {
+  unique_buf customer(record::rcalc(db, file(file_kind::customer)));
+  field::fld_put(customer.get(), customer::price_code, 1, "BQ");
+  const dma customer_at = record::rcwrt(db, customer.get());
+  unique_buf name(record::rcalc(db, file(file_kind::name)));
+  field::fld_put(name.get(), 1, 1, "CT2");
+  field::fld_put_num(name.get(), 1, 1, customer_at);
+  const dma name_at = record::rcwrt(db, name.get());
+  const struct {
+    const char* what;
+    dma name_link;
+    const char* before;
+    const char* standard;
+  } cases[] = {
+      {"the customer's first character", name_at, "", "B"},
+      {"a code already set stays", name_at, "C", "C"},
+      {"a name that does not read", name_at + 1'000'000, "", ""},
+      {"a name without customer", part, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::snprintf(block()->default_price_code, sizeof block()->default_price_code, "%s",
+                  c.before);
+    put_slot_link(*block(), nm, c.name_link);
+    put_slot(*block(), qo, "1");
+    type_item("PART-A");
+    EXPECT_STREQ(block()->default_price_code, standard_build ? c.standard : c.before) << c.what;
+    shown();
+  }
+}
+
+// A part typed on a line of a priced kit's run asks whether to price it: yes takes the code off
+// the whole run and prices the line; no only describes it.
+TEST_F(ItemEntry, APartOnAPricedKitsLineAsksWhetherToPriceIt) {
+  if (!standard_build) GTEST_SKIP() << "the customer build empties the code";
+  for (const char* answer : {"Y", "N"}) {
+    SCOPED_TRACE(answer);
+    record::rcclr(0);
+    put_line(1, kit, "KIT1", "1", "500000");
+    put_slot(*block(), kt, "1", 1);
+    for (int line = 2; line <= 4; ++line) {
+      put_line(line, part, "PART-A", "1", "");
+      put_slot(*block(), kt, "2", line);
+    }
+    put_slot(*block(), kt, "", 5);
+    put_slot(*block(), qo, "2", 3);
+    put_slot(*block(), qs, "2", 3);
+    error::script_answer("The kit (above) has a price. Price the components too", answer);
+    type_item("PART-A", 3);
+    EXPECT_THAT(shown(), Contains("0 The kit (above) has a price. Price the components too"));
+    if (std::string_view(answer) == "Y") {
+      for (int line = 2; line <= 4; ++line) EXPECT_EQ(text(kt, line), "") << line;
+      EXPECT_EQ(text(kt, 1), "1");
+      EXPECT_EQ(text(up, 3), "100000");
+      EXPECT_EQ(text(am, 3), "2000");
+    } else {
+      for (int line = 2; line <= 4; ++line) EXPECT_EQ(text(kt, line), "2") << line;
+      EXPECT_EQ(text(up, 3), "");
+      EXPECT_EQ(text(ds, 3), "Part of a kit");
+    }
+  }
+  // A line coded "5" is described without a question.
+  record::rcclr(0);
+  put_line(1, part, "PART-A", "1", "");
+  put_slot(*block(), kt, "5", 1);
+  type_item("PART-A");
+  EXPECT_EQ(text(ds, 1), "Part of a kit");
+  EXPECT_EQ(text(up, 1), "");
+  EXPECT_EQ(text(kt, 1), "5");
+}
+
+TEST_F(ItemEntry, AComponentsTextFromTheKitIsItsDescription) {
+  const dma texted = add_item({"KIT-T", "Kit with texts", "KITS", "", 0x800, 0, {}});
+  kit_parts(texted, {{part, "10000", "Dawn application"}, {0, "", "Wash the tank"}});
+  put_slot(*block(), qo, "1");
+  type_item("KIT-T");
+  EXPECT_EQ(text(ds, 2), standard_build ? "Dawn application" : "Part of a kit");
+  EXPECT_EQ(text(ds, 3), "Wash the tank");
+}
+
+// The serial step names the lot in the description (after the pick window's own names): by its
+// description, else its number, unless the setting says no.
+TEST_F(ItemEntry, TheSerialStepNamesTheLotInTheDescription) {
+  const dma plain_lot = add_aux("L-NODESC", lotted, 200 * unit);
+  {
+    unique_buf record(record::rcredl(db, plain_lot));
+    field::fld_put(record.get(), 2, 1, "");
+    ASSERT_NE(record::rcwrtd(db, record.release()), 0);
+  }
+  const dma named_lot = add_aux("L-NAMED", lotted, 200 * unit);
+  const unique_buf corn(record::rcred(db, lotted));
+  const std::string corn_text = field::fld_text(corn.get(), 2, 1);
+  const struct {
+    const char* what;
+    dma lot;
+    const char* setting;
+    std::string standard;
+  } cases[] = {
+      {"a lot with a description", named_lot, "", corn_text + ", Lot: L-NAMED"},
+      {"a lot without one", plain_lot, "", corn_text + ", L-NODESC"},
+      {"the setting says no", named_lot, "LOT IN DESCRIPTION = N\n", corn_text},
+  };
+  for (const auto& c : cases) {
+    settings(c.setting, "RIGHT 4,9 = 1\nRIGHT 4,22 = 1\nRIGHT 8,11 = 1\n");
+    record::rcclr(0);
+    set_serial_pick([&](PWS&, int) { field::fld_put_num(0, prompt(in) + 2, 1, c.lot); });
+    put_slot(*block(), qo, "1");
+    type_item("CORN-101");
+    EXPECT_EQ(text(ds, 1), standard_build ? c.standard : corn_text) << c.what;
+    shown();
+  }
+}
+
+// After "Auxiliary record required" the standard build keeps the cursor on the line's item.
+TEST_F(ItemEntry, AfterTheSerialRefusalTheCursorStaysOnTheItem) {
+  put_slot(*block(), qo, "1");
+  clear_flag(task, goto_prompt);
+  block()->kit_price_kind = 1;
+  type_item("CORN-101");
+  EXPECT_THAT(shown(), Contains(build_message(4, "Auxiliary record required")));
+  EXPECT_TRUE(has_flag(task, goto_prompt));
+  EXPECT_EQ(block()->kit_price_kind, 0);
+  EXPECT_EQ(task.cur_prompt, standard_build ? prompt(in) : prompt(qo));
+  EXPECT_EQ(task.cur_line, 1);
+}
+
+// Where the standard build's cursor goes after a plain line: to what the line still needs, else
+// to the next line's quantity, whatever this line's quantity holds.
+TEST_F(ItemEntry, TheStandardCursorGoesWhereTheNextEntryIsNeeded) {
+  if (!standard_build) GTEST_SKIP() << "the customer build's cursor is tested with its lines";
+  add_item({"NOPRICE", "Priceless", "PARTS", "", 0, 0, {10 * unit}});
+  add_item({"NODESC", "", "PARTS", "100000", 0, 0, {10 * unit}});
+  const struct {
+    const char* what;
+    const char* item;
+    const char* quantity;
+    bool account;
+    slot cursor;
+    int line;
+  } cases[] = {
+      {"no price: UP", "NOPRICE", "1", true, up, 1},
+      {"no description: DS", "NODESC", "1", true, ds, 1},
+      {"no account: AC", "PART-A", "1", false, ac, 1},
+      {"complete: QO of the next line", "PART-A", "1", true, qo, 2},
+      {"complete without quantity: still the next line", "PART-A", "", true, qo, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    record::rcclr(0);
+    put_slot(*block(), qo, c.quantity);
+    // The line's account comes from the defaults when the item and customer have none.
+    block()->customer_line_account.value.main = 0;
+    block()->default_line_account.value.main = c.account ? best(file_kind::ledger, "4010") : 0;
+    type_item(c.item);
+    EXPECT_EQ(task.cur_prompt, prompt(c.cursor));
+    EXPECT_EQ(task.cur_line, c.line);
+    EXPECT_TRUE(has_flag(task, goto_prompt));
+    shown();
+  }
+  // A wildcard line above takes the cursor to its item.
+  record::rcclr(0);
+  put_line(1, 0, "SPR*", "1", "");
+  put_line(2, part, "PART-A", "1", "");
+  put_slot(*block(), kt, "5", 2);
+  type_item("PART-A", 2);
+  EXPECT_EQ(task.cur_prompt, prompt(in));
+  EXPECT_EQ(task.cur_line, 1);
+}
+
+// A line of an item without prices: the standard build prices it from its cost and the row's
+// factor (7.5000 at 2500: 10.0000); a factor that is no number prices it 0 and names the item.
+TEST_F(ItemEntry, ALineOfAnItemWithoutPricesIsPricedFromItsCost) {
+  const struct {
+    const char* number;
+    const char* factor;
+    const char* standard_price;
+    std::vector<std::string> standard_messages;
+  } cases[] = {
+      {"COST-T", "2500", "100000", {}},
+      {"COST-X", "25%", "0",
+       {build_message(4, "Item COST-X row 1: price factor \"25%\" is not a number; the row is "
+                         "priced 0")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const dma costed = add_item({c.number, "Costed", "PARTS", "", 0, 0, {10 * unit}});
+    {
+      unique_buf record(record::rcredl(db, costed));
+      field::fld_put(record.get(), sales::price_field::codes, 1, "A");
+      field::fld_put(record.get(), sales::price_field::breaks, 1, "0");
+      field::fld_put(record.get(), sales::price_field::factor, 1, c.factor);
+      field::fld_put_num(record.get(), sales::price_field::cost, sales::price_field::wide,
+                         75'000);
+      ASSERT_NE(record::rcwrtd(db, record.release()), 0);
+    }
+    record::rcclr(0);
+    put_slot(*block(), qo, "2");
+    put_slot(*block(), qs, "2");
+    type_item(c.number);
+    texts messages = shown();
+    std::erase_if(messages, [](const std::string& m) { return m.starts_with("80002c02 "); });
+    if (standard_build) {
+      EXPECT_EQ(text(up, 1), c.standard_price);
+      EXPECT_EQ(messages, c.standard_messages);
+    } else {
+      EXPECT_EQ(sales::whole_of(text(up, 1)).value_or(0), 0) << "no price without a row's";
+    }
+  }
 }
 
 }  // namespace

@@ -485,6 +485,50 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The reversal's order line: the customer build takes an order line without lot for a line of a
+// lot, and a description that begins with the order's; the standard build matches every link
+// exactly (0 only with 0) and the whole description.
+TEST_F(OrderPosting, TheStandardReversalMatchesOrderLinesStrictly) {
+  const struct {
+    const char* name;
+    bool order_lot;                  // the order line names the invoice line's lot
+    const char* description;         // of a line without item, on the invoice
+    std::vector<std::string> customer, standard;
+  } cases[] = {
+      {"an order line without lot", false, nullptr, {"6"}, {"0"}},
+      {"an order line of the lot", true, nullptr, {"6"}, {"6"}},
+      {"a longer description", false, "CORN and more", {"6"}, {"0"}},
+      {"the same description", false, "CORN", {"6"}, {"6"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const dma order = order_of({"6"});
+    if (c.order_lot) {
+      const unique_buf record(record::rcredl(db, order));
+      field::fld_put_num(record.get(), so::lot_links, 1, aux("L2401"));
+      ASSERT_NE(record::rcwrt(db, record.get()), 0);
+    }
+    header(245'000, 0);
+    line(1, "CORN-101", "6", 245'000, "1800000", "L2401");
+    put_link(zr, order);
+    post();
+    ASSERT_THAT(remainders(order), ElementsAre("0"));
+    const dma address = block()->document.loaded_address;
+    basecore::buf_free(block()->document.loaded_record);
+    block()->document.loaded_record = record::rcredl(db, address);
+    if (c.description) {
+      // The stored line as one without item, with its text.
+      field::fld_put_num(block()->document.loaded_record, inv::item_links, 1, 0);
+      field::fld_put(block()->document.loaded_record, inv::description, 1, c.description);
+    }
+    record::start_delayed_write();
+    EXPECT_TRUE(unpost_invoice(task, db, 'E', nullptr));
+    EXPECT_TRUE(record::end_delayed_write());
+    EXPECT_EQ(remainders(order), standard_build ? c.standard : c.customer);
+    shown();
+  }
+}
+
 TEST_F(OrderPosting, ARecurringOrderKeepsItsRemaindersAndCountsItsCycles) {
   const dma order = order_of({"6"}, "M", "3");
   header(0, 0);
@@ -497,8 +541,15 @@ TEST_F(OrderPosting, ARecurringOrderKeepsItsRemaindersAndCountsItsCycles) {
   EXPECT_TRUE(committed(order));
 }
 
+// The order lines name the lot the invoice delivers from, so that the standard build's reversal,
+// which matches every link, finds them too.
 TEST_F(OrderPosting, PostingAndReversalLeaveTheBooksAsTheyWere) {
   const dma order = order_of({"6", "6"});
+  {
+    const unique_buf record(record::rcredl(db, order));
+    for (int m = 1; m <= 2; ++m) field::fld_put_num(record.get(), so::lot_links, m, aux("L2401"));
+    ASSERT_NE(record::rcwrt(db, record.get()), 0);
+  }
   const int64_t receivable_before = balance_of(account("1200"));
   const int64_t lot_before = lot_quantity("L2401");
   header(245'000, 0);

@@ -1,4 +1,5 @@
 // The remove command of a stored invoice: void, un-void and delete.
+#include "common/billed_records.h"
 #include "common/sales_invoice_record.h"
 #include "invoicing/filing.h"
 #include "invoicing/tests/invoice_fixture.h"
@@ -316,6 +317,189 @@ TEST_F(Remove, AnInvoiceThatAnotherStationHoldsIsNotRemovedHere) {
   EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
   EXPECT_EQ(transactions("1004").size(), 2u);
   EXPECT_EQ(lot_stock(), before + 10 * 10'000);
+}
+
+// Job billing's marks: a time ticket and a purchase invoice whose lines 1004 billed, and the job
+// J1001 that lists it; the void takes the invoice off all of them on the standard build.
+struct BilledRemove : Remove {
+  static constexpr int tt_link = billed_records::timeticket::billed_invoice_links;
+  static constexpr int tt_day = billed_records::timeticket::job_billed;
+  static constexpr int pi_link = purchasing_records::purchase_invoice::billed_invoice_links;
+  static constexpr int pi_day = purchasing_records::purchase_invoice::job_billed;
+  static constexpr int job_invoices = billed_records::job::invoice_links;
+  static constexpr dma other_invoice = 0x777000;
+
+  dma add_record(std::string_view file, const std::function<void(buf_block*)>& fill) {
+    const int number = record::dadfil(db, file);
+    EXPECT_NE(number, 0) << file;
+    buf_block* const made = record::rcalc(db, number);
+    fill(made);
+    return record::rcwrtd(db, made);
+  }
+  // Billed lines: each line's invoice link and day.
+  void bill(buf_block* record, int link_field, int day_field, std::vector<dma> invoices) {
+    for (size_t n = 0; n < invoices.size(); ++n) {
+      const int line = static_cast<int>(n + 1);
+      field::fld_put_num(record, link_field, line, invoices[n]);
+      field::fld_put(record, day_field, line, invoices[n] ? "03022026" : "");
+    }
+  }
+  void billed_by_1004(std::vector<dma> sources, std::vector<dma> job_list) {
+    const dma address = invoice("1004");
+    job = best(file_kind::job, "J1001");
+    ASSERT_NE(job, 0);
+    unique_buf job_record(record::rcredl(db, job));
+    field::fld_del_num(job_record.get(), job_invoices, 0);
+    for (size_t n = 0; n < job_list.size(); ++n) {
+      field::fld_put_num(job_record.get(), job_invoices, static_cast<int>(n + 1),
+                         job_list[n] ? job_list[n] : address);
+    }
+    ASSERT_NE(record::rcwrtd(db, job_record.release()), 0);
+    unique_buf stored(record::rcredl(db, address));
+    for (size_t n = 0; n < sources.size(); ++n) {
+      field::fld_put_num(stored.get(), inv::source_links, static_cast<int>(n + 1), sources[n]);
+    }
+    ASSERT_NE(record::rcwrtd(db, stored.release()), 0);
+    // The job in the transaction's second entry: the first with a job names it.
+    unique_buf transaction(record::rcredl(db, transactions("1004")[0]));
+    field::fld_put_num(transaction.get(), tx_field::job_links, 2, job);
+    ASSERT_NE(record::rcwrtd(db, transaction.release()), 0);
+  }
+  std::vector<int64_t> links(dma address, int field_number) const {
+    const unique_buf record(record::rcred(db, address));
+    std::vector<int64_t> values;
+    for (int n = 1; n <= field::fld_count_num(record.get(), field_number); ++n) {
+      values.push_back(field::fld_num(record.get(), field_number, n));
+    }
+    return values;
+  }
+  std::vector<std::string> days(dma address, int field_number, int lines) const {
+    const unique_buf record(record::rcred(db, address));
+    std::vector<std::string> values;
+    for (int n = 1; n <= lines; ++n) values.push_back(field::fld_text(record.get(), field_number, n));
+    return values;
+  }
+  dma job = 0;
+};
+
+TEST_F(BilledRemove, AVoidFreesTheBilledLinesAndTakesTheInvoiceOffItsJob) {
+  file_invoice();
+  const dma address = invoice("1004");
+  const dma ticket = add_record("TIMETICKET", [&](buf_block* r) {
+    bill(r, tt_link, tt_day, {address, other_invoice, address});
+  });
+  const dma purchase = add_record("ZK", [&](buf_block* r) {
+    field::fld_put(r, 10, 1, "P100");
+    bill(r, pi_link, pi_day, {0, address});
+  });
+  // A record of a third kind is marked as a purchase invoice is.
+  const dma third = add_record("CR", [&](buf_block* r) { bill(r, pi_link, pi_day, {address}); });
+  billed_by_1004({ticket, 0, purchase, third}, {0, other_invoice, 0});
+  ASSERT_EQ(links(job, job_invoices), (std::vector<int64_t>{address, other_invoice, address}));
+  remove("1004", "V");
+  EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
+  EXPECT_EQ(status("1004") & inv::status_bit::voided, inv::status_bit::voided);
+
+  struct expectation {
+    const char* name;
+    dma record;
+    int link_field, day_field;
+    std::vector<int64_t> standard_links, customer_links;
+    std::vector<std::string> standard_days, customer_days;
+  } const cases[] = {
+      {"time ticket", ticket, tt_link, tt_day, {0, other_invoice, 0},
+       {address, other_invoice, address}, {"", "03022026", ""},
+       {"03022026", "03022026", "03022026"}},
+      {"purchase invoice", purchase, pi_link, pi_day, {0, 0}, {0, address}, {"", ""},
+       {"", "03022026"}},
+      {"third kind", third, pi_link, pi_day, {0}, {address}, {""}, {"03022026"}},
+  };
+  for (const expectation& each : cases) {
+    const auto& want_links = standard_build ? each.standard_links : each.customer_links;
+    const auto& want_days = standard_build ? each.standard_days : each.customer_days;
+    EXPECT_EQ(links(each.record, each.link_field), want_links) << each.name;
+    EXPECT_EQ(days(each.record, each.day_field, static_cast<int>(want_days.size())), want_days)
+        << each.name;
+  }
+  const std::vector<int64_t> standard_job{other_invoice}, customer_job{address, other_invoice,
+                                                                      address};
+  EXPECT_EQ(links(job, job_invoices), standard_build ? standard_job : customer_job)
+      << "both of the job's links to 1004 go";
+
+  // The un-void is refused on the standard build: the work could be billed twice.
+  remove("1004", "U");
+  if (standard_build) {
+    EXPECT_THAT(shown(),
+                ElementsAre("400 Un-void, Delete or Quit",
+                            "2000000 Invoice billed job records: bill the job again instead of "
+                            "un-voiding"));
+    EXPECT_EQ(status("1004") & inv::status_bit::voided, inv::status_bit::voided);
+    EXPECT_EQ(transactions("1004").size(), 2u);
+  } else {
+    EXPECT_THAT(shown(), ElementsAre("400 Un-void, Delete or Quit"));
+    EXPECT_EQ(status("1004") & inv::status_bit::voided, 0);
+  }
+}
+
+// A billed record that is gone is passed over; one that another station holds gives the void up
+// with everything as it was.
+TEST_F(BilledRemove, AGoneRecordIsPassedOverALockedOneStopsTheVoid) {
+  if (!standard_build) GTEST_SKIP() << "the standard build's reversal";
+  file_invoice();
+  const dma address = invoice("1004");
+  const dma gone = add_record("TIMETICKET", [&](buf_block* r) { bill(r, tt_link, tt_day, {address}); });
+  const dma held = add_record("TIMETICKET", [&](buf_block* r) { bill(r, tt_link, tt_day, {address}); });
+  billed_by_1004({gone, held}, {0});
+  ASSERT_TRUE(record::rcdel(db, record::rcredl(db, gone)));
+  const int64_t before = lot_stock();
+
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", held), "1");
+  remove("1004", "V");
+  const texts messages = shown();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_THAT(messages.back(), AllOf(StartsWith("4 ?Invoice 1004 was not written: "),
+                                     EndsWith(". Nothing was changed.")));
+  EXPECT_EQ(status("1004") & inv::status_bit::voided, 0);
+  EXPECT_EQ(transactions("1004").size(), 1u);
+  EXPECT_EQ(lot_stock(), before);
+  EXPECT_EQ(links(held, tt_link), std::vector<int64_t>{address});
+  EXPECT_EQ(links(job, job_invoices), std::vector<int64_t>{address});
+
+  ASSERT_EQ(bob.ask("unlock", held), "1");
+  remove("1004", "V");
+  EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
+  EXPECT_EQ(links(held, tt_link), std::vector<int64_t>{0});
+  EXPECT_EQ(days(held, tt_day, 1), std::vector<std::string>{""});
+  EXPECT_TRUE(links(job, job_invoices).empty());
+}
+
+// Another station bills the same time ticket while this one voids: it holds the ticket, then
+// writes its own change under its lock; the void waits for it and clears its own lines in the
+// version the other wrote, so that both changes stand.
+TEST_F(BilledRemove, AVoidBesideAnotherStationsWriteOfTheTicketKeepsBothChanges) {
+  if (!standard_build) GTEST_SKIP() << "the standard build's reversal";
+  file_invoice();
+  const dma address = invoice("1004");
+  const dma ticket = add_record("TIMETICKET", [&](buf_block* r) {
+    bill(r, tt_link, tt_day, {address, other_invoice});
+  });
+  billed_by_1004({ticket}, {0});
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", ticket), "1");
+  bob.start("pause", 2000);
+  bob.start("put", ticket, "BILLED-BY-BOB");
+  bob.start("unlock", ticket);
+  remove("1004", "V");
+  EXPECT_EQ(bob.receive(), "1");
+  EXPECT_EQ(bob.receive(), "1") << "the other station's write stood";
+  EXPECT_EQ(bob.receive(), "1");
+  EXPECT_THAT(shown(), ElementsAre("400 Void, Delete or Quit"));
+  EXPECT_EQ(status("1004") & inv::status_bit::voided, inv::status_bit::voided);
+  const unique_buf stored(record::rcred(db, ticket));
+  EXPECT_EQ(field::fld_text(stored.get(), 1, 1), "BILLED-BY-BOB");
+  EXPECT_EQ(links(ticket, tt_link), (std::vector<int64_t>{0, other_invoice}));
+  EXPECT_EQ(days(ticket, tt_day, 2), (std::vector<std::string>{"", "03022026"}));
 }
 
 }  // namespace

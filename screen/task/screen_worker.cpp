@@ -125,11 +125,12 @@ void drop_handover(slot_block& block) {
 bool take_over(PWS& w, slot_block& block) {
   GBL& global = gbl();
   PWS* const parent = w.pws_parent;
+  window_handle window = window_handle::none;
   if (!global.run_flags.has(menu_running)) {
     if (!wait_for([&] { return global.host_windows[worker_window] != window_handle::none; })) {
       return false;
     }
-    w.host_window = global.host_windows[worker_window].load();
+    window = global.host_windows[worker_window].load();
   }
   if (w.draw_dc == dc_handle{}) {
     if (!wait_for([&] { return global.default_dc != dc_handle{}; })) return false;
@@ -154,6 +155,9 @@ bool take_over(PWS& w, slot_block& block) {
   }
   w.popup_mode = 0;
   w.prev_prompt = 0;
+  // The window last: a caller that watches the work space (a filing driving its report) finds
+  // the screen's name and record in place once it sees the window.
+  if (window != window_handle::none) w.host_window = window;
   return true;
 }
 

@@ -3,9 +3,11 @@
 // "together FILE COMMAND..." runs a command at the release of a barrier (tests/support/barrier.h).
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "common/find_pws.h"
@@ -293,6 +295,11 @@ std::string obey(int db, std::istringstream words) {
     for (lock_entry& entry : gbl().lock_table.entries) entry.created = os::ticks_ms() - 5000;
   }
   if (command == "announce") return refresh_lock_registry(), "1";
+  if (command == "pause") {  // MS: the station is busy elsewhere for a while, holding what it holds
+    words >> number;
+    std::this_thread::sleep_for(std::chrono::milliseconds(number));
+    return "1";
+  }
   if (command == "start_batch") return start_cache_batch(), "1";
   if (command == "end_batch") return end_cache_batch(), "1";
   return "unknown command";

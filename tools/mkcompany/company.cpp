@@ -159,7 +159,10 @@ void make_company(const company_options& options) {
       write_demo_screens(db);
       write_demo_palettes(db);
       write_demo_settings(directory, options.seed);
-      if (options.standard_invoicing) add_standard_invoicing_settings(directory);
+      if (options.standard_invoicing) {
+        add_standard_invoicing_settings(directory);
+        add_standard_print_options(directory);
+      }
       write_pos_station(directory);
       write_demo_style(directory);
     }

@@ -9,8 +9,10 @@
 #include <tuple>
 #include <vector>
 
+#include "common/billed_records.h"
 #include "common/general_journal_record.h"
 #include "common/purchasing_records.h"
+#include "common/sales_invoice_record.h"
 #include "platform/basecore/int64.h"
 #include "platform/string/text.h"
 #include "platform/userprefs/userprefs.h"
@@ -226,6 +228,7 @@ class demo_company {
     add_recommendation_records();
     add_purchases();
     add_last_year();
+    if (standard_invoicing_) add_standard_billing();
   }
 
  private:
@@ -1143,6 +1146,121 @@ class demo_company {
     }
     if (each.status & 0x2) invoice.header(-12, 8, sum);
     return invoice.write();
+  }
+
+  // The standard build's demo: items priced from their costs, one with a quantity break, a priced
+  // kit whose components have texts of their own; and invoice 0998 of C100, which billed job
+  // J1001's work: two lines of time ticket TT100, journal entry GJ100 and a line of purchase
+  // invoice P100, each marked with the invoice and the day it was billed.
+  void add_standard_billing() {
+    namespace br = billed_records;
+    namespace pi = purchasing_records::purchase_invoice;
+    const auto cost_item = [&](const char* number, const char* description, uint32_t price_flags,
+                               const char* factor, int64_t cost) {
+      return items_[number] = create("INVENTORY")
+                                  .text(1, number)
+                                  .text(2, description)
+                                  .text(26, "CHEMICALS")
+                                  .text(8, std::to_string(100 * unit), 1)
+                                  .text(10, "0", 1)
+                                  .text(11, "A", 1)
+                                  .text(17, factor, 1)
+                                  .header(-10, 8, cost)
+                                  .header(-50, 4, price_flags)
+                                  .link(1, ledger_.at("1300"), 1)
+                                  .link(1, ledger_.at("5010"), 3)
+                                  .link(1, ledger_.at(".20"), 4)
+                                  .link(1, ledger_.at("4010"), 5)
+                                  .link(1, ledger_.at(".20"), 6)
+                                  .write();
+    };
+    constexpr uint32_t rounded_from_cost = 0x100;
+    const dma cost_a = cost_item("COST-A", "Spray Adjuvant", 0, "2500", 7 * unit + unit / 2);
+    const dma cost_b = cost_item("COST-B", "Drift Control Agent", rounded_from_cost, "12000", 33'333);
+    items_["BRK-5"] = create("INVENTORY")
+                          .text(1, "BRK-5")
+                          .text(2, "Foliar Feed, 5 gal")
+                          .text(26, "CHEMICALS")
+                          .text(8, std::to_string(100 * unit), 1)
+                          .text(9, std::to_string(20 * unit), 1)
+                          .text(10, "0", 1)
+                          .text(11, "A", 1)
+                          .text(9, std::to_string(18 * unit), 2)
+                          .text(10, "500", 2)  // from 5 units
+                          .text(11, "A", 2)
+                          .link(1, ledger_.at("4010"), 5)
+                          .link(1, ledger_.at(".20"), 6)
+                          .write();
+    constexpr uint16_t kit_flag = 0x800 | 0x10;
+    items_["KIT-P"] = create("INVENTORY")
+                          .text(1, "KIT-P")
+                          .text(2, "Tank Mix Kit")
+                          .text(26, "KITS")
+                          .text(9, std::to_string(45 * unit), 1)
+                          .text(11, "A", 1)
+                          .header(-2, 2, kit_flag)
+                          .link(3, cost_a, 1)
+                          .amount(13, 1 * unit, 1)
+                          .text(47, "Adjuvant for the tank mix", 1)
+                          .link(3, cost_b, 2)
+                          .amount(13, 2 * unit, 2)
+                          .text(47, "Drift control, two jugs", 2)
+                          .link(1, ledger_.at("4010"), 5)
+                          .link(1, ledger_.at(".20"), 6)
+                          .write();
+
+    const dma invoice = add_invoice({"0998",
+                                     "C100",
+                                     "",
+                                     "02/20/2026",
+                                     "NET 30",
+                                     "",
+                                     0,
+                                     {{"LABOR1", "8", "Spraying, J1001", "450000", 360'00, 0, ".20"},
+                                      {"HERB-25", "1", "Herbicide, J1001", "129900", 12'99, 0,
+                                       ".20"}},
+                                     0,
+                                     false});
+    constexpr const char* billed_day = "02202026";
+    const dma employee = names_.at("E100");
+    record_editor ticket = create(br::timeticket::file_name);
+    ticket.link(br::timeticket::name_link, employee)
+        .header(br::timeticket::period_start, br::timeticket::period_start_width,
+                text::text_to_date("02/16/2026"))
+        .text(8, "TT100");
+    for (int line = 1; line <= 2; ++line) {
+      ticket.text(1, line == 1 ? "02162026" : "02172026", line)
+          .text(4, "400", line)
+          .text(23, "7400", line)
+          .text(24, "18000", line)
+          .link(br::timeticket::job_links, jobs_.at("J1001"), line)
+          .link(br::timeticket::billed_invoice_links, invoice, line)
+          .text(br::timeticket::job_billed, billed_day, line);
+    }
+    const dma ticket_address = ticket.write();
+    const dma journal = create(gj_record::file_name)
+                            .text(gj_record::number, "GJ100")
+                            .link(br::gj::billed_invoice_links, invoice, 1)
+                            .text(br::gj::job_billed, billed_day, 1)
+                            .write();
+    const dma purchase = create(pi::file_name)
+                             .text(pi::number, "P100")
+                             .text(pi::vendor_invoice, "VCS-0998")
+                             .text(pi::qty_received, "1", 1)
+                             .text(pi::description, "Nozzle set for J1001", 1)
+                             .amount(pi::unit_price, 12'99 * 100, 1)
+                             .link(pi::billed_invoice_links, invoice, 1)
+                             .text(pi::job_billed, billed_day, 1)
+                             .write();
+    record_editor billed = change(invoice);
+    int source = 0;
+    for (const dma each : {ticket_address, journal, purchase}) {
+      billed.link(sales_invoice::source_links, each, ++source);
+    }
+    const dma transaction = field::fld_num(billed.buffer(), sales_invoice::transaction_link, 1);
+    billed.write();
+    change(transaction).link(job_field, jobs_.at("J1001"), 1).write();
+    change(jobs_.at("J1001")).link(br::job::invoice_links, invoice, 1).write();
   }
 
   void add_job(const char* number, const char* title, const char* owner) {

@@ -119,6 +119,10 @@ const std::vector<file_definition>& file_definitions() {
 
       // The general journal (common/general_journal_record.h): its entries by number.
       {"GJ", 40, {"Number;0;1,8,20,U"}},
+
+      // Stored time tickets (common/billed_records.h): one employee's period, by the employee's
+      // name link and then the period's first day.
+      {"TIMETICKET", 56, {"Employee, period;0;1,11,8;-2,10,2"}},
   };
   // clang-format on
   return files;

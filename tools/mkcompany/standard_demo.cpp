@@ -45,4 +45,21 @@ void add_standard_invoicing_settings(const std::filesystem::path& directory) {
   if (!file) throw std::runtime_error("The settings file cannot be written.");
 }
 
+void add_standard_print_options(const std::filesystem::path& directory) {
+  constexpr std::string_view invoice_only = "PIM = 8\n", invoice_and_order = "PIM = 89A\n";
+  const std::filesystem::path path = directory / userprefs::settings_file_name;
+  std::stringstream read;
+  read << std::ifstream(path, std::ios::binary).rdbuf();
+  std::string text = read.str();
+  const size_t larsen = text.find("[LARSEN]");
+  const size_t at = larsen == std::string::npos ? larsen : text.find(invoice_only, larsen);
+  if (at == std::string::npos) {
+    throw std::runtime_error("The demo settings have no print options for LARSEN.");
+  }
+  text.replace(at, invoice_only.size(), invoice_and_order);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  if (!file) throw std::runtime_error("The settings file cannot be written.");
+}
+
 }  // namespace mkcompany

@@ -10,4 +10,7 @@ namespace mkcompany {
 // and the clerk CLERK3 who may open invoices but not change stored ones. Throws on failure.
 void add_standard_invoicing_settings(const std::filesystem::path& directory);
 
+// LARSEN files standard invoices with the invoice, then the order in both forms ("PIM" "89A").
+void add_standard_print_options(const std::filesystem::path& directory);
+
 }  // namespace mkcompany
