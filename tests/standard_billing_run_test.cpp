@@ -68,8 +68,8 @@ TEST_F(StandardBilling, AnInvoiceFiledAndPrintedWithItsOrderInBothForms) {
   EXPECT_NE(list_start, std::string::npos);
 
   const std::string invoice = show("ZB", "1004");
-  EXPECT_EQ(value(invoice, "text 7.2"), "Spray Adjuvant");
-  EXPECT_EQ(value(invoice, "text 9.2"), "100000") << "7.5000 at a margin of 2500: 10.0000";
+  EXPECT_EQ(value(invoice, "text 7.3"), "Spray Adjuvant");
+  EXPECT_EQ(value(invoice, "text 9.3"), "100000") << "7.5000 at a margin of 2500: 10.0000";
 
   const std::vector<std::string> files = printed();
   ASSERT_FALSE(files.empty());

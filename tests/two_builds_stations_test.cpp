@@ -16,7 +16,7 @@ constexpr int runs_each = 4;
 constexpr int invoices_a_run = 25;
 constexpr int invoices_each = runs_each * invoices_a_run;
 constexpr int first_number = 1004;  // the demo's counter
-constexpr int invoices_before = 5;  // 0999 to 1003 of the standard build's demo company
+constexpr int invoices_before = 6;  // 0998 to 1003 of the standard build's demo company
 
 // `count` invoices for C100 of one FERT-1020 each, filed with F10. The numbers that the other
 // station took first are reassigned, and told.
