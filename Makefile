@@ -188,6 +188,17 @@ demo: configure
 	  --script tests/scripts/builds/invoice.script
 	$(BIN)/dbtool books build/$(PRESET)/demo-standard/COMPANY.DB ZB 1004
 	pdf="$$(ls build/$(PRESET)/demo-standard/print/*.pdf)"; echo "$$pdf"; pdftotext -layout "$$pdf" -
+	rm -rf build/$(PRESET)/demo-billing
+	$(BIN)/mkcompany --demo --invoicing standard build/$(PRESET)/demo-billing
+	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-billing/print $(BIN)/ombrix \
+	  --module 44=zb --company build/$(PRESET)/demo-billing --screen ZB \
+	  --script tests/scripts/builds/standard_file.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-billing/COMPANY.DB ZB 1004
+	for pdf in build/$(PRESET)/demo-billing/print/*.pdf; do pdftotext -layout "$$pdf" -; done
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --module 44=zb --company build/$(PRESET)/demo-billing \
+	  --screen ZB --script tests/scripts/builds/standard_void.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-billing/COMPANY.DB ZB 0998
+	$(BIN)/dbtool show build/$(PRESET)/demo-billing/COMPANY.DB JOB J1001
 	$(BIN)/compare_builds build/$(PRESET)/builds > build/$(PRESET)/builds.txt; status=$$?; \
 	  sed -n '/^== the differences/,$$p' build/$(PRESET)/builds.txt; exit $$status
 
