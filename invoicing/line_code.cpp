@@ -13,11 +13,7 @@
 namespace invoicing {
 namespace {
 
-constexpr uint16_t double_click = 3;
-constexpr uint32_t redisplay_now = 0x2000;
-constexpr uint32_t detail_question_flags = 0x100420;
-constexpr int detail_question_row = 10, detail_question_column = 20;
-constexpr uint32_t count_question_flags = 0x100A00;
+using namespace sales::line_code_form;
 
 }  // namespace
 

@@ -21,11 +21,7 @@
 namespace orders {
 namespace {
 
-constexpr uint16_t double_click = 3;
-constexpr uint32_t redisplay_now = 0x2000;
-constexpr uint32_t detail_question_flags = 0x100420;
-constexpr int detail_question_row = 10, detail_question_column = 20;
-constexpr uint32_t count_question_flags = 0x100A00;
+using namespace sales::line_code_form;
 constexpr uint32_t pallet_refusal_flags = 0x44;
 constexpr std::string_view pallet_empty = "Pallet is empty";
 constexpr std::string_view wrong_item = "Pallet doesn't contain this item";

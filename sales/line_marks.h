@@ -25,6 +25,16 @@ inline constexpr std::string_view summary = "S";
 inline constexpr std::string_view offsetting = "R";
 }  // namespace line_mark
 
+// How a module's `LineCode` handler talks to the clerk: a double click on the mark column, the
+// redisplay it asks for, and the two questions (hide the details, and the count of a summary).
+namespace line_code_form {
+inline constexpr uint16_t double_click = 3;
+inline constexpr uint32_t redisplay_now = 0x2000;
+inline constexpr uint32_t detail_question_flags = 0x100420;
+inline constexpr int detail_question_row = 10, detail_question_column = 20;
+inline constexpr uint32_t count_question_flags = 0x100A00;
+}  // namespace line_code_form
+
 inline constexpr size_t mark_set_limit = 499;
 inline constexpr size_t group_text_limit = 1999;
 inline constexpr std::string_view no_unit = "ea";
