@@ -192,8 +192,11 @@ bool fill_line_from_item(PWS& task, int db, buf_block* given) {
       order_code,
       *ordered,
       text::text_to_date(slot_text(block, dt)),
-      block.discount_factor ? rate_one - block.discount_factor : 0};
+      block.discount_factor ? rate_one - block.discount_factor : 0,
+      // At the price code the code typed stays: a customer row does not replace it.
+      has_prompt(block, pc) && task.cur_prompt == prompt_of(block, pc)};
   const sales::price_answer answer = sales::price_line_from_item(request);
+  if (!answer.notice.empty()) error::msg_show(msg_flags::internal, answer.notice);
   if (!answer.fault.empty()) {
     error::msg_show(msg_flags::internal, answer.fault);
     return false;

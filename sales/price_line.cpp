@@ -147,7 +147,8 @@ int64_t row_factor(table_reader& table, buf_block* source, int row, std::string&
 
 // The price of a row without price, from the line's item's costs and the row's factor F under the
 // price record's flags; 0 when none derives (a margin of 100 % or more, a result beyond 64 bits).
-int64_t price_from_costs(buf_block* item, uint32_t price_flags, int64_t factor) {
+int64_t price_from_costs(buf_block* item, uint32_t price_flags, int64_t factor,
+                         cost_cents rounding) {
   const int64_t cost = field::fld_num(item, price_field::cost, price_field::wide);
   const int64_t cost_b = field::fld_num(item, price_field::cost_b, price_field::wide);
   const int64_t cost_c = field::fld_num(item, price_field::cost_c, price_field::wide);
@@ -157,7 +158,11 @@ int64_t price_from_costs(buf_block* item, uint32_t price_flags, int64_t factor) 
     const __int128 cut = static_cast<__int128>(base) * factor / price_one;
     if (cut > INT64_MAX || cut < INT64_MIN) return 0;
     int64_t hundreds = static_cast<int64_t>(cut);
-    basecore::int64_div(hundreds, cents_step);
+    if (rounding == cost_cents::down) {
+      hundreds = hundreds / cents_step - (hundreds % cents_step < 0 ? 1 : 0);
+    } else {
+      basecore::int64_div(hundreds, cents_step);
+    }
     const __int128 price = static_cast<__int128>(hundreds) * cents_step;
     return price > INT64_MAX || price < INT64_MIN ? 0 : static_cast<int64_t>(price);
   }
@@ -209,14 +214,16 @@ price_answer price_line_from_item(const price_request& request) {
   buf_block* const source = request.price_record ? request.price_record : request.item;
   table_reader table(source, answer.fault);
 
-  const bool from_costs = request.rule->prices_from_costs;
-  // Prices from costs: a line without a code takes row 1 as its code row, and the first character
-  // of its code for this pricing only.
+  const pricing_rule& rule = *request.rule;
+  const bool from_costs = rule.costs != cost_rows::none;
+  // A line without a code may take row 1 as its code row, and the first character of its code for
+  // this pricing only.
+  const bool row_one = rule.row_one_code && code.empty();
   std::string scan_code(code);
-  if (from_costs && scan_code.empty()) scan_code = table.text(price_field::codes, 1).substr(0, 1);
+  if (row_one) scan_code = table.text(price_field::codes, 1).substr(0, 1);
 
   // The code row, and whether a later row has the same code.
-  int code_row = from_costs && code.empty() ? 1 : 0;
+  int code_row = row_one ? 1 : 0;
   bool shared = false;
   for (int row = 1;; ++row) {
     const std::string row_code = table.text(price_field::codes, row);
@@ -237,20 +244,22 @@ price_answer price_line_from_item(const price_request& request) {
     const int first_row = code_row ? code_row : 1;
     const auto derive = [&](int row) {
       return price_from_costs(request.item, source_flags,
-                              row_factor(table, source, row, answer.notice));
+                              row_factor(table, source, row, answer.notice), rule.cost_rounding);
     };
     int64_t derived = derive(first_row);
-    // The first later row of the same code, priced the same way: the lower price holds. A row
-    // that derives 0 has no price to be lower with.
+    // The later rows of the same code, priced the same way: the lower price holds. A row that
+    // derives 0 has no price to be lower with. Of two rows, the second becomes the code row.
     if (code_row != 0 && !scan_code.empty()) {
       for (int row = code_row + 1;; ++row) {
         const std::string row_code = table.text(price_field::codes, row);
         if (row_code.empty()) break;
         if (row_code != scan_code) continue;
-        code_row = row;
-        const int64_t second = derive(row);
-        if (derived == 0 || (second != 0 && second < derived)) derived = second;
-        break;
+        const int64_t next = derive(row);
+        if (derived == 0 || (next != 0 && next < derived)) derived = next;
+        if (rule.costs == cost_rows::first_two) {
+          code_row = row;
+          break;
+        }
       }
     }
     best = derived;
@@ -262,7 +271,7 @@ price_answer price_line_from_item(const price_request& request) {
     if (row_break[0] == passed_over) continue;
     const std::string row_code = table.text(price_field::codes, row);
     if (!row_code.empty() && row_code != scan_code &&
-        (shared || request.rule->breaks_of_code_only)) {
+        (shared || rule.breaks_of_code_only)) {
       continue;
     }
     const int64_t units = table.whole(price_field::breaks, row, "quantity break");
@@ -279,7 +288,7 @@ price_answer price_line_from_item(const price_request& request) {
   answer.factor_row = code_row ? code_row : answer.price_row;
   const int64_t best_break =
       best_row ? table.whole(price_field::breaks, best_row, "quantity break") : 0;
-  answer.row_break = from_costs ? best_break / break_scale : best_break * break_scale;
+  answer.row_break = rule.break_in_units ? best_break / break_scale : best_break * break_scale;
   answer.factor_row_priced = !table.text(price_field::prices, answer.factor_row).empty();
   if (from_costs) {
     // The price found is the price: a row that reads 0 does not fall back to another text.

@@ -21,6 +21,19 @@ enum class discount_rounding : uint8_t {
   hundredths,              // always whole hundredths
 };
 
+// Which rows price a line from the item's costs when its price rows have no price.
+enum class cost_rows : uint8_t {
+  none,        // not priced from costs: a row without price prices the line 0
+  first_two,   // the code row and the first later row of its code: the lower
+  every_code,  // every row of the line's code: the lowest
+};
+
+// How a price from a cost under price flag 0x100 comes to whole hundredths.
+enum class cost_cents : uint8_t {
+  nearest,  // the cut product rounded to the nearest hundredth
+  down,     // rounded down to whole hundredths
+};
+
 struct pricing_rule {
   std::string_view name;
   bool dated_special_rows;   // customer rows apply only inside their date windows
@@ -29,9 +42,16 @@ struct pricing_rule {
   bool rows_by_code = true;          // customer rows of kind 'C' and 'P' match by their code
   bool row_discounts = true;         // a customer row's discount applies
   bool breaks_of_code_only = false;  // only break rows of no code or the line's code are scanned
-  // A row without price is priced from the item's costs and the row's factor; a line without a
-  // price code takes row 1's for the break scan; the lower of two rows of one code.
-  bool prices_from_costs = false;
+  // A row without price is priced from the item's costs and the row's factor, over these rows.
+  // A break row without price then gives no price of its own, the price text is the price found
+  // and a factor that is no number prices its row 0 with a notice.
+  cost_rows costs = cost_rows::none;
+  cost_cents cost_rounding = cost_cents::nearest;
+  // A line without a price code takes row 1 as its code row and row 1's first character as its
+  // code for this pricing (the line's own code is not changed).
+  bool row_one_code = false;
+  // The answer's `row_break` is in whole units, as the break scan compares them.
+  bool break_in_units = false;
 };
 
 // The sales-invoice line.
@@ -40,9 +60,15 @@ inline constexpr pricing_rule invoice_line{"invoice_line", true, false};
 // replaces it.
 inline constexpr pricing_rule pos_line{"pos_line", false, true};
 // The sales-order line: as the invoice line, but a discount keeps a price of whole hundredths in
-// whole hundredths.
-inline constexpr pricing_rule order_line{"order_line", true, false,
-                                         discount_rounding::hundredths_when_whole};
+// whole hundredths; a line without a code takes row 1's; rows without price are priced from
+// costs, the lowest of every row of the line's code, rounded down to whole hundredths.
+inline constexpr pricing_rule order_line{.name = "order_line",
+                                         .dated_special_rows = true,
+                                         .sale_at_equal_price = false,
+                                         .discounts = discount_rounding::hundredths_when_whole,
+                                         .costs = cost_rows::every_code,
+                                         .cost_rounding = cost_cents::down,
+                                         .row_one_code = true};
 // The order-processing line (an open order's line priced in the list): customer rows by the item
 // alone and without their discounts, breaks of the line's code only, discounts in hundredths.
 inline constexpr pricing_rule processing_line{
@@ -53,14 +79,22 @@ inline constexpr pricing_rule processing_line{
     .rows_by_code = false,
     .row_discounts = false,
     .breaks_of_code_only = true};
-// The quote line: as the invoice line, with discounts in whole hundredths.
-inline constexpr pricing_rule quote_line{"quote_line", true, false,
-                                         discount_rounding::hundredths};
-// The standard build's invoice line: as the invoice line, with prices from costs.
+// The quote line: as the invoice line, with discounts in whole hundredths; a line without a code
+// takes row 1's; rows without price are priced from costs, the lower of two rows of one code.
+inline constexpr pricing_rule quote_line{.name = "quote_line",
+                                         .dated_special_rows = true,
+                                         .sale_at_equal_price = false,
+                                         .discounts = discount_rounding::hundredths,
+                                         .costs = cost_rows::first_two,
+                                         .row_one_code = true};
+// The standard build's invoice line: as the invoice line, with prices from costs of the lower of
+// two rows, row 1's code for a line without one, and its break in whole units.
 inline constexpr pricing_rule standard_invoice_line{.name = "standard_invoice_line",
                                                      .dated_special_rows = true,
                                                      .sale_at_equal_price = false,
-                                                     .prices_from_costs = true};
+                                                     .costs = cost_rows::first_two,
+                                                     .row_one_code = true,
+                                                     .break_in_units = true};
 
 struct price_request {
   const pricing_rule* rule;

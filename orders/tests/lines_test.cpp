@@ -417,6 +417,121 @@ TEST_F(OrderLines, APriceCodeTypedPricesTheLineAgain) {
   messages();
 }
 
+// A line whose price rows have no price is priced from the item's costs and each row's factor
+// (ten-thousandths): under flag 0x100 the product rounded down to whole hundredths, under 0x10 or
+// a factor of 0 the third cost times the factor, else the margin form cost x 10,000 /
+// (10,000 - factor); of the rows of the line's code, the lowest that derives a price. An item
+// whose cost b is all ones is priced cost x 10,000 / (10,000 - factor) whatever its rows say.
+TEST_F(OrderLines, ALineWithoutPriceIsPricedFromTheItemsCosts) {
+  struct price_row {
+    const char *code, *brk, *price, *factor;
+  };
+  const struct cost_case {
+    const char* name;
+    uint32_t price_flags;
+    int64_t cost, cost_b, cost_c;
+    std::vector<price_row> rows;
+    const char* quantity;
+    const char *unit_price, *extension;
+  } cases[] = {
+      // 7.5000 x 10,000 / 7,500 = 10.0000; 2 x 10.0000 = 20.00.
+      {"margin form", 0, 75000, 0, 0, {{"A", "0", "", "2500"}}, "2", "100000", "2000"},
+      // 6.0000 x 10,000 / 7,500 = 8.0000.
+      {"margin form on cost b", 0, 75000, 60000, 0, {{"A", "0", "", "2500"}}, "1", "80000", "800"},
+      // 3.3333 x 1.2 = 3.99996, cut to 3.9999, down to 3.99; 3 x 3.99 = 11.97.
+      {"0x100 above 10,000 on the cost", 0x100, 33333, 0, 0, {{"A", "0", "", "12000"}}, "3",
+       "39900", "1197"},
+      // 1.2345 x 0.8 = 0.9876, down to 0.98; 10 x 0.98 = 9.80.
+      {"0x100 at 10,000 or less on cost c", 0x100, 90000, 0, 12345, {{"A", "0", "", "8000"}}, "10",
+       "9800", "980"},
+      // 2.0000 x 1.5 = 3.0000.
+      {"0x10 on cost c", 0x10, 90000, 0, 20000, {{"A", "0", "", "15000"}}, "1", "30000", "300"},
+      // Factor 0 counts 10,000: 6.1234; its extension 6.1234 rounds to 6.12.
+      {"factor 0 on cost c", 0, 90000, 0, 61234, {{"A", "0", "", "0"}}, "1", "61234", "612"},
+      // 10.0000, 9.3750 and 8.3333 (7.5000 x 10,000 / 9,000): the lowest.
+      {"three rows of the code: the lowest", 0, 75000, 0, 0,
+       {{"A", "0", "", "2500"}, {"A", "0", "", "2000"}, {"A", "0", "", "1000"}}, "1", "83333",
+       "833"},
+      // Row B's 8.3333 is not of the line's code: 9.3750; 2 x 9.3750 = 18.75.
+      {"a row of another code is passed over", 0, 75000, 0, 0,
+       {{"A", "0", "", "2000"}, {"B", "0", "", "1000"}, {"A", "0", "", "2500"}}, "2", "93750",
+       "1875"},
+      // A margin of 100 % derives nothing; the other row's 10.0000 holds.
+      {"a row that derives nothing is no price", 0, 75000, 0, 0,
+       {{"A", "0", "", "10000"}, {"A", "0", "", "2500"}}, "1", "100000", "1000"},
+      {"no row derives a price: 0", 0, 75000, 0, 0, {{"A", "0", "", "10000"}}, "1", "0", "0"},
+      // The break row of 5 has no price of its own: 9.3750 from its factor; 6 x 9.3750 = 56.25.
+      {"a break row without price", 0, 75000, 0, 0,
+       {{"A", "0", "", "2500"}, {"A", "500", "", "2000"}}, "6", "93750", "5625"},
+      // 9.0000 at the break of 5 is below the derived 10.0000.
+      {"a break row's price below the derived one", 0, 75000, 0, 0,
+       {{"A", "0", "", "2500"}, {"A", "500", "90000", ""}}, "5", "90000", "4500"},
+      {"a row price: nothing derived", 0, 75000, 0, 0, {{"A", "0", "125000", "2500"}}, "1",
+       "125000", "1250"},
+      // Code A has no price, row 1 has: its 12.5000.
+      {"the code row without price takes row 1's", 0, 75000, 0, 0,
+       {{"B", "0", "125000", "2500"}, {"A", "0", "", "2000"}}, "1", "125000", "1250"},
+      // Cost b all ones: 7.5000 x 10,000 / 7,500 in place of the row's 12.5000.
+      {"cost b all ones", 0, 75000, -1, 0, {{"A", "0", "125000", "2500"}}, "1", "100000", "1000"},
+      // 7.5000 x 10,000 / 6,000 = 12.5000.
+      {"cost b all ones on a row without price", 0, 75000, -1, 0, {{"A", "0", "", "4000"}}, "1",
+       "125000", "1250"},
+      {"cost b all ones at factor 10,000 keeps the price", 0, 75000, -1, 0,
+       {{"A", "0", "125000", "10000"}}, "1", "125000", "1250"},
+  };
+  const dma soy = item_address("SOY-220");
+  int line = 0;
+  for (const cost_case& each : cases) {
+    ++line;  // each case on a line of its own, priced as it is filled
+    change(soy, [&](buf_block* record) {
+      field::fld_put_num(record, sales::price_field::price_flags, sales::price_field::word,
+                         each.price_flags);
+      field::fld_put_num(record, sales::price_field::cost, sales::price_field::wide, each.cost);
+      field::fld_put_num(record, sales::price_field::cost_b, sales::price_field::wide,
+                         each.cost_b);
+      field::fld_put_num(record, sales::price_field::cost_c, sales::price_field::wide,
+                         each.cost_c);
+      for (int row = 1; row <= 3; ++row) {
+        const size_t at = static_cast<size_t>(row - 1);
+        const price_row none{"", "", "", ""};
+        const price_row& r = at < each.rows.size() ? each.rows[at] : none;
+        field::fld_put(record, sales::price_field::codes, row, r.code);
+        field::fld_put(record, sales::price_field::breaks, row, r.brk);
+        field::fld_put(record, sales::price_field::prices, row, r.price);
+        field::fld_put(record, sales::price_field::factor, row, r.factor);
+      }
+    });
+    enter(qo, each.quantity, line);
+    type_item("SOY-220", line);
+    EXPECT_EQ(text(pc, line), "A") << each.name;
+    EXPECT_EQ(text(up, line), each.unit_price) << each.name;
+    EXPECT_EQ(text(xp, line), each.extension) << each.name;
+    EXPECT_THAT(messages(), IsEmpty()) << each.name;
+  }
+}
+
+// At the price code the code typed stays: the customer's row that names a code for the item
+// does not put its own back, and the line is not marked as specially priced.
+TEST_F(OrderLines, AtThePriceCodeTheTypedCodeStaysAgainstTheCustomersRow) {
+  const dma soy = item_address("SOY-220");
+  change_customer("C100", [&](buf_block* customer) {
+    field::fld_put(customer, sales::special_field::kind, 1, "I");
+    field::fld_put_num(customer, sales::special_field::item, 1, soy);
+    field::fld_put(customer, sales::special_field::price_code, 1, "B");
+  });
+  enter(qo, "1");
+  type_item("SOY-220");
+  EXPECT_EQ(text(pc), "B");  // the row's code
+  EXPECT_EQ(text(up), "600000");
+  EXPECT_THAT(messages(), Contains("800 Using Special Price for this customer."));
+  leave(pc, "A", 1, "B");
+  EXPECT_EQ(text(pc), "A");
+  EXPECT_EQ(text(up), "620000");
+  EXPECT_EQ(text(xp), "6200");
+  EXPECT_NE(wb().special_price[0], '1');
+  EXPECT_THAT(messages(), IsEmpty());
+}
+
 TEST_F(OrderLines, APriceTypedOnAPartOfAKitGoesToItsPartPrice) {
   enter(qo, "2");
   type_item("SPRAY-KIT");
