@@ -390,7 +390,7 @@ void pull_lines(PWS& task, work_block& block, int db, buf_block* order) {
       }
     }
     if (stock && aux_needed(stock.get()) && parts[0] == 0 &&
-        gbl().install_options.has(kit_option)) {
+        gbl().install_options.has(serial_lot_location)) {
       line = serial_for_pulled_line(task, block, line);
     }
     task.cur_line = static_cast<uint16_t>(line);
@@ -503,6 +503,9 @@ void order() {
   work_block& block = *found_block;
   const int db = task.dataset;
   if (task.exit_code == skip_exit_a || task.exit_code == skip_exit_b) return;
+  // Orders are pulled only where the installation handles serials, lots and locations; elsewhere
+  // ZR is a plain text.
+  if (!gbl().install_options.has(serial_lot_location)) return;
   // The look-up key at ZR asks for the list.
   if (task.exit_code == search_exit && task.last_key == search_mark) {
     task.exit_code = entered_exit;

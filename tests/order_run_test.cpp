@@ -46,14 +46,19 @@ TEST_F(OrderRuns, TheHeaderTheStoredOrdersAndAQuote) {
         "  4: 01/28/26 | SO1003 | Smith Brothers Dairy | Monthly inoculant | 12.78\n"
         "  5: 01/22/26 | SO1004 | Smith Brothers Dairy | Soybean Seed 220 | 792.36\n"
         "  picked 2\n"s,
-        "list Quote No. | Date | Description\n"s,
+        // C100's open quotes; C200's Q2001 is not among them.
+        "list Quote No. | Date | Description\n"
+        "  1: 5004 | 02/03/2026 | Fertilizer quote\n"
+        "  2: Q2002 | 01/12/2026 | Soybean seed quote\n"
+        "  picked 2\n"s,
         "question 400 Abandon your changes -> Y\nend ZR\n"s, "  4 @ 1 = Add:\n"s,
-        "  8 QT 1 = Q2001\n"s, "  9 ZR 1 = SO1005\n"s, join("  10 DT 1 = ", today, "\n"),
-        "  13 NM 1 = C100\n"s, "  37 IN 1 = CORN-101\n"s, "  37 IN 2 = HERB-25\n"s,
-        "  35 QO 1 = 40\n"s, "run: 1 screens, 0 workers, 0 failures\n"s}) {
+        "  8 QT 1 = Q2002\n"s, "  9 ZR 1 = SO1005\n"s, join("  10 DT 1 = ", today, "\n"),
+        "  13 NM 1 = C100\n"s, "  37 IN 1 = SOY-220\n"s, "  35 QO 1 = 25\n"s,
+        "  40 DS 1 = Soybean seed quote\n"s, "run: 1 screens, 0 workers, 0 failures\n"s}) {
     EXPECT_THAT(result.output, HasSubstr(line));
   }
   EXPECT_THAT(result.output, Not(HasSubstr("| Q200")));  // no quote among the orders
+  EXPECT_THAT(result.output, Not(HasSubstr("  37 IN 2 =")));  // the quote's one line
   EXPECT_TRUE(std::filesystem::exists(join(company, "/ZR.png")));
 }
 

@@ -19,10 +19,13 @@ using namespace invoicing;
 namespace so = sales_order;
 
 struct OrderPull : invoice_test {
+  // The installation handles serials, lots and locations, as the demo's does: orders are pulled.
   OrderPull() {
+    gbl().install_options.assign(serial_lot_location, true);
     start();
     shown();
   }
+  ~OrderPull() override { gbl().install_options.assign(serial_lot_location, false); }
   void pull(std::string_view typed) {
     task.cur_prompt = prompt(zr);
     task.cur_line = 1;
@@ -91,7 +94,7 @@ TEST_F(OrderPull, AnOpenOrderFillsTheNewInvoiceWithItsHeaderAndOpenLines) {
 
 // "*" at ZR lists the customer's open orders and quotes of the mode; the row chosen is pulled.
 TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneChosen) {
-  change_order("Q2002", so::cd_date, text::text_to_date("01/01/2026"));  // expired
+  // C200's Q2001 expired at the end of February; C100's Q2002 has no expiry date and never does.
   block()->doc_date = text::text_to_date("03/01/2026");
   const struct {
     const char* typed;
@@ -104,9 +107,8 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
        "C100",
        {{"SO1001", "01/20/26", "O", "", "", "Hybrid Seed Corn 101"},
         {"5004", "02/03/26", "O", "", "", "Starter Fertilizer 10-20-20"},
-        {"Q2001", "01/05/26", "Q", "", "", "Spring corn quote"},
         {"5004", "02/03/26", "Q", "", "", "Fertilizer quote"},
-        {"Q2002", "01/12/26", "Q", "", "{{c=ired}}expired{{c=}}", "Soybean seed quote"}},
+        {"Q2002", "01/12/26", "Q", "", "", "Soybean seed quote"}},
        ""},
       {"*/O",
        "C100",
@@ -115,18 +117,22 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
        ""},
       {"*/q",
        "C100",
-       {{"Q2001", "01/05/26", "Q", "", "", "Spring corn quote"},
-        {"5004", "02/03/26", "Q", "", "", "Fertilizer quote"},
-        {"Q2002", "01/12/26", "Q", "", "{{c=ired}}expired{{c=}}", "Soybean seed quote"}},
+       {{"5004", "02/03/26", "Q", "", "", "Fertilizer quote"},
+        {"Q2002", "01/12/26", "Q", "", "", "Soybean seed quote"}},
        ""},
-      // An order's cycle code stands in both of the last columns.
+      // An order's cycle code stands in both of the last columns; a quote's expiry in the fifth.
       {"*",
        "C200",
        {{"SO1003", "01/28/26", "O", "M", "M", "Monthly inoculant"},
-        {"SO1004", "01/22/26", "O", "", "", "Soybean Seed 220"}},
+        {"SO1004", "01/22/26", "O", "", "", "Soybean Seed 220"},
+        {"Q2001", "01/05/26", "Q", "", "{{c=ired}}expired{{c=}}", "Spring corn quote"}},
+       ""},
+      {"*/Q",
+       "C200",
+       {{"Q2001", "01/05/26", "Q", "", "{{c=ired}}expired{{c=}}", "Spring corn quote"}},
        ""},
       {"*", "C300", {}, "800 Customer has no open orders"},
-      {"*/Q", "C200", {}, "800 Customer has no open quotes"},
+      {"*/Q", "C300", {}, "800 Customer has no open quotes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(join(c.typed, " ", c.customer));
@@ -155,9 +161,10 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
     clear_flag(task, goto_prompt);
   }
 
-  // The look-up key at ZR, and the third row chosen: the quote is pulled as if typed.
+  // The look-up key at ZR, and C200's third row chosen: the quote is pulled as if typed, and told
+  // of as expired.
   invoicing::clear();
-  customer("C100");
+  customer("C200");
   dbselect::clear_picks();
   dbselect::script_pick({dbselect::pick_kind::row, 3});
   task.cur_prompt = prompt(zr);
@@ -168,6 +175,7 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
   invoicing::order();
   dbselect::take_pick_lists();
   EXPECT_EQ(task.exit_code, 1);
+  EXPECT_THAT(told(), ElementsAre("800 This quote has expired"));
   EXPECT_EQ(text(zr), "Q2001");
   EXPECT_EQ(link(zr), order_at("Q2001"));
   EXPECT_EQ(text(qo, 1), "40");
@@ -198,8 +206,55 @@ TEST_F(OrderPull, RefusalsLeaveTheInvoiceAndClearTheLink) {
   }
 }
 
+// Where the installation does not handle serials, lots and locations, ZR pulls nothing: no
+// customer, no lines, no list, nothing told, and the marks of a pull stay as they were.
+TEST_F(OrderPull, WithoutSerialLotAndLocationHandlingNothingIsPulled) {
+  constexpr task_flag order_mark{&PWS::flag_word_2, 0x10000};
+  constexpr task_flag order_pulled{&PWS::flag_word_10, 0x40000};
+  const struct {
+    bool installed;
+    const char* typed;
+    const char *nm, *zr, *qo;
+    dma zr_link;
+    bool pulled_mark;
+  } cases[] = {
+      {false, "SO1001", "", "", "", 77, false},
+      {false, "*", "", "", "", 77, false},
+      {true, "SO1001", "C100", "SO1001", "30", order_at("SO1001"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(join(c.installed ? "installed " : "not installed ", c.typed));
+    invoicing::clear();
+    gbl().install_options.assign(serial_lot_location, c.installed);
+    put_slot_link(*block(), zr, 77);
+    set_flag(task, order_mark);
+    clear_flag(task, order_pulled);
+    clear_flag(task, goto_prompt);
+    dbselect::clear_picks();
+    dbselect::take_pick_lists();
+    dbselect::script_pick({dbselect::pick_kind::none});
+    pull(c.typed);
+    EXPECT_THAT(dbselect::take_pick_lists(), IsEmpty());
+    dbselect::clear_picks();
+    const texts told_now = told();
+    if (!c.installed) {
+      EXPECT_THAT(told_now, IsEmpty());
+    }
+    EXPECT_EQ(text(nm), c.nm);
+    EXPECT_EQ(text(zr), c.zr);
+    EXPECT_EQ(link(zr), c.zr_link);
+    EXPECT_EQ(text(qo), c.qo);
+    // The customer build clears the mark of a loaded number after a pull; the standard build
+    // keeps it.
+    EXPECT_EQ(has_flag(task, order_mark), standard_build || !c.pulled_mark);
+    EXPECT_EQ(has_flag(task, order_pulled), c.pulled_mark);
+    EXPECT_FALSE(has_flag(task, goto_prompt));
+  }
+}
+
 TEST_F(OrderPull, AQuoteOfAnotherCustomerUsedAnywayFillsTheInvoiceButIsNotTiedToIt) {
-  customer("C200");
+  customer("C100");
+  block()->doc_date = text::text_to_date("02/02/2026");  // before C200's Q2001 expires
   error::script_answer("Quote does not belong to customer", "Y");
   pull("Q2001/Q");
   EXPECT_THAT(shown(), ElementsAre("400 Quote does not belong to customer. Use anyway"));
@@ -207,7 +262,7 @@ TEST_F(OrderPull, AQuoteOfAnotherCustomerUsedAnywayFillsTheInvoiceButIsNotTiedTo
   EXPECT_EQ(link(zr), 0);
   EXPECT_EQ(text(qo, 1), "40");
   EXPECT_EQ(text(qo, 2), "3");
-  EXPECT_EQ(text(nm), "C200") << "the invoice's customer stays";
+  EXPECT_EQ(text(nm), "C100") << "the invoice's customer stays";
 }
 
 TEST_F(OrderPull, CompletedOrdersAndExpiredQuotesAreToldOfAndStillPulled) {
@@ -215,13 +270,21 @@ TEST_F(OrderPull, CompletedOrdersAndExpiredQuotesAreToldOfAndStillPulled) {
   pull("SO1001");
   EXPECT_THAT(told(), ElementsAre("800 This sales order has been completed"));
   EXPECT_EQ(text(zr), "SO1001");
-  invoicing::clear();
-  block()->doc_date = text::text_to_date("01/02/2027");
-  pull("Q2001");
-  EXPECT_THAT(told(), ElementsAre("800 This quote has expired"));
-  invoicing::clear();
-  pull("Q2002");  // no expiry date
-  EXPECT_THAT(told(), IsEmpty());
+  // Q2001 expires on 02/28/2026: still good that day, expired the day after. Q2002 has no
+  // expiry date.
+  const struct {
+    const char *quote, *date, *message;
+  } cases[] = {{"Q2001", "02/28/2026", ""},
+               {"Q2001", "03/01/2026", "800 This quote has expired"},
+               {"Q2002", "12/31/2030", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(join(c.quote, " ", c.date));
+    invoicing::clear();
+    block()->doc_date = text::text_to_date(c.date);
+    pull(c.quote);
+    EXPECT_EQ(told(), c.message[0] ? texts{c.message} : texts{});
+    EXPECT_EQ(text(zr), c.quote) << "pulled all the same";
+  }
 }
 
 TEST_F(OrderPull, DeliveredLinesStayAndAnInvoiceWithLinesTakesOnlyTheHeader) {
@@ -230,6 +293,7 @@ TEST_F(OrderPull, DeliveredLinesStayAndAnInvoiceWithLinesTakesOnlyTheHeader) {
     field::fld_put(order.get(), so::qty_remaining, 1, "0");
     ASSERT_NE(record::rcwrtd(db, order.get()), 0);
   }
+  block()->doc_date = text::text_to_date("02/02/2026");  // before Q2001 expires
   pull("Q2001");
   EXPECT_EQ(text(qo, 1), "3") << "the delivered line is passed over";
   EXPECT_EQ(text(ds, 1), "Broadleaf Herbicide");
@@ -405,7 +469,6 @@ TEST_F(OrderPull, ASerialLineWithoutItsSerialAsksForOne) {
     field::fld_put(order.get(), so::unit_price, 1, "42000000");
     ASSERT_NE(record::rcwrtd(db, order.get()), 0);
   }
-  gbl().install_options.assign(0x40000, true);
   dbselect::clear_picks();
   dbselect::script_pick({dbselect::pick_kind::mark, 1, "", "1"});
   dbselect::script_pick({dbselect::pick_kind::done});
@@ -422,7 +485,6 @@ TEST_F(OrderPull, ASerialLineWithoutItsSerialAsksForOne) {
   dbselect::script_pick({dbselect::pick_kind::none});
   pull("Q2002");
   dbselect::take_pick_lists();
-  gbl().install_options.assign(0x40000, false);
   dbselect::clear_picks();
   EXPECT_EQ(field::fld_num(0, prompt(in) + 1, 1), 0);
   EXPECT_THAT(told(), Contains(join(standard_build ? "44" : "4", " Auxiliary record required")));

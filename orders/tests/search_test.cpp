@@ -203,54 +203,65 @@ TEST_F(OrderQuotes, TheCustomersOpenQuotesAreListedAndTheOneChosenStartsANewOrde
   enter(nm, "C100");
   orders::name();
   shown();
-  pick_text("Q2001");
+  pick_text("Q2002");
   enter(qt, "*");
   orders::quote();
-  // Q2002 has no expiry date: it never shows as expired.
-  EXPECT_THAT(listed(), UnorderedElementsAre("Q2001 | 01/05/2026 | Spring corn quote",
-                                             "5004 | 02/03/2026 | Fertilizer quote",
+  // Q2002 has no expiry date: it never shows as expired. C200's Q2001 is not C100's.
+  EXPECT_THAT(listed(), UnorderedElementsAre("5004 | 02/03/2026 | Fertilizer quote",
                                              "Q2002 | 01/12/2026 | Soybean seed quote"));
   EXPECT_THAT(shown(), IsEmpty());
-  EXPECT_EQ(text(qt), "Q2001");
-  EXPECT_EQ(link(qt), order("Q2001"));
+  EXPECT_EQ(text(qt), "Q2002");
+  EXPECT_EQ(link(qt), order("Q2002"));
   EXPECT_EQ(text(zr), "SO1005");
   EXPECT_EQ(link(zr), 0);
   EXPECT_EQ(text(dt), "03022026");
   EXPECT_EQ(text(fl), "");
   EXPECT_EQ(text(mode_label), "Add:");
   EXPECT_EQ(text(nm), "C100");
-  EXPECT_EQ(text(in, 1), "CORN-101");
-  EXPECT_EQ(text(qo, 1), "40");
-  EXPECT_EQ(text(ds, 2), "Broadleaf Herbicide");
+  EXPECT_EQ(text(in, 1), "SOY-220");
+  EXPECT_EQ(text(qo, 1), "25");
+  EXPECT_EQ(text(ds, 1), "Soybean seed quote");
+  EXPECT_EQ(text(qo, 2), "") << "the quote's one line";
   EXPECT_EQ(wb().document.loaded_address, 0);
   EXPECT_EQ(wb().document.loaded_record, nullptr);
 }
 
 TEST_F(OrderQuotes, AQuotePulledOverAStoredOrderGivesANewNumber) {
   show_order("SO1001");
-  enter(qt, "Q2001");
+  enter(qt, "Q2002");
   orders::quote();
   EXPECT_EQ(text(zr), "SO1005");  // never the stored order's number
   EXPECT_EQ(text(dt), "03022026");
-  EXPECT_EQ(text(qt), "Q2001");
+  EXPECT_EQ(text(qt), "Q2002");
   EXPECT_EQ(text(mode_label), "Add:");
   EXPECT_EQ(wb().document.loaded_address, 0);
 }
 
+// C200's Q2001 expires on 02/28/2026: good on that day, marked and told of on the order date of
+// 03/02/2026, and still used, lines and customer.
 TEST_F(OrderQuotes, AQuotePastItsExpiryIsMarkedAndToldOf) {
-  std::snprintf(wb().doc_date_text, sizeof wb().doc_date_text, "01/02/2027");
-  enter(nm, "C100");
+  enter(nm, "C200");
   orders::name();
   shown();
+  std::snprintf(wb().doc_date_text, sizeof wb().doc_date_text, "02/28/2026");
+  pick_none();
+  enter(qt, "*");
+  orders::quote();
+  EXPECT_THAT(listed(), ElementsAre("Q2001 | 01/05/2026 | Spring corn quote"));
+  EXPECT_THAT(shown(), IsEmpty());
+  clear_flag(task, goto_prompt);
+
+  std::snprintf(wb().doc_date_text, sizeof wb().doc_date_text, "03/02/2026");
   pick_text("Q2001");
   enter(qt, "*");
   orders::quote();
-  EXPECT_THAT(listed(),
-              UnorderedElementsAre("Q2001 | 01/05/2026 | Spring corn quote {{c=ired}}(expired)",
-                                   "5004 | 02/03/2026 | Fertilizer quote",
-                                   "Q2002 | 01/12/2026 | Soybean seed quote"));
+  EXPECT_THAT(listed(), ElementsAre("Q2001 | 01/05/2026 | Spring corn quote {{c=ired}}(expired)"));
   EXPECT_THAT(shown(), ElementsAre("2000000 Quote has expired. You may still use it"));
   EXPECT_EQ(text(qt), "Q2001");
+  EXPECT_EQ(text(nm), "C200");
+  EXPECT_EQ(text(in, 1), "CORN-101");
+  EXPECT_EQ(text(qo, 1), "40");
+  EXPECT_EQ(text(ds, 2), "Broadleaf Herbicide");
   // A quote without an expiry date is used without a word.
   enter(qt, "q2002");
   orders::quote();
@@ -260,7 +271,7 @@ TEST_F(OrderQuotes, AQuotePastItsExpiryIsMarkedAndToldOf) {
 }
 
 TEST_F(OrderQuotes, NoQuotesUnknownQuotesAndTheInstallOption) {
-  enter(nm, "C200");
+  enter(nm, "C800");
   orders::name();
   shown();
   enter(qt, "*");
@@ -282,7 +293,8 @@ TEST_F(OrderQuotes, NoQuotesUnknownQuotesAndTheInstallOption) {
   enter(qt, "Q2001");
   orders::quote();
   EXPECT_THAT(shown(), IsEmpty());
-  EXPECT_EQ(text(nm), "C200");
+  EXPECT_EQ(text(nm), "C800") << "C200's quote was not taken";
+  EXPECT_EQ(text(qo, 1), "");
 }
 
 TEST_F(OrderQuotes, WithoutACustomerEveryOpenQuoteIsListed) {

@@ -864,9 +864,10 @@ class demo_company {
     change(soy).link(12, order, 2).write();
   }
 
-  // What the sales-order screen shows beside SO1001: two open quotes of C100 (Q2001 until the
-  // end of 2026, Q2002 without an expiry date), one more open order of C200 by the salesman E200
-  // with a purchase order, and the counter of order numbers one past the highest order.
+  // What the sales-order screen shows beside SO1001: the open quote Q2001 of C200, which expires
+  // at the end of February 2026, the open quote Q2002 of C100 without an expiry date, one more
+  // open order of C200 by the salesman E200 with a purchase order, and the counter of order
+  // numbers one past the highest order.
   void add_order_screen_documents() {
     constexpr uint16_t quote = 0x20;
     const dma corn = items_.at("CORN-101"), soy = items_.at("SOY-220"), herb = items_.at("HERB-25");
@@ -874,11 +875,11 @@ class demo_company {
     create("ZR")
         .text(1, "Q2001")
         .header(-2, 2, day("01/05/2026"))
-        .header(-10, 2, day("12/31/2026"))
+        .header(-10, 2, day("02/28/2026"))
         .header(-14, 2, quote)
         .header(-24, 1, 1)
-        .link(1, names_.at("C100"))
-        .link(5, names_.at("E100"))
+        .link(1, names_.at("C200"))
+        .link(5, names_.at("E200"))
         .text(2, "40", 1)
         .text(3, "Spring corn quote", 1)
         .text(5, "2400000", 1)
