@@ -394,6 +394,10 @@ void pull_lines(PWS& task, work_block& block, int db, buf_block* order) {
       line = serial_for_pulled_line(task, block, line);
     }
     task.cur_line = static_cast<uint16_t>(line);
+    // The amount is worked out again from the order's price; left standing, it would be taken
+    // as typed, and the price worked back from it rounded to cents (12.9950 on 3 would become
+    // 12.9967).
+    put_slot(block, am, "0", line);
     recalc_line(task, db);
   }
   task.cur_line = line_shown;

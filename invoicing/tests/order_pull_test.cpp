@@ -263,6 +263,10 @@ TEST_F(OrderPull, AQuoteOfAnotherCustomerUsedAnywayFillsTheInvoiceButIsNotTiedTo
   EXPECT_EQ(text(qo, 1), "40");
   EXPECT_EQ(text(qo, 2), "3");
   EXPECT_EQ(text(nm), "C100") << "the invoice's customer stays";
+  // The quote's four-decimal price stands; the amount is worked out from it, never the price
+  // again from the amount rounded to cents (3 at 12.9950 is 38.99, which would give 12.9967).
+  EXPECT_EQ(text(up, 2), "129950");
+  EXPECT_EQ(text(am, 2), "3899");
 }
 
 TEST_F(OrderPull, CompletedOrdersAndExpiredQuotesAreToldOfAndStillPulled) {
