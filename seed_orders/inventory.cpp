@@ -273,6 +273,10 @@ void special_price(work_block& block, int db, dma item_link, dma lot_link) {
 
 }  // namespace
 
+std::string variety_description(const order_settings& settings, buf_block* item) {
+  return item_description(settings, item);
+}
+
 void put_line_account(const work_block& block, int db, account_value value, int line) {
   char printed[account_text_limit] = {};
   get::dspaccount(&value, printed, static_cast<int>(sizeof printed));
