@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/buf_block.h"
+#include "common/seed_order_records.h"
 #include "platform/basecore/object_table.h"
 #include "platform/basecore/int64.h"
 #include "platform/error/messages.h"
@@ -39,8 +40,11 @@ constexpr size_t key_part_limit = 39, contract_key_limit = 19;
 constexpr int account_links = 5;  // "LG"+1 to "LG"+5
 constexpr char continued_lot[] = "+";
 
-// The text fields of the records a line names that make its key.
-constexpr int item_category = 24, item_variety = 2, item_description = 3;
+// The text fields of the records a line names that make its key: the item's category, variety
+// and description as the line's description takes them, the lot's and the contract order's
+// numbers.
+constexpr int item_category = seed_item::category, item_variety = seed_item::variety,
+              item_description = seed_item::description;
 constexpr int lot_number = 1, contract_order_number = 1;
 
 // The prompts a line is made of. The screen's line prompts lie from "WVL" to "LG"+5 when it is
@@ -150,19 +154,40 @@ int compare_column(std::string_view code, std::string_view a, std::string_view b
 
 }  // namespace
 
-void exchange_lines(const std::vector<uint16_t>& prompts, int a, int b) {
+std::vector<int> identity_order(int n) {
+  std::vector<int> order(static_cast<size_t>(n) + 1);
+  for (int line = 0; line <= n; ++line) order[line] = line;
+  return order;
+}
+
+void put_lines_in_order(const std::vector<uint16_t>& prompts, const std::vector<int>& order) {
+  const int n = static_cast<int>(order.size()) - 1;
   for (const uint16_t p : prompts) {
-    const std::string text_a = field::fld_text(field::screen_data, p, a);
-    const std::string text_b = field::fld_text(field::screen_data, p, b);
-    if (!text_a.empty() || !text_b.empty()) {
-      field::fld_put(field::screen_data, p, a, text_b);
-      field::fld_put(field::screen_data, p, b, text_a);
+    // The texts: the whole column written once, the lines past the sorted ones kept.
+    const int count = std::max(n, field::fld_count(field::screen_data, p));
+    std::vector<std::string> texts(static_cast<size_t>(count) + 1);
+    bool any = false;
+    for (int line = 1; line <= count; ++line) {
+      texts[line] = field::fld_text(field::screen_data, p, line);
+      any = any || !texts[line].empty();
     }
-    const auto num_a = field::fld_num_end(field::screen_data, p, a);
-    const auto num_b = field::fld_num_end(field::screen_data, p, b);
-    if (num_a || num_b) {
-      field::fld_put_num(field::screen_data, p, a, num_b.value_or(0));
-      field::fld_put_num(field::screen_data, p, b, num_a.value_or(0));
+    if (any) {
+      std::string column;
+      for (int line = 1; line <= count; ++line) {
+        if (line > 1) column += '\xFF';
+        column += texts[line <= n ? order[line] : line];
+      }
+      field::fld_put(field::screen_data, p, 0, column);
+    }
+    // The number values, each line that changes.
+    const int numbers = field::fld_count_num(field::screen_data, p);
+    if (numbers == 0) continue;
+    std::vector<int64_t> values(static_cast<size_t>(n) + 1);
+    for (int line = 1; line <= n; ++line) values[line] = field::fld_num(field::screen_data, p, line);
+    for (int line = 1; line <= n; ++line) {
+      if (values[order[line]] != values[line]) {
+        field::fld_put_num(field::screen_data, p, line, values[order[line]]);
+      }
     }
   }
 }
@@ -184,14 +209,16 @@ void ResortVariety() {
   const int db = task->dataset;
   // The keys move with their lines, so that each line's records are read once.
   std::vector<variety_key> keys(static_cast<size_t>(n) + 1);
+  std::vector<int> order = identity_order(n);
   for (int line = 1; line <= n; ++line) keys[line] = key_of_line(db, *block, line);
   const std::vector<uint16_t> prompts = line_prompts(*task, *block);
   gap_sort(
       n, [&](int a, int b) { return compare_keys(keys[a], keys[b]); },
       [&](int a, int b) {
-        exchange_lines(prompts, a, b);
+        std::swap(order[a], order[b]);
         std::swap(keys[a], keys[b]);
       });
+  put_lines_in_order(prompts, order);
 
   // Every line code goes; a line of the same lot as the line before is marked.
   const uint16_t codes = prompt_of(*block, lc);
@@ -222,13 +249,17 @@ void SortLines() {
   const int n = lines_of({column, prompt_of(*block, de), prompt_of(*block, up)});
   const std::string code = code_of_prompt(*block, column);
   const std::vector<uint16_t> prompts = line_prompts(*task, *block);
+  // The column's texts move with their lines, so that each is read once.
+  std::vector<std::string> keys(static_cast<size_t>(n) + 1);
+  std::vector<int> order = identity_order(n);
+  for (int line = 1; line <= n; ++line) keys[line] = field::fld_text(field::screen_data, column, line);
   gap_sort(
-      n,
+      n, [&](int a, int b) { return compare_column(code, keys[a], keys[b]); },
       [&](int a, int b) {
-        return compare_column(code, field::fld_text(field::screen_data, column, a),
-                              field::fld_text(field::screen_data, column, b));
-      },
-      [&](int a, int b) { exchange_lines(prompts, a, b); });
+        std::swap(order[a], order[b]);
+        std::swap(keys[a], keys[b]);
+      });
+  put_lines_in_order(prompts, order);
   screen::prompt(repaint_column_flags, column);
 }
 

@@ -16,7 +16,9 @@ void NextPage();
 
 // The prompts that make one line of the screen, each once, in prompt order.
 std::vector<uint16_t> line_prompts_of(const PWS& task, const work_block& block);
-// Lines a and b exchanged whole: the texts and the number values of every one of the prompts.
-void exchange_lines(const std::vector<uint16_t>& prompts, int a, int b);
+// The order of lines 1 to n as they stand (entry 0 unused), and the lines put in an order: line k
+// takes, whole, what line `order[k]` held, in every one of the prompts.
+std::vector<int> identity_order(int n);
+void put_lines_in_order(const std::vector<uint16_t>& prompts, const std::vector<int>& order);
 
 }  // namespace seed_orders

@@ -41,14 +41,14 @@ struct SeedLineOrder : seed_test {
     // The items' category, variety and description, in upper and lower case and with blanks the
     // key leaves out.
     change(soybean, [](buf_block* r) {
-      field::fld_put(r, 24, 1, " soybean ");
-      field::fld_put(r, 2, 1, "S29");
-      field::fld_put(r, 3, 1, "Soybean");
+      field::fld_put(r, seed_item::category, 1, " soybean ");
+      field::fld_put(r, seed_item::variety, 1, "S29");
+      field::fld_put(r, seed_item::description, 1, "Soybean");
     });
     change(corn, [](buf_block* r) {
-      field::fld_put(r, 24, 1, "CORN");
-      field::fld_put(r, 2, 1, "HYBRID");
-      field::fld_put(r, 3, 1, "Corn");
+      field::fld_put(r, seed_item::category, 1, "CORN");
+      field::fld_put(r, seed_item::variety, 1, "HYBRID");
+      field::fld_put(r, seed_item::description, 1, "Corn");
     });
   }
   // The lot of a demo order's first line: L601 on 7000, L602 on 7001.
