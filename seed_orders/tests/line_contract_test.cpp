@@ -1,5 +1,7 @@
 // A line tied to a sales contract: a typed number, the list of the customer's open contracts, the
 // contract of another customer, a line of another variety, and what an empty line takes from it.
+#include <algorithm>
+
 #include "common/seed_order_records.h"
 #include "record/dictionary.h"
 #include "platform/dbselect/pick_list.h"
@@ -10,6 +12,8 @@
 namespace {
 
 using namespace seed_orders;
+using testing::AnyOf;
+using testing::Eq;
 
 struct contract_made {
   const char* number;
@@ -175,6 +179,24 @@ TEST_F(SeedLineContract, TheListShowsTheCustomersOpenContractsOfTheLinesVariety)
     EXPECT_EQ(text(cc), first_column(lists[0]).at(0));
     EXPECT_NE(link(cc), 0);
   }
+}
+
+TEST_F(SeedLineContract, WithoutCustomerTheListRunsFromTheFirstKeyToTheFirstClosedOne) {
+  customer(0);
+  dbselect::script_pick({dbselect::pick_kind::text, 0, "K-NOBODY"});
+  enter(cc, "*", 1);
+  CustContract();
+  const auto lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 1u);
+  std::vector<std::string> listed = first_column(lists[0]);
+  std::sort(listed.begin(), listed.end());
+  // The contract of no customer keys first. C100's closed K-SHUT ends the walk: C200's K-OTHER
+  // is listed only when its customer keys before C100.
+  const std::vector<std::string> c100_first{"K-COPY", "K-CORN", "K-NOBODY", "K-SOY"};
+  const std::vector<std::string> c200_first{"K-COPY", "K-CORN", "K-NOBODY", "K-OTHER", "K-SOY"};
+  EXPECT_THAT(listed, AnyOf(Eq(c100_first), Eq(c200_first)));
+  EXPECT_EQ(text(cc), "K-NOBODY");
+  EXPECT_EQ(link(na), 0);  // a contract of no customer gives the order none
 }
 
 TEST_F(SeedLineContract, NoContractListedEmptiesTheLine) {
