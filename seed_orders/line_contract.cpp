@@ -56,12 +56,7 @@ std::string text_at(buf_block* record, int field_number) {
 // the settings put it.
 std::string list_variety(const order_settings& settings, buf_block* item) {
   if (!item) return {};
-  std::string category = text_at(item, seed_item::category);
-  if (settings.show_category && !category.empty() && category[0] != ' ') {
-    category += ' ';
-  } else {
-    category.clear();
-  }
+  const std::string category = variety_category(settings, item);
   const std::string variety = text_at(item, seed_item::variety);
   const std::string description = text_at(item, seed_item::description);
   if (settings.category_last && !category.empty()) {

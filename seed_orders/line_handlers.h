@@ -39,6 +39,9 @@ void item_discount(PWS& task, buf_block* item);
 // The description of an item for "DE": category, variety and description in the order the
 // settings ask.
 std::string variety_description(const order_settings& settings, buf_block* item);
+// The item's category as the variety texts show it: followed by a blank with SHOWCATEGORY, empty
+// without it or when it begins with a blank.
+std::string variety_category(const order_settings& settings, buf_block* item);
 
 // An account into "LG" at the line: printed, the customer's mask laid over it.
 void put_line_account(const work_block& block, int db, account_value value, int line);
