@@ -253,6 +253,8 @@ bench-seed-lines: configure
 	$(BIN)/seed_lines_bench
 	cmake --build --preset $(PRESET) --target seed_volume_bench
 	$(BIN)/seed_volume_bench
+	cmake --build --preset $(PRESET) --target seed_sort_bench
+	$(BIN)/seed_sort_bench
 
 bench-post: configure
 	cmake --build --preset $(PRESET) --target post_bench

@@ -22,6 +22,7 @@
 #include "platform/_GLNSCON/release_contract.h"
 #include "seed_orders/handlers.h"
 #include "seed_orders/line_handlers.h"
+#include "seed_orders/line_order.h"
 #include "seed_orders/seed_order.h"
 
 namespace seed_orders {
@@ -58,7 +59,11 @@ const module_handler entries[] = {
     {23, "did_it_change", did_it_change},
     {24, "show_inv", show_inv},
     {28, "pls", pls},
+    {30, "CustContract", CustContract},
+    {35, "ResortVariety", ResortVariety},
+    {37, "NextPage", NextPage},
     {39, "StoreCurrency", StoreCurrency},
+    {41, "SortLines", SortLines},
 };
 
 std::mutex calls_lock;

@@ -2,6 +2,7 @@
 // steps of the module, each recorded.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,18 @@ void name();
 void account();
 void terms();
 void inventory();
+
+// What the line handlers need to know of a name as a customer: its name, whether it is one, and
+// its hold and purchase-order marks. Nothing when the name does not read.
+struct customer_standing {
+  std::string name;
+  bool customer = false, on_hold = false, requires_po = false;
+};
+std::optional<customer_standing> customer_standing_of(int db, dma name);
+// Whether the user may go on with a customer on hold: the right, the question and, with
+// CUSTOMERHOLDPASSWORD, the password.
+struct work_block;
+bool customer_hold_passed(PWS& task, const work_block& block);
 
 // The order's lines priced and its totals made again; `totals_only` from the loader, which leaves
 // the mix line's price and the below-cost notice alone.

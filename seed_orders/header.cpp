@@ -379,6 +379,22 @@ void other_name(PWS& task, work_block& block, uint16_t prompt) {
 
 }  // namespace
 
+std::optional<customer_standing> customer_standing_of(int db, dma name) {
+  const unique_buf found = read_name(db, name);
+  if (!found) return std::nullopt;
+  customer_standing standing;
+  standing.name = field::fld_text(found.get(), get::name_field::name, 1);
+  const unique_buf customer = customer_of(db, found.get());
+  if (!customer) return standing;
+  standing.customer = true;
+  const std::string status = field::fld_text(customer.get(), seed_customer::status, 1);
+  standing.on_hold = text::set_has(status, "2");
+  standing.requires_po = text::set_has(status, "4");
+  return standing;
+}
+
+bool customer_hold_passed(PWS& task, const work_block& block) { return hold_passed(task, block); }
+
 void take_tax_rate(work_block& block, int db, dma name, dma ship_to, uint16_t day) {
   std::string work;
   uint16_t exempt = 0;

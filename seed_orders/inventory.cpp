@@ -99,12 +99,7 @@ void clear_at(const work_block& block, std::initializer_list<slot> slots, int li
 
 // The description of the item: category, the two texts, in the order the settings ask.
 std::string item_description(const order_settings& settings, buf_block* item) {
-  std::string category = text_of(item, seed_item::category);
-  if (settings.show_category && !category.empty() && category[0] != ' ') {
-    category += ' ';
-  } else {
-    category.clear();
-  }
+  const std::string category = variety_category(settings, item);
   const std::string d2 = text_of(item, seed_item::variety);
   const std::string d3 = text_of(item, seed_item::description);
   std::string middle;
@@ -272,6 +267,16 @@ void special_price(work_block& block, int db, dma item_link, dma lot_link) {
 }
 
 }  // namespace
+
+std::string variety_category(const order_settings& settings, buf_block* item) {
+  std::string category = item ? field::fld_text(item, seed_item::category, 1) : std::string();
+  if (settings.show_category && !category.empty() && category[0] != ' ') return category + ' ';
+  return {};
+}
+
+std::string variety_description(const order_settings& settings, buf_block* item) {
+  return item_description(settings, item);
+}
 
 void put_line_account(const work_block& block, int db, account_value value, int line) {
   char printed[account_text_limit] = {};

@@ -22,6 +22,7 @@ void quantity();
 void unit_of_measure();
 void pls();
 void StoreCurrency();
+void CustContract();
 
 // The check-mark picture of a line priced per pound of pure live seed, in "PL".
 inline constexpr std::string_view pls_checkmark = "{{b=checkmark,w.16,d.08}}";
@@ -34,6 +35,13 @@ void check_below_cost(int db);
 // Discount lines under the current line, one per discount type of the item the user chooses (or
 // the item's only type), each on the price left by the ones before.
 void item_discount(PWS& task, buf_block* item);
+
+// The description of an item for "DE": category, variety and description in the order the
+// settings ask.
+std::string variety_description(const order_settings& settings, buf_block* item);
+// The item's category as the variety texts show it: followed by a blank with SHOWCATEGORY, empty
+// without it or when it begins with a blank.
+std::string variety_category(const order_settings& settings, buf_block* item);
 
 // An account into "LG" at the line: printed, the customer's mask laid over it.
 void put_line_account(const work_block& block, int db, account_value value, int line);

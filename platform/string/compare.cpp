@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/string/text.h"
 
@@ -26,6 +28,61 @@ uint32_t text_hash(std::string_view text) {
 int text_compare(std::string_view a, std::string_view b) {
   const int order = a.compare(b);
   return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+namespace {
+
+// A decimal number as its sign and digits, leading zeros of the whole part and trailing zeros of
+// the fraction dropped, so that two of them compare by length and then digit by digit.
+struct decimal_digits {
+  bool negative = false;
+  std::string whole, fraction;
+};
+
+std::optional<decimal_digits> decimal_of(std::string_view text) {
+  text = text_trim(text);
+  decimal_digits out;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    out.negative = text.front() == '-';
+    text.remove_prefix(1);
+  } else if (!text.empty() && text.back() == '-') {
+    out.negative = true;
+    text.remove_suffix(1);
+  }
+  bool point = false, digits = false;
+  for (const char c : text) {
+    if (c == ',' && !point) continue;
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    digits = true;
+    (point ? out.fraction : out.whole).push_back(c);
+  }
+  if (!digits) return std::nullopt;
+  out.whole.erase(0, std::min(out.whole.find_first_not_of('0'), out.whole.size()));
+  while (!out.fraction.empty() && out.fraction.back() == '0') out.fraction.pop_back();
+  if (out.whole.empty() && out.fraction.empty()) out.negative = false;  // -0 is 0
+  return out;
+}
+
+int sign_of(int order) { return order < 0 ? -1 : order > 0 ? 1 : 0; }
+
+int magnitude_compare(const decimal_digits& a, const decimal_digits& b) {
+  if (a.whole.size() != b.whole.size()) return a.whole.size() < b.whole.size() ? -1 : 1;
+  if (const int order = a.whole.compare(b.whole)) return sign_of(order);
+  return sign_of(a.fraction.compare(b.fraction));
+}
+
+}  // namespace
+
+int text_compare_alt(std::string_view a, std::string_view b) {
+  const auto x = decimal_of(a), y = decimal_of(b);
+  if (!x || !y) return text_compare(a, b);
+  if (x->negative != y->negative) return x->negative ? -1 : 1;
+  const int order = magnitude_compare(*x, *y);
+  return x->negative ? -order : order;
 }
 
 int text_compare_n(std::string_view a, std::string_view b, size_t count) {

@@ -19,6 +19,12 @@ OMBRIX_EXPORT uint32_t text_hash(std::string_view text);
 // Whole texts compared byte by byte, as strcmp: below 0, 0 or above 0.
 OMBRIX_EXPORT int text_compare(std::string_view a, std::string_view b);
 
+// Texts of numbers compared by their values: blanks around them and thousands commas are
+// ignored, a sign may lead or trail ("-12.5", "12.5-"), and "7" equals "7.00". When either text is
+// no number (an empty text among them) the two are compared as `text_compare` does. Below 0, 0 or
+// above 0, with the sign convention of `text_compare`.
+OMBRIX_EXPORT int text_compare_alt(std::string_view a, std::string_view b);
+
 // Like strncmp over at most `count` characters; a text ends at its end or at a 0 byte.
 
 OMBRIX_EXPORT int text_compare_n(std::string_view a, std::string_view b, size_t count);

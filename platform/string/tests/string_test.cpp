@@ -118,3 +118,20 @@ TEST(CodeSets, AddKeepsOneOfEachCodeAndRemoveTakesEveryCase) {
   EXPECT_EQ(text::set_remove("", "H"), "");
   EXPECT_FALSE(text::set_has(text::set_remove("R-", "-"), "-"));
 }
+
+TEST(NumberCompare, NumbersCompareByValueAndOtherTextsByCharacters) {
+  const struct {
+    const char *a, *b;
+    int order;
+  } cases[] = {
+      {"9", "10", -1},        {"100.5", "10", 1},    {"7", "7.00", 0},      {" 12 ", "12", 0},
+      {"-2", "1", -1},        {"12.5-", "-12.5", 0}, {"-10", "-9", -1},     {"1,250", "999", 1},
+      {"0.5", ".50", 0},      {"-0", "0", 0},        {"", "5", -1},         {"ABC", "9", 1},
+      {"1.2.3", "1", 1},      {"0012", "12", 0},     {"-", "1", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.b);
+    EXPECT_EQ(text::text_compare_alt(c.a, c.b), c.order);
+    EXPECT_EQ(text::text_compare_alt(c.b, c.a), -c.order);
+  }
+}
