@@ -57,6 +57,8 @@ inline constexpr int job_billed = 27;      // line: JBD, the day job billing bil
 // line: what the line drew from each line of its purchase order, "occurrence:quantity;..." with
 // the quantity in ten-thousandths, so that taking the invoice back gives exactly that back
 inline constexpr int order_draws = 28;
+// "1" when the filing counted a receipt off the order's `receipts_left`, to be given back
+inline constexpr int counted_receipt = 29;
 
 // Number fields: record links.
 inline constexpr int transaction_link = 1;  // occurrence 1 the filing's, 2 on the voids'

@@ -1,6 +1,7 @@
 // Posting a purchase invoice: its record from the screen, the purchase order it was received
 // against (what each line drew from each order line kept on the line), its lists, dates and
 // status, and then its lines into stock and the ledger.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "record/dictionary.h"
 #include "record/library.h"
 #include "record/records.h"
+#include "sales/link_list.h"
 #include "sales/money.h"
 
 namespace purchasing {
@@ -27,6 +29,7 @@ namespace {
 namespace pi = purchasing_records::purchase_invoice;
 namespace order_rec = purchasing_records::purchase_order;
 namespace cd = purchasing_records::disbursement;
+namespace recs = purchasing_records;
 
 constexpr uint32_t record_built = 0x100000;  // of `flag_word_0`
 constexpr uint32_t notice_flags = 0x800;
@@ -50,8 +53,9 @@ void copy_mapped_prompts(const work_block& block, buf_block* record) {
   }
 }
 
-// The screen's lines matched against the order's open lines, and the order's status.
-void receive_against_order(const work_block& block, buf_block* record, buf_block* order) {
+// The screen's lines matched against the order's open lines, and the order's status; whether a
+// line is still open.
+bool receive_against_order(const work_block& block, buf_block* record, buf_block* order) {
   std::vector<order_line> lines = order_lines_of(order);
   report_unreadable(order, lines);
   bool backordered = false;
@@ -80,6 +84,35 @@ void receive_against_order(const work_block& block, buf_block* record, buf_block
     status |= order_rec::status_bit::complete;
   }
   field::fld_put_num(order, order_rec::status.field, order_rec::status.width, status);
+  return open;
+}
+
+// Nothing is open any more: the order leaves the lists of open orders that its lines' items and
+// serial, lot and location records keep. False when a write failed.
+bool drop_order_links(int db, buf_block* order, dma order_link) {
+  const std::vector<order_line> lines = order_lines_of(order);
+  for (const order_line& line : lines) {
+    if (line.item == 0) continue;
+    const struct {
+      dma link;
+      int field;
+    } lists[] = {{line.item, recs::inventory::po_links},
+                 {line.serial, recs::inventory_aux::po_links},
+                 {field::fld_num(order, order_rec::lot_links, line.occurrence),
+                  recs::inventory_aux::po_links},
+                 {field::fld_num(order, order_rec::location_links, line.occurrence),
+                  recs::inventory_aux::po_links}};
+    for (const auto& each : lists) {
+      if (each.link == 0) continue;
+      const unique_buf held(record::rcredl(db, each.link));
+      if (!held) continue;
+      if (sales::remove_links(held.get(), each.field, order_link) > 0 &&
+          record::rcwrtd(db, held.get()) == 0) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 // The purchase order of PO: its receipt date and count, its lines' open quantities and its status.
@@ -96,6 +129,7 @@ bool post_to_order(int db, work_block& block, buf_block* record) {
   const int16_t left = text::text_to_short(field::fld_text(order.get(), order_rec::receipts_left, 1));
   if (left != 0 && static_cast<uint16_t>(left) != 0xFFFF) {
     field::fld_put(order.get(), order_rec::receipts_left, 1, text::join(left - 1));
+    field::fld_put(record, pi::counted_receipt, 1, "1");
     const auto status = static_cast<uint16_t>(
         field::fld_num(order.get(), order_rec::status.field, order_rec::status.width));
     if (left - 1 == 0 && !(status & order_rec::status_bit::stays_open)) {
@@ -103,8 +137,10 @@ bool post_to_order(int db, work_block& block, buf_block* record) {
                          status | order_rec::status_bit::complete);
     }
   }
-  if (field::fld_text(order.get(), order_rec::keep_lines, 0).empty()) {
-    receive_against_order(block, record, order.get());
+  if (field::fld_text(order.get(), order_rec::keep_lines, 0).empty() &&
+      !receive_against_order(block, record, order.get()) &&
+      !drop_order_links(db, order.get(), link)) {
+    return false;
   }
   return record::rcwrtd(db, order.get()) != 0;
 }
@@ -144,6 +180,26 @@ void put_lists(int db, const work_block& block, buf_block* record) {
     const dma billed = link_at(block, jbd, line);
     if (billed != 0) field::fld_put_num(record, pi::billed_invoice_links, line, billed);
   }
+}
+
+// Each job of the lines lists the invoice once. False when a write failed.
+bool post_to_jobs(int db, const work_block& block) {
+  std::vector<dma> seen;
+  const int job_prompt = prompt_of(block, ac) + static_cast<int>(account_levels) + 1;
+  const int lines = lines_on_screen(block);
+  for (int line = 1; line <= lines; ++line) {
+    const dma job = has_prompt(block, ac) ? field::fld_num(0, job_prompt, line) : 0;
+    if (job == 0 || std::find(seen.begin(), seen.end(), job) != seen.end()) continue;
+    seen.push_back(job);
+    const unique_buf held(record::rcredl(db, job));
+    if (!held) continue;  // a job that can't be read is passed over
+    if (sales::add_link_once(held.get(), recs::job::purchase_links, block.document.loaded_address)
+            .changed &&
+        record::rcwrt(db, held.get()) == 0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -190,7 +246,7 @@ bool post_purchase(PWS& task, int db) {
     field::fld_put_num(record, pi::pcs_links, line, cost ? cost : block.cost_account.main);
     field::fld_put_num(record, pi::psa_links, line, sales ? sales : block.sales_account.main);
   }
-  return post_purchase_lines(task, db, status & pi::status_bit::paid);
+  return post_purchase_lines(task, db, status & pi::status_bit::paid) && post_to_jobs(db, block);
 }
 
 }  // namespace purchasing

@@ -40,6 +40,13 @@ bool post_purchase_lines(PWS& task, int db, uint16_t paid);
 // the user may not add them (after a message) or the record found is of another kind.
 dma write_serial_records(int db, dma item, std::string_view number, uint16_t kind);
 
+// Takes back the postings of the stored invoice in `loaded_record`: each line's receipt, what the
+// lines drew from the purchase order and the receipt counted off it, and the transaction, which
+// mode 'D' reverses and drops, 'V' voids (the voiding one's address into `out`) and any other
+// deletes. Mode 'F' leaves the lines that are unchanged on the screen in stock and marks them in
+// `unchanged_lines`. False when a part failed: the group has then been given up.
+bool unpost_purchase(PWS& task, int db, char mode, int64_t* out);
+
 // Takes a stored line's receipt back out of stock. False when `invmod` refused it (the group has
 // then been given up).
 bool unpost_purchase_line(PWS& task, int line, int64_t* item, int64_t* serial, int64_t* lot,
