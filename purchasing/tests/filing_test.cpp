@@ -135,6 +135,34 @@ TEST_F(Filing, RefusalsComeBeforeAnyWrite) {
   EXPECT_EQ(find("ZK", "5001"), 0);
 }
 
+TEST_F(Filing, ARefiledInvoiceTakesItsOldPostingsBack) {
+  const int64_t stock = soy_stock(), payable = balance("2010");
+  type_invoice("5001");
+  purchasing::file();
+  const dma filed = find("ZK", "5001");
+  ASSERT_NE(filed, 0);
+  // The stored invoice on the screen again, changed from 20 received to 30.
+  enter(nm, "V100", purchasing::name);
+  shown();
+  block().document.loaded_record = record::rcredl(db, filed);
+  block().document.loaded_address = filed;
+  block().document.change_mode = 1;
+  type_invoice("5001");
+  line(1, "", "30", "400000", "", "120000");
+  put(zw, "120000");
+  purchasing::file();
+  EXPECT_EQ(shown(), std::vector<std::string>{});
+  EXPECT_EQ(find("ZK", "5001"), filed);
+  EXPECT_EQ(soy_stock(), stock + 30 * one);
+  EXPECT_EQ(balance("2010"), payable - 120000);
+  EXPECT_EQ(ledger_total(), 0);
+  EXPECT_EQ(counter(), "5002");  // a refiling leaves the counter
+  const unique_buf record(record::rcred(db, filed));
+  EXPECT_EQ(field::fld_text(record.get(), pi::qty_received, 1), "30");
+  EXPECT_TRUE(field::fld_num(record.get(), pi::status.field, pi::status.width) &
+              pi::status_bit::refiled);
+}
+
 TEST_F(Filing, ARefusedPostingLeavesEverythingAsItWas) {
   type_invoice("5001");
   put_link(block(), tn, 0);  // the payable has no account: the journal refuses the entries
