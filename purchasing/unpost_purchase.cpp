@@ -1,6 +1,7 @@
 // Taking a filed purchase invoice's postings back before it is refiled, voided or deleted: each
 // line's receipt out of stock, what each line drew from the purchase order given back exactly,
 // the order back on its items' lists of open orders, and its ledger transaction reversed.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,25 @@ bool relist_line(int db, buf_block* order, dma order_link, const stored_links& l
   return true;
 }
 
+// A deleted invoice leaves the lists of the jobs its entries charge, since its address may be
+// used again; a void keeps it there (its status tells). False when a write failed.
+bool drop_from_jobs(int db, buf_block* transaction, dma invoice) {
+  std::vector<journal::transaction_entry> entries(journal::max_entries);
+  entries.resize(journal::entries_of(transaction, entries.data(), entries.size()));
+  std::vector<dma> seen;
+  for (const journal::transaction_entry& entry : entries) {
+    if (entry.job == 0 || std::find(seen.begin(), seen.end(), entry.job) != seen.end()) continue;
+    seen.push_back(entry.job);
+    const unique_buf held(record::rcredl(db, entry.job));
+    if (!held) continue;
+    if (sales::remove_links(held.get(), recs::job::purchase_links, invoice) > 0 &&
+        record::rcwrt(db, held.get()) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool unpost_purchase(PWS& task, int db, char mode, int64_t* out) {
@@ -137,6 +157,10 @@ bool unpost_purchase(PWS& task, int db, char mode, int64_t* out) {
     }
   }
   if (!block.document.tx_record) return true;
+  const bool deleting = mode != 'E' && mode != 'F' && mode != 'V';
+  if (deleting && !drop_from_jobs(db, block.document.tx_record, block.document.loaded_address)) {
+    return false;
+  }
   bool done = true;
   if (mode == 'D') {
     done = journal::unpost_transaction(db, std::exchange(block.document.tx_record, nullptr));

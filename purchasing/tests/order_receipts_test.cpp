@@ -274,6 +274,38 @@ TEST_F(Receipt, AnOrderWithOneReceiptLeftIsCompleteAtTheFirstAndCountsItBack) {
   EXPECT_EQ(order_text(order_rec::qty_open), "100");
 }
 
+TEST_F(Receipt, TheJobListsTheInvoiceOnceUntilItIsDeleted) {
+  const dma job = find("JOB", "J1001");
+  ASSERT_NE(job, 0);
+  const auto listed_on_job = [&] {
+    const unique_buf record(record::rcred(db, job));
+    int times = 0;
+    for (int k = 1;; ++k) {
+      const std::optional<dma> link = field::fld_next_link(record.get(), recs::job::purchase_links, k);
+      if (!link) return times;
+      times += *link == block().document.loaded_address ? 1 : 0;
+    }
+  };
+  for (const char mode : {'V', 'D'}) {
+    SCOPED_TRACE(mode);
+    invoice("10");
+    put(in, "", 1);
+    put_link(block(), in, 0);
+    // Two lines charge the job: it lists the invoice once.
+    put_account_links(block(), ac, {find("GL", "6100"), {}, job}, 1);
+    open_line(block(), 1);
+    put(ds, "Labour", 2);
+    put(am, "5000", 2);
+    put_account_links(block(), ac, {find("GL", "6100"), {}, job}, 2);
+    ASSERT_TRUE(in_group([&] { return post_purchase(task, db); }));
+    shown();
+    EXPECT_EQ(listed_on_job(), 1);
+    ASSERT_TRUE(in_group([&] { return unpost_purchase(task, db, mode, nullptr); }));
+    EXPECT_EQ(listed_on_job(), mode == 'V' ? 1 : 0);  // a void keeps it, a delete takes it off
+    basecore::buf_free(std::exchange(block().document.tx_record, nullptr));
+  }
+}
+
 TEST_F(Receipt, AnOrderThatKeepsItsLinesIsOnlyDated) {
   change(order_address, [](buf_block* order) { field::fld_put(order, order_rec::keep_lines, 1, "Y"); });
   invoice("10");
