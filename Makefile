@@ -36,6 +36,14 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen RECEIVER \
 	  --script tools/demo/receive_lines.script --png-dir demo
 	$(BIN)/dbtool show demo/COMPANY.DB PO PO2001
+	rm -rf build/$(PRESET)/demo-purchase && cp -r demo build/$(PRESET)/demo-purchase
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-purchase \
+	  --script tools/demo/purchase_file.script
+	$(BIN)/dbtool books build/$(PRESET)/demo-purchase/COMPANY.DB
+	$(BIN)/dbtool books build/$(PRESET)/demo-purchase/COMPANY.DB ZK 5001
+	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB PO PO2001
+	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB INVENTORY SOY-220
+	$(BIN)/dbtool verify build/$(PRESET)/demo-purchase/COMPANY.DB
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_guest.script
 	$(BIN)/dbtool show demo/COMPANY.DB ZK 5000
 	rm -rf demo-seed && $(BIN)/mkcompany --demo --seed demo-seed

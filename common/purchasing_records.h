@@ -54,6 +54,11 @@ inline constexpr int original_order = 24;  // OO
 inline constexpr int freight = 25;         // line: AD, hundredths
 inline constexpr int job_amount = 26;      // line: JAM
 inline constexpr int job_billed = 27;      // line: JBD, the day job billing billed it, eight digits
+// line: what the line drew from each line of its purchase order, "occurrence:quantity;..." with
+// the quantity in ten-thousandths, so that taking the invoice back gives exactly that back
+inline constexpr int order_draws = 28;
+// "1" when the filing counted a receipt off the order's `receipts_left`, to be given back
+inline constexpr int counted_receipt = 29;
 
 // Number fields: record links.
 inline constexpr int transaction_link = 1;  // occurrence 1 the filing's, 2 on the voids'

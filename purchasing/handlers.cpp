@@ -18,6 +18,7 @@
 #include "common/gbl.h"
 #include "common/module_handlers.h"
 #include "platform/basecore/dispatcher.h"
+#include "purchasing/filing.h"
 #include "purchasing/purchasing.h"
 #include "sales/document.h"
 
@@ -34,6 +35,7 @@ struct module_entry {
 const module_handler entries[] = {
     {1, "ini", ini},
     {9, "quit", quit},
+    {10, "file", file},
     {11, "invoice", invoice},
     {12, "date", date},
     {13, "name", name},
@@ -63,7 +65,6 @@ sales::document_state& state_of(void* block) { return static_cast<work_block*>(b
 void no_browse(PWS& task, int, char direction) { browse_purchases(task, direction); }
 void no_load(PWS& task, int) { load_purchase(task); }
 void reset(PWS& task, int db) { reset_purchase_screen(task, db); }
-void no_file() { record_call("file"); }
 
 const sales::document_module module{
     .name = "zk",
@@ -74,7 +75,7 @@ const sales::document_module module{
     .browse = no_browse,
     .load = no_load,
     .reset = reset,
-    .file = no_file,
+    .file = file,
     .links_of_change = nullptr,
     .closing = nullptr,
     .clear_opener_prompt = true,

@@ -106,4 +106,30 @@ TEST_F(PurchaseRuns, ReceivedLinesFromTheOrderTheSerialNumbersAndTheFreight) {
   EXPECT_THAT(order.output, Not(HasSubstr("header -12")));
 }
 
+TEST_F(PurchaseRuns, AReceiptIsFiledAgainstItsOrder) {
+  const program_result result = run("LARSEN", "RECEIVER", "purchase_file.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const char* line : {"message 800 Purchase Order contains backordered items\n",
+                           "  9 ZK 1 = 5002\n", "  5 @ 1 = Add:\n", " 0 failures\n"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  const std::string db = join(company, "/COMPANY.DB");
+  const program_result books = run_program({"dbtool", "books", db, "ZK", "5001"});
+  EXPECT_EQ(books.status, 0) << books.output;
+  for (const char* line : {"   1 1300     .10             2400.00 text 6.1\n",
+                           "   2 2010     -              -2400.00 text 8.1\n",
+                           "   3 2010     .10            -2400.00 -\n",
+                           "   4 2010     -               2400.00 -\n", "sum 0.00\n"}) {
+    EXPECT_THAT(books.output, HasSubstr(line));
+  }
+  EXPECT_EQ(run_program({"dbtool", "books", db}).status, 0);
+  const program_result order = run_program({"dbtool", "show", db, "PO", "PO2001"});
+  EXPECT_THAT(order.output, HasSubstr("text 11.1 = 40\n"));
+  EXPECT_THAT(order.output, HasSubstr("header -14 = 8 (16 bits)"));
+  const program_result invoice = run_program({"dbtool", "show", db, "ZK", "5001"});
+  EXPECT_THAT(invoice.output, HasSubstr("text 3.1 = 60\n"));
+  EXPECT_THAT(invoice.output, HasSubstr("text 28.1 = 1:600000;\n"));
+  EXPECT_EQ(run_program({"dbtool", "verify", db}).status, 0);
+}
+
 }  // namespace

@@ -75,7 +75,20 @@ bool add_to_balances(int db, buf_block* locked, int64_t amount, bool both) {
   return record::rcwrt(db, locked) != 0;
 }
 
-// One entry's amount into its account and, on a receivable account, into the customer's balance.
+// A payable entry into the balance of the vendor behind the name: a credit is owed.
+bool post_to_vendor(int db, int64_t amount, int64_t name_link) {
+  const unique_buf name(record::rcredf(db, name_link, file_of(db, file_kind::name)));
+  const int64_t vendor = name ? field::fld_num(name.get(), posted::vendor_link, 1) : 0;
+  if (vendor == 0) return true;  // a name that is no vendor keeps no balance
+  buf_block* const locked = record::rcredlf(db, vendor, file_of(db, file_kind::vendor));
+  if (!locked) return refuse(text::join("Vendor ", vendor, " can't be posted to"));
+  const unique_buf held(locked);
+  const int64_t owed = field::fld_num(locked, posted::vendor_balance, posted::balance_width);
+  field::fld_put_num(locked, posted::vendor_balance, posted::balance_width, owed - amount);
+  return record::rcwrt(db, locked) != 0;
+}
+
+// One entry's amount into its account and, on a receivable account, into the customer's balance, on a payable one into the vendor's.
 bool post_amount(int db, int64_t account, int64_t amount, int64_t name_link) {
   if (account == 0 || amount == 0) return true;
   buf_block* const locked = record::rcredlf(db, account, file_of(db, file_kind::ledger));
@@ -83,6 +96,7 @@ bool post_amount(int db, int64_t account, int64_t amount, int64_t name_link) {
   const auto flags =
       static_cast<uint32_t>(field::fld_num(locked, posted::gl_flags, posted::gl_flags_width));
   if (!add_to_balances(db, locked, amount, true)) return false;
+  if ((flags & posted::payable) && name_link != 0) return post_to_vendor(db, amount, name_link);
   if (!(flags & posted::receivable) || name_link == 0) return true;
   const unique_buf name(record::rcredf(db, name_link, file_of(db, file_kind::name)));
   const int64_t customer = name ? field::fld_num(name.get(), posted::customer_link, 1) : 0;

@@ -60,8 +60,11 @@ inline constexpr int balance_width = 8;
 inline constexpr int gl_flags = -20;  // 4 bytes
 inline constexpr int gl_flags_width = 4;
 inline constexpr uint32_t receivable = 0x200;  // amounts also go to the customer's balance
+inline constexpr uint32_t payable = 0x100;     // amounts also go to the vendor's balance
 inline constexpr int customer_balance = -16;
 inline constexpr int customer_link = 1;  // of a name record
+inline constexpr int vendor_balance = -8;  // what the company owes: a credit raises it
+inline constexpr int vendor_link = 2;      // of a name record
 }  // namespace posted_field
 
 // Files the transaction in `file` of `db` and posts its entries; its address, or 0 after a message

@@ -32,6 +32,8 @@ constexpr int source_kind = -4, invoice_kind = 4;
 constexpr int account_number = 1;
 constexpr int levels = 4;
 constexpr int first_marker = 11, last_marker = 16;
+// A purchase invoice names its entries in texts 6 (per line), 7 (freight) and 8 (payable).
+constexpr int first_purchase_marker = 6, last_purchase_marker = 8;
 
 struct files {
   int transactions = 0, ledger = 0, invoices = 0, names = 0, customers = 0;
@@ -174,9 +176,12 @@ bool show_document_entries(int db, std::string_view file_name, std::string_view 
   const dma address = record::ixexac(db, indexes[0].get(), key);
   const unique_buf document(address ? record::rcredf(db, address, document_file) : nullptr);
   if (!document) return complain("There is no such document: ", file_name, " ", number);
-  // Which of the document's texts names each entry: 11 to 13 per line, 14 to 16 once.
+  // Which of the document's texts names each entry: 11 to 13 per line, 14 to 16 once; of a
+  // purchase invoice 6 per line, 7 and 8 once.
   std::map<int64_t, std::string> markers;
-  for (int marker = first_marker; marker <= last_marker; ++marker) {
+  const bool purchase = file_name == "ZK" || file_name == "zk";
+  for (int marker = purchase ? first_purchase_marker : first_marker;
+       marker <= (purchase ? last_purchase_marker : last_marker); ++marker) {
     const int count = field::fld_count(document.get(), marker);
     for (int occurrence = 1; occurrence <= count; ++occurrence) {
       const int64_t entry = text::text_to_long(field::fld_text(document.get(), marker, occurrence));

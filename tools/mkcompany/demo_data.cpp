@@ -1311,6 +1311,14 @@ class demo_company {
     record.write();
   }
 
+  // A payable's amount goes into the balance of the vendor behind the name: a credit is owed.
+  void add_to_vendor(dma name, int64_t amount) {
+    const dma vendor = field::fld_num(change(name).buffer(), 2, 1);
+    if (vendor == 0) return;
+    record_editor owed = change(vendor);
+    owed.header(-8, 8, field::fld_num(owed.buffer(), -8, 8) - amount).write();
+  }
+
   // A receivable's amount goes into the balance of the customer behind the name too.
   void add_to_customer(dma name, int64_t amount) {
     const dma customer = field::fld_num(change(name).buffer(), 1, 1);
@@ -1477,6 +1485,7 @@ class demo_company {
       const auto flags = static_cast<uint32_t>(field::fld_num(posted.buffer(), -20, 4));
       posted.header(-8, 8, balance).header(-16, 8, balance).write();
       if ((flags & account::receivable) && name != 0) add_to_customer(name, amount);
+      if ((flags & account::payable) && name != 0) add_to_vendor(name, amount);
     }
     return record.write();
   }

@@ -1,0 +1,350 @@
+// Filing the purchase invoice on screen: rights, the checks, and then, as one group of writes that
+// stands whole or not at all, the reversal of a changed invoice's old postings, its number, its
+// postings, its record, the change log and the counter. The screen's next state follows the group.
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "common/find_pws.h"
+#include "common/gbl.h"
+#include "common/purchasing_records.h"
+#include "common/task_flags.h"
+#include "platform/acctutil/acctutil.h"
+#include "platform/basecore/object_table.h"
+#include "platform/docnumber/docnumber.h"
+#include "platform/error/messages.h"
+#include "platform/field/field.h"
+#include "platform/string/text.h"
+#include "platform/userprefs/userprefs.h"
+#include "purchasing/filing.h"
+#include "purchasing/lines.h"
+#include "purchasing/posting.h"
+#include "purchasing/purchasing.h"
+#include "purchasing/work_block.h"
+#include "record/library.h"
+#include "record/locks.h"
+#include "record/records.h"
+#include "sales/document_number.h"
+#include "sales/hand_back.h"
+#include "screen/paint/display.h"
+#include "screen/prompt/prompt_api.h"
+
+namespace purchasing {
+namespace {
+
+namespace pi = purchasing_records::purchase_invoice;
+
+constexpr uint32_t add_right = 0x2, change_right = 0x40;
+constexpr uint32_t refusal = 0x2000000;
+constexpr uint32_t blank_number_flags = 0x44;
+constexpr uint32_t refile_question_flags = 0xC20;
+constexpr uint32_t cash_question_flags = 0x100400;
+constexpr uint32_t ask_before_refiling = 0x800;
+constexpr uint32_t cash_terms = 0x1;
+constexpr uint16_t voided = 0x1;
+constexpr uint16_t exported = 0x8000;
+constexpr task_flag quiet_messages{&PWS::flag_word_6, 0x800000};
+constexpr task_flag filing_ended{&PWS::flag_word_5, 0x2000};
+constexpr std::string_view not_filed = "Purchase invoice not filed: ";
+constexpr std::string_view nothing_changed = ". Nothing was changed.";
+
+static_assert(std::is_trivially_copyable_v<work_block>);
+
+int invoice_file(int db) { return gbl().file_tables[db].of(file_kind::purchase_invoice).file_number; }
+index_handle number_index(int db) {
+  return gbl().file_tables[db].of(file_kind::purchase_invoice).index(pi::number_index);
+}
+
+bool refuse(PWS& task, std::string_view text, uint16_t prompt, int line = 1) {
+  error::msg_show(refusal, text);
+  task.cur_prompt = prompt;
+  task.cur_line = static_cast<uint16_t>(line);
+  set_flag(task, goto_prompt);
+  return false;
+}
+
+// A copy of a stored record that keeps the record's file.
+unique_buf image_of(buf_block* stored) {
+  unique_buf image(record::rctmp());
+  if (!image || !stored) return image;
+  record::rccpy(stored, image.get());
+  record_header::file_number.store(image->record(), static_cast<uint16_t>(file_number_of(stored)));
+  return image;
+}
+
+// What a filing puts back when its group is given up: the work block, the screen's record, the
+// hand-over texts and the cursor.
+struct filing_group {
+  PWS& task;
+  work_block& block;
+  work_block kept_block;
+  unique_buf kept_screen;
+  char kept_handover[sizeof(PWS::handover_text)];
+  char kept_handover2[sizeof(PWS::handover_text2)];
+  uint16_t kept_flag, kept_prompt, kept_line;
+  buf_block* tx_before;
+  unique_buf record_image;  // the changed invoice's stored image, for the change log
+  unique_buf tx_image;
+
+  filing_group(PWS& t, work_block& b, std::string_view saved_mode)
+      : task(t), block(b), kept_block(b), kept_screen(record::rctmp()),
+        kept_flag(t.handover_flag), kept_prompt(t.cur_prompt), kept_line(t.cur_line),
+        tx_before(b.document.tx_record) {
+    if (kept_screen) record::rccpy(field::screen_data, kept_screen.get());
+    if (kept_screen && has_prompt(b, mode_label)) {
+      field::fld_put(kept_screen.get(), prompt_of(b, mode_label), 1, saved_mode);
+    }
+    std::memcpy(kept_handover, t.handover_text, sizeof kept_handover);
+    std::memcpy(kept_handover2, t.handover_text2, sizeof kept_handover2);
+  }
+
+  void fail(std::string_view reason, bool number_error = false) {
+    record::abort_delayed_write();
+    record::end_delayed_write();
+    sales::document_state& now = block.document;
+    if (record_image && kept_block.document.loaded_record) {
+      record::rccpy(record_image.get(), kept_block.document.loaded_record);
+    }
+    if (now.loaded_record && now.loaded_record != kept_block.document.loaded_record) {
+      basecore::buf_free(now.loaded_record);
+    }
+    const bool tx_alive = now.tx_record == tx_before;
+    if (now.tx_record && now.tx_record != tx_before) basecore::buf_free(now.tx_record);
+    std::memcpy(&block, &kept_block, sizeof block);
+    if (!tx_alive) block.document.tx_record = nullptr;  // the journal took it; it is read again
+    if (kept_screen) record::rccpy(kept_screen.get(), field::screen_data);
+    std::memcpy(task.handover_text, kept_handover, sizeof kept_handover);
+    std::memcpy(task.handover_text2, kept_handover2, sizeof kept_handover2);
+    task.handover_flag = kept_flag;
+    screen::redisplay();
+    if (number_error) {
+      refuse(task, "Invoice number error", prompt_of(block, zk));
+      return;
+    }
+    task.cur_prompt = kept_prompt;
+    task.cur_line = kept_line;
+    error::msg_show(refusal, text::join(not_filed, reason, nothing_changed));
+  }
+};
+
+// The filing key of the invoice file, held over the number, the postings, the write and the
+// counter, and given back on every way out.
+class filing_key {
+ public:
+  explicit filing_key(int db) : db_(db), key_(record::lock_key::whole_file(invoice_file(db))) {}
+  filing_key(const filing_key&) = delete;
+  filing_key& operator=(const filing_key&) = delete;
+  ~filing_key() { give_back(); }
+  bool take() { return held_ = record::rcdlok(db_, key_) > 0; }
+  void give_back() {
+    if (held_) record::rcdunlok(db_, key_);
+    held_ = false;
+  }
+
+ private:
+  int db_;
+  int64_t key_;
+  bool held_ = false;
+};
+
+void put_handover(PWS& task, std::string_view number) {
+  const size_t size = std::min(number.size(), sizeof task.handover_text - 1);
+  std::memcpy(task.handover_text, number.data(), size);
+  task.handover_text[size] = 0;
+  std::memcpy(task.handover_text2, number.data(), std::min(size, sizeof task.handover_text2 - 1));
+  task.handover_text2[std::min(size, sizeof task.handover_text2 - 1)] = 0;
+  task.handover_flag = number.empty() ? 0 : 1;
+}
+
+// The group of writes for a new or a changed stored invoice. False when it was given up (told).
+bool write_purchase(PWS& task, work_block& block, int db, std::string_view saved_mode) {
+  sales::document_state& document = block.document;
+  filing_group group(task, block, saved_mode);
+  record::start_delayed_write();
+  if (!document.loaded_record) {
+    document.loaded_record = record::rcalc(db, invoice_file(db));
+    if (!document.loaded_record) return group.fail("no record could be made for it"), false;
+    basecore::buf_free(std::exchange(document.tx_record, nullptr));
+    group.tx_before = nullptr;
+    block.refiling = 0;
+  } else {
+    group.record_image = image_of(document.loaded_record);
+    if (document.tx_record) group.tx_image = image_of(document.tx_record);
+    if (!unpost_purchase(task, db, 'E', nullptr)) {
+      return group.fail("its old postings could not be taken back"), false;
+    }
+    if (document.tx_record && !group.tx_image) group.tx_image = image_of(document.tx_record);
+    basecore::buf_free(std::exchange(document.tx_record, nullptr));
+    record::rcclr(document.loaded_record);
+    block.refiling = 1;
+  }
+  filing_key key(db);
+  if (!key.take()) return group.fail("the invoice file is held by another filing"), false;
+
+  if (!document.change_mode) {
+    std::string number = text_at(block, zk);
+    const sales::number_result assigned = sales::assign_document_number(
+        db, number_index(db), number, document.loaded_address, has_flag(task, quiet_messages));
+    if (assigned == sales::number_result::exhausted) return group.fail("", true), false;
+    if (assigned == sales::number_result::reassigned) put_text(block, zk, number);
+  }
+  if (!post_purchase(task, db)) return group.fail("its postings were refused"), false;
+  if (record::rcwrt(db, document.loaded_record) == 0) {
+    return group.fail("its record could not be written"), false;
+  }
+  if (block.refiling) {
+    if (!acctutil::log_change(group.record_image.get(), document.loaded_record, pi::file_name, 1)) {
+      return group.fail("the change log could not be written"), false;
+    }
+    if (group.tx_image && document.tx_address) {
+      const unique_buf transaction(record::rcred(db, document.tx_address));
+      if (transaction &&
+          !acctutil::log_change(group.tx_image.get(), transaction.get(), "TJ of ZK", 1)) {
+        return group.fail("the change log could not be written"), false;
+      }
+    }
+  }
+  const std::string filed = text_at(block, zk);
+  const std::string counter = docnumber::next_doc_number(db, pi::counter_file, pi::counter_code, 0,
+                                                         gbl().station_text.get());
+  put_handover(task, filed);
+  if (block.refiling == 0 && !sales::advance_counter(db, pi::counter_file, pi::counter_code,
+                                                     gbl().station_text.get(), filed, counter)) {
+    return group.fail("the counter could not be moved"), false;
+  }
+  key.give_back();
+  document.dirty_flag = 0;
+  document.change_mode = 0;
+  if (!record::end_delayed_write()) return group.fail("its writes were given up"), false;
+  basecore::buf_free(std::exchange(document.tx_record, nullptr));
+  basecore::buf_free(std::exchange(document.loaded_record, nullptr));
+  return true;
+}
+
+void file_purchase(PWS& task, work_block& block) {
+  const int db = task.dataset;
+  sales::document_state& document = block.document;
+  const bool changing = document.change_mode && document.loaded_record;
+  if (!task.auto_mode &&
+      !userprefs::user_right(rights_group, rights_program, changing ? change_right : add_right)) {
+    error::msg_show(refusal, "You may not file this purchase invoice.");
+    return;
+  }
+  if (document.change_mode && record::WeBrokeLock(db, document.loaded_address)) {
+    error::msg_show(refusal,
+                    "Another station broke your lock on this purchase invoice; it was not filed.");
+    return;
+  }
+  if (validate_purchase(task, db) != 0) return;
+  if (text_at(block, zk).empty()) {
+    error::msg_show(blank_number_flags, "Blank control number is not allowed");
+    set_flag(task, goto_prompt);
+    return;
+  }
+  compute_paid_amount(task, db);
+  if (document.loaded_record && document.change_mode &&
+      gbl().option_bits.has(ask_before_refiling) && !task.auto_mode &&
+      !error::msg_ask(refile_question_flags, "You've altered this record - refile anyway", 0, 0)) {
+    put_text(block, mode_label, "Change:");
+    set_flag(task, goto_prompt);
+    return;
+  }
+  const std::string saved_mode = text_at(block, mode_label);
+  put_text(block, mode_label, "Filing...");
+  screen::redisplay();
+  block.unchanged_lines.reset();
+
+  dma filed_address = 0;
+  if (document.loaded_record && !document.change_mode) {
+    // A stored invoice that was only viewed: nothing is written and the counter stays.
+    basecore::buf_free(std::exchange(document.loaded_record, nullptr));
+    document.loaded_address = 0;
+  } else {
+    if (!write_purchase(task, block, db, saved_mode)) return;
+    filed_address = document.loaded_address;
+  }
+  document.dirty_flag = 0;
+  if (sales::opened_from_prompt(task)) {
+    sales::hand_back_to_opener(task, text_at(block, zk), filed_address);
+    record::rcclr(field::screen_data);
+    quit();
+    return;
+  }
+  reset_purchase_screen(task, db);
+  document.loaded_address = 0;
+  clear_flag(task, goto_prompt);
+  set_flag(task, filing_ended);
+  task.cur_prompt = prompt_of(block, zk);
+  task.cur_line = 1;
+}
+
+}  // namespace
+
+uint16_t validate_purchase(PWS& task, int db) {
+  work_block* const found = block_of(task);
+  if (!found) return 1;
+  work_block& block = *found;
+  if (block.name_error || link_at(block, nm, 1) == 0) {
+    return refuse(task, "Name error", prompt_of(block, nm)), 1;
+  }
+  if (block.account_error) return refuse(task, "Account error", block.account_error_prompt), 1;
+  if (block.inventory_error_prompt) {
+    return refuse(task, "Inventory error", block.inventory_error_prompt,
+                  block.inventory_error_line ? block.inventory_error_line : 1),
+           1;
+  }
+  if (text_at(block, zk).empty()) return refuse(task, "Invoice number error", prompt_of(block, zk)), 1;
+  buf_block* const stored = block.document.loaded_record;
+  const uint16_t stored_status =
+      stored ? static_cast<uint16_t>(field::fld_num(stored, pi::status.field, pi::status.width)) : 0;
+  if (stored && (stored_status & voided)) {
+    return refuse(task, "Can't alter voided document", task.cur_prompt), 1;
+  }
+  if (stored) {
+    const dma at = field::fld_num(stored, pi::transaction_link, pi::filing_transaction);
+    const int transactions = gbl().file_tables[db].of(file_kind::transaction).file_number;
+    const unique_buf tx(at ? record::rcredf(db, at, transactions) : nullptr);
+    if (tx && (field::fld_num(tx.get(), -6, 2) & exported)) {
+      return refuse(task, "Transaction has been exported. You can't alter this document",
+                    task.cur_prompt),
+             1;
+    }
+  }
+  if ((acctutil::flags_from_text(text_at(block, fl)) & voided) && !(stored_status & voided)) {
+    return refuse(task, "You must use F8 to void a document", prompt_of(block, fl)), 1;
+  }
+  if ((block.document.terms_block.flags & cash_terms) &&
+      !error::msg_ask(cash_question_flags, "This is a CASH purchase invoice. File anyway", 0, 0)) {
+    return 1;
+  }
+  const int lines = lines_on_screen(block);
+  const int job_prompt = prompt_of(block, ac) + static_cast<int>(account_levels) + 1;
+  for (int line = 1; line <= lines && has_prompt(block, ac); ++line) {
+    const dma job = field::fld_num(0, job_prompt, line);
+    if (job == 0) continue;
+    const unique_buf record(record::rcred(db, job));
+    if (!record) continue;
+    const auto flags = static_cast<uint16_t>(
+        field::fld_num(record.get(), purchasing_records::job::flags.field,
+                       purchasing_records::job::flags.width));
+    if (flags & (purchasing_records::job::closed | purchasing_records::job::voided)) {
+      return refuse(task,
+                    text::join("Job ", field::fld_text(record.get(), purchasing_records::job::number, 1),
+                               " is closed or voided. You can't file or change this purchase "
+                               "invoice"),
+                    prompt_of(block, ac), line),
+             1;
+    }
+    // A line with an item posts to stock, not to the job.
+    if (link_at(block, in, line) != 0) field::fld_put_num(0, job_prompt, line, 0);
+  }
+  return screen::ck_required();
+}
+
+void file() {
+  PWS* const task = find_pws();
+  work_block* const block = task ? block_of(*task) : nullptr;
+  if (block) file_purchase(*task, *block);
+}
+
+}  // namespace purchasing
