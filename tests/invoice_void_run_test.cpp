@@ -39,7 +39,8 @@ struct InvoiceVoids : task_test {
   // The sum of the item's stock rows, in ten-thousandths.
   int64_t item_on_hand() {
     int64_t sum = 0;
-    for (const std::string_view line : text::split(show("INVENTORY", "CORN-101"), '\n')) {
+    const std::string shown = show("INVENTORY", "CORN-101");  // the lines below are views of it
+    for (const std::string_view line : text::split(shown, '\n')) {
       if (line.starts_with("text 8."))
         sum += std::stoll(std::string(line.substr(line.find("= ") + 2)));
     }
