@@ -32,6 +32,9 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-time \
 	  --script tools/demo/timeticket_file.script
 	$(BIN)/dbtool show build/$(PRESET)/demo-time/COMPANY.DB JOB J1001
+	$(BIN)/dbtool show build/$(PRESET)/demo-time/COMPANY.DB TIMETICKET \
+	  @$$($(BIN)/dbtool show build/$(PRESET)/demo-time/COMPANY.DB JOB J1001 | sed -n 's/^number 7.1 = //p')
+	$(BIN)/dbtool show build/$(PRESET)/demo-time/COMPANY.DB GJ 3001
 	$(BIN)/dbtool books build/$(PRESET)/demo-time/COMPANY.DB GJ 3001
 	$(BIN)/dbtool books build/$(PRESET)/demo-time/COMPANY.DB
 	$(BIN)/dbtool verify build/$(PRESET)/demo-time/COMPANY.DB

@@ -44,7 +44,8 @@ constexpr std::string_view nothing_changed = ". Nothing was changed.";
 // What a failed filing puts back.
 struct filing_snapshot {
   unique_buf screen;  // the screen's data record
-  unique_buf stored;  // the stored ticket as loaded, when one was
+  bool was_stored;    // a stored ticket was on the screen
+  unique_buf stored;  // its image as loaded, once taken
   dma ticket_address;
   char saved_entry_number[sizeof work_block::saved_entry_number];
   uint16_t cur_prompt, cur_line;
@@ -135,8 +136,8 @@ int lost_billed_line(const work_block& block, int db, std::string& invoice) {
 void restore(PWS& task, work_block& block, filing_snapshot& kept, std::string_view reason) {
   record::abort_delayed_write();
   record::end_delayed_write();
-  if (kept.stored) {
-    if (block.ticket_record) record::rccpy(kept.stored.get(), block.ticket_record);
+  if (kept.was_stored) {
+    if (kept.stored && block.ticket_record) record::rccpy(kept.stored.get(), block.ticket_record);
   } else {
     basecore::buf_free(std::exchange(block.ticket_record, nullptr));
   }
@@ -280,6 +281,7 @@ void file_ticket(PWS& task, work_block& block) {
   if (check_time_ticket(task, block, db) != 0) return;
 
   filing_snapshot kept{};
+  kept.was_stored = stored;
   kept.screen.reset(record::rctmp());
   if (kept.screen) record::rccpy(field::screen_data, kept.screen.get());
   kept.ticket_address = block.ticket_address;

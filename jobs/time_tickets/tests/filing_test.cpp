@@ -383,4 +383,44 @@ TEST_F(ticket_filing, AFailedWriteAnywhereLeavesEveryRecordTheScreenAndTheBlockA
   EXPECT_EQ(balance(wip), 20000);
 }
 
+TEST_F(ticket_filing, AFailedRefileKeepsTheStoredTicketItsPostingAndItsPlaceOnTheScreen) {
+  two_job_lines();
+  file();
+  const dma ticket = stored_tickets().at(0), wip = ledger("1410"), j1001 = job("J1001");
+  const std::string ticket_before = bytes(ticket), job_before = bytes(j1001);
+  const int journal_before = entries_in_journal();
+  choose();
+  two_job_lines();
+  put(jcs, "6000", 1);
+  load_changed(ticket);
+  int failed_at = 0;
+  for (int k = 1; k < 200; ++k) {
+    SCOPED_TRACE(k);
+    int writes = 0;
+    {
+      const fault_scope fault([&](const system_call& call) {
+        return call.what == system_call::write && ++writes == k ? EIO : 0;
+      });
+      file();
+    }
+    if (block().ticket_record == nullptr) break;  // filed
+    failed_at = k;
+    const texts messages = shown();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.back().starts_with("2000000 Time ticket not filed: ")) << messages.back();
+    EXPECT_EQ(bytes(ticket), ticket_before);
+    EXPECT_EQ(bytes(j1001), job_before);
+    EXPECT_EQ(balance(wip), 20000);
+    EXPECT_EQ(entries_in_journal(), journal_before);
+    EXPECT_EQ(block().ticket_address, ticket);
+    EXPECT_EQ(text(jcs, 1), "6000");
+    const unique_buf on_screen(record::rctmp());
+    record::rccpy(block().ticket_record, on_screen.get());
+    EXPECT_EQ(field::fld_text(on_screen.get(), tt::job_cost, 1), "12000") << "as stored";
+  }
+  EXPECT_GT(failed_at, 0);
+  EXPECT_EQ(balance(wip), 14000);
+  EXPECT_EQ(counter(), "3002");
+}
+
 }  // namespace
