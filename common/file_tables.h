@@ -28,9 +28,6 @@ enum class file_kind : size_t {
   sales_contract,
   seed_lot,
   price_table,
-  time_ticket,
-  journal_entry,
-  paycheck,
   count,
 };
 
@@ -42,8 +39,7 @@ inline constexpr size_t first_edition_kind = static_cast<size_t>(file_kind::sale
 inline constexpr std::array<std::string_view, file_kind_count> standard_file_names{
     "NAME",         "CUSTOMER", "VENDOR",      "EMPLOYEE", "GL",      "JOB",       "INVENTORY",
     "INVENTORYAUX", "CR",       "TRANSACTION", "EE",       "ZB",      "DOCNUMBER", "PAYTABLE",
-    "ZK",           "PO",       "CD",          "CONTRACT", "SEEDLOT", "PRICETABLE",
-    "TIMETICKET",   "GJ",       "PJ"};
+    "ZK",           "PO",       "CD",          "CONTRACT", "SEEDLOT", "PRICETABLE"};
 
 struct file_table {
   std::atomic<uint16_t> file_number;  // 0: not loaded; set after the handles

@@ -20,6 +20,8 @@
 #include "platform/string/quantities.h"
 #include "platform/string/text.h"
 #include "platform/userprefs/userprefs.h"
+#include "platform/index/index.h"
+#include "record/dictionary.h"
 #include "record/records.h"
 #include "sales/document_number.h"
 #include "sales/link_list.h"
@@ -35,11 +37,6 @@ constexpr std::array<std::string_view, 4> wip_settings{"WIP LABOR G/L", "WIP LAB
                                                        "WIP GL"};
 constexpr std::array<std::string_view, 2> overhead_settings{"OVERHEAD G/L", "OVERHEAD GL"};
 constexpr dma not_looked_up = ~dma{0};
-
-file_table* table_of(int db, file_kind kind) {
-  if (db < 0 || static_cast<size_t>(db) >= gbl().file_tables.size()) return nullptr;
-  return &gbl().file_tables[db].of(kind);
-}
 
 // The first of the settings that is not empty, as an account; none when all are empty.
 account_value account_setting(std::span<const std::string_view> keys) {
@@ -109,21 +106,14 @@ int line_total(const work_block& block) {
 
 }  // namespace
 
-int ticket_file(int db) {
-  const file_table* table = table_of(db, file_kind::time_ticket);
-  return table ? table->file_number.load() : 0;
-}
-int journal_file(int db) {
-  const file_table* table = table_of(db, file_kind::journal_entry);
-  return table ? table->file_number.load() : 0;
-}
+int ticket_file(int db) { return record::dadfil(db, timeticket_record::file_name); }
+int journal_file(int db) { return record::dadfil(db, gj_record::file_name); }
 int transaction_file(int db) {
-  const file_table* table = table_of(db, file_kind::transaction);
-  return table ? table->file_number.load() : 0;
+  if (db < 0 || static_cast<size_t>(db) >= gbl().file_tables.size()) return 0;
+  return gbl().file_tables[db].of(file_kind::transaction).file_number.load();
 }
-index_handle journal_number_index(int db) {
-  const file_table* table = table_of(db, file_kind::journal_entry);
-  return table && table->file_number.load() != 0 ? table->index(gj_record::number_index) : nullptr;
+unique_buf open_index(int db, int file, int number) {
+  return unique_buf(file != 0 ? indexes::index_open(db, file, number) : nullptr);
 }
 
 std::string slashed_date(std::string_view line_date, uint16_t period_start) {
@@ -154,7 +144,9 @@ bool post_labor(PWS&, work_block& block, int db, std::string& reason) {
   const std::string station = gbl().station_text.get();
   if (drawn) number = docnumber::next_doc_number(db, gj_record::counter_file, gj_record::counter_code, 0, station);
   if (number.empty()) return reason = "no journal entry number could be drawn", false;
-  if (sales::assign_document_number(db, journal_number_index(db), number, 0, true) ==
+  const unique_buf number_index = open_index(db, entry_file, gj_record::number_index);
+  if (!number_index) return reason = "the journal's index cannot be opened", false;
+  if (sales::assign_document_number(db, number_index.get(), number, 0, true) ==
       sales::number_result::exhausted) {
     return reason = "no free journal entry number", false;
   }

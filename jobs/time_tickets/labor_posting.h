@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/index_descriptor.h"
+#include "platform/basecore/object_table.h"
 #include "common/pws.h"
 #include "jobs/time_tickets/work_block.h"
 
@@ -16,7 +16,8 @@ namespace time_tickets {
 int ticket_file(int db);
 int journal_file(int db);
 int transaction_file(int db);
-index_handle journal_number_index(int db);
+// One of a file's indexes, opened for the caller; null for no file.
+unique_buf open_index(int db, int file, int number);
 
 // The line's date as MM/DD/YYYY; a six-digit date takes the century of the period start.
 std::string slashed_date(std::string_view line_date, uint16_t period_start);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -57,20 +58,21 @@ struct ticket_filing : ticket_test {
     account_value value{};
     value.main = account;
     value.job = on_job;
-    put_account(block(), k, value, account ? "6100" : "");
+    put_account(block(), k, value, "6100");  // a text whose link is 0 takes the fallback
   }
 
   std::vector<dma> stored_tickets() const {
     std::vector<dma> all;
-    const index_handle index = gbl().file_tables[db].of(file_kind::time_ticket).index(1);
+    const unique_buf index = open_index(db, ticket_file(db), tt::key_index);
     index_key key{};
-    while (const dma each = record::ixstep(db, index, key, 1)) all.push_back(each);
+    while (const dma each = record::ixstep(db, index.get(), key, 1)) all.push_back(each);
     return all;
   }
   int entries_in_journal() const {
     int count = 0;
     index_key key{};
-    while (record::ixstep(db, journal_number_index(db), key, 1) != 0) ++count;
+    const unique_buf index = open_index(db, journal_file(db), gj_record::number_index);
+    while (record::ixstep(db, index.get(), key, 1) != 0) ++count;
     return count;
   }
   int change_log_entries() const {
@@ -225,6 +227,70 @@ TEST_F(ticket_filing, PayIsInHundredthsWhateverTheRatesScale) {
     put(sd, text::join("0", 3 + static_cast<int>(tickets.size()), "022026"));
     choose();
   }
+}
+
+TEST_F(ticket_filing, TheDebitAndTheLineAccountFollowTheSettingsAndTheJob) {
+  const dma labor = ledger("6100"), wip = ledger("1410"), process = ledger("1400");
+  const dma overhead = ledger("6150");
+  const dma j1001 = job("J1001");
+  const struct {
+    const char* name;
+    bool use_wip;
+    dma job_wip;       // the job's own work-in-process account, 0 for none
+    dma line_account;  // the line's own, 0 to take the employee's default
+    std::vector<posted> expected;
+  } cases[] = {
+      {"settings", true, 0, labor, {{12000, wip}, {-10000, labor}, {-2000, overhead}}},
+      {"the job's own first", true, process, labor, {{12000, process}, {-10000, labor}, {-2000, overhead}}},
+      {"USEWIP N", false, process, labor, {{12000, labor}, {-10000, labor}, {-2000, overhead}}},
+      {"the employee's line account", true, 0, 0, {{12000, wip}, {-10000, labor}, {-2000, overhead}}},
+  };
+  int period = 0;
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    {
+      const unique_buf read(record::rcredl(db, j1001));
+      field::fld_put_num(read.get(), job_labor::wip_labor_account, 1, static_cast<int64_t>(each.job_wip));
+      ASSERT_NE(record::rcwrt(db, read.get()), 0);
+    }
+    block().use_wip = each.use_wip;
+    block().line_account = {};
+    block().line_account.main = labor;
+    put(sd, text::join("0", 3 + period++, "022026"));
+    line(1, "03032026", "800", "1250", "12000", each.line_account, j1001);
+    const std::vector<dma> before = stored_tickets();
+    file();
+    EXPECT_TRUE(shown().empty());
+    dma newest = 0;
+    for (const dma t : stored_tickets()) {
+      if (std::ranges::find(before, t) == before.end()) newest = t;
+    }
+    ASSERT_NE(newest, 0);
+    EXPECT_EQ(entries_of_ticket(newest), each.expected);
+    choose();
+  }
+}
+
+TEST_F(ticket_filing, AUsedEntryNumberIsAdvancedUntilFree) {
+  {
+    const unique_buf entry(record::rcalc(db, journal_file(db)));
+    field::fld_put(entry.get(), gj_record::number, 0, "3001");
+    ASSERT_NE(record::rcwrt(db, entry.get()), 0);
+  }
+  two_job_lines();
+  file();
+  const unique_buf stored(record::rcred(db, stored_tickets().at(0)));
+  const unique_buf entry(record::rcred(db, field::fld_num(stored.get(), tt::gj_link, 0)));
+  EXPECT_EQ(field::fld_text(entry.get(), gj_record::number, 1), "3002");
+  EXPECT_EQ(counter(), "3003");
+}
+
+TEST_F(ticket_filing, ALineWithoutAccountTakesTheEmployeesOrTheDefaultsOrNone) {
+  // E100 has no labour account of her own in the demo: the defaults' occurrence 21 (6100).
+  line(1, "03032026", "400", "1250", "5000", none, none);
+  file();
+  const unique_buf stored(record::rcred(db, stored_tickets().at(0)));
+  EXPECT_EQ(field::fld_num(stored.get(), tt::account_links, 1), ledger("6100"));
 }
 
 TEST_F(ticket_filing, ANewTicketWithoutJobsPostsNothing) {
