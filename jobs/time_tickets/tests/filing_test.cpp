@@ -400,6 +400,33 @@ TEST_F(ticket_filing, ARefileThatLosesABilledLineIsRefused) {
   EXPECT_EQ(bytes(ticket), before);
 }
 
+TEST_F(ticket_filing, APaycheckTicketIsRefiledAfterItsNoticeOnceAndTheFinalMarkIsKept) {
+  two_job_lines();
+  put(fl, "0");  // bit 0: a paycheck was made
+  put(fi, "Y");
+  file();
+  const dma ticket = stored_tickets().at(0);
+  {
+    const unique_buf stored(record::rcred(db, ticket));
+    EXPECT_EQ(field::fld_num(stored.get(), tt::flags, tt::header_width),
+              tt::flag::paycheck_made | tt::flag::final_ticket);
+  }
+  choose();
+  two_job_lines();
+  line(1, "03032026", "800", "1250", "12000", ledger("6100"), job("J1900"));  // a closed job
+  put(fl, "0");  // bit 0: a paycheck was made
+  load_changed(ticket);
+  block().refile_warnings = 0;
+  file();
+  EXPECT_EQ(shown(), (texts{"44 You MUST refile the paycheck\nafter altering the timeticket",
+                            "2000000 Job J1900 is closed or voided. You can't file or change this timeslip"}));
+  line(1, "03032026", "800", "1250", "12000", ledger("6100"), job("J1001"));
+  file();
+  EXPECT_TRUE(shown().empty()) << "the notice is shown once per loaded ticket";
+  const unique_buf stored(record::rcred(db, ticket));
+  EXPECT_EQ(field::fld_num(stored.get(), tt::flags, tt::header_width), tt::flag::paycheck_made);
+}
+
 TEST_F(ticket_filing, WithoutTheAddRightTheTicketStaysOnTheScreen) {
   settings("", "RIGHT 16,14 = 1\n");
   two_job_lines();
