@@ -28,6 +28,16 @@ demo: configure
 	  --script tools/demo/timeticket_refusals.script
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen TIMETICKET \
 	  --script tools/demo/timeticket_form.script
+	rm -rf build/$(PRESET)/demo-time && cp -r demo build/$(PRESET)/demo-time
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-time \
+	  --script tools/demo/timeticket_file.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-time/COMPANY.DB JOB J1001
+	$(BIN)/dbtool show build/$(PRESET)/demo-time/COMPANY.DB TIMETICKET \
+	  @$$($(BIN)/dbtool show build/$(PRESET)/demo-time/COMPANY.DB JOB J1001 | sed -n 's/^number 7.1 = //p')
+	$(BIN)/dbtool show build/$(PRESET)/demo-time/COMPANY.DB GJ 3001
+	$(BIN)/dbtool books build/$(PRESET)/demo-time/COMPANY.DB GJ 3001
+	$(BIN)/dbtool books build/$(PRESET)/demo-time/COMPANY.DB
+	$(BIN)/dbtool verify build/$(PRESET)/demo-time/COMPANY.DB
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZK \
 	  --script tools/demo/purchase_header.script --png-dir demo
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen RECEIVER \

@@ -8,19 +8,20 @@
 
 #include "common/general_journal_record.h"
 #include "common/purchasing_records.h"
+#include "common/timeticket_records.h"
 
 namespace billed_records {
 
 // The stored time ticket ("TIMETICKET"): index 1 is the employee's name link (number field 1),
 // then the period start (header -2, a day number).
 namespace timeticket {
-inline constexpr std::string_view file_name = "TIMETICKET";
-inline constexpr int name_link = 1;       // number field, occurrence 0
-inline constexpr int job_links = 6;       // number field, per line
-inline constexpr int billed_invoice_links = 11;  // number field, per line
-inline constexpr int job_billed = 25;     // text, per line
-inline constexpr int period_start = -2;   // header, 2 bytes, a day number
-inline constexpr int period_start_width = 2;
+inline constexpr std::string_view file_name = timeticket_record::file_name;
+inline constexpr int name_link = timeticket_record::name_link;  // number field, occurrence 0
+inline constexpr int job_links = timeticket_record::job_links;  // number field, per line
+inline constexpr int billed_invoice_links = timeticket_record::billed_invoice_links;
+inline constexpr int job_billed = timeticket_record::job_billed;      // text, per line
+inline constexpr int period_start = timeticket_record::period_start;  // a day number
+inline constexpr int period_start_width = timeticket_record::header_width;
 }  // namespace timeticket
 
 // The general journal's entry ("GJ").

@@ -1,6 +1,6 @@
 // The general journal ("GJ"): one record per journal entry that a person or a module posts
 // outside a document, which its ledger transaction names in number field 1. Its index 1 is the
-// entry's number (text 1); new numbers come from the document counter "gj" of the file "GJ".
+// entry's number (text 1); new numbers come from the document counter "no" of the code "gj".
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,8 @@
 namespace gj_record {
 
 inline constexpr char file_name[] = "GJ";
-inline constexpr char counter_code[] = "gj";
+inline constexpr char counter_file[] = "gj";
+inline constexpr char counter_code[] = "no";
 inline constexpr int number = 1;  // text: the entry's number
 inline constexpr int number_index = 1;
 

@@ -132,7 +132,7 @@ TEST_F(StatementPrint, AWideStatementGetsASmallerPitchAndAFormFeedAPage) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("pages 2 at " + pdf));
   const texts lines = lines_of(run.output);
-  ASSERT_THAT(lines, SizeIs(9));
+  ASSERT_THAT(lines, SizeIs(10));  // 6150 has no amounts and is printed: the form has no "I"
   EXPECT_EQ(lines[4].size(), 32u + 6 * 14);  // 116 characters, wider than the printer's 75
   texts squeezed_lines;
   for (const std::string& line : lines) squeezed_lines.push_back(squeezed(line));

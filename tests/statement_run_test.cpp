@@ -101,9 +101,10 @@ TEST_F(StatementRun, ListsTheLinesOfTheDemoIncomeStatement) {
                    "line 12 form 6 level 0 flags 0x01 company 0 account -",
                    "line 13 form 7 level 2 flags 0x44 company 1 account 6010",
                    "line 14 form 7 level 2 flags 0x44 company 1 account 6100",
-                   "line 15 form 7 level 2 flags 0x44 company 1 account 6200",
-                   "line 16 form 7 level 1 flags 0x04 company 0 account -",
-                   "line 17 form 8 level 0 flags 0x01 company 0 account -", "lines 17"}));
+                   "line 15 form 7 level 2 flags 0x04 company 1 account 6150",
+                   "line 16 form 7 level 2 flags 0x44 company 1 account 6200",
+                   "line 17 form 7 level 1 flags 0x04 company 0 account -",
+                   "line 18 form 8 level 0 flags 0x01 company 0 account -", "lines 18"}));
 }
 
 TEST_F(StatementRun, TheGroupListInterleavesTheBranchCompany) {
@@ -134,7 +135,7 @@ TEST_F(StatementRun, ProgressShowsEveryStatusText) {
   texts statuses;
   std::ranges::copy_if(lines, std::back_inserter(statuses),
                        [](const std::string& line) { return line.starts_with("status "); });
-  EXPECT_THAT(statuses, SizeIs(18));  // every account of the demo ledger, in key order
+  EXPECT_THAT(statuses, SizeIs(21));  // every account of the demo ledger, in key order
   EXPECT_EQ(statuses.front(), "status 1010");
   EXPECT_EQ(statuses.back(), "status 6200");
 }

@@ -71,6 +71,37 @@ TEST_F(TimeTicketRuns, RefusedEntriesAreKeptAndLeftOutOfTheTotals) {
   EXPECT_THAT(result.output, HasSubstr("  23 UN 1 = 8.5\n"));  // as the numeric mask took it
 }
 
+TEST_F(TimeTicketRuns, TheWeekFiledPostsItsLabourAndListsTheTicketOnItsJob) {
+  const program_result result = run("LARSEN", "timeticket_file.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("run: 1 screens, 0 workers, 0 failures\n"));
+  EXPECT_THAT(result.output, HasSubstr("  4 @ 1 = Add:\n")) << "the screen is ready for the next";
+  const std::string database = join(company, "/COMPANY.DB");
+  const program_result job = run_program({"dbtool", "show", database, "JOB", "J1001"});
+  const size_t at = job.output.find("number 7.1 = ");
+  ASSERT_NE(at, std::string::npos) << job.output;
+  EXPECT_THAT(job.output, Not(HasSubstr("number 7.2 =")));
+  const std::string ticket =
+      job.output.substr(at + 13, job.output.find('\n', at) - at - 13);
+  const program_result stored =
+      run_program({"dbtool", "show", database, "TIMETICKET", join("@", ticket)});
+  for (const char* line : {"text 4.1 = 850\n", "text 4.3 = 250\n", "text 23.3 = 7813\n",
+                           "text 5.3 = 2775\n"}) {
+    EXPECT_THAT(stored.output, HasSubstr(line)) << stored.output;
+  }
+  const program_result books = run_program({"dbtool", "books", database, "GJ", "3001"});
+  EXPECT_EQ(books.status, 0) << books.output;
+  for (const char* line :
+       {"   1 1410     -                187.00 -\n", "   2 6100     -               -157.25 -\n",
+        "   3 6150     -                -29.75 -\n", "   7 1410     -                 78.13 -\n",
+        "   8 6100     -                -69.38 -\n", "   9 6150     -                 -8.75 -\n",
+        "sum 0.00\n"}) {
+    EXPECT_THAT(books.output, HasSubstr(line));
+  }
+  EXPECT_EQ(run_program({"dbtool", "books", database}).status, 0);
+  EXPECT_EQ(run_program({"dbtool", "verify", database}).status, 0);
+}
+
 TEST_F(TimeTicketRuns, AUserWithoutTheRightSeesTheScreenCloseSilently) {
   const program_result result = run("GUEST", "timeticket_guest.script");
   EXPECT_EQ(result.status, 0) << result.output;

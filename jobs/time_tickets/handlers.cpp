@@ -30,6 +30,7 @@ struct module_entry {
 
 const module_handler entries[] = {
     {1, "ini_G_zw", ini},
+    {10, "file", file},
     {11, "names", names},
     {12, "account", account},
     {13, "date", date},

@@ -12,6 +12,7 @@ void category();
 void cd_prompt();  // exported as "cd"
 void rate();
 void did_it_change();
+void file();
 void version_info();
 void load_wage_codes();
 void get_wage_rate();

@@ -50,6 +50,8 @@ const account accounts[] = {
     {"1020", "Card Receipts", account::cash, {81}},
     {"1200", "Accounts Receivable", account::receivable, {7}},
     {"1300", "Inventory", 0, {9}},
+    {"1400", "Work in Process", 0},
+    {"1410", "Work in Process - Labor", 0},
     {"2010", "Accounts Payable", account::payable, {5}},
     {"2050", "Company Card", account::cash, {73}},
     {"2200", "Sales Tax Payable", 0, {51}},
@@ -61,6 +63,7 @@ const account accounts[] = {
     {"5100", "Freight", account::expense, {49}},
     {"6010", "Supplies", account::expense, {15}},
     {"6100", "Labor", account::expense, {21}},
+    {"6150", "Labor Overhead Applied", account::expense},
     // For the account look-up: a third centre, a header, a dormant account and one that takes
     // postings only with a centre.
     {".5", "Field Service", account::centre},
@@ -1525,7 +1528,7 @@ class demo_company {
       }
     }
     create("DOCNUMBER")
-        .text(1, gj_record::file_name)
+        .text(1, gj_record::counter_file)
         .text(2, gj_record::counter_code)
         .text(3, "0")
         .text(4, "3001")
@@ -1611,6 +1614,10 @@ void write_demo_settings(const std::filesystem::path& directory, bool seed) {
          "ALLOW ORDER SUMMARY = Y\n"
          "NAMEBOX_WAIT = N\n"
          "SITE CODE = DEMO\n"
+         "# The time tickets' labour goes to work in process at its job cost; the difference from\n"
+         "# the pay is the overhead applied.\n"
+         "WIP LABOR G/L = 1410\n"
+         "OVERHEAD G/L = 6150\n"
          "STOP NEGATIVE INVENTORY = Y\n"
          "# The recommendations are told to the grower and the commissioner.\n"
          "ADVISORYNOTIFIED = GC\n"

@@ -123,6 +123,9 @@ const std::vector<file_definition>& file_definitions() {
       // Stored time tickets (common/billed_records.h): one employee's period, by the employee's
       // name link and then the period's first day.
       {"TIMETICKET", 56, {"Employee, period;0;1,11,8;-2,10,2"}},
+
+      // Paychecks made from time tickets, by their number (text 1).
+      {"PJ", 70, {"Number;0;1,8,20,U"}},
   };
   // clang-format on
   return files;

@@ -431,6 +431,7 @@ TEST_F(started, ARefusedAccountIsAnAccountError) {
 
 TEST_F(started, TheModuleExportsItsHandlersByNumber) {
   const std::map<int16_t, std::string> expected = {{1, "ini_G_zw"},
+                                                   {10, "file"},
                                                    {11, "names"},
                                                    {12, "account"},
                                                    {13, "date"},
