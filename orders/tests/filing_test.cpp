@@ -1,0 +1,239 @@
+// Filing orders on the demo company's "ZR": the checks, the number, the record, the items' and
+// lots' lists of open orders, refiling, the counter and deleting.
+#include <algorithm>
+#include <cstring>
+
+#include "common/gbl.h"
+#include "common/sales_order_record.h"
+#include "orders/filing.h"
+#include "orders/lines.h"
+#include "orders/tests/order_fixture.h"
+#include "platform/docnumber/docnumber.h"
+#include "platform/error/transcript.h"
+#include "platform/field/field.h"
+#include "record/records.h"
+
+namespace {
+
+using namespace orders;
+namespace so = sales_order;
+
+struct OrderFiling : order_test {
+  OrderFiling() {
+    settings("", "RIGHT 4,27 = 1F\nRIGHT 8,11 = 1\n");
+    start();
+    put_slot(wb(), dt, "03/15/2026");
+    enter(nm, "C100");
+    orders::name();
+    put_slot(wb(), sd, "03/20/2026");
+    shown();
+  }
+  void type_item(std::string_view typed, std::string_view quantity, int line) {
+    enter(qo, quantity, line);
+    task.cur_prompt = prompt(in);
+    task.cur_line = static_cast<uint16_t>(line);
+    task.exit_code = 1;
+    task.last_key = 0;
+    std::snprintf(task.input_text, sizeof task.input_text, "%.*s", static_cast<int>(typed.size()),
+                  typed.data());
+    put_slot(wb(), in, typed, line);
+    set_flag(task, data_changed);
+    orders::inventory();
+    clear_flag(task, data_changed);
+  }
+  // How often the record at `holder` lists `order` in `list`.
+  int listed(dma holder, int list, dma order) const {
+    const unique_buf record(record::rcred(db, holder));
+    int count = 0;
+    for (int k = 1; k <= field::fld_count_num(record.get(), list); ++k) {
+      if (field::fld_num(record.get(), list, k) == order) ++count;
+    }
+    return count;
+  }
+  // The messages besides the name and item boxes, with their flags.
+  texts messages() {
+    texts kept;
+    for (const std::string& each : shown()) {
+      if (!each.starts_with("2c02 ") && !each.starts_with("2c00 ")) kept.push_back(each);
+    }
+    return kept;
+  }
+  std::string counter() const {
+    return docnumber::next_doc_number(db, "zr", "zr", 0, gbl().station_text.get());
+  }
+  std::string stored_text(dma order, int f, int occurrence = 1) const {
+    const unique_buf record(record::rcred(db, order));
+    return field::fld_text(record.get(), f, occurrence);
+  }
+  int64_t stored_num(dma order, int f, int occurrence) const {
+    const unique_buf record(record::rcred(db, order));
+    return field::fld_num(record.get(), f, occurrence);
+  }
+};
+
+TEST_F(OrderFiling, ANewOrderIsStoredAndListedInItsItemsOnce) {
+  const std::string proposed = text(zr);
+  ASSERT_EQ(proposed, "SO1005");
+  type_item("SOY-220", "120", 1);
+  type_item("CORN-101.L2401", "10", 2);
+  type_item("SOY-220", "5", 3);  // the same item twice: listed once
+  orders::file();
+  const dma filed = order("SO1005");
+  ASSERT_NE(filed, 0);
+  EXPECT_EQ(stored_text(filed, so::qty_ordered, 1), "120");
+  EXPECT_EQ(stored_text(filed, so::unit_price, 1), "590000");
+  EXPECT_EQ(stored_text(filed, so::cycles_left), "-1");
+  EXPECT_EQ(stored_num(filed, so::name_link, 1), name_of("C100"));
+  EXPECT_EQ(stored_num(filed, so::item_links, 1), item_address("SOY-220"));
+  EXPECT_EQ(stored_num(filed, so::item_links, 3), item_address("SOY-220"));
+  EXPECT_EQ(listed(item_address("SOY-220"), so::item_order_links, filed), 1);
+  EXPECT_EQ(listed(item_address("CORN-101"), so::item_order_links, filed), 1);
+  const dma lot = stored_num(filed, so::lot_links, 2);
+  ASSERT_NE(lot, 0);
+  EXPECT_EQ(listed(lot, so::aux_order_links, filed), 1);
+  EXPECT_EQ(counter(), "SO1006");
+  EXPECT_EQ(std::string(task.handover_text), "SO1005");
+  // A new order on the screen, with the next number.
+  EXPECT_EQ(wb().document.loaded_address, 0);
+  EXPECT_EQ(text(zr), "SO1006");
+  EXPECT_EQ(text(qo), "");
+  EXPECT_THAT(messages(), IsEmpty());
+}
+
+TEST_F(OrderFiling, TheChecksRefuseWithTheirTextsAndCursor) {
+  struct refusal {
+    slot emptied;
+    std::string text;
+    slot cursor;
+  };
+  const refusal cases[] = {
+      {sd, "Ship date error", sd},
+      {zr, "Order number error", zr},
+  };
+  for (const refusal& c : cases) {
+    const std::string kept = text(c.emptied);
+    put_slot(wb(), c.emptied, "");
+    messages();
+    EXPECT_EQ(validate_order(task, db), 1);
+    EXPECT_EQ(messages(), texts{"2000000 " + c.text});
+    EXPECT_EQ(task.cur_prompt, prompt(c.cursor)) << c.text;
+    put_slot(wb(), c.emptied, kept);
+  }
+  wb().requires_po = 1;
+  EXPECT_EQ(validate_order(task, db), 1);
+  EXPECT_EQ(task.cur_prompt, prompt(po));
+  EXPECT_EQ(messages(), texts{"2000000 Customer requires a purchase order"});
+  put_slot(wb(), po, "PO-7");
+  EXPECT_EQ(validate_order(task, db), 0);
+}
+
+TEST_F(OrderFiling, TheCreditLimitAsksOnlyAboveIt) {
+  type_item("SOY-220", "1", 1);
+  const int64_t total = std::stoll(text(gt));
+  wb().credit_limit = 100'000;
+  wb().customer_balance = 100'000 - total;
+  shown();
+  EXPECT_EQ(validate_order(task, db), 0);  // exactly at the limit: no question
+  wb().customer_balance += 1;
+  error::script_answer("?Customer exceeds credit limit - file anyway", "N");
+  EXPECT_EQ(validate_order(task, db), 1);
+  EXPECT_THAT(error::untaken_answers(), IsEmpty());
+  EXPECT_EQ(messages(), texts{"420 ?Customer exceeds credit limit - file anyway"});
+}
+
+TEST_F(OrderFiling, AUsedNumberIsReassignedAndTold) {
+  put_slot(wb(), zr, "SO1001");
+  type_item("SOY-220", "1", 1);
+  orders::file();
+  EXPECT_EQ(messages(),
+            texts{"2000000 Document number SO1001 has been used.\rAssigning SO1002 instead."});
+  EXPECT_NE(order("SO1002"), 0);
+  EXPECT_EQ(counter(), "SO1005");  // below the counter: it stays
+}
+
+TEST_F(OrderFiling, TheCounterMovesOnlyWithinReach) {
+  struct step {
+    std::string typed;
+    std::string counter_after;
+  };
+  const step steps[] = {{"SO1010", "SO1011"}, {"SO1200", "SO1011"}, {"SO1007", "SO1011"}};
+  for (const step& s : steps) {
+    put_slot(wb(), dt, "03/15/2026");
+    enter(nm, "C100");
+    orders::name();
+    put_slot(wb(), sd, "03/20/2026");
+    put_slot(wb(), zr, s.typed);
+    type_item("SOY-220", "1", 1);
+    orders::file();
+    EXPECT_NE(order(s.typed), 0) << s.typed;
+    EXPECT_EQ(counter(), s.counter_after) << s.typed;
+    EXPECT_THAT(messages(), IsEmpty()) << s.typed;
+  }
+}
+
+TEST_F(OrderFiling, ARefileTakesBackTheOldCommitmentsOnce) {
+  type_item("SOY-220", "120", 1);
+  type_item("CORN-101.L2401", "10", 2);
+  orders::file();
+  const dma filed = order("SO1005");
+  ASSERT_NE(filed, 0);
+  show_order("SO1005", true);
+  ASSERT_NE(wb().document.loaded_record, nullptr);
+  // The second line becomes another item: CORN-101 lists the order no more.
+  put_slot(wb(), in, "", 2);
+  put_slot_link(wb(), in, 0, 2);
+  for (int k = 1; k <= 3; ++k) put_slot_link(wb(), in, 0, 2, k);
+  type_item("SOY-220", "3", 2);
+  orders::file();
+  EXPECT_EQ(order("SO1005"), filed);
+  EXPECT_EQ(listed(item_address("SOY-220"), so::item_order_links, filed), 1);
+  EXPECT_EQ(listed(item_address("CORN-101"), so::item_order_links, filed), 0);
+  EXPECT_EQ(stored_num(filed, so::status, so::header_width) & so::status_bit::refiled,
+            so::status_bit::refiled);
+  EXPECT_EQ(counter(), "SO1006");  // a refile leaves the counter
+  EXPECT_THAT(messages(), IsEmpty());
+}
+
+TEST_F(OrderFiling, AStoredOrderNotChangedWritesNothing) {
+  show_order("SO1001", false);
+  put_slot(wb(), sd, "03/20/2026");
+  const dma stored = order("SO1001");
+  const unique_buf before(record::rcred(db, stored));
+  orders::file();
+  const unique_buf after(record::rcred(db, stored));
+  EXPECT_EQ(field::fld_text(after.get(), so::qty_ordered, 0),
+            field::fld_text(before.get(), so::qty_ordered, 0));
+  EXPECT_EQ(counter(), "SO1005");
+  EXPECT_EQ(text(zr), "SO1005");  // a new order
+  EXPECT_THAT(messages(), IsEmpty());
+}
+
+TEST_F(OrderFiling, DeletingTakesTheOrderOutOfItsItems) {
+  type_item("SOY-220", "120", 1);
+  orders::file();
+  const dma filed = order("SO1005");
+  ASSERT_NE(filed, 0);
+  show_order("SO1005", true);
+  error::script_answer("Delete or Quit", "Q");
+  orders::delet();
+  EXPECT_EQ(order("SO1005"), filed);
+  EXPECT_EQ(text(mode_label), "Change:");
+  error::script_answer("Delete or Quit", "D");
+  orders::delet();
+  EXPECT_EQ(order("SO1005"), 0);
+  EXPECT_EQ(listed(item_address("SOY-220"), so::item_order_links, filed), 0);
+  EXPECT_EQ(text(zr), "SO1006");
+  EXPECT_EQ(messages(), (texts{"400 Delete or Quit", "400 Delete or Quit"}));
+}
+
+TEST_F(OrderFiling, WithoutTheRightTheScreenIsKeptAndTold) {
+  settings("", "RIGHT 4,27 = 1\n");
+  type_item("SOY-220", "1", 1);
+  shown();
+  orders::file();
+  EXPECT_EQ(messages(), texts{"2000000 You may not file this order."});
+  EXPECT_EQ(order("SO1005"), 0);
+  EXPECT_EQ(text(qo), "1");
+}
+
+}  // namespace
