@@ -12,6 +12,7 @@
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
 #include "record/records.h"
+#include "tests/support/processes.h"
 
 namespace {
 
@@ -234,6 +235,46 @@ TEST_F(OrderFiling, WithoutTheRightTheScreenIsKeptAndTold) {
   EXPECT_EQ(messages(), texts{"2000000 You may not file this order."});
   EXPECT_EQ(order("SO1005"), 0);
   EXPECT_EQ(text(qo), "1");
+}
+
+// An item that another station holds: the filing is given up whole. The first line's item,
+// already listed when the second's lock was refused, lists nothing new; no order, no counter move,
+// and the screen keeps what the clerk typed.
+TEST_F(OrderFiling, ARefusedLockGivesTheWholeFilingUp) {
+  const dma soy = item_address("SOY-220"), corn = item_address("CORN-101");
+  const auto list_of = [&](dma holder) {
+    const unique_buf record(record::rcred(db, holder));
+    return field::fld_text(record.get(), so::item_order_links, 0) +
+           std::to_string(field::fld_count_num(record.get(), so::item_order_links));
+  };
+  const std::string soy_before = list_of(soy), corn_before = list_of(corn);
+  type_item("SOY-220", "120", 1);
+  type_item("CORN-101", "10", 2);
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", corn), "1");
+  orders::file();
+  EXPECT_EQ(bob.ask("unlock", corn), "1");
+  EXPECT_EQ(messages(),
+            (texts{"2800000 Record " + std::to_string(corn) +
+                       " stayed locked by another user; the filing was undone",
+                   "2000000 Order not filed: a record it names could not be written. "
+                   "Nothing was changed."}));
+  EXPECT_EQ(order("SO1005"), 0);
+  EXPECT_EQ(list_of(soy), soy_before);
+  EXPECT_EQ(list_of(corn), corn_before);
+  EXPECT_EQ(counter(), "SO1005");
+  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(qo, 1), "120");
+  EXPECT_EQ(text(qo, 2), "10");
+  EXPECT_EQ(wb().document.loaded_record, nullptr);
+  EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
+  // Filed again once the item is free, the order is whole.
+  orders::file();
+  const dma filed = order("SO1005");
+  ASSERT_NE(filed, 0);
+  EXPECT_EQ(listed(corn, so::item_order_links, filed), 1);
+  EXPECT_EQ(listed(soy, so::item_order_links, filed), 1);
+  EXPECT_THAT(messages(), IsEmpty());
 }
 
 }  // namespace
