@@ -300,6 +300,7 @@ void after_copy(PWS& task, work_block& block) {
   put_slot(block, dt, block.doc_date_text);
   for (const slot s : {sd, li, fl}) put_slot(block, s, "");
   task.cur_prompt = 0;
+  document.loaded_address = 0;
   document.file_mode = 0;
   document.copy_mode = 0;
   document.dirty_flag = 1;

@@ -237,6 +237,79 @@ TEST_F(OrderFiling, WithoutTheRightTheScreenIsKeptAndTold) {
   EXPECT_EQ(text(qo), "1");
 }
 
+// An order from a quote: the quote lists it once, filed or refiled, and is closed; deleting the
+// order takes it out of the quote's list and leaves the quote closed. The refile is logged once.
+TEST_F(OrderFiling, TheQuoteListsItsOrderOnceAndARefileIsLoggedOnce) {
+  const dma quote = order("Q2001");
+  ASSERT_NE(quote, 0);
+  const int64_t quote_status = stored_num(quote, so::status, so::header_width);
+  ASSERT_EQ(quote_status & (so::status_bit::closed | so::status_bit::stays_open), 0);
+  type_item("SOY-220", "120", 1);
+  put_slot(wb(), qt, "Q2001");
+  put_slot_link(wb(), qt, quote);
+  orders::file();
+  const dma filed = order("SO1005");
+  ASSERT_NE(filed, 0);
+  EXPECT_EQ(stored_num(filed, so::related_links, 1), quote);
+  EXPECT_EQ(listed(quote, so::related_links, filed), 1);
+  EXPECT_EQ(stored_num(quote, so::status, so::header_width), quote_status | so::status_bit::closed);
+  // The change log's entries of one kind: " action 1 ZR" a refile, " deletion ZR" a deletion.
+  const auto logged = [&](std::string_view kind = " action 1 ZR") {
+    const program_result audit = run_program({"dbtool", "audit", company + "/COMPANY.DB"});
+    int count = 0;
+    for (size_t at = audit.output.find(kind); at != std::string::npos;
+         at = audit.output.find(kind, at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(logged(), 0);  // a new order is not logged
+  show_order("SO1005", true);
+  put_slot(wb(), co, "Call first");
+  orders::file();
+  EXPECT_EQ(listed(quote, so::related_links, filed), 1);
+  EXPECT_EQ(stored_text(filed, so::comment), "Call first");
+  EXPECT_EQ(logged(), 1);
+  show_order("SO1005", true);
+  error::script_answer("Delete or Quit", "D");
+  orders::delet();
+  EXPECT_EQ(listed(quote, so::related_links, filed), 0);
+  EXPECT_EQ(stored_num(quote, so::status, so::header_width) & so::status_bit::closed,
+            so::status_bit::closed);
+  EXPECT_EQ(logged(), 1);
+  EXPECT_EQ(logged(" deletion ZR"), 1);
+  EXPECT_EQ(messages(), texts{"400 Delete or Quit"});
+}
+
+// The copy key: the order is filed and a new one with the same lines stays on screen, under the
+// next number, with SD, LI and FL empty.
+TEST_F(OrderFiling, SavefileWithTheCopyKeyKeepsTheLinesAsANewOrder) {
+  type_item("SOY-220", "120", 1);
+  put_slot(wb(), fl, "B");
+  task.last_key = 368;
+  error::script_answer("Copy this record", "Y");
+  orders::savefile();
+  EXPECT_NE(order("SO1005"), 0);
+  EXPECT_EQ(text(zr), "SO1006");
+  EXPECT_EQ(text(qo, 1), "120");
+  EXPECT_EQ(text(in, 1), "SOY-220");
+  EXPECT_EQ(text(sd), "");
+  EXPECT_EQ(text(fl), "");
+  EXPECT_EQ(text(mode_label), "Add:");
+  EXPECT_EQ(wb().document.loaded_address, 0);
+  messages();
+  // Without the copy: the filed order is on screen again.
+  put_slot(wb(), sd, "03/20/2026");
+  task.last_key = 0;
+  orders::savefile();
+  const dma second = order("SO1006");
+  ASSERT_NE(second, 0);
+  EXPECT_EQ(wb().document.loaded_address, second);
+  EXPECT_EQ(text(mode_label), "Select:");
+  EXPECT_EQ(text(zr), "SO1006");
+  messages();
+}
+
 // An item that another station holds: the filing is given up whole. The first line's item,
 // already listed when the second's lock was refused, lists nothing new; no order, no counter move,
 // and the screen keeps what the clerk typed.
