@@ -34,6 +34,7 @@
 #include "sales/document_number.h"
 #include "sales/hand_back.h"
 #include "sales/link_list.h"
+#include "sales/record_image.h"
 #include "screen/paint/display.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
@@ -86,14 +87,7 @@ int64_t day_of(const work_block& block, slot s) {
   return text.empty() ? 0 : text::text_to_date(text);
 }
 
-// A copy of a stored record that keeps the record's file.
-unique_buf image_of(buf_block* stored) {
-  unique_buf image(record::rctmp());
-  if (!image || !stored) return image;
-  record::rccpy(stored, image.get());
-  record_header::file_number.store(image->record(), static_cast<uint16_t>(file_number_of(stored)));
-  return image;
-}
+using sales::image_of;
 
 // Lists the order in (or takes it out of) a linked record's list. A record that is gone is passed
 // over; one whose lock is refused, or whose write fails, is a failure.

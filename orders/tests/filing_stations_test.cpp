@@ -36,19 +36,6 @@ struct filing {
 };
 
 struct FilingStations : order_test {
-  void type_item(std::string_view typed, std::string_view quantity, int line) {
-    enter(qo, quantity, line);
-    task.cur_prompt = prompt(in);
-    task.cur_line = static_cast<uint16_t>(line);
-    task.exit_code = 1;
-    task.last_key = 0;
-    std::snprintf(task.input_text, sizeof task.input_text, "%.*s", static_cast<int>(typed.size()),
-                  typed.data());
-    put_slot(wb(), in, typed, line);
-    set_flag(task, data_changed);
-    orders::inventory();
-    clear_flag(task, data_changed);
-  }
   // Types and files `count` orders; each is filed under the number the screen proposed or the
   // one it was re-assigned.
   std::vector<filing> file_many(int count) {
@@ -58,9 +45,9 @@ struct FilingStations : order_test {
       enter(nm, "C100");
       orders::name();
       put_slot(wb(), sd, "03/20/2026");
-      type_item("SOY-220", "2", 1);
-      type_item("CORN-101", "1", 2);
-      type_item("SOY-220", "3", 3);
+      type_line("SOY-220", "2", 1);
+      type_line("CORN-101", "1", 2);
+      type_line("SOY-220", "3", 3);
       filing one;
       one.began_us = monotonic_us();
       orders::file();

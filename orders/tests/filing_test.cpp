@@ -29,19 +29,6 @@ struct OrderFiling : order_test {
     put_slot(wb(), sd, "03/20/2026");
     shown();
   }
-  void type_item(std::string_view typed, std::string_view quantity, int line) {
-    enter(qo, quantity, line);
-    task.cur_prompt = prompt(in);
-    task.cur_line = static_cast<uint16_t>(line);
-    task.exit_code = 1;
-    task.last_key = 0;
-    std::snprintf(task.input_text, sizeof task.input_text, "%.*s", static_cast<int>(typed.size()),
-                  typed.data());
-    put_slot(wb(), in, typed, line);
-    set_flag(task, data_changed);
-    orders::inventory();
-    clear_flag(task, data_changed);
-  }
   // How often the record at `holder` lists `order` in `list`.
   int listed(dma holder, int list, dma order) const {
     const unique_buf record(record::rcred(db, holder));
@@ -75,9 +62,9 @@ struct OrderFiling : order_test {
 TEST_F(OrderFiling, ANewOrderIsStoredAndListedInItsItemsOnce) {
   const std::string proposed = text(zr);
   ASSERT_EQ(proposed, "SO1005");
-  type_item("SOY-220", "120", 1);
-  type_item("CORN-101.L2401", "10", 2);
-  type_item("SOY-220", "5", 3);  // the same item twice: listed once
+  type_line("SOY-220", "120", 1);
+  type_line("CORN-101.L2401", "10", 2);
+  type_line("SOY-220", "5", 3);  // the same item twice: listed once
   orders::file();
   const dma filed = order("SO1005");
   ASSERT_NE(filed, 0);
@@ -129,7 +116,7 @@ TEST_F(OrderFiling, TheChecksRefuseWithTheirTextsAndCursor) {
 }
 
 TEST_F(OrderFiling, TheCreditLimitAsksOnlyAboveIt) {
-  type_item("SOY-220", "1", 1);
+  type_line("SOY-220", "1", 1);
   const int64_t total = std::stoll(text(gt));
   wb().credit_limit = 100'000;
   wb().customer_balance = 100'000 - total;
@@ -144,7 +131,7 @@ TEST_F(OrderFiling, TheCreditLimitAsksOnlyAboveIt) {
 
 TEST_F(OrderFiling, AUsedNumberIsReassignedAndTold) {
   put_slot(wb(), zr, "SO1001");
-  type_item("SOY-220", "1", 1);
+  type_line("SOY-220", "1", 1);
   orders::file();
   EXPECT_EQ(messages(),
             texts{"2000000 Document number SO1001 has been used.\rAssigning SO1002 instead."});
@@ -164,7 +151,7 @@ TEST_F(OrderFiling, TheCounterMovesOnlyWithinReach) {
     orders::name();
     put_slot(wb(), sd, "03/20/2026");
     put_slot(wb(), zr, s.typed);
-    type_item("SOY-220", "1", 1);
+    type_line("SOY-220", "1", 1);
     orders::file();
     EXPECT_NE(order(s.typed), 0) << s.typed;
     EXPECT_EQ(counter(), s.counter_after) << s.typed;
@@ -173,8 +160,8 @@ TEST_F(OrderFiling, TheCounterMovesOnlyWithinReach) {
 }
 
 TEST_F(OrderFiling, ARefileTakesBackTheOldCommitmentsOnce) {
-  type_item("SOY-220", "120", 1);
-  type_item("CORN-101.L2401", "10", 2);
+  type_line("SOY-220", "120", 1);
+  type_line("CORN-101.L2401", "10", 2);
   orders::file();
   const dma filed = order("SO1005");
   ASSERT_NE(filed, 0);
@@ -184,7 +171,7 @@ TEST_F(OrderFiling, ARefileTakesBackTheOldCommitmentsOnce) {
   put_slot(wb(), in, "", 2);
   put_slot_link(wb(), in, 0, 2);
   for (int k = 1; k <= 3; ++k) put_slot_link(wb(), in, 0, 2, k);
-  type_item("SOY-220", "3", 2);
+  type_line("SOY-220", "3", 2);
   orders::file();
   EXPECT_EQ(order("SO1005"), filed);
   EXPECT_EQ(listed(item_address("SOY-220"), so::item_order_links, filed), 1);
@@ -210,7 +197,7 @@ TEST_F(OrderFiling, AStoredOrderNotChangedWritesNothing) {
 }
 
 TEST_F(OrderFiling, DeletingTakesTheOrderOutOfItsItems) {
-  type_item("SOY-220", "120", 1);
+  type_line("SOY-220", "120", 1);
   orders::file();
   const dma filed = order("SO1005");
   ASSERT_NE(filed, 0);
@@ -229,7 +216,7 @@ TEST_F(OrderFiling, DeletingTakesTheOrderOutOfItsItems) {
 
 TEST_F(OrderFiling, WithoutTheRightTheScreenIsKeptAndTold) {
   settings("", "RIGHT 4,27 = 1\n");
-  type_item("SOY-220", "1", 1);
+  type_line("SOY-220", "1", 1);
   shown();
   orders::file();
   EXPECT_EQ(messages(), texts{"2000000 You may not file this order."});
@@ -244,7 +231,7 @@ TEST_F(OrderFiling, TheQuoteListsItsOrderOnceAndARefileIsLoggedOnce) {
   ASSERT_NE(quote, 0);
   const int64_t quote_status = stored_num(quote, so::status, so::header_width);
   ASSERT_EQ(quote_status & (so::status_bit::closed | so::status_bit::stays_open), 0);
-  type_item("SOY-220", "120", 1);
+  type_line("SOY-220", "120", 1);
   put_slot(wb(), qt, "Q2001");
   put_slot_link(wb(), qt, quote);
   orders::file();
@@ -284,7 +271,7 @@ TEST_F(OrderFiling, TheQuoteListsItsOrderOnceAndARefileIsLoggedOnce) {
 // The copy key: the order is filed and a new one with the same lines stays on screen, under the
 // next number, with SD, LI and FL empty.
 TEST_F(OrderFiling, SavefileWithTheCopyKeyKeepsTheLinesAsANewOrder) {
-  type_item("SOY-220", "120", 1);
+  type_line("SOY-220", "120", 1);
   put_slot(wb(), fl, "B");
   task.last_key = 368;
   error::script_answer("Copy this record", "Y");
@@ -321,8 +308,8 @@ TEST_F(OrderFiling, ARefusedLockGivesTheWholeFilingUp) {
            std::to_string(field::fld_count_num(record.get(), so::item_order_links));
   };
   const std::string soy_before = list_of(soy), corn_before = list_of(corn);
-  type_item("SOY-220", "120", 1);
-  type_item("CORN-101", "10", 2);
+  type_line("SOY-220", "120", 1);
+  type_line("CORN-101", "10", 2);
   other_station bob(join(company, "/COMPANY.DB"));
   ASSERT_EQ(bob.ask("lock", corn), "1");
   orders::file();
