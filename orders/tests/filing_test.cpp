@@ -12,6 +12,7 @@
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
 #include "record/records.h"
+#include "screen/task/work_space.h"
 #include "tests/support/processes.h"
 
 namespace {
@@ -295,6 +296,46 @@ TEST_F(OrderFiling, SavefileWithTheCopyKeyKeepsTheLinesAsANewOrder) {
   EXPECT_EQ(text(mode_label), "Select:");
   EXPECT_EQ(text(zr), "SO1006");
   messages();
+}
+
+// Opened from another screen's prompt: the filed order goes into that prompt, number and link,
+// unless it holds a link already; the screen then leaves.
+TEST_F(OrderFiling, TheFiledOrderIsHandedBackIntoTheOpenersEmptyPrompt) {
+  constexpr uint16_t opener_cell = 7;
+  for (const dma linked : {dma{0}, dma{4242}}) {
+    PWS& opener = make_opener();
+    opener.data_record = record::rctmp();
+    if (linked) field::fld_put_num(opener.data_record, opener_cell, 1, linked);
+    opener.opener_prompt = {opener_cell, 1};
+    opener.cur_prompt = opener_cell;
+    opener.cur_line = 1;
+    put_slot(wb(), dt, "03/15/2026");
+    enter(nm, "C100");
+    orders::name();
+    put_slot(wb(), sd, "03/20/2026");
+    type_line("SOY-220", "1", 1);
+    const std::string number = text(zr);
+    orders::file();
+    const dma filed = order(number);
+    ASSERT_NE(filed, 0) << number;
+    if (linked) {
+      EXPECT_EQ(field::fld_num(opener.data_record, opener_cell, 1), linked);
+      EXPECT_EQ(opener.handover_record, 0);
+      EXPECT_FALSE(has_flag(opener, data_changed));
+    } else {
+      EXPECT_EQ(field::fld_text(opener.data_record, opener_cell, 1), number);
+      EXPECT_EQ(field::fld_num(opener.data_record, opener_cell, 1), filed);
+      EXPECT_EQ(opener.handover_record, filed);
+      EXPECT_TRUE(has_flag(opener, data_changed));
+    }
+    EXPECT_TRUE(has_flag(task, close_screen));
+    messages();
+    task.pws_parent = nullptr;
+    basecore::buf_free(std::exchange(opener.data_record, nullptr));
+    screen::release_pws(&opener);
+    clear_flag(task, close_screen);
+    orders::ini();
+  }
 }
 
 // An item that another station holds: the filing is given up whole. The first line's item,
