@@ -338,6 +338,45 @@ TEST_F(OrderFiling, TheFiledOrderIsHandedBackIntoTheOpenersEmptyPrompt) {
   }
 }
 
+// The status from FL's letters, 8 for an interval beginning with "E"; a closed order is listed in
+// its lots but not in its items. The receivable account goes into field 4.
+TEST_F(OrderFiling, TheStatusAndWhatAClosedOrderCommits) {
+  struct status_case {
+    std::string fl, fr;
+    int64_t status;
+    int item_listed;
+  };
+  const status_case cases[] = {
+      {"", "", 0, 1},
+      {"1", "", so::status_bit::closed, 0},
+      {"", "Every 2 weeks", so::status_bit::every, 1},
+      {"1", "E", so::status_bit::closed | so::status_bit::every, 0},
+  };
+  const dma corn = item_address("CORN-101");
+  for (const status_case& c : cases) {
+    put_slot(wb(), dt, "03/15/2026");
+    enter(nm, "C100");
+    orders::name();
+    put_slot(wb(), sd, "03/20/2026");
+    put_slot(wb(), fl, c.fl);
+    put_slot(wb(), fr, c.fr);
+    type_line("CORN-101.L2401", "2", 1);
+    const int64_t receivable = slot_link(wb(), ta);
+    const std::string number = text(zr);
+    orders::file();
+    const dma filed = order(number);
+    ASSERT_NE(filed, 0) << number;
+    EXPECT_EQ(stored_num(filed, so::status, so::header_width), c.status) << c.fl << c.fr;
+    EXPECT_EQ(listed(corn, so::item_order_links, filed), c.item_listed) << c.fl << c.fr;
+    const dma lot = stored_num(filed, so::lot_links, 1);
+    ASSERT_NE(lot, 0);
+    EXPECT_EQ(listed(lot, so::aux_order_links, filed), 1) << c.fl << c.fr;
+    EXPECT_EQ(stored_num(filed, so::account, 1), receivable);
+    EXPECT_NE(receivable, 0);
+    messages();
+  }
+}
+
 // An item that another station holds: the filing is given up whole. The first line's item,
 // already listed when the second's lock was refused, lists nothing new; no order, no counter move,
 // and the screen keeps what the clerk typed.
