@@ -3,6 +3,7 @@
 // order exactly once, the counter ends one past the highest number and the database is sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -53,6 +54,13 @@ struct FilingStations : order_test {
       orders::file();
       one.ended_us = monotonic_us();
       one.number = task.handover_text;
+      if (one.number.empty()) {
+        // A filing refused: its messages stand in the report, blanks turned to '_'.
+        one.number = "REFUSED";
+        for (std::string each : shown()) one.number += "|" + each;
+        std::ranges::replace(one.number, ' ', '_');
+        std::ranges::replace(one.number, '\r', '_');
+      }
       filed.push_back(one);
       shown();
     }
@@ -85,7 +93,8 @@ TEST_F(FilingStations, OneStation) {
   std::string shared, barrier;
   int count = 0;
   words >> shared >> barrier >> count;
-  write_whole_file(shared + "/SETTINGS.TXT", "[ANN]\nRIGHT 4,27 = 1F\n");
+  // The settings are the test's (the fixture wrote them before the stations started): two
+  // stations writing them at once would let one read them half written.
   ASSERT_TRUE(screen::open_company(shared));
   db = dbselect::current_database();
   task.dataset = static_cast<uint16_t>(db);
