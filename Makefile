@@ -161,6 +161,12 @@ demo: configure
 	OMBRIX_USER=ORTEGA $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_salesman.script
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_lines.script \
 	  --png-dir demo
+	rm -rf build/$(PRESET)/demo-order && cp -r demo build/$(PRESET)/demo-order
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-order --screen ZR \
+	  --script tools/demo/order_file.script --png-dir demo
+	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB ZR SO1005
+	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORY SOY-220
+	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORYAUX L2401
 	rm -rf build/$(PRESET)/demo-invoice && cp -r demo build/$(PRESET)/demo-invoice \
 	  && rm -rf build/$(PRESET)/demo-invoice/print
 	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-invoice/print $(BIN)/ombrix \

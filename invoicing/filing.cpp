@@ -33,6 +33,7 @@
 #include "record/records.h"
 #include "sales/document_number.h"
 #include "sales/hand_back.h"
+#include "sales/record_image.h"
 #include "screen/paint/display.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
@@ -179,14 +180,7 @@ struct filing_group {
   }
 };
 
-// A copy of a stored record that keeps the record's file.
-unique_buf image_of(buf_block* stored) {
-  unique_buf image(record::rctmp());
-  if (!image || !stored) return image;
-  record::rccpy(stored, image.get());
-  record_header::file_number.store(image->record(), static_cast<uint16_t>(file_number_of(stored)));
-  return image;
-}
+using sales::image_of;
 
 // The standard build's hold of the invoice file's key over the number search, the write, the
 // change log and the counter, which job billing takes for the same work: taken twice, given back

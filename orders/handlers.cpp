@@ -42,6 +42,7 @@ const module_handler entries[] = {
     {5, "setkey", setkey},
     {6, "clear", clear},
     {7, "view", view},
+    {8, "delet", delet},
     {9, "quit", quit},
     {10, "file", file},
     {11, "savescreen", savescreen},
@@ -71,10 +72,6 @@ const module_handler entries[] = {
 std::mutex calls_lock;
 std::vector<std::string> calls;
 
-void record_call(std::string_view name) {
-  const std::lock_guard hold(calls_lock);
-  calls.emplace_back(name);
-}
 
 }  // namespace
 
@@ -90,8 +87,6 @@ std::vector<std::string> take_recorded_calls() {
   return std::exchange(calls, {});
 }
 
-void file() { record_call("file"); }
-void unpost_order() { record_call("unpost_order"); }
 
 }  // namespace orders
 

@@ -40,9 +40,9 @@ void did_it_change();
 void LineCode();
 void PalletTag();
 
-// The handlers whose work comes with filing: each call is recorded.
+// Filing the order on screen, and deleting the stored one (orders/filing.h).
 void file();
-void unpost_order();
+void delet();
 
 // The calls recorded since the last look, in order; for tests.
 std::vector<std::string> take_recorded_calls();

@@ -15,6 +15,7 @@
 #include "record/locks.h"
 #include "record/records.h"
 #include "sales/defaults_cache.h"
+#include "sales/record_image.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
 #include "seed_orders/filing.h"
@@ -36,14 +37,7 @@ bool has_right(PWS& task, uint32_t bit) {
   return userprefs::user_right(rights_group, rights_program, bit);
 }
 
-// A copy of a stored record that keeps its file number, for the change log.
-unique_buf image_of(buf_block* stored) {
-  unique_buf image(record::rctmp());
-  if (!image || !stored) return image;
-  record::rccpy(stored, image.get());
-  record_header::file_number.store(image->record(), static_cast<uint16_t>(file_number_of(stored)));
-  return image;
-}
+using sales::image_of;
 
 std::string status_of(buf_block* order) { return field::fld_text(order, seed_order::status, 1); }
 bool is_voided(buf_block* order) {

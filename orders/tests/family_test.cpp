@@ -105,6 +105,8 @@ TEST_F(OrderFamily, AChangeMarksANewOrderAndAHeaderHandlerRunsTheTotals) {
   EXPECT_EQ(wb().document.dirty_flag, 1);
   orders::savefile();
   EXPECT_EQ(wb().document.file_mode, 1);
+  // The empty order is not filed: its required prompts are told.
+  EXPECT_THAT(shown(), ElementsAre("400 Highlighted field(s) require data"));
   put_slot(wb(), qo, "2");
   put_slot(wb(), up, "100000");
   put_slot(wb(), tx, "N");

@@ -54,6 +54,20 @@ void order_test::start() {
   orders::ini();
 }
 
+void order_test::type_line(std::string_view item, std::string_view quantity, int line) {
+  enter(orders::qo, quantity, line);
+  task.cur_prompt = prompt(orders::in);
+  task.cur_line = static_cast<uint16_t>(line);
+  task.exit_code = 1;
+  task.last_key = 0;
+  std::snprintf(task.input_text, sizeof task.input_text, "%.*s", static_cast<int>(item.size()),
+                item.data());
+  orders::put_slot(*block(), orders::in, item, line);
+  set_flag(task, data_changed);  // as the runtime marks a typed prompt
+  orders::inventory();
+  clear_flag(task, data_changed);
+}
+
 void order_test::enter(orders::slot s, std::string_view typed, int line, uint16_t exit) {
   task.cur_prompt = prompt(s);
   task.cur_line = static_cast<uint16_t>(line);

@@ -32,6 +32,8 @@ struct order_test : screen_test {
   }
   // The prompt's value typed and the prompt left with `exit` (1 for Enter).
   void enter(orders::slot s, std::string_view typed, int line = 1, uint16_t exit = 1);
+  // A line typed: its quantity ordered, then its item, left with Enter as the runtime leaves it.
+  void type_line(std::string_view item, std::string_view quantity, int line);
   // A stored order by its number (the first entry of that number), a name by its ID.
   dma order(std::string_view number) const;
   dma name_of(std::string_view id) const;

@@ -84,6 +84,8 @@ OMBRIX_EXPORT int time_tickets_init_calls();
 // that is none of them, or none at all, is 'Q'.
 OMBRIX_EXPORT char ask_remove_mode(char& choice);
 OMBRIX_EXPORT char ask_voided_mode(char& choice);
+// "Delete or Quit" of a document without a void: 'D' or 'Q'; no answer gives the preset.
+OMBRIX_EXPORT char ask_delete_quit(char preset);
 
 // The mod-10 check digit of a run of data digits: weight 3 on the rightmost data digit, then 1
 // and 3 in turn leftwards; the digit is (10 - sum mod 10) mod 10. -1 when the text is empty or

@@ -25,4 +25,10 @@ char ask(char& choice, std::string_view question, std::string_view letters) {
 char ask_remove_mode(char& choice) { return ask(choice, "Void, Delete or Quit", "QVD"); }
 char ask_voided_mode(char& choice) { return ask(choice, "Un-void, Delete or Quit", "QUD"); }
 
+char ask_delete_quit(char preset) {
+  const std::string answer = error::msg_input(question_flags, "Delete or Quit", 0, 0, "DQ");
+  const char letter = answer.empty() ? text::to_upper(preset) : text::to_upper(answer[0]);
+  return letter == 'D' ? 'D' : 'Q';
+}
+
 }  // namespace acctutil

@@ -1,0 +1,420 @@
+// Filing orders on the demo company's "ZR": the checks, the number, the record, the items' and
+// lots' lists of open orders, refiling, the counter and deleting.
+#include <algorithm>
+#include <cstring>
+
+#include "common/gbl.h"
+#include "common/sales_order_record.h"
+#include "orders/filing.h"
+#include "orders/lines.h"
+#include "orders/tests/order_fixture.h"
+#include "platform/docnumber/docnumber.h"
+#include "platform/error/transcript.h"
+#include "platform/field/field.h"
+#include "record/records.h"
+#include "screen/task/work_space.h"
+#include "tests/support/processes.h"
+
+namespace {
+
+using namespace orders;
+namespace so = sales_order;
+
+struct OrderFiling : order_test {
+  OrderFiling() {
+    settings("", "RIGHT 4,27 = 1F\nRIGHT 8,11 = 1\n");
+    start();
+    put_slot(wb(), dt, "03/15/2026");
+    enter(nm, "C100");
+    orders::name();
+    put_slot(wb(), sd, "03/20/2026");
+    shown();
+  }
+  // How often the record at `holder` lists `order` in `list`.
+  int listed(dma holder, int list, dma order) const {
+    const unique_buf record(record::rcred(db, holder));
+    int count = 0;
+    for (int k = 1; k <= field::fld_count_num(record.get(), list); ++k) {
+      if (field::fld_num(record.get(), list, k) == order) ++count;
+    }
+    return count;
+  }
+  // The messages besides the name and item boxes, with their flags.
+  texts messages() {
+    texts kept;
+    for (const std::string& each : shown()) {
+      if (!each.starts_with("2c02 ") && !each.starts_with("2c00 ")) kept.push_back(each);
+    }
+    return kept;
+  }
+  std::string counter() const {
+    return docnumber::next_doc_number(db, "zr", "zr", 0, gbl().station_text.get());
+  }
+  std::string stored_text(dma order, int f, int occurrence = 1) const {
+    const unique_buf record(record::rcred(db, order));
+    return field::fld_text(record.get(), f, occurrence);
+  }
+  int64_t stored_num(dma order, int f, int occurrence) const {
+    const unique_buf record(record::rcred(db, order));
+    return field::fld_num(record.get(), f, occurrence);
+  }
+};
+
+TEST_F(OrderFiling, ANewOrderIsStoredAndListedInItsItemsOnce) {
+  const std::string proposed = text(zr);
+  ASSERT_EQ(proposed, "SO1005");
+  type_line("SOY-220", "120", 1);
+  type_line("CORN-101.L2401", "10", 2);
+  type_line("SOY-220", "5", 3);  // the same item twice: listed once
+  orders::file();
+  const dma filed = order("SO1005");
+  ASSERT_NE(filed, 0);
+  EXPECT_EQ(stored_text(filed, so::qty_ordered, 1), "120");
+  EXPECT_EQ(stored_text(filed, so::unit_price, 1), "590000");
+  EXPECT_EQ(stored_text(filed, so::cycles_left), "-1");
+  EXPECT_EQ(stored_num(filed, so::name_link, 1), name_of("C100"));
+  EXPECT_EQ(stored_num(filed, so::item_links, 1), item_address("SOY-220"));
+  EXPECT_EQ(stored_num(filed, so::item_links, 3), item_address("SOY-220"));
+  EXPECT_EQ(listed(item_address("SOY-220"), so::item_order_links, filed), 1);
+  EXPECT_EQ(listed(item_address("CORN-101"), so::item_order_links, filed), 1);
+  const dma lot = stored_num(filed, so::lot_links, 2);
+  ASSERT_NE(lot, 0);
+  EXPECT_EQ(listed(lot, so::aux_order_links, filed), 1);
+  EXPECT_EQ(counter(), "SO1006");
+  EXPECT_EQ(std::string(task.handover_text), "SO1005");
+  // A new order on the screen, with the next number.
+  EXPECT_EQ(wb().document.loaded_address, 0);
+  EXPECT_EQ(text(zr), "SO1006");
+  EXPECT_EQ(text(qo), "");
+  EXPECT_THAT(messages(), IsEmpty());
+}
+
+TEST_F(OrderFiling, TheChecksRefuseWithTheirTextsAndCursor) {
+  struct refusal {
+    slot emptied;
+    std::string text;
+    slot cursor;
+  };
+  const refusal cases[] = {
+      {sd, "Ship date error", sd},
+      {zr, "Order number error", zr},
+  };
+  for (const refusal& c : cases) {
+    const std::string kept = text(c.emptied);
+    put_slot(wb(), c.emptied, "");
+    messages();
+    EXPECT_EQ(validate_order(task, db), 1);
+    EXPECT_EQ(messages(), texts{"2000000 " + c.text});
+    EXPECT_EQ(task.cur_prompt, prompt(c.cursor)) << c.text;
+    put_slot(wb(), c.emptied, kept);
+  }
+  wb().requires_po = 1;
+  EXPECT_EQ(validate_order(task, db), 1);
+  EXPECT_EQ(task.cur_prompt, prompt(po));
+  EXPECT_EQ(messages(), texts{"2000000 Customer requires a purchase order"});
+  put_slot(wb(), po, "PO-7");
+  EXPECT_EQ(validate_order(task, db), 0);
+}
+
+TEST_F(OrderFiling, TheCreditLimitAsksOnlyAboveIt) {
+  type_line("SOY-220", "1", 1);
+  const int64_t total = std::stoll(text(gt));
+  wb().credit_limit = 100'000;
+  wb().customer_balance = 100'000 - total;
+  shown();
+  EXPECT_EQ(validate_order(task, db), 0);  // exactly at the limit: no question
+  wb().customer_balance += 1;
+  error::script_answer("?Customer exceeds credit limit - file anyway", "N");
+  EXPECT_EQ(validate_order(task, db), 1);
+  EXPECT_THAT(error::untaken_answers(), IsEmpty());
+  EXPECT_EQ(messages(), texts{"420 ?Customer exceeds credit limit - file anyway"});
+}
+
+TEST_F(OrderFiling, AUsedNumberIsReassignedAndTold) {
+  put_slot(wb(), zr, "SO1001");
+  type_line("SOY-220", "1", 1);
+  orders::file();
+  EXPECT_EQ(messages(),
+            texts{"2000000 Document number SO1001 has been used.\rAssigning SO1002 instead."});
+  EXPECT_NE(order("SO1002"), 0);
+  EXPECT_EQ(counter(), "SO1005");  // below the counter: it stays
+}
+
+TEST_F(OrderFiling, TheCounterMovesOnlyWithinReach) {
+  struct step {
+    std::string typed;
+    std::string counter_after;
+  };
+  const step steps[] = {{"SO1010", "SO1011"}, {"SO1200", "SO1011"}, {"SO1007", "SO1011"}};
+  for (const step& s : steps) {
+    put_slot(wb(), dt, "03/15/2026");
+    enter(nm, "C100");
+    orders::name();
+    put_slot(wb(), sd, "03/20/2026");
+    put_slot(wb(), zr, s.typed);
+    type_line("SOY-220", "1", 1);
+    orders::file();
+    EXPECT_NE(order(s.typed), 0) << s.typed;
+    EXPECT_EQ(counter(), s.counter_after) << s.typed;
+    EXPECT_THAT(messages(), IsEmpty()) << s.typed;
+  }
+}
+
+TEST_F(OrderFiling, ARefileTakesBackTheOldCommitmentsOnce) {
+  type_line("SOY-220", "120", 1);
+  type_line("CORN-101.L2401", "10", 2);
+  orders::file();
+  const dma filed = order("SO1005");
+  ASSERT_NE(filed, 0);
+  show_order("SO1005", true);
+  ASSERT_NE(wb().document.loaded_record, nullptr);
+  // The second line becomes another item: CORN-101 lists the order no more.
+  put_slot(wb(), in, "", 2);
+  put_slot_link(wb(), in, 0, 2);
+  for (int k = 1; k <= 3; ++k) put_slot_link(wb(), in, 0, 2, k);
+  type_line("SOY-220", "3", 2);
+  orders::file();
+  EXPECT_EQ(order("SO1005"), filed);
+  EXPECT_EQ(listed(item_address("SOY-220"), so::item_order_links, filed), 1);
+  EXPECT_EQ(listed(item_address("CORN-101"), so::item_order_links, filed), 0);
+  EXPECT_EQ(stored_num(filed, so::status, so::header_width) & so::status_bit::refiled,
+            so::status_bit::refiled);
+  EXPECT_EQ(counter(), "SO1006");  // a refile leaves the counter
+  EXPECT_THAT(messages(), IsEmpty());
+}
+
+TEST_F(OrderFiling, AStoredOrderNotChangedWritesNothing) {
+  show_order("SO1001", false);
+  put_slot(wb(), sd, "03/20/2026");
+  const dma stored = order("SO1001");
+  const unique_buf before(record::rcred(db, stored));
+  orders::file();
+  const unique_buf after(record::rcred(db, stored));
+  EXPECT_EQ(field::fld_text(after.get(), so::qty_ordered, 0),
+            field::fld_text(before.get(), so::qty_ordered, 0));
+  EXPECT_EQ(counter(), "SO1005");
+  EXPECT_EQ(text(zr), "SO1005");  // a new order
+  EXPECT_THAT(messages(), IsEmpty());
+}
+
+TEST_F(OrderFiling, DeletingTakesTheOrderOutOfItsItems) {
+  type_line("SOY-220", "120", 1);
+  orders::file();
+  const dma filed = order("SO1005");
+  ASSERT_NE(filed, 0);
+  show_order("SO1005", true);
+  error::script_answer("Delete or Quit", "Q");
+  orders::delet();
+  EXPECT_EQ(order("SO1005"), filed);
+  EXPECT_EQ(text(mode_label), "Change:");
+  error::script_answer("Delete or Quit", "D");
+  orders::delet();
+  EXPECT_EQ(order("SO1005"), 0);
+  EXPECT_EQ(listed(item_address("SOY-220"), so::item_order_links, filed), 0);
+  EXPECT_EQ(text(zr), "SO1006");
+  EXPECT_EQ(messages(), (texts{"400 Delete or Quit", "400 Delete or Quit"}));
+}
+
+TEST_F(OrderFiling, WithoutTheRightTheScreenIsKeptAndTold) {
+  settings("", "RIGHT 4,27 = 1\n");
+  type_line("SOY-220", "1", 1);
+  shown();
+  orders::file();
+  EXPECT_EQ(messages(), texts{"2000000 You may not file this order."});
+  EXPECT_EQ(order("SO1005"), 0);
+  EXPECT_EQ(text(qo), "1");
+}
+
+// An order from a quote: the quote lists it once, filed or refiled, and is closed; deleting the
+// order takes it out of the quote's list and leaves the quote closed. The refile is logged once.
+TEST_F(OrderFiling, TheQuoteListsItsOrderOnceAndARefileIsLoggedOnce) {
+  const dma quote = order("Q2001");
+  ASSERT_NE(quote, 0);
+  const int64_t quote_status = stored_num(quote, so::status, so::header_width);
+  ASSERT_EQ(quote_status & (so::status_bit::closed | so::status_bit::stays_open), 0);
+  type_line("SOY-220", "120", 1);
+  put_slot(wb(), qt, "Q2001");
+  put_slot_link(wb(), qt, quote);
+  orders::file();
+  const dma filed = order("SO1005");
+  ASSERT_NE(filed, 0);
+  EXPECT_EQ(stored_num(filed, so::related_links, 1), quote);
+  EXPECT_EQ(listed(quote, so::related_links, filed), 1);
+  EXPECT_EQ(stored_num(quote, so::status, so::header_width), quote_status | so::status_bit::closed);
+  // The change log's entries of one kind: " action 1 ZR" a refile, " deletion ZR" a deletion.
+  const auto logged = [&](std::string_view kind = " action 1 ZR") {
+    const program_result audit = run_program({"dbtool", "audit", company + "/COMPANY.DB"});
+    int count = 0;
+    for (size_t at = audit.output.find(kind); at != std::string::npos;
+         at = audit.output.find(kind, at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(logged(), 0);  // a new order is not logged
+  show_order("SO1005", true);
+  put_slot(wb(), co, "Call first");
+  orders::file();
+  EXPECT_EQ(listed(quote, so::related_links, filed), 1);
+  EXPECT_EQ(stored_text(filed, so::comment), "Call first");
+  EXPECT_EQ(logged(), 1);
+  show_order("SO1005", true);
+  error::script_answer("Delete or Quit", "D");
+  orders::delet();
+  EXPECT_EQ(listed(quote, so::related_links, filed), 0);
+  EXPECT_EQ(stored_num(quote, so::status, so::header_width) & so::status_bit::closed,
+            so::status_bit::closed);
+  EXPECT_EQ(logged(), 1);
+  EXPECT_EQ(logged(" deletion ZR"), 1);
+  EXPECT_EQ(messages(), texts{"400 Delete or Quit"});
+}
+
+// The copy key: the order is filed and a new one with the same lines stays on screen, under the
+// next number, with SD, LI and FL empty.
+TEST_F(OrderFiling, SavefileWithTheCopyKeyKeepsTheLinesAsANewOrder) {
+  type_line("SOY-220", "120", 1);
+  put_slot(wb(), fl, "B");
+  task.last_key = 368;
+  error::script_answer("Copy this record", "Y");
+  orders::savefile();
+  EXPECT_NE(order("SO1005"), 0);
+  EXPECT_EQ(text(zr), "SO1006");
+  EXPECT_EQ(text(qo, 1), "120");
+  EXPECT_EQ(text(in, 1), "SOY-220");
+  EXPECT_EQ(text(sd), "");
+  EXPECT_EQ(text(fl), "");
+  EXPECT_EQ(text(mode_label), "Add:");
+  EXPECT_EQ(wb().document.loaded_address, 0);
+  messages();
+  // Without the copy: the filed order is on screen again.
+  put_slot(wb(), sd, "03/20/2026");
+  task.last_key = 0;
+  orders::savefile();
+  const dma second = order("SO1006");
+  ASSERT_NE(second, 0);
+  EXPECT_EQ(wb().document.loaded_address, second);
+  EXPECT_EQ(text(mode_label), "Select:");
+  EXPECT_EQ(text(zr), "SO1006");
+  messages();
+}
+
+// Opened from another screen's prompt: the filed order goes into that prompt, number and link,
+// unless it holds a link already; the screen then leaves.
+TEST_F(OrderFiling, TheFiledOrderIsHandedBackIntoTheOpenersEmptyPrompt) {
+  constexpr uint16_t opener_cell = 7;
+  for (const dma linked : {dma{0}, dma{4242}}) {
+    PWS& opener = make_opener();
+    opener.data_record = record::rctmp();
+    if (linked) field::fld_put_num(opener.data_record, opener_cell, 1, linked);
+    opener.opener_prompt = {opener_cell, 1};
+    opener.cur_prompt = opener_cell;
+    opener.cur_line = 1;
+    put_slot(wb(), dt, "03/15/2026");
+    enter(nm, "C100");
+    orders::name();
+    put_slot(wb(), sd, "03/20/2026");
+    type_line("SOY-220", "1", 1);
+    const std::string number = text(zr);
+    orders::file();
+    const dma filed = order(number);
+    ASSERT_NE(filed, 0) << number;
+    if (linked) {
+      EXPECT_EQ(field::fld_num(opener.data_record, opener_cell, 1), linked);
+      EXPECT_EQ(opener.handover_record, 0);
+      EXPECT_FALSE(has_flag(opener, data_changed));
+    } else {
+      EXPECT_EQ(field::fld_text(opener.data_record, opener_cell, 1), number);
+      EXPECT_EQ(field::fld_num(opener.data_record, opener_cell, 1), filed);
+      EXPECT_EQ(opener.handover_record, filed);
+      EXPECT_TRUE(has_flag(opener, data_changed));
+    }
+    EXPECT_TRUE(has_flag(task, close_screen));
+    messages();
+    task.pws_parent = nullptr;
+    basecore::buf_free(std::exchange(opener.data_record, nullptr));
+    screen::release_pws(&opener);
+    clear_flag(task, close_screen);
+    orders::ini();
+  }
+}
+
+// The status from FL's letters, 8 for an interval beginning with "E"; a closed order is listed in
+// its lots but not in its items. The receivable account goes into field 4.
+TEST_F(OrderFiling, TheStatusAndWhatAClosedOrderCommits) {
+  struct status_case {
+    std::string fl, fr;
+    int64_t status;
+    int item_listed;
+  };
+  const status_case cases[] = {
+      {"", "", 0, 1},
+      {"1", "", so::status_bit::closed, 0},
+      {"", "Every 2 weeks", so::status_bit::every, 1},
+      {"1", "E", so::status_bit::closed | so::status_bit::every, 0},
+  };
+  const dma corn = item_address("CORN-101");
+  for (const status_case& c : cases) {
+    put_slot(wb(), dt, "03/15/2026");
+    enter(nm, "C100");
+    orders::name();
+    put_slot(wb(), sd, "03/20/2026");
+    put_slot(wb(), fl, c.fl);
+    put_slot(wb(), fr, c.fr);
+    type_line("CORN-101.L2401", "2", 1);
+    const int64_t receivable = slot_link(wb(), ta);
+    const std::string number = text(zr);
+    orders::file();
+    const dma filed = order(number);
+    ASSERT_NE(filed, 0) << number;
+    EXPECT_EQ(stored_num(filed, so::status, so::header_width), c.status) << c.fl << c.fr;
+    EXPECT_EQ(listed(corn, so::item_order_links, filed), c.item_listed) << c.fl << c.fr;
+    const dma lot = stored_num(filed, so::lot_links, 1);
+    ASSERT_NE(lot, 0);
+    EXPECT_EQ(listed(lot, so::aux_order_links, filed), 1) << c.fl << c.fr;
+    EXPECT_EQ(stored_num(filed, so::account, 1), receivable);
+    EXPECT_NE(receivable, 0);
+    messages();
+  }
+}
+
+// An item that another station holds: the filing is given up whole. The first line's item,
+// already listed when the second's lock was refused, lists nothing new; no order, no counter move,
+// and the screen keeps what the clerk typed.
+TEST_F(OrderFiling, ARefusedLockGivesTheWholeFilingUp) {
+  const dma soy = item_address("SOY-220"), corn = item_address("CORN-101");
+  const auto list_of = [&](dma holder) {
+    const unique_buf record(record::rcred(db, holder));
+    return field::fld_text(record.get(), so::item_order_links, 0) +
+           std::to_string(field::fld_count_num(record.get(), so::item_order_links));
+  };
+  const std::string soy_before = list_of(soy), corn_before = list_of(corn);
+  type_line("SOY-220", "120", 1);
+  type_line("CORN-101", "10", 2);
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", corn), "1");
+  orders::file();
+  EXPECT_EQ(bob.ask("unlock", corn), "1");
+  EXPECT_EQ(messages(),
+            (texts{"2800000 Record " + std::to_string(corn) +
+                       " stayed locked by another user; the filing was undone",
+                   "2000000 Order not filed: a record it names could not be written. "
+                   "Nothing was changed."}));
+  EXPECT_EQ(order("SO1005"), 0);
+  EXPECT_EQ(list_of(soy), soy_before);
+  EXPECT_EQ(list_of(corn), corn_before);
+  EXPECT_EQ(counter(), "SO1005");
+  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(qo, 1), "120");
+  EXPECT_EQ(text(qo, 2), "10");
+  EXPECT_EQ(wb().document.loaded_record, nullptr);
+  EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
+  // Filed again once the item is free, the order is whole.
+  orders::file();
+  const dma filed = order("SO1005");
+  ASSERT_NE(filed, 0);
+  EXPECT_EQ(listed(corn, so::item_order_links, filed), 1);
+  EXPECT_EQ(listed(soy, so::item_order_links, filed), 1);
+  EXPECT_THAT(messages(), IsEmpty());
+}
+
+}  // namespace
