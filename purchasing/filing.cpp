@@ -26,6 +26,7 @@
 #include "record/records.h"
 #include "sales/document_number.h"
 #include "sales/hand_back.h"
+#include "sales/record_image.h"
 #include "screen/paint/display.h"
 #include "screen/prompt/prompt_api.h"
 
@@ -61,15 +62,6 @@ bool refuse(PWS& task, std::string_view text, uint16_t prompt, int line = 1) {
   task.cur_line = static_cast<uint16_t>(line);
   set_flag(task, goto_prompt);
   return false;
-}
-
-// A copy of a stored record that keeps the record's file.
-unique_buf image_of(buf_block* stored) {
-  unique_buf image(record::rctmp());
-  if (!image || !stored) return image;
-  record::rccpy(stored, image.get());
-  record_header::file_number.store(image->record(), static_cast<uint16_t>(file_number_of(stored)));
-  return image;
 }
 
 // What a filing puts back when its group is given up: the work block, the screen's record, the
@@ -168,12 +160,12 @@ bool write_purchase(PWS& task, work_block& block, int db, std::string_view saved
     group.tx_before = nullptr;
     block.refiling = 0;
   } else {
-    group.record_image = image_of(document.loaded_record);
-    if (document.tx_record) group.tx_image = image_of(document.tx_record);
+    group.record_image = sales::image_of(document.loaded_record);
+    if (document.tx_record) group.tx_image = sales::image_of(document.tx_record);
     if (!unpost_purchase(task, db, 'E', nullptr)) {
       return group.fail("its old postings could not be taken back"), false;
     }
-    if (document.tx_record && !group.tx_image) group.tx_image = image_of(document.tx_record);
+    if (document.tx_record && !group.tx_image) group.tx_image = sales::image_of(document.tx_record);
     basecore::buf_free(std::exchange(document.tx_record, nullptr));
     record::rcclr(document.loaded_record);
     block.refiling = 1;
