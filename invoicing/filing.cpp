@@ -32,6 +32,7 @@
 #include "record/locks.h"
 #include "record/records.h"
 #include "sales/document_number.h"
+#include "sales/file_key.h"
 #include "sales/hand_back.h"
 #include "sales/record_image.h"
 #include "screen/paint/display.h"
@@ -186,29 +187,8 @@ using sales::image_of;
 // change log and the counter, which job billing takes for the same work: taken twice, given back
 // once after the change log and once after the counter, and whatever is still held on every other
 // way out.
-class invoice_file_key {
- public:
-  invoice_file_key(int db) : db_(db), key_(record::lock_key::whole_file(invoice_file(db))) {}
-  invoice_file_key(const invoice_file_key&) = delete;
-  invoice_file_key& operator=(const invoice_file_key&) = delete;
-  ~invoice_file_key() {
-    while (held_ > 0) give_back();
-  }
-  bool take() {
-    if (record::rcdlok(db_, key_) <= 0) return false;
-    ++held_;
-    return true;
-  }
-  void give_back() {
-    if (held_ == 0) return;
-    record::rcdunlok(db_, key_);
-    --held_;
-  }
-
- private:
-  int db_;
-  int64_t key_;
-  int held_ = 0;
+struct invoice_file_key : sales::file_key {
+  explicit invoice_file_key(int db) : file_key(db, invoice_file(db)) {}
 };
 
 // Steps 9 to 16 for a new or a changed stored invoice. False when the group was given up (told).

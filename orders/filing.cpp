@@ -32,6 +32,7 @@
 #include "record/locks.h"
 #include "record/records.h"
 #include "sales/document_number.h"
+#include "sales/file_key.h"
 #include "sales/hand_back.h"
 #include "sales/link_list.h"
 #include "sales/record_image.h"
@@ -212,22 +213,8 @@ struct filing_group {
 };
 
 // The order file's numbering key, given back on every way out.
-class numbering_key {
- public:
-  explicit numbering_key(int db) : db_(db), key_(record::lock_key::whole_file(order_file(db))) {}
-  numbering_key(const numbering_key&) = delete;
-  numbering_key& operator=(const numbering_key&) = delete;
-  ~numbering_key() { give_back(); }
-  bool take() { return held_ = record::rcdlok(db_, key_) > 0; }
-  void give_back() {
-    if (held_) record::rcdunlok(db_, key_);
-    held_ = false;
-  }
-
- private:
-  int db_;
-  int64_t key_;
-  bool held_ = false;
+struct numbering_key : sales::file_key {
+  explicit numbering_key(int db) : file_key(db, order_file(db)) {}
 };
 
 // Steps 5 to 14 for a new or a changed stored order. False when the group was given up (told).

@@ -25,6 +25,7 @@
 #include "record/locks.h"
 #include "record/records.h"
 #include "sales/document_number.h"
+#include "sales/file_key.h"
 #include "sales/hand_back.h"
 #include "sales/record_image.h"
 #include "screen/paint/display.h"
@@ -121,22 +122,8 @@ struct filing_group {
 
 // The filing key of the invoice file, held over the number, the postings, the write and the
 // counter, and given back on every way out.
-class filing_key {
- public:
-  explicit filing_key(int db) : db_(db), key_(record::lock_key::whole_file(invoice_file(db))) {}
-  filing_key(const filing_key&) = delete;
-  filing_key& operator=(const filing_key&) = delete;
-  ~filing_key() { give_back(); }
-  bool take() { return held_ = record::rcdlok(db_, key_) > 0; }
-  void give_back() {
-    if (held_) record::rcdunlok(db_, key_);
-    held_ = false;
-  }
-
- private:
-  int db_;
-  int64_t key_;
-  bool held_ = false;
+struct filing_key : sales::file_key {
+  explicit filing_key(int db) : file_key(db, invoice_file(db)) {}
 };
 
 void put_handover(PWS& task, std::string_view number) {

@@ -27,6 +27,7 @@
 #include "record/records.h"
 #include "screen/paint/display.h"
 #include "screen/prompt/prompt_api.h"
+#include "sales/file_key.h"
 #include "sales/hand_back.h"
 
 namespace time_tickets {
@@ -52,22 +53,8 @@ struct filing_snapshot {
 };
 
 // The time-ticket file's key, given back on every way out.
-class ticket_file_key {
- public:
-  explicit ticket_file_key(int db) : db_(db), key_(record::lock_key::whole_file(ticket_file(db))) {}
-  ticket_file_key(const ticket_file_key&) = delete;
-  ticket_file_key& operator=(const ticket_file_key&) = delete;
-  ~ticket_file_key() { give_back(); }
-  bool take() { return held_ = record::rcdlok(db_, key_) > 0; }
-  void give_back() {
-    if (held_) record::rcdunlok(db_, key_);
-    held_ = false;
-  }
-
- private:
-  int db_;
-  int64_t key_;
-  bool held_ = false;
+struct ticket_file_key : sales::file_key {
+  explicit ticket_file_key(int db) : file_key(db, ticket_file(db)) {}
 };
 
 void show_label(PWS&, const work_block& block, std::string_view label) {
