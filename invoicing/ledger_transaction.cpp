@@ -13,6 +13,7 @@
 #include "platform/acctutil/acctutil.h"
 #include "platform/basecore/object_table.h"
 #include "platform/error/messages.h"
+#include "platform/journal/entry_list.h"
 #include "platform/journal/transactions.h"
 #include "platform/string/text.h"
 
@@ -63,39 +64,19 @@ account_value with_fallbacks(const work_block& block, account_value value, bool 
   return value;
 }
 
-account_value centre_only(int64_t account, int64_t centre) {
-  return {account, {centre, 0, 0, 0}, 0};
-}
+using journal::centre_only;
 
-class transaction {
+// The invoice's entries, filed as a transaction of the database.
+class transaction : public journal::entry_list {
  public:
-  explicit transaction(std::vector<transaction_entry>& entries) : entries_(entries) {
-    entries_.clear();
-  }
-
-  // The entry's number, counted from 1; 0 when the list is full.
-  int add(int64_t amount, const account_value& value) {
-    if (entries_.size() + 1 >= journal::max_entries) return full_ = true, 0;
-    entries_.push_back({amount, value.main,
-                        {value.levels[0], value.levels[1], value.levels[2], value.levels[3]},
-                        value.job});
-    return static_cast<int>(entries_.size());
-  }
-  bool full() const { return full_; }
-  const transaction_entry& last() const { return entries_.back(); }
-  bool empty() const { return entries_.empty(); }
+  using entry_list::entry_list;
 
   int64_t file(int db, const journal::transaction_block& head) {
-    entries_.push_back({0, journal::end_of_entries, {}, 0});
     journal::transaction_block block = head;
-    block.entries = entries_.data();
+    block.entries = finish();
     return journal::post_transaction(db, gbl().file_tables[db].of(file_kind::transaction).file_number,
                                      block);
   }
-
- private:
-  std::vector<transaction_entry>& entries_;
-  bool full_ = false;
 };
 
 void put_entry_number(buf_block* record, int field, int line, int number) {

@@ -14,6 +14,7 @@
 #include "platform/basecore/object_table.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
+#include "platform/journal/entry_list.h"
 #include "platform/journal/transactions.h"
 #include "platform/string/quantities.h"
 #include "platform/string/text.h"
@@ -49,31 +50,8 @@ account_value with_centre(account_value value, const account_value& pc) {
   return value;
 }
 
-account_value centre_only(dma account, dma centre) { return {account, {centre, 0, 0, 0}, 0}; }
-
-class entry_list {
- public:
-  explicit entry_list(std::vector<transaction_entry>& entries) : entries_(entries) {
-    entries_.clear();
-  }
-  // The entry's number, counted from 1; 0 when the list is full.
-  int add(int64_t amount, const account_value& value) {
-    if (entries_.size() + 1 >= journal::max_entries) return full_ = true, 0;
-    entries_.push_back({amount, value.main,
-                        {value.levels[0], value.levels[1], value.levels[2], value.levels[3]},
-                        value.job});
-    return static_cast<int>(entries_.size());
-  }
-  const transaction_entry* finish() {
-    entries_.push_back({0, journal::end_of_entries, {0, 0, 0, 0}, 0});
-    return entries_.data();
-  }
-  bool full() const { return full_; }
-
- private:
-  std::vector<transaction_entry>& entries_;
-  bool full_ = false;
-};
+using journal::centre_only;
+using journal::entry_list;
 
 // Whether `invmod` refused an item that is there: a gone item is passed over.
 bool refused(int db, dma item, int64_t result) {
