@@ -38,10 +38,7 @@ constexpr char crop_id[] = "MILLER-N80-CORN";
 // soon as the filings are made.
 constexpr char station_variable[] = "OMBRIX_ADVICE_STATION";
 
-struct filing {
-  std::string number;
-  int64_t began_us = 0, ended_us = 0;
-};
+using filing = timed_filing;
 
 // Files `count` recommendations on the calling thread's own task, each with the number that the
 // screen proposes; a number refused as used is tried again with the counter's next.
@@ -139,15 +136,6 @@ struct FilingStations : advice_test {
 
 // Whether a filing of one run began while one of the other's was under way: one of the two
 // then waited for the other's turn.
-bool met(const std::vector<filing>& one, const std::vector<filing>& other) {
-  for (const filing& a : one) {
-    for (const filing& b : other) {
-      if (a.began_us < b.ended_us && b.began_us < a.ended_us) return true;
-    }
-  }
-  return false;
-}
-
 TEST_F(FilingStations, TwoTasksOfOneProcess) {
   const std::string screen = screen_text_of_advice();
   std::latch start(2);
@@ -162,7 +150,7 @@ TEST_F(FilingStations, TwoTasksOfOneProcess) {
   for (const error::message& each : error::take_transcript()) {
     EXPECT_EQ(each.text, "?Recommendation number has been used");
   }
-  EXPECT_TRUE(met(runs[0], runs[1]));
+  EXPECT_TRUE(filings_met(runs[0], runs[1]));
   std::vector<filing> all = runs[0];
   all.insert(all.end(), runs[1].begin(), runs[1].end());
   EXPECT_EQ(all.size(), 2u * filings_each);
@@ -183,8 +171,7 @@ TEST_F(FilingStations, OneStation) {
     ASSERT_TRUE(wait_for_release(barrier));
   }
   for (const filing& each : file_many(screen_text_of_advice(), shared_db, who, count)) {
-    std::printf("FILED %s %lld %lld\n", each.number.c_str(), static_cast<long long>(each.began_us),
-                static_cast<long long>(each.ended_us));
+    report_filing(each);
   }
   std::fflush(stdout);
   if (end == "kill") ::raise(SIGKILL);
@@ -210,20 +197,10 @@ TEST_F(FilingStations, TwoStations) {
   for (int who = 0; who < 2; ++who) {
     std::string output;
     EXPECT_EQ(stations[who]->finish(&output), 0) << output;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-      if (!line.starts_with("FILED ")) continue;
-      std::istringstream words(line.substr(6));
-      filing one;
-      long long began = 0, ended = 0;
-      words >> one.number >> began >> ended;
-      one.began_us = began;
-      one.ended_us = ended;
-      runs[who].push_back(one);
-    }
+    runs[who] = filings_reported(output);
     EXPECT_EQ(runs[who].size(), static_cast<size_t>(filings_each)) << output;
   }
-  EXPECT_TRUE(met(runs[0], runs[1]));
+  EXPECT_TRUE(filings_met(runs[0], runs[1]));
   std::vector<filing> all = runs[0];
   all.insert(all.end(), runs[1].begin(), runs[1].end());
   expect_sound(all);

@@ -31,10 +31,7 @@ constexpr int orders_each = 200;
 // A station's task: "COMPANY BARRIER COUNT".
 constexpr char station_variable[] = "OMBRIX_ORDER_STATION";
 
-struct filing {
-  std::string number;
-  int64_t began_us = 0, ended_us = 0;
-};
+using filing = timed_filing;
 
 struct FilingStations : order_test {
   // Types and files `count` orders; each is filed under the number the screen proposed or the
@@ -76,15 +73,6 @@ struct FilingStations : order_test {
   }
 };
 
-bool met(const std::vector<filing>& one, const std::vector<filing>& other) {
-  for (const filing& a : one) {
-    for (const filing& b : other) {
-      if (a.began_us < b.ended_us && b.began_us < a.ended_us) return true;
-    }
-  }
-  return false;
-}
-
 // One station of the test below, run as a program of its own.
 TEST_F(FilingStations, OneStation) {
   const char* const given = std::getenv(station_variable);
@@ -101,8 +89,7 @@ TEST_F(FilingStations, OneStation) {
   start();
   ASSERT_TRUE(wait_for_release(barrier));
   for (const filing& each : file_many(count)) {
-    std::printf("FILED %s %lld %lld\n", each.number.c_str(), static_cast<long long>(each.began_us),
-                static_cast<long long>(each.ended_us));
+    report_filing(each);
   }
   std::fflush(stdout);
 }
@@ -123,20 +110,10 @@ TEST_F(FilingStations, TwoStations) {
   for (int who = 0; who < 2; ++who) {
     std::string output;
     EXPECT_EQ(stations[who]->finish(&output), 0) << output;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-      if (!line.starts_with("FILED ")) continue;
-      std::istringstream words(line.substr(6));
-      filing one;
-      long long began = 0, ended = 0;
-      words >> one.number >> began >> ended;
-      one.began_us = began;
-      one.ended_us = ended;
-      runs[who].push_back(one);
-    }
+    runs[who] = filings_reported(output);
     EXPECT_EQ(runs[who].size(), static_cast<size_t>(orders_each)) << output;
   }
-  EXPECT_TRUE(met(runs[0], runs[1]));
+  EXPECT_TRUE(filings_met(runs[0], runs[1]));
   std::set<std::string> numbers;
   std::string highest;
   for (const auto& run : runs) {

@@ -23,19 +23,7 @@ constexpr int orders_each = 200;
 // A station's task: "COMPANY BARRIER WHO COUNT CONTRACT".
 constexpr char station_variable[] = "OMBRIX_SEED_STATION";
 
-struct filing {
-  std::string number;
-  int64_t began_us = 0, ended_us = 0;
-};
-
-bool met(const std::vector<filing>& one, const std::vector<filing>& other) {
-  for (const filing& a : one) {
-    for (const filing& b : other) {
-      if (a.began_us < b.ended_us && b.began_us < a.ended_us) return true;
-    }
-  }
-  return false;
-}
+using filing = timed_filing;
 
 struct SeedStations : SeedFiling {
   void SetUp() override {
@@ -78,8 +66,7 @@ TEST_F(SeedStations, OneStation) {
         std::printf("MESSAGE %s\n", message.c_str());
       }
     }
-    std::printf("FILED %s %lld %lld\n", one.number.c_str(), static_cast<long long>(one.began_us),
-                static_cast<long long>(one.ended_us));
+    report_filing(one);
   }
   std::fflush(stdout);
 }
@@ -105,18 +92,11 @@ TEST_F(SeedStations, TwoStations) {
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
       EXPECT_FALSE(line.starts_with("MESSAGE ")) << line;
-      if (!line.starts_with("FILED ")) continue;
-      std::istringstream words(line.substr(6));
-      filing one;
-      long long began = 0, ended = 0;
-      words >> one.number >> began >> ended;
-      one.began_us = began;
-      one.ended_us = ended;
-      runs[who].push_back(one);
     }
+    runs[who] = filings_reported(output);
     EXPECT_EQ(runs[who].size(), static_cast<size_t>(orders_each)) << output;
   }
-  EXPECT_TRUE(met(runs[0], runs[1]));
+  EXPECT_TRUE(filings_met(runs[0], runs[1]));
 
   // Each number once, each filed with its one line.
   std::set<std::string> numbers;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,6 +50,36 @@ bool wait_for_release(const std::string& path, int limit_ms) {
   for (int waited = 0; waited < limit_ms * 10; ++waited) {
     if (access(path.c_str(), F_OK) == 0) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return false;
+}
+
+void report_filing(const timed_filing& filing) {
+  std::printf("FILED %s %lld %lld\n", filing.number.c_str(), static_cast<long long>(filing.began_us),
+              static_cast<long long>(filing.ended_us));
+}
+
+std::vector<timed_filing> filings_reported(const std::string& output) {
+  std::vector<timed_filing> filings;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("FILED ")) continue;
+    std::istringstream words(line.substr(6));
+    timed_filing one;
+    long long began = 0, ended = 0;
+    words >> one.number >> began >> ended;
+    one.began_us = began;
+    one.ended_us = ended;
+    filings.push_back(one);
+  }
+  return filings;
+}
+
+bool filings_met(const std::vector<timed_filing>& one, const std::vector<timed_filing>& other) {
+  for (const timed_filing& a : one) {
+    for (const timed_filing& b : other) {
+      if (a.began_us < b.ended_us && b.began_us < a.ended_us) return true;
+    }
   }
   return false;
 }

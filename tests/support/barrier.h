@@ -42,3 +42,16 @@ bool steps_overlapped(const std::vector<critical_step>& steps);
 // `limit_ms`); false when the release did not come.
 int64_t monotonic_us();
 bool wait_for_release(const std::string& path, int limit_ms = 30'000);
+
+// A filing that a station program reports on standard output as "FILED NUMBER BEGAN ENDED", so that
+// the test that started it can check the numbers and that two stations filed at one time.
+struct timed_filing {
+  std::string number;
+  int64_t began_us = 0, ended_us = 0;
+};
+// Prints the report line of one filing.
+void report_filing(const timed_filing& filing);
+// The filings a station's output reports, in their order; other lines are passed over.
+std::vector<timed_filing> filings_reported(const std::string& output);
+// Whether some filing of one station ran while one of the other's did.
+bool filings_met(const std::vector<timed_filing>& one, const std::vector<timed_filing>& other);
