@@ -28,12 +28,13 @@
 #include "record/records.h"
 #include "sales/customer_header.h"
 #include "sales/document_flags.h"
+#include "sales/header_handlers.h"
 #include "screen/prompt/prompt_api.h"
 
 namespace orders {
 namespace {
 
-constexpr size_t typed_limit = 259, date_text_limit = 11, name_line_limit = 99;
+constexpr size_t typed_limit = 259, name_line_limit = 99;
 constexpr size_t price_code_limit = 9, location_limit = 19, mask_limit = 19, tax_code_limit = 9;
 constexpr uint32_t customer_lookup_flags = 0x2002, other_lookup_flags = 0x2000;
 constexpr uint32_t ta_lookup_flags = 16, ac_lookup_flags = 0x2000;
@@ -315,9 +316,7 @@ void update_zr_no() {
 
 void date() {
   const auto [task, block] = context();
-  if (!block || !acctutil::check_date(task->input_text)) return;
-  copy_text(block->doc_date_text, date_text_limit + 1, task->input_text);
-  acctutil::set_default_date(block->doc_date_text);
+  if (block) sales::document_date(*task, block->doc_date_text, sizeof block->doc_date_text);
 }
 
 void name() {

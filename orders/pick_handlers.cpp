@@ -18,8 +18,8 @@
 #include "record/indexes.h"
 #include "record/records.h"
 #include "sales/document_browse.h"
+#include "sales/header_handlers.h"
 #include "sales/money.h"
-#include "screen/task/screen_start.h"
 
 namespace orders {
 namespace {
@@ -312,8 +312,7 @@ void quote() {
 
 void launch_ship() {
   if (!find_pws()) return;
-  gbl().lookup_code = showing_weights;
-  screen::screen(screen::start_flag::by_name, 1, 0, "INVOICEWEIGHT");
+  sales::launch_weight_screen(showing_weights);
 }
 
 }  // namespace orders
