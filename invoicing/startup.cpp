@@ -22,6 +22,7 @@
 #include "printers/printer_state.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "sales/cost_mode.h"
 #include "sales/defaults_fields.h"
 #include "sales/document_flags.h"
 #include "screen/prompt/page_switch.h"
@@ -71,15 +72,6 @@ void read_default_accounts(work_block& block, buf_block* defaults) {
   if (block.fallback_account.main == 0 && block.fallback_account.levels[0] == 0) {
     block.fallback_account.main = block.default_ar_account.value.main;
   }
-}
-
-uint16_t cost_mode_of(std::string_view text) {
-  const std::string_view mode = text::text_trim(text);
-  if (mode == "2") return 2;
-  if (mode == "3") return 64;
-  if (mode == "4") return 128;
-  if (mode == "5") return 32;
-  return 1;
 }
 
 // The UP prompt at two or four decimals as the user's setting asks: its mask gains or loses the
@@ -219,7 +211,7 @@ void ini() {
   buf_block* const defaults = sales::take_defaults(block->document.defaults, db);
   read_default_accounts(*block, defaults);
   block->cost_mode =
-      cost_mode_of(field::fld_text(defaults, defaults_field::settings, defaults_field::cost_mode));
+      sales::cost_mode_of(field::fld_text(defaults, defaults_field::settings, defaults_field::cost_mode));
   set_price_decimals(task, *block);
   set_order_summary(setting_is(userprefs::user_scope, "ALLOW ORDER SUMMARY", 'Y'));
   block->up_decimals = price_decimals(task, *block);
