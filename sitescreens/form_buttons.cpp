@@ -67,6 +67,16 @@ constexpr button_action statement_print[] = {{"sitescreens", "print_statement"}}
 constexpr button_action statement_quit[] = {leave_screen};
 constexpr form_button statement_form[] = {{"Print", statement_print}, {"Quit", statement_quit}};
 
+// The quote screen: its quit is the one Esc runs, which asks before changes are left.
+constexpr button_action quote_clear[] = {{"quote", "clear"}};
+constexpr button_action quote_previous[] = {{"quote", "previous"}};
+constexpr button_action quote_next[] = {{"quote", "next"}};
+constexpr button_action quote_quit[] = {{"quote", "quit"}};
+constexpr form_button quote_form[] = {{"New", quote_clear},
+                                      {"Previous", quote_previous},
+                                      {"Next", quote_next},
+                                      {"Quit", quote_quit}};
+
 constexpr form_buttons forms[] = {
     {"ZB", 300, 528, invoice_form},
     {"POS", 300, 528, invoice_form},
@@ -74,6 +84,7 @@ constexpr form_buttons forms[] = {
     {"ADVICE", 340, 516, advice_form},
     {"ZR", 300, 530, seed_form},
     {"STATEMENTS", 200, 420, statement_form},
+    {"QUOTE", 300, 530, quote_form},
 };
 
 // The buttons made for a task's screen, each with the action it runs, made anew at every start of

@@ -1,6 +1,7 @@
 // The paths and names that batch work asks the system for, by code.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,5 +26,11 @@ OMBRIX_EXPORT std::string last_status();
 // and the tests.
 using status_observer = std::function<void(std::string_view text)>;
 OMBRIX_EXPORT void observe_status(status_observer hear);
+
+// A day number moved on by a date interval code: code 8 is 30 days. Another code is refused with a
+// message naming it and gives 0 (no date).
+inline constexpr int interval_thirty_days = 8;
+inline constexpr uint16_t days_of_thirty_day_interval = 30;
+OMBRIX_EXPORT uint16_t date_advance(int code, uint16_t day);
 
 }  // namespace batchwork

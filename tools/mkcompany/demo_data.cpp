@@ -927,6 +927,8 @@ class demo_company {
     change(soy).link(12, order).write();
     add_pull_cases();
     create("DOCNUMBER").text(1, "ZR").text(2, "ZR").text(3, "0").text(4, "SO1005").write();
+    // The quote screen proposes the number one past the highest demo quote (Q2001, Q2002, 5004).
+    create("DOCNUMBER").text(1, "QUOTE").text(2, "QN").text(3, "0").text(4, "Q2003").write();
   }
 
   // The cases of pulling an order into an invoice: SO1002 of C100, completed; SO1003 of C200, a
@@ -1654,6 +1656,8 @@ void write_demo_settings(const std::filesystem::path& directory, bool seed) {
          "# and the sales-order screen, where he may change stored orders; the salesman rule\n"
          "# applies to him, and without \"LSV\" he sees every order.\n"
          "RIGHT 4,27 = 11F\n"
+         "# and the quote screen, with the same rights.\n"
+         "RIGHT 4,42 = 11F\n"
          "# The second salesman ORTEGA opens the sales-order screen and sees his own orders only.\n"
          "[ORTEGA]\n"
          "RIGHT 4,27 = 101\n"

@@ -1,0 +1,52 @@
+// The routines of the quote module that its handlers share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/pws.h"
+#include "platform/basecore/object_table.h"
+#include "quotes/work_block.h"
+#include "sales/document.h"
+
+namespace quotes {
+
+inline constexpr std::string_view module_name = "quote";
+inline constexpr std::string_view version = "11.0(B)";
+inline constexpr std::string_view version_tag = "QUOTE";
+inline constexpr std::string_view screen_name = "QUOTE";
+inline constexpr std::string_view window_title = "Quotation";
+
+// Rights: group 4, program 42.
+inline constexpr int rights_group = 4;
+inline constexpr int rights_program = 42;
+namespace right {
+inline constexpr uint32_t open = 0x1;
+inline constexpr uint32_t file_new = 0x2;
+inline constexpr uint32_t change = 0x4;
+inline constexpr uint32_t ask_delete = 0x8;
+inline constexpr uint32_t remove = 0x10;
+inline constexpr uint32_t lsv = 0x100;
+inline constexpr uint32_t edit = 0x8000;
+}  // namespace right
+
+
+// The module as the sales family sees it.
+const sales::document_module& quote_module();
+
+// A new, empty quote on the screen.
+void reset_quote_screen(PWS& task, int db);
+// What the customer record at `customer` brings to the work block; without one the credit limit
+// and the discount factor become 0 and the rest stays.
+void load_customer_settings(int db, PWS& task, dma customer);
+
+// Puts the quote at `loaded_address` on the screen. Records its call until quotes can be filed.
+void load_quote(PWS& task, int db);
+// The browse of `next`, `previous` and `group`: 'N', 'P' or 'G'. Records its call until then.
+void browse_quotes(PWS& task, int db, char direction);
+
+// The rate of the quote's customer at its ship-to on the quote's date, else the default rate.
+int64_t customer_tax_rate(const work_block& block, int db, dma name);
+
+}  // namespace quotes

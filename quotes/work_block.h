@@ -1,0 +1,84 @@
+// The quote work block: one per work space, made zeroed on the work space's private heap by the
+// first `ini` (or the first call that needs it) and kept in the module's `lib_slots` entry until
+// the work space is destroyed; never copied to a child. Every handler of the module finds its
+// state here, the saved hand-over texts and the task's reference of the defaults record among it.
+//
+// Rates and discounts are whole numbers in millionths; money in hundredths; unit prices and costs
+// in ten-thousandths; margins in hundredths of a percent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/account_value.h"
+#include "common/pws.h"
+#include "quotes/prompt_codes.h"
+#include "sales/document.h"
+
+namespace quotes {
+
+inline constexpr size_t account_text_size = 40;
+inline constexpr int64_t rate_one = 1'000'000;  // a rate or discount of 1 in millionths
+
+struct account_text {
+  account_value value;
+  char text[account_text_size];
+};
+
+struct work_block {
+  std::array<uint16_t, slot_count> prompt_slots;
+  // Whether the screen has the prompt of each slot; a code the screen lacks resolves to 1.
+  std::array<uint8_t, slot_count> slot_present;
+  account_text default_ar_account;
+  account_text ar_account;    // of the quote on screen (the TA group)
+  account_text line_account;  // given to new lines
+  int64_t discount_factor;    // 1,000,000 less the customer's discount; 0 no customer record
+  int64_t customer_balance;
+  int64_t credit_limit;  // hundredths, as stored; 0 no customer record
+  int64_t default_tax_rate;
+  int64_t tax_rate;
+  uint16_t map_count;
+  std::array<uint16_t, field_map.size()> map_prompts;
+  std::array<uint16_t, field_map.size()> map_fields;
+  uint16_t inventory_error;
+  uint16_t name_error;
+  uint16_t refiling;
+  uint16_t reset_count;
+  uint16_t doc_date;
+  uint16_t recalc_busy;
+  uint16_t cost_mode;
+  uint16_t special_discount;  // 1: a customer row's discount priced the current line
+  uint16_t lsv_on;
+  uint16_t category_pricing;
+  char doc_date_text[12];
+  char title_text[100];
+  char price_code[10];
+  char taxable_flag;
+  char special_price[16];
+  sales::document_state document;
+};
+
+// The calling task's block; null when it has none.
+work_block* block_of(PWS& task);
+// The block, made zeroed when the task has none yet; null only when the heap is exhausted. `made`
+// tells whether it was made now.
+work_block* make_block(PWS& task, bool* made = nullptr);
+
+inline uint16_t prompt_of(const work_block& block, slot s) { return block.prompt_slots[s]; }
+inline bool has_prompt(const work_block& block, slot s) { return block.slot_present[s] != 0; }
+
+// Text and link of a slot's prompt at a line, and putting them; nothing for a prompt the screen
+// lacks. `offset` names the prompts after it (IN+1, AC+5).
+std::string slot_text(const work_block& block, slot s, int line = 1);
+int64_t slot_link(const work_block& block, slot s, int line = 1, int offset = 0);
+void put_slot(const work_block& block, slot s, std::string_view text, int line = 1);
+void put_slot_link(const work_block& block, slot s, int64_t link, int line = 1, int offset = 0);
+// An account group: the text and the six links into the slot's prompt and the five after it.
+void put_account(const work_block& block, slot s, const account_text& account, int line = 1);
+
+// Shows a slot's prompt again at once; nothing before the screen has a window.
+void show_slot(PWS& task, const work_block& block, slot s, uint32_t flags);
+
+}  // namespace quotes
