@@ -7,7 +7,7 @@ BIN := build/$(PRESET)/bin
   configure
 
 demo: configure
-	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool sitescreens _wynzb zb zr zk zw \
+	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool sitescreens _wynzb zb zr zk zw quote \
 	  advisory statex1 _glnzr compare_builds
 	$(BIN)/ombrix --check
 	if test -e demo/COMPANY.DB; then $(BIN)/mkcompany --screens demo; \
@@ -161,6 +161,11 @@ demo: configure
 	OMBRIX_USER=ORTEGA $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_salesman.script
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZR --script tools/demo/order_lines.script \
 	  --png-dir demo
+	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SOY-220 > build/$(PRESET)/quote-soy-before.txt
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen QUOTE --script tools/demo/quote_lines.script \
+	  --png-dir demo
+	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SOY-220 | tee build/$(PRESET)/quote-soy-after.txt
+	cmp build/$(PRESET)/quote-soy-before.txt build/$(PRESET)/quote-soy-after.txt
 	rm -rf build/$(PRESET)/demo-order && cp -r demo build/$(PRESET)/demo-order
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-order --screen ZR \
 	  --script tools/demo/order_file.script --png-dir demo
@@ -309,8 +314,9 @@ bench-advisory: configure
 	$(BIN)/advisory_lines_bench
 
 bench-order-lines: configure
-	cmake --build --preset $(PRESET) --target order_lines_bench
+	cmake --build --preset $(PRESET) --target order_lines_bench quote_lines_bench
 	$(BIN)/order_lines_bench
+	$(BIN)/quote_lines_bench
 
 bench-purchases: configure
 	cmake --build --preset $(PRESET) --target purchase_lines_bench
