@@ -70,6 +70,62 @@ TEST_F(QuoteLines, AnItemIsPricedCostedExtendedAndTotalled) {
   EXPECT_THAT(messages(), IsEmpty());
 }
 
+// Prices from the item's costs and rows at the quote's rule, as the sales library's pricing table
+// gives them in its quote column: the 0x100 form rounds to the nearest hundredth, and only two
+// rows of a code are looked at.
+TEST_F(QuoteLines, TheQuotesRuleFromTheItemsRowsAndCosts) {
+  struct row {
+    const char *code, *brk, *price, *factor;
+  };
+  const struct {
+    const char* name;
+    uint32_t price_flags;
+    int64_t cost, cost_b, cost_c;
+    std::vector<row> rows;
+    const char* quantity;
+    const char* price;
+  } cases[] = {
+      {"margin form: factor 2500, cost 7.5000", 0, 75000, 0, 0, {{"A", "0", "", "2500"}}, "1",
+       "100000"},
+      {"0x100 above 10,000: 3.99996 to 4.0000", 0x100, 33333, 0, 0, {{"A", "0", "", "12000"}}, "1",
+       "40000"},
+      {"0x10: cost c times the factor", 0x10, 90000, 0, 20000, {{"A", "0", "", "15000"}}, "1",
+       "30000"},
+      {"three rows of one code: the first two only", 0, 75000, 0, 0,
+       {{"A", "0", "", "2500"}, {"A", "0", "", "2000"}, {"A", "0", "", "1000"}}, "1", "93750"},
+      {"break of 5 at 5 units", 0, 0, 0, 0,
+       {{"A", "0", "200000", ""}, {"A", "500", "180000", ""}}, "5", "180000"},
+      {"break of 5 at 4.99 units", 0, 0, 0, 0,
+       {{"A", "0", "200000", ""}, {"A", "500", "180000", ""}}, "4.99", "200000"},
+  };
+  customer("C600");  // price code A, no special rows, no discount
+  messages();
+  const dma labour = item_address("LABOR1");
+  int line = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    change(labour, [&](buf_block* record) {
+      field::fld_put_num(record, sales::price_field::price_flags, sales::price_field::word,
+                         c.price_flags);
+      field::fld_put_num(record, sales::price_field::cost, sales::price_field::wide, c.cost);
+      field::fld_put_num(record, sales::price_field::cost_b, sales::price_field::wide, c.cost_b);
+      field::fld_put_num(record, sales::price_field::cost_c, sales::price_field::wide, c.cost_c);
+      for (int at = 1; at <= 4; ++at) {
+        const row each = at <= static_cast<int>(c.rows.size()) ? c.rows[at - 1] : row{"", "", "", ""};
+        field::fld_put(record, sales::price_field::codes, at, each.code);
+        field::fld_put(record, sales::price_field::breaks, at, each.brk);
+        field::fld_put(record, sales::price_field::prices, at, each.price);
+        field::fld_put(record, sales::price_field::factor, at, each.factor);
+      }
+    });
+    type_line("LABOR1", c.quantity, line);
+    EXPECT_EQ(text(up, line), c.price);
+    EXPECT_EQ(text(pc, line), "A");
+    messages();
+    ++line;
+  }
+}
+
 TEST_F(QuoteLines, TheUnitCostIsAPreviewThatChangesNothing) {
   const dma soy = item_address("SOY-220");
   const std::string before = record_bytes(soy);
