@@ -97,4 +97,49 @@ TEST_F(QuoteRuns, TheLinesOfAQuoteWithTheirCostsMarginsAndTotals) {
   gfx::DeleteObject(bitmap);
 }
 
+// The screen as mkcompany stores it in the company's library: every code at its fixed number, and
+// the handlers of the quote module bound where the module looks for them.
+TEST_F(QuoteRuns, TheStoredScreenKeepsItsNumbersAndItsHandlers) {
+  const program_result printed =
+      run_program({"dbtool", "screen", join(company, "/CORVANTA.LIB"), "QUOTE"});
+  ASSERT_EQ(printed.status, 0) << printed.output;
+  EXPECT_THAT(printed.output, StartsWith("screen \"QUOTE\" 1270 "));
+  EXPECT_THAT(printed.output, HasSubstr("list start 35:1\n"));
+  std::vector<std::string> codes{""};  // prompt numbers from 1
+  std::vector<std::string> lists{""};
+  for (const std::string_view line : text::split(printed.output, '\n')) {
+    if (line.starts_with("prompt \"")) {
+      codes.emplace_back(line.substr(8, line.size() - 9));
+      lists.emplace_back();
+    } else if (line.starts_with("  list ") && lists.size() > 1) {
+      lists.back() += std::string(line.substr(7)) + ";";
+    }
+  }
+  ASSERT_EQ(codes.size(), 78u);
+  const std::pair<int, const char*> fixed[] = {
+      {9, "ZR"},  {10, "DT"}, {11, "NM"}, {12, "OB"}, {13, "OO"}, {16, "EX"}, {17, "SM"},
+      {18, "NC"}, {26, "QO"}, {27, "IN"}, {30, "DS"}, {31, "PC"}, {32, "UC"}, {33, "UP"},
+      {35, "LP"}, {36, "TX"}, {43, "FL"}, {68, "#0"}, {77, "#9"}};
+  for (const auto& [number, code] : fixed) EXPECT_EQ(codes[number], code) << number;
+  EXPECT_THAT(lists[8], HasSubstr("35:11"));   // QN: order
+  EXPECT_THAT(lists[10], HasSubstr("35:12"));  // DT: date
+  EXPECT_THAT(lists[11], HasSubstr("35:13"));  // NM: name
+  EXPECT_THAT(lists[26], HasSubstr("35:15"));  // QO: quantity
+  EXPECT_THAT(lists[27], HasSubstr("35:14"));  // IN: inventory
+  EXPECT_THAT(lists[34], HasSubstr("35:15"));  // PP: quantity
+}
+
+// The main menu's entry "Quotes" starts the screen; an empty quote is left without a question.
+TEST_F(QuoteRuns, TheMainMenuStartsTheQuoteScreen) {
+  const std::string script = path_of("menu.script");
+  write_whole_file(script, "menu \"Quotes\"\nkey Esc\nwait\n");
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  const program_result result =
+      run_program({"ombrix", "--company", company, "--script", script, "--timeout", "20"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("start QUOTE"));
+  EXPECT_THAT(result.output, HasSubstr("end QUOTE"));
+  EXPECT_THAT(result.output, HasSubstr("8 QN 1 = Q2003"));
+}
+
 }  // namespace
