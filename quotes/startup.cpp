@@ -28,6 +28,7 @@
 #include "sales/defaults_cache.h"
 #include "sales/defaults_fields.h"
 #include "sales/document_flags.h"
+#include "sales/prompt_codes.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/prompt/screen_record.h"
@@ -63,19 +64,7 @@ std::string defaults_text(const work_block& block, int occurrence) {
 }
 
 void resolve_codes(PWS& task, work_block& block) {
-  const flag_scope quiet(task, quiet_labels);
-  const std::string first_code = text::text_upper(
-      text::text_trim(field::fld_text(task.screen_record, screen::screen_field::label_code, 1)));
-  for (size_t s = 0; s < slot_count; ++s) {
-    if (prompt_codes[s].empty()) {
-      block.prompt_slots[s] = 0;
-      block.slot_present[s] = 0;
-      continue;
-    }
-    block.prompt_slots[s] = screen::pmtlbl(prompt_codes[s]);
-    // A missing code answers 1: it is present only when prompt 1 itself has the code.
-    block.slot_present[s] = block.prompt_slots[s] > 1 || first_code == prompt_codes[s];
-  }
+  sales::resolve_prompt_codes(task, prompt_codes, block.prompt_slots, block.slot_present);
   block.map_count = static_cast<uint16_t>(field_map.size());
   for (size_t i = 0; i < field_map.size(); ++i) {
     block.map_prompts[i] = block.prompt_slots[field_map[i].prompt];
