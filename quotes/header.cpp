@@ -108,6 +108,11 @@ void customer_name(PWS& task, work_block& block, int db) {
     if (task.exit_code == exit_back || task.exit_code == exit_move) clear_flag(task, goto_prompt);
     block.name_error = 1;
     block.taxable_flag = 'Y';
+    // Without a customer record no customer's discount prices the lines.
+    if (!block.document.loaded_address) {
+      block.discount_factor = 0;
+      block.credit_limit = 0;
+    }
     put_slot_link(block, nm, link);
   };
   if (!name) return unresolved();

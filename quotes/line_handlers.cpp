@@ -95,7 +95,8 @@ bool explode_kit(PWS& task, work_block& block, int db, int line, buf_block* kit_
 
   const std::string price = slot_text(block, up, line);
   const int kind = price.empty() ? 2 : sales::whole_of(price).value_or(0) != 0 ? 1 : 0;
-  const int64_t kit_quantity = sales::quantity_of(slot_text(block, qo, line)).value_or(0);
+  // A kit's quantity of 0 counts as 1, for its parts as for its price.
+  const int64_t kit_quantity = line_quantity(block, line).value_or(sales::quantity_one);
 
   std::vector<sales::kit_part> parts = sales::kit_parts(kit.get());
   struct part_line {

@@ -180,6 +180,11 @@ void reset_quote_screen(PWS& task, int) {
             defaults_text(block, defaults_field::price_code).substr(0, price_code_limit));
   block.default_tax_rate = text::text_to_long(defaults_text(block, defaults_field::tax_rate));
   block.tax_rate = block.default_tax_rate;
+  // A new quote has no customer yet: nothing of the last one's prices stays with it.
+  block.discount_factor = 0;
+  block.credit_limit = 0;
+  block.customer_balance = 0;
+  block.taxable_flag = 'Y';
 
   put_slot(block, slot::title, block.title_text);
   put_slot(block, header_date, text::date_to_digits8(block.doc_date));

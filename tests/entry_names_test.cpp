@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/basecore/dispatcher.h"
 #include "platform/funcnames/funcnames.h"
 #include "record/multi_list.h"
 #include "tests/support/fixtures.h"
@@ -78,11 +79,13 @@ TEST_F(EntryNames, NamesBecomeTheNumbersOfTheirEntries) {
 }
 
 TEST_F(EntryNames, ANameThatDoesNotResolveIsAFault) {
+  // A module with a number whose library is not there.
+  ASSERT_TRUE(basecore::register_module(91, "nosuchlib"));
   const std::pair<std::string, std::string> cases[] = {
       {"nosuch:record", "no module with a number is named \"nosuch\""},
       {"zb:file", "no module with a number is named \"zb\""},
       {"run:1", "no module with a number is named \"run\""},
-      {"quote:name", "module 35 (quote) cannot be used: absent"},
+      {"nosuchlib:name", "module 91 (nosuchlib) cannot be used: absent"},
       {"96:nosuch", "module 96 (screen) has no handler \"nosuch\""},
       {"testmodule:nosuch", "module 90 (testmodule) has no handler \"nosuch\""},
       {"1:record", "no module has the number 1"},

@@ -16,11 +16,13 @@ program_result ombrix(std::vector<std::string> arguments) {
 }
 
 TEST_F(Ombrix, TheCheckListsTheModulesAndTheirHandlers) {
-  const program_result result = ombrix({"--module", "90=testmodule", "--check"});
+  const program_result result =
+      ombrix({"--module", "90=testmodule", "--module", "91=nosuchlib", "--check"});
   EXPECT_EQ(result.status, 0);
   EXPECT_THAT(result.output,
               AllOf(HasSubstr("module   0 funcnames   present\n     1 RUN\n"),
-                    HasSubstr("module  35 quote       absent\n"),
+                    HasSubstr("module  35 quote       present\n     1 ini\n"),
+                    HasSubstr("module  91 nosuchlib   absent\n"),
                     HasSubstr("module  90 testmodule  present\n     1 record\n"),
                     HasSubstr("module   - tailorcode  absent\n"), HasSubstr("Self-check passed.")));
 }
@@ -30,10 +32,10 @@ TEST_F(Ombrix, CallsOneEntryAndShowsWhatTheDispatcherGot) {
   EXPECT_EQ(ran.status, 0);
   EXPECT_THAT(ran.output, HasSubstr("dispatched run_prompt_handler(90, 1, 7384, \"AB\\xFFCD\")\n"
                                     "status 0\n"));
-  const program_result missing = ombrix({"--call", "35:13"});
+  const program_result missing = ombrix({"--module", "91=nosuchlib", "--call", "91:13"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_THAT(missing.output,
-              AllOf(HasSubstr("status 1\n"), HasSubstr("?Can't find function 13 of module 35")));
+              AllOf(HasSubstr("status 1\n"), HasSubstr("?Can't find function 13 of module 91")));
   const program_result no_function = ombrix({"--module", "90=testmodule", "--call", "90:99"});
   EXPECT_EQ(no_function.status, 1);
   EXPECT_THAT(no_function.output, HasSubstr("status 2\n"));

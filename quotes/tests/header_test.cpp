@@ -158,6 +158,19 @@ TEST_F(QuoteHeader, OnAStoredQuoteOnlyTheLinkAndTheNameLineChange) {
   messages();
 }
 
+TEST_F(QuoteHeader, ANewQuoteOrANameNotFoundKeepsNoCustomersDiscount) {
+  customer("C500");
+  ASSERT_EQ(wb().discount_factor, 980'000);
+  quotes::clear();
+  EXPECT_EQ(wb().discount_factor, 0);
+  EXPECT_EQ(wb().taxable_flag, 'Y');
+  customer("C500");
+  customer("NOSUCH");
+  EXPECT_EQ(wb().discount_factor, 0);
+  EXPECT_EQ(wb().credit_limit, 0);
+  messages();
+}
+
 TEST_F(QuoteHeader, TheNameErrorIsTheCustomersOnly) {
   customer("NOSUCH");
   EXPECT_EQ(wb().name_error, 1);

@@ -305,6 +305,15 @@ TEST_F(QuoteLines, APricedKitGivesPartsWithoutPricesAndTheLinesBelowMoveWhole) {
   messages();
 }
 
+TEST_F(QuoteLines, AKitOfQuantityZeroCountsOne) {
+  type_line("SPRAY-KIT", "0", 1);
+  EXPECT_EQ(text(qo, 2), "2");  // its parts per kit
+  EXPECT_EQ(text(qo, 3), "1");
+  EXPECT_EQ(text(up, 1), "2230000");  // 2 x 89.00 + 45.00 over 1
+  EXPECT_EQ(text(lp, 1), "22300");
+  messages();
+}
+
 TEST_F(QuoteLines, AKitPastTheLastLineInsertsNothing) {
   put_slot(wb(), ds, "The last line", max_lines - 1);
   type_line("SPRAY-KIT", "1", 1);

@@ -43,14 +43,19 @@ TEST_F(Dispatcher, CallsAHandlerByExportNameWithItsTextAndPutsTheCallersBack) {
   EXPECT_EQ(task.call_busy, 0);
 }
 
+// A module with a number whose library is not there.
+constexpr int16_t absent_module = 91;
+constexpr char absent_module_name[] = "nosuchlibrary";
+
 TEST_F(Dispatcher, AMissingModuleOrFunctionIsToldOncePerProcess) {
+  ASSERT_TRUE(register_module(absent_module, absent_module_name));
   EXPECT_EQ(call(77, 3), no_module);
   EXPECT_EQ(call(77, 3), no_module);
-  EXPECT_EQ(call(35, 13), no_module);  // quotes: not built
+  EXPECT_EQ(call(absent_module, 13), no_module);  // registered, its library absent
   EXPECT_EQ(call(test_module_number, 99), no_function);
   EXPECT_EQ(call(test_module_number, 99), no_function);
   EXPECT_THAT(shown(), ElementsAre("4 ?Can't find function 3 of module 77",
-                                   "4 ?Can't find function 13 of module 35",
+                                   "4 ?Can't find function 13 of module 91",
                                    "4 ?Can't find function 99 of module 90"));
   EXPECT_EQ(call_export("nosuchmodule", "record"), no_module);
   EXPECT_EQ(call_export("../testmodule", "record"), no_module);
@@ -123,10 +128,13 @@ TEST_F(Dispatcher, ListsTheModulesWithTheirHandlers) {
   EXPECT_EQ(test->number, test_module_number);
   EXPECT_EQ(test->state, "present");
   EXPECT_EQ(test->handlers.at(0).name, std::string("record"));
-  const auto quote = std::ranges::find(modules, std::string("quote"), &module_listing::name);
-  ASSERT_NE(quote, modules.end());
-  EXPECT_EQ(quote->number, 35);
-  EXPECT_EQ(quote->state, "absent");
+  ASSERT_TRUE(register_module(absent_module, absent_module_name));
+  const auto listed = list_modules();
+  const auto absent =
+      std::ranges::find(listed, std::string(absent_module_name), &module_listing::name);
+  ASSERT_NE(absent, listed.end());
+  EXPECT_EQ(absent->number, absent_module);
+  EXPECT_EQ(absent->state, "absent");
 }
 
 }  // namespace
