@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/find_pws.h"
+#include "common/customer_record.h"
 #include "common/gbl.h"
 #include "get/inventory.h"
 #include "get/inventory_fields.h"
@@ -294,11 +295,11 @@ void take_customer_price_code(work_block& block, int db) {
                                   : nullptr);
   const dma customer_link =
       name ? field::fld_num(name.get(), get::name_field::customer_link, 1) : 0;
-  const unique_buf customer(
+  const unique_buf details(
       customer_link ? record::rcredf(db, customer_link, file_of(db, file_kind::customer))
                     : nullptr);
-  if (!customer) return;
-  const std::string code = field::fld_text(customer.get(), 2, 1);
+  if (!details) return;
+  const std::string code = field::fld_text(details.get(), customer::price_code, 1);
   block.price_code[0] = code.empty() ? 0 : code[0];
   block.price_code[1] = 0;
 }

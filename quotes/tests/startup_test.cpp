@@ -1,6 +1,11 @@
 // The start of the quote screen: rights, the seed edition's redirect, settings, defaults, the
 // prompt table, the reset and leaving the screen.
+#include "common/find_pws.h"
 #include "common/module_handlers.h"
+#include "platform/index/index.h"
+#include "record/dictionary.h"
+#include "record/indexes.h"
+#include "record/records.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/batchwork/batchwork.h"
 #include "platform/error/messages.h"
@@ -11,6 +16,7 @@
 #include "sales/document_flags.h"
 #include "screen/prompt/screen_record.h"
 #include "screen/task/company.h"
+#include "screen/task/work_space.h"
 
 extern "C" const module_handler_table module_handlers;
 
@@ -212,6 +218,38 @@ TEST_F(QuoteStartup, TheHandlersOfStoredQuotesRecordTheirCalls) {
   quotes::savescreen();          // no stored quote loaded: nothing changes
   EXPECT_EQ(text(fl), "");
   EXPECT_EQ(text(mode_label), "Add:");
+}
+
+TEST_F(QuoteStartup, AHandedOverQuoteIsTakenAndItsTextsComeBackAtQuit) {
+  PWS* const current = find_pws();
+  PWS& opener = *screen::CreatePWS(nullptr);
+  screen::PutPWS(current);
+  task.pws_parent = &opener;
+  std::snprintf(opener.handover_text, sizeof opener.handover_text, "FROM ORDER");
+  opener.handover_flag = 1;
+  const int file = record::dadfil(db, sales_order::file_name);
+  const unique_buf index(indexes::index_open(db, file, sales_order::number_index));
+  index_key key = key_of("Q2002");
+  opener.handover_record = record::ixbest(db, index.get(), key);
+  ASSERT_NE(opener.handover_record, 0);
+  const dma handed = opener.handover_record;
+  start();
+  EXPECT_THAT(take_recorded_calls(), ElementsAre("load_quote"));
+  EXPECT_EQ(wb().document.loaded_address, handed);
+  EXPECT_EQ(std::string(wb().document.handover.text), "FROM ORDER");
+  EXPECT_EQ(opener.handover_record, 0);
+  task.handover_text[0] = 0;
+  quotes::quit();
+  EXPECT_EQ(std::string(task.handover_text), "FROM ORDER");
+
+  // A name record is no quote: a new quote, and the hand-over is forgotten.
+  opener.handover_record = name_of("C100");
+  start();
+  EXPECT_THAT(take_recorded_calls(), IsEmpty());
+  EXPECT_EQ(wb().document.loaded_address, 0);
+  EXPECT_EQ(opener.handover_record, 0);
+  task.pws_parent = nullptr;
+  screen::release_pws(&opener);
 }
 
 TEST_F(QuoteStartup, QuitGivesBackOnlyItsOwnReferenceOfTheDefaults) {
