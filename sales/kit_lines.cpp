@@ -4,6 +4,7 @@
 
 #include "platform/basecore/muldiv.h"
 #include "platform/field/field.h"
+#include "sales/line_column.h"
 #include "sales/line_moves.h"
 #include "sales/money.h"
 
@@ -42,6 +43,42 @@ bool expand_kit(record_selector record, std::span<const uint16_t> prompts, int k
     if (!open_line_after(record, prompts, kit_line, last_line)) return false;
   }
   return true;
+}
+
+namespace {
+char code_at(record_selector record, uint16_t prompt, int line) {
+  const std::string code = field::fld_text(record, prompt, line);
+  return code.empty() ? 0 : code[0];
+}
+bool is_part(char code) {
+  return code == priced_part_code || code == zero_part_code || code == unpriced_part_code;
+}
+}  // namespace
+
+int part_lines_below(record_selector record, uint16_t code_prompt, int kit_line, int last_line) {
+  int count = 0;
+  while (kit_line + count + 1 <= last_line &&
+         is_part(code_at(record, code_prompt, kit_line + count + 1))) {
+    ++count;
+  }
+  return count;
+}
+
+void clear_priced_parts(record_selector record, uint16_t code_prompt, int line, int last_line) {
+  int first = line;
+  while (first > 1 && code_at(record, code_prompt, first - 1) == priced_part_code) --first;
+  for (int each = first;
+       each <= last_line && code_at(record, code_prompt, each) == priced_part_code; ++each) {
+    field::fld_put(record, code_prompt, each, "");
+  }
+}
+
+int line_to_choose(record_selector record, uint16_t item_prompt, int last_line) {
+  const line_column items(record, item_prompt);
+  for (int each = 1; each <= last_line && !items.at(each).empty(); ++each) {
+    if (items.at(each).find_first_of("*?") != std::string_view::npos) return each;
+  }
+  return 0;
 }
 
 }  // namespace sales

@@ -42,4 +42,22 @@ std::optional<int64_t> part_quantity(int64_t per_kit, int64_t kit_quantity);
 bool expand_kit(record_selector record, std::span<const uint16_t> prompts, int kit_line,
                 int old_parts, int new_parts, int last_line);
 
+// The line codes of a kit's lines, as the order and quote screens keep them in their line-code
+// prompt: the kit's own line, and its parts by how the kit is priced.
+inline constexpr char kit_line_code = '1';
+inline constexpr char priced_part_code = '2';    // the kit's line has the price
+inline constexpr char zero_part_code = '3';      // the kit's price is zero
+inline constexpr char unpriced_part_code = '4';  // the kit's price is the sum of its parts'
+
+// The lines coded as parts ("2", "3" or "4" in `code_prompt`) right below `kit_line`, up to
+// `last_line`.
+int part_lines_below(record_selector record, uint16_t code_prompt, int kit_line, int last_line);
+
+// Empties the codes of the run of "2" lines around `line`: the parts become plain lines.
+void clear_priced_parts(record_selector record, uint16_t code_prompt, int line, int last_line);
+
+// The first line from line 1 on whose item text (`item_prompt`) holds '*' or '?', an item still to
+// be chosen; the walk ends at the first line without an item text. 0 for none.
+int line_to_choose(record_selector record, uint16_t item_prompt, int last_line);
+
 }  // namespace sales
