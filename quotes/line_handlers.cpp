@@ -74,13 +74,8 @@ void empty_refused_line(const PWS& task, const work_block& block, int line) {
 
 // The lines coded as parts right below a kit's line.
 int old_parts_below(const work_block& block, int line) {
-  int count = 0;
-  while (line + count + 1 <= max_lines) {
-    const char code = line_code(slot_text(block, kt, line + count + 1));
-    if (code != priced_component && code != zero_component && code != unpriced_component) break;
-    ++count;
-  }
-  return count;
+  return has_prompt(block, kt) ? sales::part_lines_below(0, prompt_of(block, kt), line, max_lines)
+                               : 0;
 }
 
 // A kit's parts as lines below it, each filled from its item. False when the kit has no parts or
@@ -174,12 +169,7 @@ bool explode_kit(PWS& task, work_block& block, int db, int line, buf_block* kit_
 
 // Empties the KT of a run of "2" lines around `line`.
 void clear_priced_run(const work_block& block, int line) {
-  int first = line;
-  while (first > 1 && line_code(slot_text(block, kt, first - 1)) == priced_component) --first;
-  for (int each = first;
-       each <= max_lines && line_code(slot_text(block, kt, each)) == priced_component; ++each) {
-    put_slot(block, kt, "", each);
-  }
+  if (has_prompt(block, kt)) sales::clear_priced_parts(0, prompt_of(block, kt), line, max_lines);
 }
 
 // A margin typed into PP: with no cost the cost follows from the price, with a cost the price
@@ -277,11 +267,9 @@ void after_prompt(PWS& task, work_block& block, int db) {
 
 // The cursor after a kit: a line whose item is still to be chosen, else QO of the line after.
 void kit_cursor(PWS& task, const work_block& block, int line) {
-  const sales::line_column items(0, prompt_of(block, in));
-  for (int each = 1; each <= max_lines && !items.at(each).empty(); ++each) {
-    if (items.at(each).find_first_of("*?") != std::string::npos) {
-      return go_to(task, block, in, each);
-    }
+  if (const int open =
+          has_prompt(block, in) ? sales::line_to_choose(0, prompt_of(block, in), max_lines) : 0) {
+    return go_to(task, block, in, open);
   }
   go_to(task, block, qo, line + 1 + old_parts_below(block, line));
 }
