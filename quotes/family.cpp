@@ -11,6 +11,7 @@
 #include "platform/basecore/object_table.h"
 #include "quotes/handlers.h"
 #include "quotes/quote.h"
+#include "sales/change_groups.h"
 
 namespace quotes {
 namespace {
@@ -25,18 +26,10 @@ void run_file() { basecore::call_export(module_name, "file"); }
 // line account's next four links.
 void links_of_change(PWS& task, void* raw, sales::kept_change& kept) {
   const work_block& block = *static_cast<work_block*>(raw);
-  const struct {
-    slot s;
-    int line, size;
-  } groups[] = {{ta, 0, 5}, {in, task.cur_line, 1}, {ac, task.cur_line, 4}};
-  for (const auto& group : groups) {
-    if (has_prompt(block, group.s) && task.cur_prompt == prompt_of(block, group.s)) {
-      kept.group_prompt = prompt_of(block, group.s);
-      kept.group_line = group.line;
-      kept.group_size = group.size;
-      return;
-    }
-  }
+  const auto first = [&](slot s) {
+    return has_prompt(block, s) ? prompt_of(block, s) : uint16_t{0};
+  };
+  sales::keep_group_links(task, kept, {first(ta), first(in), first(ac)});
 }
 
 sales::document_module make_module() {
@@ -126,9 +119,8 @@ void quit() {
   if (!task) return;
   // A new quote that has been begun counts as changes, as a changed stored one does.
   if (block) {
-    block->document.dirty_flag =
-        block->document.change_mode ||
-        (!block->document.loaded_address && !slot_text(*block, nm).empty());
+    block->document.dirty_flag = block->document.change_mode || (!block->document.loaded_address &&
+                                                                 !slot_text(*block, nm).empty());
   }
   sales::quit_document(*task, block, quote_module());
 }

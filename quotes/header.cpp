@@ -14,11 +14,11 @@
 #include "platform/batchwork/batchwork.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
+#include "platform/index/index.h"
 #include "platform/string/key_compare.h"
 #include "platform/string/text.h"
 #include "quotes/handlers.h"
 #include "quotes/quote.h"
-#include "platform/index/index.h"
 #include "record/dictionary.h"
 #include "record/indexes.h"
 #include "record/records.h"
@@ -126,7 +126,8 @@ void customer_name(PWS& task, work_block& block, int db) {
   }
   const dma customer_link = field::fld_num(name.get(), get::name_field::customer_link, 1);
   const unique_buf customer(
-      customer_link ? record::rcredf(db, customer_link, file_of(db, file_kind::customer)) : nullptr);
+      customer_link ? record::rcredf(db, customer_link, file_of(db, file_kind::customer))
+                    : nullptr);
   if (!customer) return unresolved();
   take_customer(block, db, customer.get());
   put_slot_link(block, nm, link);
@@ -142,8 +143,8 @@ void order() {
   const auto [task, block] = context();
   if (!block || !task->input_text[0]) return;
   const int db = task->dataset;
-  const std::string typed = text::text_upper(
-      text::text_trim(std::string_view(task->input_text).substr(0, typed_limit)));
+  const std::string typed =
+      text::text_upper(text::text_trim(std::string_view(task->input_text).substr(0, typed_limit)));
   const int file = quote_file(db);
   const unique_buf index(file > 0 ? indexes::index_open(db, file, sales_order::number_index)
                                   : nullptr);

@@ -147,15 +147,8 @@ bool fill_line_from_item(PWS& task, int db, buf_block* given) {
   const std::string typed_code = slot_text(block, pc, line);
   const std::string_view code = typed_code.starts_with('\xFF') ? std::string_view() : typed_code;
   const sales::price_request request{
-      &quote_pricing_rule(),
-      item.get(),
-      item_link ? item_link : ml_dma_of(item.get()),
-      source,
-      customer.get(),
-      code,
-      block.price_code,
-      *quoted,
-      text::text_to_date(slot_text(block, dt)),
+      &quote_pricing_rule(), item.get(), item_link ? item_link : ml_dma_of(item.get()), source,
+      customer.get(), code, block.price_code, *quoted, text::text_to_date(slot_text(block, dt)),
       // A quote without a discount holds 1,000,000, one without a customer record 0: both none.
       block.discount_factor ? rate_one - block.discount_factor : 0,
       has_prompt(block, pc) && task.cur_prompt == prompt_of(block, pc)};
@@ -176,8 +169,7 @@ bool fill_line_from_item(PWS& task, int db, buf_block* given) {
   block.special_discount = answer.special_discount != 0 ? 1 : 0;
   put_slot(block, up, "", line);
   if (answer.line_code != typed_code) put_slot(block, pc, answer.line_code, line);
-  if (const std::string description =
-          field::fld_text(item.get(), get::item_field::description, 1);
+  if (const std::string description = field::fld_text(item.get(), get::item_field::description, 1);
       !description.empty()) {
     put_slot(block, ds, description, line);
   }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/find_pws.h"
 #include "common/customer_record.h"
+#include "common/find_pws.h"
 #include "common/gbl.h"
 #include "get/inventory.h"
 #include "get/inventory_fields.h"
@@ -122,8 +122,8 @@ bool explode_kit(PWS& task, work_block& block, int db, int line, buf_block* kit_
       if (!quantity) {
         error::msg_show(msg_flags::internal,
                         text::join("Kit ", field::fld_text(kit.get(), get::item_field::number, 1),
-                                   ": part ", lines.size() + 1, " quantity \"",
-                                   part.quantity_text, "\" is not a quantity"));
+                                   ": part ", lines.size() + 1, " quantity \"", part.quantity_text,
+                                   "\" is not a quantity"));
         return false;
       }
       each.quantity = quantity_text(*quantity);
@@ -236,9 +236,9 @@ void after_prompt(PWS& task, work_block& block, int db) {
     extend_line(block, line);
   } else if (on(task, block, in) || on(task, block, uc)) {
     if (on(task, block, uc) && !sales::whole_of(slot_text(block, uc, line))) {
-      error::msg_show(msg_flags::warning, text::join("Line ", line, ": \"",
-                                                     slot_text(block, uc, line),
-                                                     "\" is not a unit cost"));
+      error::msg_show(
+          msg_flags::warning,
+          text::join("Line ", line, ": \"", slot_text(block, uc, line), "\" is not a unit cost"));
       return;
     }
     line_margin(block, line);
@@ -248,9 +248,9 @@ void after_prompt(PWS& task, work_block& block, int db) {
     line_margin(block, line);
   } else if (on(task, block, up)) {
     if (!sales::whole_of(slot_text(block, up, line))) {
-      error::msg_show(msg_flags::warning, text::join("Line ", line, ": \"",
-                                                     slot_text(block, up, line),
-                                                     "\" is not a price"));
+      error::msg_show(
+          msg_flags::warning,
+          text::join("Line ", line, ": \"", slot_text(block, up, line), "\" is not a price"));
       return;
     }
     if (line_code(slot_text(block, kt, line)) == unpriced_component &&
@@ -283,9 +283,9 @@ void take_customer_price_code(work_block& block, int db) {
                                   : nullptr);
   const dma customer_link =
       name ? field::fld_num(name.get(), get::name_field::customer_link, 1) : 0;
-  const unique_buf details(
-      customer_link ? record::rcredf(db, customer_link, file_of(db, file_kind::customer))
-                    : nullptr);
+  const unique_buf details(customer_link
+                               ? record::rcredf(db, customer_link, file_of(db, file_kind::customer))
+                               : nullptr);
   if (!details) return;
   const std::string code = field::fld_text(details.get(), customer::price_code, 1);
   block.price_code[0] = code.empty() ? 0 : code[0];

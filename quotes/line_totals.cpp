@@ -77,8 +77,7 @@ std::optional<int64_t> line_quantity(const work_block& block, int line) {
 void line_margin(const work_block& block, int line) {
   const std::optional<int64_t> price = sales::whole_of(slot_text(block, up, line));
   const std::optional<int64_t> cost = sales::whole_of(slot_text(block, uc, line));
-  const std::optional<int64_t> margin =
-      price && cost ? margin_of(*price, *cost) : std::nullopt;
+  const std::optional<int64_t> margin = price && cost ? margin_of(*price, *cost) : std::nullopt;
   put_slot(block, pp, margin ? std::to_string(*margin) : std::string(), line);
 }
 

@@ -34,7 +34,7 @@ inline constexpr char priced_component = '2';    // the kit line has the price
 inline constexpr char zero_component = '3';      // the kit line's price is zero
 inline constexpr char unpriced_component = '4';  // the kit's price is the sum of its parts'
 inline constexpr char kept_line = '5';           // not priced again from its item
-char line_code(std::string_view kt);              // the first character; 0 for none
+char line_code(std::string_view kt);             // the first character; 0 for none
 
 // The pricing rule of the quote's lines.
 const sales::pricing_rule& quote_pricing_rule();

@@ -31,7 +31,6 @@ inline constexpr uint32_t lsv = 0x100;
 inline constexpr uint32_t edit = 0x8000;
 }  // namespace right
 
-
 // The module as the sales family sees it.
 const sales::document_module& quote_module();
 

@@ -17,8 +17,8 @@
 #include "platform/field/field.h"
 #include "platform/keyentry/keyentry.h"
 #include "platform/menu/menu.h"
-#include "platform/string/text.h"
 #include "platform/string/quantities.h"
+#include "platform/string/text.h"
 #include "platform/taxrates/taxrates.h"
 #include "platform/userprefs/userprefs.h"
 #include "quotes/handlers.h"
@@ -160,8 +160,8 @@ void reset_quote_screen(PWS& task, int) {
   }
   put_slot(block, dt, block.doc_date_text);
   put_slot(block, nc, block.doc_date_text);
-  const uint16_t expires =
-      batchwork::date_advance(batchwork::interval_thirty_days, text::text_to_date(block.doc_date_text));
+  const uint16_t expires = batchwork::date_advance(batchwork::interval_thirty_days,
+                                                   text::text_to_date(block.doc_date_text));
   put_slot(block, ex, expires ? text::date_to_digits8(expires) : std::string());
 
   if (has_prompt(block, sv)) {
@@ -236,8 +236,7 @@ void load_customer_settings(int db, PWS& task, dma address) {
   block.credit_limit = basecore::text_to_int64(field::fld_text(record, customer::credit_limit, 1));
   block.discount_factor =
       rate_one - basecore::text_to_int64(field::fld_text(record, customer::discount_pct, 1));
-  block.tax_rate =
-      customer_tax_rate(block, db, field::fld_num(record, customer::name_link, 1));
+  block.tax_rate = customer_tax_rate(block, db, field::fld_num(record, customer::name_link, 1));
 }
 
 }  // namespace quotes

@@ -6,8 +6,8 @@
 #include "common/lib_slots.h"
 #include "platform/field/field.h"
 #include "platform/os/heap.h"
-#include "screen/prompt/prompt_api.h"
 #include "sales/task_block.h"
+#include "screen/prompt/prompt_api.h"
 
 namespace quotes {
 

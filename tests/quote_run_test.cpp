@@ -68,8 +68,8 @@ TEST_F(QuoteRuns, TheLinesOfAQuoteWithTheirCostsMarginsAndTotals) {
   // SOY-220 at its break, 59.0000, costed at 44.0000; HERB-25 at 61.0000 / 0.75 in whole
   // hundredths; the kit at its parts' 223.0000, its cost theirs, (4 x 61 + 2 x 22) / 2.
   EXPECT_THAT(values_of(out, "UP"), ElementsAre("1 = 590000", "2 = 813300", "3 = 2230000"));
-  EXPECT_THAT(values_of(out, "UC"), ElementsAre("1 = 440000", "2 = 610000", "3 = 1440000",
-                                                "4 = 610000", "5 = 220000"));
+  EXPECT_THAT(values_of(out, "UC"),
+              ElementsAre("1 = 440000", "2 = 610000", "3 = 1440000", "4 = 610000", "5 = 220000"));
   EXPECT_THAT(values_of(out, "PP"), ElementsAre("1 = 2542", "2 = 2500", "3 = 3543"));
   EXPECT_THAT(values_of(out, "LP"), ElementsAre("1 = 708000", "2 = 8133", "3 = 44600"));
   // 7,607.33 quoted, 6.5 % tax on all of it; the margin over 5,280.00 + 61.00 of cost.

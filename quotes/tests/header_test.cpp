@@ -4,8 +4,8 @@
 #include "common/gbl.h"
 #include "platform/acctutil/documents.h"
 #include "platform/field/field.h"
-#include "quotes/tests/quote_fixture.h"
 #include "platform/index/index.h"
+#include "quotes/tests/quote_fixture.h"
 #include "record/dictionary.h"
 #include "record/indexes.h"
 #include "record/records.h"
@@ -119,9 +119,8 @@ TEST_F(QuoteHeader, ATaxCodeOfNoRateFallsBackToTheDefaultRate) {
   field::fld_put(rate.get(), 3, 1, "0");
   ASSERT_NE(record::rcwrtd(db, rate.get()), 0);
   // C500 has no ship-to, whose code would come first.
-  change_customer("C500", [](buf_block* record) {
-    field::fld_put(record, customer::tax_rate, 1, "ZERO");
-  });
+  change_customer("C500",
+                  [](buf_block* record) { field::fld_put(record, customer::tax_rate, 1, "ZERO"); });
   wb().default_tax_rate = 70'000;
   customer("C500");
   EXPECT_EQ(wb().tax_rate, 70'000);

@@ -85,18 +85,54 @@ TEST_F(QuoteLines, TheQuotesRuleFromTheItemsRowsAndCosts) {
     const char* quantity;
     const char* price;
   } cases[] = {
-      {"margin form: factor 2500, cost 7.5000", 0, 75000, 0, 0, {{"A", "0", "", "2500"}}, "1",
+      {"margin form: factor 2500, cost 7.5000",
+       0,
+       75000,
+       0,
+       0,
+       {{"A", "0", "", "2500"}},
+       "1",
        "100000"},
-      {"0x100 above 10,000: 3.99996 to 4.0000", 0x100, 33333, 0, 0, {{"A", "0", "", "12000"}}, "1",
+      {"0x100 above 10,000: 3.99996 to 4.0000",
+       0x100,
+       33333,
+       0,
+       0,
+       {{"A", "0", "", "12000"}},
+       "1",
        "40000"},
-      {"0x10: cost c times the factor", 0x10, 90000, 0, 20000, {{"A", "0", "", "15000"}}, "1",
+      {"0x10: cost c times the factor",
+       0x10,
+       90000,
+       0,
+       20000,
+       {{"A", "0", "", "15000"}},
+       "1",
        "30000"},
-      {"three rows of one code: the first two only", 0, 75000, 0, 0,
-       {{"A", "0", "", "2500"}, {"A", "0", "", "2000"}, {"A", "0", "", "1000"}}, "1", "93750"},
-      {"break of 5 at 5 units", 0, 0, 0, 0,
-       {{"A", "0", "200000", ""}, {"A", "500", "180000", ""}}, "5", "180000"},
-      {"break of 5 at 4.99 units", 0, 0, 0, 0,
-       {{"A", "0", "200000", ""}, {"A", "500", "180000", ""}}, "4.99", "200000"},
+      {"three rows of one code: the first two only",
+       0,
+       75000,
+       0,
+       0,
+       {{"A", "0", "", "2500"}, {"A", "0", "", "2000"}, {"A", "0", "", "1000"}},
+       "1",
+       "93750"},
+      {"break of 5 at 5 units",
+       0,
+       0,
+       0,
+       0,
+       {{"A", "0", "200000", ""}, {"A", "500", "180000", ""}},
+       "5",
+       "180000"},
+      {"break of 5 at 4.99 units",
+       0,
+       0,
+       0,
+       0,
+       {{"A", "0", "200000", ""}, {"A", "500", "180000", ""}},
+       "4.99",
+       "200000"},
   };
   customer("C600");  // price code A, no special rows, no discount
   messages();
@@ -111,7 +147,8 @@ TEST_F(QuoteLines, TheQuotesRuleFromTheItemsRowsAndCosts) {
       field::fld_put_num(record, sales::price_field::cost_b, sales::price_field::wide, c.cost_b);
       field::fld_put_num(record, sales::price_field::cost_c, sales::price_field::wide, c.cost_c);
       for (int at = 1; at <= 4; ++at) {
-        const row each = at <= static_cast<int>(c.rows.size()) ? c.rows[at - 1] : row{"", "", "", ""};
+        const row each =
+            at <= static_cast<int>(c.rows.size()) ? c.rows[at - 1] : row{"", "", "", ""};
         field::fld_put(record, sales::price_field::codes, at, each.code);
         field::fld_put(record, sales::price_field::breaks, at, each.brk);
         field::fld_put(record, sales::price_field::prices, at, each.price);
@@ -229,9 +266,9 @@ TEST_F(QuoteLines, TheTotalsTaxByTheMarkAndCountTheCostOfTheirLines) {
   put_slot(wb(), uc, "", 3);  // no cost given
   put_slot(wb(), tx, "N", 3);
   ASSERT_TRUE(quote_totals(task, wb()));
-  EXPECT_EQ(text(zw), "1300");    // 6.5 % of the 200.00 taxed
-  EXPECT_EQ(text(gt), "26300");   // 250.00 and the tax
-  EXPECT_EQ(text(tp), "5200");    // (250.00 - 120.00) / 250.00
+  EXPECT_EQ(text(zw), "1300");   // 6.5 % of the 200.00 taxed
+  EXPECT_EQ(text(gt), "26300");  // 250.00 and the tax
+  EXPECT_EQ(text(tp), "5200");   // (250.00 - 120.00) / 250.00
 }
 
 TEST_F(QuoteLines, AKitWithoutPriceGivesItsPartsCodedFourAndTheHeaderIsTaxed) {
@@ -383,8 +420,7 @@ TEST_F(QuoteLines, ASiteHandlerReplacesTheItemHandler) {
   start();
   type_line("SOY-220", "1", 1);
   // The site's library is absent here: its call answers that, and nothing of the line is done.
-  EXPECT_EQ(basecore::call_export("tailorcode", "inventory_quote_qeltom", ""),
-            basecore::no_module);
+  EXPECT_EQ(basecore::call_export("tailorcode", "inventory_quote_qeltom", ""), basecore::no_module);
   EXPECT_THAT(messages(), IsEmpty());
   EXPECT_EQ(text(up), "");
   EXPECT_EQ(link(in), 0);

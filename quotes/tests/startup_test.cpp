@@ -2,15 +2,15 @@
 // prompt table, the reset and leaving the screen.
 #include "common/find_pws.h"
 #include "common/module_handlers.h"
-#include "platform/index/index.h"
-#include "record/dictionary.h"
-#include "record/indexes.h"
-#include "record/records.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/batchwork/batchwork.h"
 #include "platform/error/messages.h"
+#include "platform/index/index.h"
 #include "platform/menu/menu.h"
 #include "quotes/tests/quote_fixture.h"
+#include "record/dictionary.h"
+#include "record/indexes.h"
+#include "record/records.h"
 #include "sales/cost_mode.h"
 #include "sales/defaults_cache.h"
 #include "sales/document_flags.h"
@@ -83,9 +83,9 @@ TEST_F(QuoteStartup, AnotherScreenIsLeftAlone) {
 }
 
 TEST_F(QuoteStartup, TheCostingModeFollowsTheDefaultsCode) {
-  const std::pair<const char*, uint16_t> cases[] = {{"2", 2},  {"3", 64}, {"4", 128}, {"5", 32},
-                                                    {"1", 1},  {"", 1},   {"6", 1},   {"X", 1},
-                                                    {" 3", 64}};
+  const std::pair<const char*, uint16_t> cases[] = {{"2", 2},  {"3", 64}, {"4", 128},
+                                                    {"5", 32}, {"1", 1},  {"", 1},
+                                                    {"6", 1},  {"X", 1},  {" 3", 64}};
   for (const auto& [code, mode] : cases) {
     EXPECT_EQ(sales::cost_mode_of(code), mode) << code;
   }
@@ -169,9 +169,9 @@ TEST_F(QuoteStartup, EveryCodeOfTheTableIsOnTheScreenAtItsFixedNumber) {
     EXPECT_TRUE(has_prompt(wb(), static_cast<slot>(s))) << prompt_codes[s];
   }
   const std::pair<slot, uint16_t> fixed[] = {
-      {zr, 9},  {dt, 10}, {nm, 11}, {ob, 12}, {oo, 13}, {ex, 16}, {sm, 17},   {nc, 18},
-      {qo, 26}, {in, 27}, {ds, 30}, {pc, 31}, {uc, 32}, {up, 33}, {lp, 35},   {tx, 36},
-      {fl, 43}, {col0, 68}, {slot(1), 69}, {slot(5), 73}, {slot(9), 77}};
+      {zr, 9},  {dt, 10}, {nm, 11}, {ob, 12},   {oo, 13},      {ex, 16},      {sm, 17},
+      {nc, 18}, {qo, 26}, {in, 27}, {ds, 30},   {pc, 31},      {uc, 32},      {up, 33},
+      {lp, 35}, {tx, 36}, {fl, 43}, {col0, 68}, {slot(1), 69}, {slot(5), 73}, {slot(9), 77}};
   for (const auto& [s, number] : fixed) EXPECT_EQ(prompt(s), number) << prompt_codes[s];
   // The groups' further links are where the handlers read them.
   EXPECT_EQ(prompt(in) + 3, prompt(ds));
@@ -184,12 +184,11 @@ TEST_F(QuoteStartup, EveryCodeOfTheTableIsOnTheScreenAtItsFixedNumber) {
 }
 
 TEST_F(QuoteStartup, TheExportsHaveTheirNumbers) {
-  const char* const names[] = {"ini",         "next",          "previous",   "group",
-                               "setkey",      "clear",         "view",       "delet",
-                               "quit",        "file",          "order",      "date",
-                               "name",        "inventory",     "quantity",   "savescreen",
-                               "savefile",    "purchase_invoice", "did_it_change", "launch_ship",
-                               "quote_mmd",   "version_info"};
+  const char* const names[] = {
+      "ini",           "next",        "previous",  "group",       "setkey",   "clear",
+      "view",          "delet",       "quit",      "file",        "order",    "date",
+      "name",          "inventory",   "quantity",  "savescreen",  "savefile", "purchase_invoice",
+      "did_it_change", "launch_ship", "quote_mmd", "version_info"};
   ASSERT_EQ(module_handlers.count, std::size(names));
   for (size_t i = 0; i < std::size(names); ++i) {
     EXPECT_EQ(module_handlers.entries[i].function, static_cast<int16_t>(i + 1));
@@ -211,9 +210,8 @@ TEST_F(QuoteStartup, TheHandlersOfStoredQuotesRecordTheirCalls) {
   quotes::purchase_invoice();
   EXPECT_EQ(quote_mmd(1), nullptr);
   EXPECT_THAT(take_recorded_calls(),
-              ElementsAre("browse_quotes N", "browse_quotes P", "browse_quotes G", "setkey",
-                          "view", "savefile", "delet", "file", "purchase_invoice",
-                          "quote_mmd 1"));
+              ElementsAre("browse_quotes N", "browse_quotes P", "browse_quotes G", "setkey", "view",
+                          "savefile", "delet", "file", "purchase_invoice", "quote_mmd 1"));
   EXPECT_EQ(text(qn), "Q2003");  // nothing else changed
   quotes::savescreen();          // no stored quote loaded: nothing changes
   EXPECT_EQ(text(fl), "");
