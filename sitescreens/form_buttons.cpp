@@ -67,6 +67,15 @@ constexpr button_action statement_print[] = {{"sitescreens", "print_statement"}}
 constexpr button_action statement_quit[] = {leave_screen};
 constexpr form_button statement_form[] = {{"Print", statement_print}, {"Quit", statement_quit}};
 
+// The order-processing screen selects the due orders, re-sorts the list by customer and ends as
+// "popscreen" does (nothing is stored by the list).
+constexpr button_action processing_select[] = {{"proc_zr", "select"}};
+constexpr button_action processing_resort[] = {{"proc_zr", "resort"}};
+constexpr button_action processing_quit[] = {leave_screen};
+constexpr form_button processing_form[] = {{"Select", processing_select},
+                                           {"Resort", processing_resort},
+                                           {"Quit", processing_quit}};
+
 constexpr form_buttons forms[] = {
     {"ZB", 300, 528, invoice_form},
     {"POS", 300, 528, invoice_form},
@@ -74,6 +83,7 @@ constexpr form_buttons forms[] = {
     {"ADVICE", 340, 516, advice_form},
     {"ZR", 300, 530, seed_form},
     {"STATEMENTS", 200, 420, statement_form},
+    {"PROC_ZR", 300, 540, processing_form},
 };
 
 // The buttons made for a task's screen, each with the action it runs, made anew at every start of

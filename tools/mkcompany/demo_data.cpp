@@ -1654,6 +1654,8 @@ void write_demo_settings(const std::filesystem::path& directory, bool seed) {
          "# and the sales-order screen, where he may change stored orders; the salesman rule\n"
          "# applies to him, and without \"LSV\" he sees every order.\n"
          "RIGHT 4,27 = 11F\n"
+         "# He processes the open orders that are due.\n"
+         "RIGHT 4,28 = 2\n"
          "# The second salesman ORTEGA opens the sales-order screen and sees his own orders only.\n"
          "[ORTEGA]\n"
          "RIGHT 4,27 = 101\n"
