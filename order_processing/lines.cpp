@@ -153,9 +153,10 @@ void show_order_lines(PWS& task, int db) {
   const auto row_text = [&](int field) {
     return r > 0 ? field::fld_text(0, field, r) : std::string();
   };
-  store_slot(block, da, row_text(row::invoice_date));
-  store_slot(block, li, row_text(row::last_invoiced));
-  store_slot(block, zr, row_text(row::number));
+  // Put, not only stored: the line area's header is repainted with the row.
+  put_slot(block, da, row_text(row::invoice_date));
+  put_slot(block, li, row_text(row::last_invoiced));
+  put_slot(block, zr, row_text(row::number));
   const std::pair<slot, int> columns[] = {{qo, row::quantities},  {ds, row::descriptions},
                                           {cd, row::price_codes}, {up, row::unit_prices},
                                           {la, row::amounts},     {tx, row::tax_marks}};

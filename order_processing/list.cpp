@@ -455,6 +455,8 @@ void remov() {
     toggle();
     block->current_row = 0;
   }
+  // The row is removed: the screen's own line removal must not take a visible line as well.
+  task->exit_code = 0;
   set_flag(*task, goto_prompt);
 }
 

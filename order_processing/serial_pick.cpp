@@ -103,7 +103,7 @@ std::vector<std::pair<dma, int64_t>> marked_rows(pick_list_definition& list, int
     total = 0;
     int marked = 0;
     for (const dbselect::pick_row& row : dbselect::list_rows(list)) {
-      if (row.texts.size() > 2 && row.texts[0].starts_with('{')) {
+      if (row.texts.size() > 2 && row.texts[0].starts_with(dbselect::open_mark)) {
         total += text::text_scale(row.texts[2], sales::quantity_places);
         ++marked;
       }
@@ -183,7 +183,7 @@ void serial_pick(PWS& task, int db) {
   for (const candidate& each : candidates) {
     texts.push_back({each.number, quantity_text(each.available)});
     list.pick_texts = {};
-    list.pick_texts[0] = "{{c=ltgray}}.";
+    list.pick_texts[0] = "";  // the list marks a chosen row
     list.pick_texts[1] = texts.back().number.c_str();
     list.pick_texts[2] = texts.back().available.c_str();
     list.pick_texts[3] = "";
