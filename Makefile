@@ -3,12 +3,12 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines bench-order-lines \
+  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines bench-order-lines bench-processing \
   configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool sitescreens _wynzb zb zr zk zw \
-	  advisory statex1 _glnzr compare_builds
+	  advisory statex1 _glnzr proc_zr compare_builds
 	$(BIN)/ombrix --check
 	if test -e demo/COMPANY.DB; then $(BIN)/mkcompany --screens demo; \
 	else $(BIN)/mkcompany --demo demo; fi
@@ -278,6 +278,10 @@ bench-seed: configure
 	$(BIN)/seed_browse_bench
 	cmake --build --preset $(PRESET) --target seed_filing_bench
 	$(BIN)/seed_filing_bench
+
+bench-processing: configure
+	cmake --build --preset $(PRESET) --target processing_bench
+	$(BIN)/processing_bench
 
 bench-seed-lines: configure
 	cmake --build --preset $(PRESET) --target seed_lines_bench
