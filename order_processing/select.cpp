@@ -44,7 +44,6 @@ constexpr size_t text_limit = 39, cycle_limit = 19, interval_limit = 5, column_l
 constexpr std::string_view selecting = "Selecting...";
 constexpr std::string_view serial_notice =
     "There are invoices which require serial numbers.\rEnter them as you edit the invoice lines.";
-constexpr std::string_view outside_period = "Invoice date is outside the current period";
 
 int file_of(int db, file_kind kind) { return gbl().file_tables[db].of(kind).file_number; }
 
@@ -63,17 +62,13 @@ int cycle_value(std::string_view code) {
   return text::text_to_short(code);
 }
 
-// The invoice date outside the current period is told of; the selection goes on.
+// The invoice date outside the current period is told of, with the cursor at DI; the selection
+// goes on whatever the answer.
 void current_date_check(PWS& task, const work_block& block, uint16_t invoice_date) {
-  uint16_t end = 0;
-  const uint16_t first = acctutil::current_period(&end);
-  if (first == 0 || invoice_date == 0) return;
   const uint16_t prompt = task.cur_prompt, line = task.cur_line;
   task.cur_prompt = prompt_of(block, di);
   task.cur_line = 1;
-  if (invoice_date < first || invoice_date > end) {
-    error::msg_show(msg_flags::notice, outside_period);
-  }
+  acctutil::current_date_check(invoice_date);
   task.cur_prompt = prompt;
   task.cur_line = line;
 }

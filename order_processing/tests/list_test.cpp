@@ -185,6 +185,37 @@ TEST_F(ProcessingList, TheCursorSwitchesBetweenTheListAndTheLines) {
   EXPECT_EQ(task.cur_prompt, prompt(ds));
 }
 
+TEST_F(ProcessingList, TheMouseSwitchesTheAreasOnlyWhenTheButtonIsReleased) {
+  constexpr uint16_t pressed = 501, released = 504;
+  constexpr task_flag left_hilited{&PWS::flag_word_1, 0x40000000};
+  make_rows(5);
+  toggle();  // in the lines
+  ASSERT_EQ(task.cur_prompt, prompt(qo));
+  wb().return_prompt = prompt(qo);
+  task.mouse_event = pressed;
+  mouse_click();
+  EXPECT_EQ(wb().return_prompt, prompt(qo));
+  task.mouse_event = released;
+  mouse_click();
+  EXPECT_EQ(wb().return_prompt, prompt(ld));
+  EXPECT_FALSE(has_flag(task, in_list));
+  // On the list: the row under the cursor becomes current.
+  task.cur_prompt = prompt(ld);
+  task.cur_line = 4;
+  task.exit_code = 1;
+  task.mouse_event = pressed;
+  leave_hilited();
+  EXPECT_EQ(where(), std::pair(1, 1));
+  EXPECT_TRUE(has_flag(task, left_hilited));
+  task.mouse_event = released;
+  task.cur_line = 4;
+  leave_hilited();
+  EXPECT_EQ(where(), std::pair(4, 4));
+  EXPECT_EQ(task.exit_code, 1);
+  EXPECT_EQ(wb().return_prompt, prompt(qo));
+  EXPECT_TRUE(has_flag(task, in_list));
+}
+
 TEST_F(ProcessingList, RemovingARowMovesTheLaterOnesUpWithTheirLines) {
   make_rows(5);
   key(1);

@@ -318,6 +318,20 @@ TEST_F(ProcessingSelect, AQuantityThatIsNoNumberListsTheOrderAtZeroWithOneMessag
   EXPECT_EQ(record::rccmp(before.get(), after.get()), 0);
 }
 
+TEST_F(ProcessingSelect, AnInvoiceDateOutsideTheCurrentPeriodIsToldOfAndTheSelectionGoesOn) {
+  const unique_buf defaults(record::rconel(db, 10));
+  field::fld_put(defaults.get(), 2, 14, "02/28/2026");
+  ASSERT_NE(record::rcwrt(db, defaults.get()), 0);
+  select("03/15/2026");
+  EXPECT_THAT(shown(), Contains("800 Invoice date is outside the current period"));
+  EXPECT_THAT(listed(), ElementsAre("SO1001", "5004", "SO1004"));
+  EXPECT_EQ(task.cur_prompt, prompt(ld));
+  record::rcclr(task.data_record);
+  wb().row_count = 0;
+  select("02/20/2026");
+  EXPECT_THAT(shown(), Not(Contains("800 Invoice date is outside the current period")));
+}
+
 TEST_F(ProcessingSelect, ASecondSelectWhileAListIsShownDoesNothing) {
   select();
   const std::vector<std::string> first = listed();

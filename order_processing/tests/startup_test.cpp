@@ -4,6 +4,7 @@
 #include "order_processing/tests/processing_fixture.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/docnumber/docnumber.h"
+#include "platform/journal/journal.h"
 #include "sales/document_flags.h"
 #include "screen/prompt/screen_record.h"
 
@@ -69,6 +70,20 @@ TEST_F(ProcessingStartup, ASecondStartEmptiesTheListAndTheFilters) {
   EXPECT_FALSE(text(zb).empty());
   EXPECT_EQ(text(ed), text::date_to_digits8(acctutil::today()));
   shown();
+}
+
+TEST_F(ProcessingStartup, ATransactionRunStartsOnlyUnderItsOption) {
+  journal::ini_G_journal();
+  ASSERT_NE(journal::journal_of_task(), nullptr);
+  const uint32_t before = journal::journal_of_task()->session_count;
+  gbl().option_bits.assign(transaction_run, false);
+  start();
+  EXPECT_EQ(journal::journal_of_task()->session_count, before);
+  gbl().option_bits.assign(transaction_run, true);
+  ini_G_proc_zr();
+  gbl().option_bits.assign(transaction_run, false);
+  EXPECT_EQ(journal::journal_of_task()->session_count, before + 1);
+  EXPECT_EQ(journal::journal_of_task()->session_db, db);
 }
 
 TEST_F(ProcessingStartup, AnotherScreenIsLeftAlone) {
