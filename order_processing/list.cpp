@@ -185,17 +185,20 @@ void do_move(PWS& task, work_block& block, int db) {
     const uint32_t hit = screen::is_hot_spot(nullptr);
     const auto prompt = static_cast<uint16_t>(hit & 0xFFFF);
     const auto at = static_cast<int>(hit >> 16);
-    if (has_prompt(block, ld) && prompt == prompt_of(block, ld)) {
-      current += at - line;
+    // A click on a visible line of the first column; a click beside its lines (line 0) or below
+    // the empty row after the last moves nothing, so the current row never leaves the list.
+    const int target = current + at - line;
+    if (has_prompt(block, ld) && prompt == prompt_of(block, ld) && at >= 1 && at <= page &&
+        target >= 1 && target <= block.row_count + 1) {
+      current = target;
       line = at;
-      if (at != 0) {
-        block.current_row = static_cast<uint16_t>(current);
-        block.list_line = static_cast<uint16_t>(line);
-        paint_list(task, db, 0);
-      }
+      block.current_row = static_cast<uint16_t>(current);
+      block.list_line = static_cast<uint16_t>(line);
+      paint_list(task, db, 0);
     }
   } else if (code == exit_code::inside) {
-    const int d = task.cur_line - line;
+    // The same bounds for the cursor moved inside the list by the mouse.
+    const int d = std::clamp(current + task.cur_line - line, 1, block.row_count + 1) - current;
     current += d;
     line += d;
     forward();

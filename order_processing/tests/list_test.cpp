@@ -144,6 +144,11 @@ TEST_F(ProcessingList, AClickOnTheFirstColumnMovesAndOnAnotherDoesNot) {
   EXPECT_EQ(where(), std::pair(3, 3));
   click_at(other, 5);
   EXPECT_EQ(where(), std::pair(3, 3));
+  // Below the empty row after the last: nothing moves.
+  click_at(first, 9);
+  EXPECT_EQ(where(), std::pair(3, 3));
+  click_at(first, 6);
+  EXPECT_EQ(where(), std::pair(6, 6));
 }
 
 TEST_F(ProcessingList, TheScrollBarsThumbMovesTheRowAndFollowsIt) {
