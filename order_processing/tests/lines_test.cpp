@@ -84,6 +84,24 @@ TEST_F(ProcessingLines, TwoMarkedLotsFillTheLineAndOneBelowItUpToItsQuantity) {
   EXPECT_THAT(lists.back().titles, ElementsAre("", "Serial/Lot #", "Available", ""));
 }
 
+TEST_F(ProcessingLines, ALotAnotherLineOfTheItemHasIsNotListed) {
+  add_order({"T1", "C300", "02/01/2026", {{"CORN-101", "5", "2450000"}, {"CORN-101", "1", ""}}});
+  error::script_answer("This invoice requires serial numbers", "N");
+  select();
+  shown();
+  field::fld_put_num(0, prompt(in) + 2, 2, static_cast<int64_t>(aux_of("L2401")));
+  dbselect::script_pick({pick_kind::done});
+  task.cur_line = 1;
+  serial_pick(task, db);
+  const std::vector<dbselect::shown_list> lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_EQ(lists[0].rows.size(), 1u);
+  EXPECT_EQ(lists[0].rows[0].texts[1], "L2402");
+  EXPECT_EQ(lists[0].rows[0].texts[2], "80");
+  EXPECT_EQ(text(qo, 1), "5");  // nothing marked: the line stays
+  shown();
+}
+
 TEST_F(ProcessingLines, AnItemWithoutSerialsOrLotsIsToldSo) {
   add_order({"T1", "C300", "02/01/2026", {{"SOY-220", "5", "620000"}}});
   select();
