@@ -167,7 +167,7 @@ demo: configure
 	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB ZR SO1005
 	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORY SOY-220
 	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORYAUX L2401
-	rm -rf build/$(PRESET)/demo-processing && cp -r demo build/$(PRESET)/demo-processing
+	rm -rf build/$(PRESET)/demo-processing && $(BIN)/mkcompany --demo build/$(PRESET)/demo-processing
 	$(BIN)/mkcompany --processing build/$(PRESET)/demo-processing
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-processing --screen PROC_ZR \
 	  --script tools/demo/processing_select.script --png-dir demo
