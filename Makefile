@@ -3,12 +3,12 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines bench-order-lines \
+  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines bench-order-lines bench-processing \
   configure
 
 demo: configure
 	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool sitescreens _wynzb zb zr zk zw quote \
-	  advisory statex1 _glnzr compare_builds
+	  advisory statex1 _glnzr proc_zr compare_builds
 	$(BIN)/ombrix --check
 	if test -e demo/COMPANY.DB; then $(BIN)/mkcompany --screens demo; \
 	else $(BIN)/mkcompany --demo demo; fi
@@ -172,6 +172,13 @@ demo: configure
 	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB ZR SO1005
 	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORY SOY-220
 	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORYAUX L2401
+	rm -rf build/$(PRESET)/demo-processing && $(BIN)/mkcompany --demo build/$(PRESET)/demo-processing
+	$(BIN)/mkcompany --processing build/$(PRESET)/demo-processing
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-processing --screen PROC_ZR \
+	  --script tools/demo/processing_select.script --png-dir demo
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-processing --screen PROC_ZR \
+	  --script tools/demo/processing_cycle.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-processing/COMPANY.DB ZR SO1010
 	rm -rf build/$(PRESET)/demo-invoice && cp -r demo build/$(PRESET)/demo-invoice \
 	  && rm -rf build/$(PRESET)/demo-invoice/print
 	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-invoice/print $(BIN)/ombrix \
@@ -276,6 +283,10 @@ bench-seed: configure
 	$(BIN)/seed_browse_bench
 	cmake --build --preset $(PRESET) --target seed_filing_bench
 	$(BIN)/seed_filing_bench
+
+bench-processing: configure
+	cmake --build --preset $(PRESET) --target processing_bench
+	$(BIN)/processing_bench
 
 bench-seed-lines: configure
 	cmake --build --preset $(PRESET) --target seed_lines_bench

@@ -76,6 +76,14 @@ constexpr form_button quote_form[] = {{"New", quote_clear},
                                       {"Previous", quote_previous},
                                       {"Next", quote_next},
                                       {"Quit", quote_quit}};
+// The order-processing screen selects the due orders, re-sorts the list by customer and ends as
+// "popscreen" does (nothing is stored by the list).
+constexpr button_action processing_select[] = {{"proc_zr", "select"}};
+constexpr button_action processing_resort[] = {{"proc_zr", "resort"}};
+constexpr button_action processing_quit[] = {leave_screen};
+constexpr form_button processing_form[] = {{"Select", processing_select},
+                                           {"Resort", processing_resort},
+                                           {"Quit", processing_quit}};
 
 constexpr form_buttons forms[] = {
     {"ZB", 300, 528, invoice_form},
@@ -85,6 +93,7 @@ constexpr form_buttons forms[] = {
     {"ZR", 300, 530, seed_form},
     {"STATEMENTS", 200, 420, statement_form},
     {"QUOTE", 300, 530, quote_form},
+    {"PROC_ZR", 300, 540, processing_form},
 };
 
 // The buttons made for a task's screen, each with the action it runs, made anew at every start of

@@ -75,6 +75,11 @@ OMBRIX_EXPORT bool log_change(const buf_block* before, const buf_block* after, s
 inline constexpr int period_end_field = 2, period_end_occurrence = 14;
 OMBRIX_EXPORT uint16_t current_period(uint16_t* end);
 
+// Tells, with the notice "Invoice date is outside the current period" (0x800), of a day outside
+// the current period; false then. True for a day inside it, for day 0 and when no period is set.
+inline constexpr std::string_view outside_period_notice = "Invoice date is outside the current period";
+OMBRIX_EXPORT bool current_date_check(uint16_t day);
+
 // The time tickets' start in a task. It keeps nothing yet; the calls are counted for the tests.
 OMBRIX_EXPORT void time_tickets_init();
 OMBRIX_EXPORT int time_tickets_init_calls();

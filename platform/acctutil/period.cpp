@@ -5,6 +5,7 @@
 #include "platform/acctutil/acctutil.h"
 #include "platform/basecore/object_table.h"
 #include "platform/dbselect/dbselect.h"
+#include "platform/error/messages.h"
 #include "platform/field/field.h"
 #include "platform/string/text.h"
 #include "record/records.h"
@@ -25,6 +26,14 @@ uint16_t current_period(uint16_t* end) {
   first[3] = '1';
   if (end) *end = last;
   return text::text_to_date(first);
+}
+
+bool current_date_check(uint16_t day) {
+  uint16_t end = 0;
+  const uint16_t first = current_period(&end);
+  if (first == 0 || day == 0 || (day >= first && day <= end)) return true;
+  error::msg_show(msg_flags::notice, outside_period_notice);
+  return false;
 }
 
 }  // namespace acctutil

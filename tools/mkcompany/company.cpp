@@ -1,4 +1,5 @@
 #include "tools/mkcompany/company.h"
+#include "tools/mkcompany/processing_demo.h"
 
 #include <functional>
 
@@ -184,6 +185,13 @@ void rewrite_forms(const fs::path& directory, const std::vector<fs::path>& files
   work_in(company.parent_path());
   make_database(
       company, [&](int db) { write_forms(db, forms); }, company);
+}
+
+void add_processing_demo(const fs::path& directory) {
+  const fs::path company = os::existing_spelling(fs::absolute(directory) / company_file_name);
+  if (!fs::exists(company)) throw std::runtime_error(company.string() + " does not exist.");
+  work_in(company.parent_path());
+  make_database(company, fill_processing_demo, company);
 }
 
 void rewrite_screens(const fs::path& directory, const std::optional<fs::path>& screen_directory,

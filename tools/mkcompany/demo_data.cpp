@@ -1658,6 +1658,8 @@ void write_demo_settings(const std::filesystem::path& directory, bool seed) {
          "RIGHT 4,27 = 11F\n"
          "# and the quote screen, with the same rights.\n"
          "RIGHT 4,42 = 11F\n"
+         "# He processes the open orders that are due.\n"
+         "RIGHT 4,28 = 2\n"
          "# The second salesman ORTEGA opens the sales-order screen and sees his own orders only.\n"
          "[ORTEGA]\n"
          "RIGHT 4,27 = 101\n"

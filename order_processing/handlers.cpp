@@ -1,0 +1,66 @@
+// The exports of the order-processing module, by their function numbers.
+//
+//   1 ini_G_proc_zr   2 select          3 move            4 toggle          5 mouse_click
+//   6 leave_hilited   7 remov           8 resort          9 amount         10 version_info
+#include <cstring>
+#include <iterator>
+#include <mutex>
+#include <utility>
+
+#include "common/export.h"
+#include "common/gbl.h"
+#include "common/module_handlers.h"
+#include "order_processing/handlers.h"
+#include "platform/basecore/dispatcher.h"
+
+namespace order_processing {
+namespace {
+
+constexpr uint16_t version_answered = 0x1;
+
+// The library's entry: it keeps nothing but the global block, which `gbl()` fetches once.
+struct module_entry {
+  module_entry() { gbl(); }
+} const entry;
+
+const module_handler entries[] = {
+    {1, "ini_G_proc_zr", ini_G_proc_zr},
+    {2, "select", select},
+    {3, "move", move},
+    {4, "toggle", toggle},
+    {5, "mouse_click", mouse_click},
+    {6, "leave_hilited", leave_hilited},
+    {7, "remov", remov},
+    {8, "resort", resort},
+    {9, "amount", amount},
+    {10, "version_info", version_info},
+};
+
+std::mutex calls_lock;
+std::vector<std::string> calls;
+
+}  // namespace
+
+void record_call(std::string_view name) {
+  const std::lock_guard hold(calls_lock);
+  calls.emplace_back(name);
+}
+
+void amount() { record_call("amount"); }
+
+void version_info() {
+  basecore::call_export("PROC_ZR", "", "");
+  GBL& global = gbl();
+  std::strncpy(global.variant_code, "NONE", sizeof global.variant_code - 1);
+  global.version_answer |= version_answered;
+}
+
+std::vector<std::string> take_recorded_calls() {
+  const std::lock_guard hold(calls_lock);
+  return std::exchange(calls, {});
+}
+
+}  // namespace order_processing
+
+extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {
+    std::size(order_processing::entries), order_processing::entries};

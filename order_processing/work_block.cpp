@@ -1,0 +1,75 @@
+#include "order_processing/work_block.h"
+
+#include <algorithm>
+
+#include "common/lib_slots.h"
+#include "platform/field/field.h"
+#include "sales/task_block.h"
+#include "screen/prompt/prompt_api.h"
+
+namespace order_processing {
+
+work_block* block_of(PWS& task) {
+  return sales::task_block<work_block>(task, lib_slot::order_processing);
+}
+
+work_block* make_block(PWS& task, bool* made) {
+  return sales::make_task_block<work_block>(task, lib_slot::order_processing, made);
+}
+
+std::string slot_text(const work_block& block, slot s, int line) {
+  return has_prompt(block, s) ? field::fld_text(0, prompt_of(block, s), line) : std::string();
+}
+
+int64_t slot_link(const work_block& block, slot s, int line, int offset) {
+  return has_prompt(block, s) ? field::fld_num(0, prompt_of(block, s) + offset, line) : 0;
+}
+
+void put_slot(const work_block& block, slot s, std::string_view text, int line) {
+  if (has_prompt(block, s)) field::fld_put(0, prompt_of(block, s), line, text);
+}
+
+void store_slot(const work_block& block, slot s, std::string_view text, int line) {
+  if (has_prompt(block, s)) field::fld_store(0, prompt_of(block, s), line, text);
+}
+
+void put_slot_link(const work_block& block, slot s, int64_t link, int line, int offset) {
+  if (has_prompt(block, s)) field::fld_put_num(0, prompt_of(block, s) + offset, line, link);
+}
+
+void show_slot(PWS& task, const work_block& block, slot s, uint32_t flags) {
+  if (task.window_dc == dc_handle::none || !has_prompt(block, s)) return;
+  screen::prompt(flags, prompt_of(block, s));
+}
+
+std::string to_row_text(std::string_view column) {
+  std::string text(column);
+  std::ranges::replace(text, column_separator, row_separator);
+  return text;
+}
+
+std::string to_column_text(std::string_view row_text) {
+  std::string text(row_text);
+  std::ranges::replace(text, row_separator, column_separator);
+  return text;
+}
+
+std::string row_item(std::string_view row_text, int n) {
+  if (n < 1) return {};
+  size_t start = 0;
+  for (int i = 1; i < n; ++i) {
+    const size_t next = row_text.find(row_separator, start);
+    if (next == std::string_view::npos) return {};
+    start = next + 1;
+  }
+  const size_t end = row_text.find(row_separator, start);
+  return std::string(row_text.substr(start, end == std::string_view::npos ? row_text.size() - start
+                                                                           : end - start));
+}
+
+int row_item_count(std::string_view row_text) {
+  if (row_text.empty()) return 0;
+  return static_cast<int>(std::ranges::count(row_text, row_separator)) + 1;
+}
+
+}  // namespace order_processing
