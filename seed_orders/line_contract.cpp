@@ -151,28 +151,6 @@ dma find_contract(int db, std::string_view number) {
 
 void untie(const work_block& block, int line) { put_slot_link(block, cc, 0, line); }
 
-// The order's customer from the contract: its name and address into the header.
-void take_customer(const work_block& block, int db, dma name) {
-  const int names = gbl().file_tables[db].of(file_kind::name).file_number;
-  const unique_buf found = read_in(db, name, names);
-  put_slot_link(block, na, name);
-  put_slot(block, na, text_at(found.get(), get::name_field::id));
-  const std::string address = text_at(found.get(), get::name_field::name) + ", " +
-                              text_at(found.get(), get::name_field::address) + ", " +
-                              text_at(found.get(), get::name_field::city) + " " +
-                              text_at(found.get(), get::name_field::state) + " " +
-                              text_at(found.get(), get::name_field::zip);
-  put_slot(block, address_line, address.substr(0, text_limit));
-}
-
-void refuse_customer(PWS& task, work_block& block) {
-  set_flag(task, goto_prompt);
-  put_slot(block, na, "");
-  put_slot_link(block, na, 0);
-  put_slot(block, address_line, "");
-  block.name_error_prompt = 1;
-}
-
 // The variety of the contract into a line without an item: number, description, unit and, when
 // the line has no account, the item's sales account (the customer's when it has none).
 void take_variety(work_block& block, int db, dma variety, int line) {
@@ -197,6 +175,27 @@ void take_variety(work_block& block, int db, dma variety, int line) {
 }
 
 }  // namespace
+
+void take_order_customer(const work_block& block, int db, dma name) {
+  const int names = gbl().file_tables[db].of(file_kind::name).file_number;
+  const unique_buf found = read_in(db, name, names);
+  put_slot_link(block, na, name);
+  put_slot(block, na, text_at(found.get(), get::name_field::id));
+  const std::string address = text_at(found.get(), get::name_field::name) + ", " +
+                              text_at(found.get(), get::name_field::address) + ", " +
+                              text_at(found.get(), get::name_field::city) + " " +
+                              text_at(found.get(), get::name_field::state) + " " +
+                              text_at(found.get(), get::name_field::zip);
+  put_slot(block, address_line, address.substr(0, text_limit));
+}
+
+void refuse_order_customer(PWS& task, work_block& block) {
+  set_flag(task, goto_prompt);
+  put_slot(block, na, "");
+  put_slot_link(block, na, 0);
+  put_slot(block, address_line, "");
+  block.name_error_prompt = 1;
+}
 
 void CustContract() {
   const auto [task, block] = context();
@@ -257,11 +256,11 @@ void CustContract() {
     hold_check = standing && standing->customer;
   }
   if (hold_check && standing->on_hold && !customer_hold_passed(*task, *block)) {
-    refuse_customer(*task, *block);
+    refuse_order_customer(*task, *block);
     return;
   }
   if (!order_customer && standing) {
-    take_customer(*block, db, owner);
+    take_order_customer(*block, db, owner);
     block->name_error_prompt = 0;
   }
 

@@ -23,6 +23,13 @@ void unit_of_measure();
 void pls();
 void StoreCurrency();
 void CustContract();
+void contract();
+
+// The order's customer taken from a document: the name's link and ID into "NA", its name and
+// address into "#".
+void take_order_customer(const work_block& block, int db, dma name);
+// A customer refused: the cursor stays, "NA" and "#" are emptied and the name is to be entered.
+void refuse_order_customer(PWS& task, work_block& block);
 
 // The check-mark picture of a line priced per pound of pure live seed, in "PL".
 inline constexpr std::string_view pls_checkmark = "{{b=checkmark,w.16,d.08}}";
