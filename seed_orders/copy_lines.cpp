@@ -5,7 +5,9 @@
 // written to the database.
 #include "seed_orders/copy_lines.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/account_value.h"
 #include "common/gbl.h"
@@ -24,8 +26,10 @@
 #include "record/dictionary.h"
 #include "record/records.h"
 #include "sales/money.h"
+#include "screen/prompt/navigation.h"
 #include "seed_orders/handlers.h"
 #include "seed_orders/line_handlers.h"
+#include "seed_orders/line_order.h"
 #include "seed_orders/seed_order.h"
 
 namespace seed_orders {
@@ -188,9 +192,12 @@ void complete_header(const work_block& block, int db, buf_block* source, acctuti
   }
 }
 
-// The cursor into the first line after the last one that "CS" holds.
+// The cursor into the first line after the last one that "CS" holds: into "CS" where the screen
+// shows it on every line, else into that line's quantity, as "CS" shows only its first line.
 void cursor_after_lines(PWS& task, const work_block& block) {
-  task.cur_prompt = prompt_of(block, cs);
+  const std::vector<uint16_t> line_prompts = screen::group_of(task, prompt_of(block, qo));
+  const bool per_line = std::ranges::find(line_prompts, prompt_of(block, cs)) != line_prompts.end();
+  task.cur_prompt = prompt_of(block, per_line ? cs : qo);
   task.cur_line = static_cast<uint16_t>(field::fld_count(0, prompt_of(block, cs)) + 1);
   set_flag(task, goto_prompt);
 }
@@ -252,6 +259,9 @@ bool copy_order_lines(PWS& task, work_block& block, dma source_address, buf_bloc
                                " holds a quantity that is no number; it is copied as text"));
   }
   complete_header(block, db, source, block.terms_block);
+  std::vector<uint16_t> shown = line_prompts_of(task, block);
+  for (const slot s : {na, address_line, te, sv, sa, br, st, fl, ob, os}) shown.push_back(prompt_of(block, s));
+  repaint_prompts(task, shown);
   cursor_after_lines(task, block);
   return false;
 }

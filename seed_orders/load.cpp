@@ -1,5 +1,6 @@
 // `load_order`: a stored seed order on the screen, read only, or locked for the task in change
 // mode.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -319,9 +320,9 @@ void put_line_accounts(work_block& block, buf_block* order) {
 // line whose figures are no numbers is shown as stored, and told of once with its order and line.
 void show_pls_lines(work_block& block, buf_block* order) {
   std::string damaged;
-  for (int line = 1; line <= max_lines; ++line) {
-    const std::string mark = slot_text(block, pl, line);
-    if (mark.empty()) break;
+  // A line without a mark is passed over: a PLS line may follow one that has none.
+  const int marked_lines = prompt_of(block, pl) ? field::fld_count(0, prompt_of(block, pl)) : 0;
+  for (int line = 1; line <= std::min(marked_lines, max_lines); ++line) {
     if (!show_pls_line(block, line) && damaged.empty()) damaged = text::join("line ", line);
   }
   if (!damaged.empty()) {

@@ -13,6 +13,7 @@
 #include "record/indexes.h"
 #include "record/records.h"
 #include "seed_orders/copy_lines.h"
+#include "seed_orders/filing.h"
 #include "seed_orders/line_handlers.h"
 #include "seed_orders/tests/seed_fixture.h"
 
@@ -139,7 +140,8 @@ TEST_F(SeedCopyLines, ATypedContractOrderFillsTheLineAndTheEmptyHeader) {
   EXPECT_EQ(text(sv), "OUR TRUCK");
   EXPECT_EQ(link(sa), find(file_kind::name, "E100"));
   EXPECT_NE(link(lg), 0);
-  EXPECT_EQ(task.cur_prompt, prompt(cs));
+  // "CS" shows only its first line on this screen: the cursor goes to the next line's quantity.
+  EXPECT_EQ(task.cur_prompt, prompt(qo));
   EXPECT_EQ(task.cur_line, 2);
   EXPECT_TRUE(has_flag(task, goto_prompt));
 }
@@ -426,6 +428,35 @@ TEST_F(SeedCopyLines, SeveralMarkedDocumentsComeInOneAfterTheOther) {
   EXPECT_EQ(link(cs, corn_line), order("7200"));
   EXPECT_EQ(text(in, 3), "");
   EXPECT_EQ(task.cur_line, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A copy (or a sort) may put a PLS line below one without a PLS mark: filing still stores it in
+// PLS pounds and prices per pound, and loading shows it in units again.
+TEST_F(SeedCopyLines, APlsLineBelowAnUnmarkedOneIsFiledInPounds) {
+  customer(c100);
+  dbselect::script_pick({dbselect::pick_kind::mark, 0, "CT-100"});
+  dbselect::script_pick({dbselect::pick_kind::mark, 0, "7000"});
+  dbselect::script_pick({dbselect::pick_kind::done});
+  type("*");
+  int pls_line = 0;
+  for (int line = 1; line <= 3; ++line) {
+    if (!text(pl, line).empty() && text(ps, line) == "450800") pls_line = line;
+  }
+  ASSERT_GT(pls_line, 1);  // CT-100's unmarked line comes before it
+  ASSERT_TRUE(text(pl, 1).empty());
+  EXPECT_EQ(text(qo, pls_line), "10");
+  int bad_line = 0;
+  const filed_records records = filed_snapshot(task, wb(), db, bad_line);
+  ASSERT_TRUE(records.as_filed);
+  EXPECT_EQ(bad_line, 0);
+  EXPECT_EQ(field::fld_text(records.as_filed.get(), prompt(qo), pls_line), "450.8");
+  EXPECT_EQ(field::fld_text(records.as_filed.get(), prompt(up), pls_line), "8000");
+  EXPECT_EQ(field::fld_text(records.as_filed.get(), prompt(qo), 1), "100");
+  EXPECT_EQ(text(qo, pls_line), "10");  // the screen keeps what it showed
 }
 
 }  // namespace
