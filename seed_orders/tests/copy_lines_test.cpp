@@ -2,6 +2,11 @@
 // list of the customer's open documents with its marks, the line table, the customer checks, the
 // header completion and the limits.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "common/seed_order_records.h"
 #include "platform/acctutil/acctutil.h"
@@ -15,7 +20,11 @@
 #include "seed_orders/copy_lines.h"
 #include "seed_orders/filing.h"
 #include "seed_orders/line_handlers.h"
+#include "platform/dbselect/dbselect.h"
+#include "screen/task/company.h"
 #include "seed_orders/tests/seed_fixture.h"
+#include "tests/support/barrier.h"
+#include "tests/support/processes.h"
 
 namespace {
 
@@ -25,6 +34,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
+using testing::HasSubstr;
 using testing::UnorderedElementsAre;
 
 struct SeedCopyLines : seed_test {
@@ -457,6 +467,107 @@ TEST_F(SeedCopyLines, APlsLineBelowAnUnmarkedOneIsFiledInPounds) {
   EXPECT_EQ(field::fld_text(records.as_filed.get(), prompt(up), pls_line), "8000");
   EXPECT_EQ(field::fld_text(records.as_filed.get(), prompt(qo), 1), "100");
   EXPECT_EQ(text(qo, pls_line), "10");  // the screen keeps what it showed
+}
+
+}  // namespace
+
+namespace {
+
+// Station B refiles CT-100 again and again, each time all of its lines of one version, while
+// station A copies it: A gets all the lines of one version every time, and writes nothing.
+constexpr char refiler_variable[] = "OMBRIX_SEED_REFILER";  // "COMPANY BARRIER STOPFILE"
+constexpr int copied_lines = 3;
+
+std::string version_text(int version) {
+  char text[32];
+  std::snprintf(text, sizeof text, "VERSION %05d", version);
+  return text;
+}
+
+// One version of CT-100: every line the same quantity and description.
+void put_version(buf_block* record, int version) {
+  for (int line = 1; line <= copied_lines; ++line) {
+    field::fld_put(record, so::quantity, line, std::to_string(version + 1));
+    field::fld_put(record, so::description, line, version_text(version));
+  }
+}
+
+TEST_F(SeedCopyLines, OneRefiler) {
+  const char* const given = std::getenv(refiler_variable);
+  if (!given) GTEST_SKIP() << "a station of TwoStationsCopyWhileRefiling";
+  std::istringstream words(given);
+  std::string shared, barrier, stop;
+  words >> shared >> barrier >> stop;
+  ASSERT_TRUE(screen::open_company(shared));
+  db = dbselect::current_database();
+  ASSERT_TRUE(wait_for_release(barrier));
+  const dma source = order("CT-100");
+  ASSERT_NE(source, 0);
+  for (int version = 1; version < 100'000; ++version) {
+    {
+      const unique_buf record(record::rcredl(db, source));
+      ASSERT_TRUE(record);
+      put_version(record.get(), version);
+      ASSERT_EQ(record::rcwrt(db, record.get()), source);
+    }
+    if (version == 1) {
+      std::printf("STARTED\n");
+      std::fflush(stdout);
+    }
+    if (std::filesystem::exists(stop)) break;
+  }
+  std::fflush(stdout);
+}
+
+TEST_F(SeedCopyLines, TwoStationsCopyWhileRefiling) {
+  if (std::getenv(refiler_variable)) GTEST_SKIP();
+  const dma source = order("CT-100");
+  {
+    const unique_buf record(record::rcredl(db, source));
+    put_version(record.get(), 0);
+    for (int line = 1; line <= copied_lines; ++line) {
+      field::fld_put_num(record.get(), so::item, line, soybean);
+    }
+    ASSERT_EQ(record::rcwrt(db, record.get()), source);
+  }
+  const std::string stop = path_of("stop");
+  station_barrier barrier(path_of("barrier"));
+  setenv(refiler_variable, join(company, " ", barrier.path(), " ", stop).c_str(), 1);
+  child_process refiler({"seed_orders_tests", "--gtest_filter=SeedCopyLines.OneRefiler"});
+  unsetenv(refiler_variable);
+  barrier.release();
+  // Its first refiling is done before A copies.
+  std::string said;
+  for (int k = 0; k < 100 && !said.starts_with("STARTED"); ++k) said = refiler.receive();
+  ASSERT_THAT(said, HasSubstr("STARTED"));
+
+  std::set<std::string> versions_seen;
+  for (int copy = 0; copy < 200; ++copy) {
+    record::rcclr(0);
+    customer(c100);
+    type("CT-100");
+    ASSERT_THAT(told(), IsEmpty());
+    const std::string first = text(de, 1);
+    versions_seen.insert(first);
+    for (int line = 1; line <= copied_lines; ++line) {
+      EXPECT_EQ(text(de, line), first) << "copy " << copy << " line " << line;
+      EXPECT_EQ(text(qo, line), std::to_string(std::stoi(first.substr(8)) + 1))
+          << "copy " << copy << " line " << line;
+    }
+    EXPECT_EQ(text(de, copied_lines + 1), "");
+  }
+  write_whole_file(stop, "stop");
+  std::string output;
+  EXPECT_EQ(refiler.finish(&output), 0) << output;
+  // A wrote nothing: no order was filed, and CT-100 holds B's last version whole.
+  EXPECT_EQ(order("7002"), 0);
+  const unique_buf stored(record::rcred(db, source));
+  const std::string last = field::fld_text(stored.get(), so::description, 1);
+  for (int line = 2; line <= copied_lines; ++line) {
+    EXPECT_EQ(field::fld_text(stored.get(), so::description, line), last);
+  }
+  EXPECT_GT(std::stoi(last.substr(8)), 0);
+  EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
 }
 
 }  // namespace
