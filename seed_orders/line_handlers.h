@@ -23,6 +23,10 @@ void unit_of_measure();
 void pls();
 void StoreCurrency();
 void CustContract();
+// What runs the contract screen for `CustContract`'s help (F1): the screen in a child task of the
+// opener, returning when it has closed; tests put their own in (null: the screen again).
+using contract_screen_runner = void (*)(PWS& opener, const char* name);
+void set_contract_screen_runner(contract_screen_runner runner);
 void contract();
 
 // The order's customer taken from a document: the name's link and ID into "NA", its name and
