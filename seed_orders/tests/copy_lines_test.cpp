@@ -571,3 +571,22 @@ TEST_F(SeedCopyLines, TwoStationsCopyWhileRefiling) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SeedCopyLines, TheOrderOnTheScreenIsNotListed) {
+  show_order("7000");
+  told();
+  dbselect::script_pick({dbselect::pick_kind::none});
+  enter(cs, "*", 3);
+  contract();
+  const auto lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 1u);
+  std::vector<std::string> numbers;
+  for (const auto& row : lists[0].rows) {
+    if (row.texts[1] != "\" \"") numbers.push_back(row.texts[1]);
+  }
+  EXPECT_THAT(numbers, UnorderedElementsAre("CT-100[Cnt]", "7200[Bkg]", "Q-7100"));
+}
+
+}  // namespace
