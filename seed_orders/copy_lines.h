@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/buf_block.h"
 #include "common/pws.h"
@@ -33,6 +34,11 @@ int stored_field_of(std::string_view code);
 // passed over when one is given. True when a customer hold refused the copy.
 bool copy_order_lines(PWS& task, work_block& block, dma source_address, buf_block* source,
                       dma item_filter);
+
+// The documents marked in the list copied one after the other; a customer hold that refuses one
+// stops the rest.
+void copy_documents(PWS& task, work_block& block, const std::vector<dma>& documents,
+                    dma item_filter);
 
 // Whether the document's status letters make it a quotation whose expiry date (text 49) is
 // before `today`.

@@ -302,10 +302,16 @@ void contract() {
     }
     return;
   }
-  for (const dma address : chosen) {
-    const unique_buf document(record::rcredf(db, address, file));
+  copy_documents(*task, *block, chosen, item);
+}
+
+void copy_documents(PWS& task, work_block& block, const std::vector<dma>& documents,
+                    dma item_filter) {
+  const int file = order_file(task.dataset);
+  for (const dma address : documents) {
+    const unique_buf document(file > 0 ? record::rcredf(task.dataset, address, file) : nullptr);
     if (!document) continue;
-    if (copy_order_lines(*task, *block, address, document.get(), item)) break;
+    if (copy_order_lines(task, block, address, document.get(), item_filter)) break;
   }
 }
 

@@ -590,3 +590,26 @@ TEST_F(SeedCopyLines, TheOrderOnTheScreenIsNotListed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hold that refuses one of the documents marked stops the ones after it; those before stay.
+TEST_F(SeedCopyLines, AHoldRefusalStopsTheDocumentsAfterIt) {
+  settings("", "RIGHT 4,27 = 1FB\n");  // without the right to pass a hold
+  start();
+  told();
+  const dma free_one = make("FREE-1", 0, "", {{{so::quantity, "1"}, {so::description, "FREE"}}});
+  const dma held = make("HELD-3", c300, "", {{{so::quantity, "2"}, {so::description, "HELD"}}});
+  const dma after = make("AFTER-1", 0, "", {{{so::quantity, "3"}, {so::description, "AFTER"}}});
+  task.cur_prompt = prompt(cs);
+  task.cur_line = 1;
+  copy_documents(task, wb(), {free_one, held, after}, 0);
+  EXPECT_THAT(told(), Contains("1000004 Customer has a hold on all activity.\nYou are not "
+                               "authorized to proceed."));
+  EXPECT_EQ(text(de, 1), "FREE");
+  EXPECT_EQ(text(de, 2), "");  // neither the held document's line nor the one after it
+  EXPECT_EQ(text(na), "");
+  EXPECT_EQ(wb().name_error_prompt, 1);
+}
+
+}  // namespace
