@@ -83,6 +83,13 @@ demo: configure
 	  --screen ZR --script tools/demo/seed_quantities.script
 	$(BIN)/dbtool show build/$(PRESET)/demo-seed-lines/COMPANY.DB ZR 7002
 	$(BIN)/dbtool verify build/$(PRESET)/demo-seed-lines/COMPANY.DB
+	rm -rf build/$(PRESET)/demo-seed-copy
+	$(BIN)/mkcompany --demo --seed --copy-sources build/$(PRESET)/demo-seed-copy
+	OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-seed-copy \
+	  --screen ZR --script tools/demo/seed_copy.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-seed-copy/COMPANY.DB ZR 7002
+	$(BIN)/dbtool show build/$(PRESET)/demo-seed-copy/COMPANY.DB ZR CT-100
+	$(BIN)/dbtool verify build/$(PRESET)/demo-seed-copy/COMPANY.DB
 	$(BIN)/ombrix --company demo --script tools/demo/main_menu.script
 	$(BIN)/ombrix --company demo --script tools/demo/contact.script
 	$(BIN)/ombrix --company demo --screen KEYDEMO --script tools/demo/resize.script

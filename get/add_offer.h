@@ -1,6 +1,7 @@
 // The add offer's maintenance screen, shared by the name and account look-ups.
 #pragma once
 
+#include "common/export.h"
 #include "common/record_layout.h"
 
 struct PWS;
@@ -15,7 +16,7 @@ namespace get {
 dma run_add_screen(PWS& opener, const char* name);
 
 // Runs the screen of that name in a child task of the opener, and returns when it has closed.
-void run_in_child(PWS& opener, const char* name);
+OMBRIX_EXPORT void run_in_child(PWS& opener, const char* name);
 
 // The same with the task marked as adding a record while the screen runs (`adding_record`), its
 // value-changed mark cleared, and its data marked changed afterwards.

@@ -1,6 +1,7 @@
 // The snapshot a pass files: the screen's data record as the stored order keeps it. A PLS line
 // shows units of its lot on the screen and is stored in PLS pounds and prices per PLS pound; with
 // several currencies the order is stored in the home currency. The screen keeps what was typed.
+#include <algorithm>
 #include <string>
 
 #include "common/seed_order_records.h"
@@ -67,8 +68,11 @@ filed_records filed_snapshot(PWS& task, const work_block& block, int db, int& ba
   records.as_typed = copy_of_screen();
   if (!records.as_typed) return records;
   bool converted = false, ok = true;
-  for (int line = 1; line <= seed_order::max_lines && ok; ++line) {
-    if (slot_text(block, pl, line).empty()) break;
+  // A line without a mark is passed over, not the end: a sort or a copy may put a PLS line after
+  // one that has none.
+  const int marked_lines = prompt_of(block, pl) ? field::fld_count(0, prompt_of(block, pl)) : 0;
+  for (int line = 1; line <= std::min(marked_lines, seed_order::max_lines) && ok; ++line) {
+    if (slot_text(block, pl, line).empty()) continue;
     const auto factor = factor_of_line(block, line);
     if (factor && *factor == 0) continue;
     converted = true;

@@ -58,6 +58,7 @@ const module_handler entries[] = {
     {22, "flag", flag},
     {23, "did_it_change", did_it_change},
     {24, "show_inv", show_inv},
+    {27, "contract", contract},
     {28, "pls", pls},
     {30, "CustContract", CustContract},
     {35, "ResortVariety", ResortVariety},

@@ -4,6 +4,7 @@
 // contract's variety, and the order the contract's customer when it has none, its terms and
 // salesman. Nothing is written to the database.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "common/pick_list.h"
 #include "common/seed_order_records.h"
 #include "common/task_flags.h"
+#include "get/add_offer.h"
 #include "get/name_lookup.h"
 #include "platform/basecore/object_table.h"
 #include "platform/dbselect/pick_list.h"
@@ -151,28 +153,6 @@ dma find_contract(int db, std::string_view number) {
 
 void untie(const work_block& block, int line) { put_slot_link(block, cc, 0, line); }
 
-// The order's customer from the contract: its name and address into the header.
-void take_customer(const work_block& block, int db, dma name) {
-  const int names = gbl().file_tables[db].of(file_kind::name).file_number;
-  const unique_buf found = read_in(db, name, names);
-  put_slot_link(block, na, name);
-  put_slot(block, na, text_at(found.get(), get::name_field::id));
-  const std::string address = text_at(found.get(), get::name_field::name) + ", " +
-                              text_at(found.get(), get::name_field::address) + ", " +
-                              text_at(found.get(), get::name_field::city) + " " +
-                              text_at(found.get(), get::name_field::state) + " " +
-                              text_at(found.get(), get::name_field::zip);
-  put_slot(block, address_line, address.substr(0, text_limit));
-}
-
-void refuse_customer(PWS& task, work_block& block) {
-  set_flag(task, goto_prompt);
-  put_slot(block, na, "");
-  put_slot_link(block, na, 0);
-  put_slot(block, address_line, "");
-  block.name_error_prompt = 1;
-}
-
 // The variety of the contract into a line without an item: number, description, unit and, when
 // the line has no account, the item's sales account (the customer's when it has none).
 void take_variety(work_block& block, int db, dma variety, int line) {
@@ -196,13 +176,69 @@ void take_variety(work_block& block, int db, dma variety, int line) {
   block.inventory_error_prompt = 0;
 }
 
+constexpr uint16_t help_key = 311, help_exit = 33;
+constexpr int64_t help_screen_running = 4;
+constexpr char contract_screen[] = "SALES CONTRACT";
+
+std::atomic<contract_screen_runner> screen_runner{get::run_in_child};
+
+// The contract screen as a help screen; the contract it hands back becomes the prompt's, its
+// number as the text, its address as the number value.
+void run_contract_help(PWS& task) {
+  task.handover_record = 0;
+  gbl().lookup_code = help_screen_running;
+  const bool skips = has_flag(task, navigation_skips);
+  screen_runner.load()(task, contract_screen);
+  if (skips) set_flag(task, navigation_skips);
+  const dma chosen = task.handover_record;
+  if (chosen) {
+    const std::string number(
+        text::text_trim(std::string_view(task.entry_arg, strnlen(task.entry_arg, sizeof task.entry_arg))));
+    field::fld_put(0, task.cur_prompt, task.cur_line, number);
+    field::fld_put_num(0, task.cur_prompt, task.cur_line, static_cast<int64_t>(chosen));
+    set_flag(task, value_changed);
+    task.handover_record = 0;
+    gbl().lookup_result.store(0);
+  }
+  gbl().lookup_code = 0;
+}
+
 }  // namespace
+
+void take_order_customer(const work_block& block, int db, dma name) {
+  const int names = gbl().file_tables[db].of(file_kind::name).file_number;
+  const unique_buf found = read_in(db, name, names);
+  put_slot_link(block, na, name);
+  put_slot(block, na, text_at(found.get(), get::name_field::id));
+  const std::string address = text_at(found.get(), get::name_field::name) + ", " +
+                              text_at(found.get(), get::name_field::address) + ", " +
+                              text_at(found.get(), get::name_field::city) + " " +
+                              text_at(found.get(), get::name_field::state) + " " +
+                              text_at(found.get(), get::name_field::zip);
+  put_slot(block, address_line, address.substr(0, text_limit));
+}
+
+void refuse_order_customer(PWS& task, work_block& block) {
+  set_flag(task, goto_prompt);
+  put_slot(block, na, "");
+  put_slot_link(block, na, 0);
+  put_slot(block, address_line, "");
+  block.name_error_prompt = 1;
+}
+
+void set_contract_screen_runner(contract_screen_runner runner) {
+  screen_runner = runner ? runner : get::run_in_child;
+}
 
 void CustContract() {
   const auto [task, block] = context();
   if (!block) return;
   const int db = task->dataset;
   const int line = task->cur_line;
+  if (task->last_key == help_key || task->exit_code == help_exit) {
+    run_contract_help(*task);
+    return;
+  }
   if (task->exit_code == list_exit && task->last_key == list_key) {
     task->exit_code = chosen_exit;
     const size_t end = strnlen(task->input_text, sizeof task->input_text);
@@ -257,11 +293,11 @@ void CustContract() {
     hold_check = standing && standing->customer;
   }
   if (hold_check && standing->on_hold && !customer_hold_passed(*task, *block)) {
-    refuse_customer(*task, *block);
+    refuse_order_customer(*task, *block);
     return;
   }
   if (!order_customer && standing) {
-    take_customer(*block, db, owner);
+    take_order_customer(*block, db, owner);
     block->name_error_prompt = 0;
   }
 

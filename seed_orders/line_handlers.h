@@ -23,6 +23,17 @@ void unit_of_measure();
 void pls();
 void StoreCurrency();
 void CustContract();
+// What runs the contract screen for `CustContract`'s help (F1): the screen in a child task of the
+// opener, returning when it has closed; tests put their own in (null: the screen again).
+using contract_screen_runner = void (*)(PWS& opener, const char* name);
+void set_contract_screen_runner(contract_screen_runner runner);
+void contract();
+
+// The order's customer taken from a document: the name's link and ID into "NA", its name and
+// address into "#".
+void take_order_customer(const work_block& block, int db, dma name);
+// A customer refused: the cursor stays, "NA" and "#" are emptied and the name is to be entered.
+void refuse_order_customer(PWS& task, work_block& block);
 
 // The check-mark picture of a line priced per pound of pure live seed, in "PL".
 inline constexpr std::string_view pls_checkmark = "{{b=checkmark,w.16,d.08}}";

@@ -230,6 +230,14 @@ void ResortVariety() {
       field::fld_put(field::screen_data, codes, k, continued_lot);
     }
   }
+  repaint_prompts(*task, prompts);
+}
+
+void repaint_prompts(const PWS& task, const std::vector<uint16_t>& prompts) {
+  if (task.window_dc == dc_handle::none) return;
+  for (const uint16_t p : prompts) {
+    if (p) screen::prompt(repaint_column_flags, p);
+  }
 }
 
 void SortLines() {

@@ -1,5 +1,6 @@
 // `load_order`: a stored seed order on the screen, read only, or locked for the task in change
 // mode.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -319,37 +320,10 @@ void put_line_accounts(work_block& block, buf_block* order) {
 // line whose figures are no numbers is shown as stored, and told of once with its order and line.
 void show_pls_lines(work_block& block, buf_block* order) {
   std::string damaged;
-  for (int line = 1; line <= max_lines; ++line) {
-    const std::string mark = slot_text(block, pl, line);
-    if (mark.empty()) break;
-    const auto first = static_cast<uint8_t>(mark[0]);
-    if (first >= 0x80) continue;
-    if (mark[0] != '.') {
-      const std::string factor_text = slot_text(block, ps, line);
-      const auto factor = sales::whole_of(factor_text);
-      const auto quantity = sales::quantity_of(slot_text(block, qo, line), 0);
-      const auto contracted = sales::quantity_of(slot_text(block, oq, line), 0);
-      const auto price = sales::whole_of(slot_text(block, up, line));
-      const auto cost = sales::whole_of(slot_text(block, uc, line));
-      const bool has_lot = slot_link(block, in, line, 1) != 0;
-      if (!factor || !quantity || !contracted || !price || !cost) {
-        if (damaged.empty()) damaged = text::join("line ", line);
-        continue;
-      }
-      if (*factor / one != 0 && has_lot) {
-        int64_t q = *quantity, oq_value = *contracted, p = *price, c = *cost;
-        if (!glnget::convert_weight_pair(*factor, q, oq_value, p, c)) {
-          if (damaged.empty()) damaged = text::join("line ", line);
-          continue;
-        }
-        char buffer[32];
-        if (q) put_slot(block, qo, sales::quantity_text(q, buffer), line);
-        if (oq_value) put_slot(block, oq, sales::quantity_text(oq_value, buffer), line);
-        if (p) put_slot(block, up, std::to_string(p), line);
-        if (c) put_slot(block, uc, std::to_string(c), line);
-      }
-    }
-    put_slot(block, pl, check_mark, line);
+  // A line without a mark is passed over: a PLS line may follow one that has none.
+  const int marked_lines = prompt_of(block, pl) ? field::fld_count(0, prompt_of(block, pl)) : 0;
+  for (int line = 1; line <= std::min(marked_lines, max_lines); ++line) {
+    if (!show_pls_line(block, line) && damaged.empty()) damaged = text::join("line ", line);
   }
   if (!damaged.empty()) {
     error::msg_show(msg_flags::internal,
@@ -359,6 +333,32 @@ void show_pls_lines(work_block& block, buf_block* order) {
 }
 
 }  // namespace
+
+bool show_pls_line(const work_block& block, int line) {
+  const std::string mark = slot_text(block, pl, line);
+  if (mark.empty()) return true;
+  if (static_cast<uint8_t>(mark[0]) >= 0x80) return true;
+  if (mark[0] != '.') {
+    const auto factor = sales::whole_of(slot_text(block, ps, line));
+    const auto quantity = sales::quantity_of(slot_text(block, qo, line), 0);
+    const auto contracted = sales::quantity_of(slot_text(block, oq, line), 0);
+    const auto price = sales::whole_of(slot_text(block, up, line));
+    const auto cost = sales::whole_of(slot_text(block, uc, line));
+    const bool has_lot = slot_link(block, in, line, 1) != 0;
+    if (!factor || !quantity || !contracted || !price || !cost) return false;
+    if (*factor / one != 0 && has_lot) {
+      int64_t q = *quantity, oq_value = *contracted, p = *price, c = *cost;
+      if (!glnget::convert_weight_pair(*factor, q, oq_value, p, c)) return false;
+      char buffer[32];
+      if (q) put_slot(block, qo, sales::quantity_text(q, buffer), line);
+      if (oq_value) put_slot(block, oq, sales::quantity_text(oq_value, buffer), line);
+      if (p) put_slot(block, up, std::to_string(p), line);
+      if (c) put_slot(block, uc, std::to_string(c), line);
+    }
+  }
+  put_slot(block, pl, check_mark, line);
+  return true;
+}
 
 void load_order(PWS& task, int db) {
   work_block* const found = block_of(task);

@@ -50,6 +50,10 @@ void new_order(PWS& task, int db);
 // Reads the stored order at `order_address` and shows it: locked for the task while
 // `order_changed` is set (and the user may change it), else only read.
 void load_order(PWS& task, int db);
+// A line as stored shown on the screen: a PLS line's pounds and prices per pound (as the stored
+// order keeps them) made units of its lot, and its mark the check mark. False, the line left as
+// it was, when a figure is no number or does not fit.
+bool show_pls_line(const work_block& block, int line);
 
 // The browse of `next`, `previous` and `group`: 'N', 'P' or 'G'.
 void browse_orders(PWS& task, int db, char direction);

@@ -338,6 +338,35 @@ void demo_log() {
 
 // F10 on a help screen chooses the record it shows: the screen ends, and its end hands that
 // record back. Anywhere else the key does nothing here.
+// The seed edition's help screen of sales contracts ("SALES CONTRACT"): at its start the
+// contract that the opener hands over, its number in "ID" and its terms in "NM"; at its end the
+// contract whose number "ID" holds goes back, that number in the opener's `entry_arg`.
+constexpr int contract_number = 1, contract_terms = 17;
+
+void load_contract() {
+  PWS* const task = find_pws();
+  if (!task || !help_running()) return;
+  const int db = dbselect::current_database();
+  const int file = gbl().file_tables[db].of(file_kind::sales_contract).file_number;
+  const dma shown = opener_of(*task).handover_record;
+  const unique_buf contract(shown && file ? record::rcredf(db, shown, file) : nullptr);
+  if (!contract) return;
+  if (const uint16_t id = screen::pmtlbl("ID"))
+    field::fld_put(0, id, 1, field::fld_text(contract.get(), contract_number, 1));
+  if (const uint16_t nm = screen::pmtlbl("NM"))
+    field::fld_put(0, nm, 1, field::fld_text(contract.get(), contract_terms, 1));
+}
+
+void file_contract() {
+  PWS* const task = find_pws();
+  if (!task || !help_running()) return;
+  hand_back(*task, file_kind::sales_contract);
+  PWS& opener = opener_of(*task);
+  const std::string number =
+      opener.handover_record ? text::text_upper(text::text_trim(prompt_text("ID"))) : std::string();
+  std::snprintf(opener.entry_arg, sizeof opener.entry_arg, "%s", number.c_str());
+}
+
 void choose_record() {
   if (help_running()) screen::popscreen();
 }
@@ -446,6 +475,8 @@ const module_handler entries[] = {
     {29, "print_receipt", print_receipt},
     {30, "statement_start", statement_start},
     {31, "print_statement", print_statement},
+    {60, "load_contract", load_contract},
+    {61, "file_contract", file_contract},
 };
 
 }  // namespace

@@ -97,4 +97,43 @@ TEST_F(SeedRuns, QuantitiesUnitsAndDiscountsTypedByAClerkAreFiled) {
   }
 }
 
+TEST_F(SeedRuns, LinesAreCopiedFromTheCustomersOpenDocumentsAndFiled) {
+  company = path_of("demo-seed-copy");
+  ASSERT_EQ(run_program({"mkcompany", "--demo", "--seed", "--copy-sources", company}).status, 0);
+  const program_result result = run("LARSEN", "seed_copy.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const std::string& line :
+       {"list  | Order | Quantity | Description | Price\n"s,
+        "| CT-100[Cnt] | 100.0000 | SOYBEAN PRAIRIE 2950 |   40.5000\n"s,
+        "| 7200[Bkg] | 6.0000 | HYBRID X8120 |  215.0000\n"s, "| Q-7100 | 15.0000 |"s,
+        "  marked 3\n"s, "list Contract | Customer | Date | Variety\n"s,
+        "  1: SC-100 | Miller Family Farms | 01102026 |"s, "  9 ON 1 = 7002\n"s,
+        "  64 CS 1 = CT-100\n"s, "  72 IN 2 = SB-2950.L601\n"s, "  68 QO 2 = 10\n"s,
+        "  83 UP 2 = 360640\n"s, "  61 LC 2 = +\n"s, "  56 CC 1 = SC-100\n"s,
+        "  23 TE 1 = NET 30\n"s, "run: 1 screens, 0 workers, 0 failures\n"s}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  EXPECT_THAT(result.output, Not(HasSubstr("7098")));
+  EXPECT_THAT(result.output, Not(HasSubstr("SC-101")));
+  EXPECT_TRUE(std::filesystem::exists(join(company, "/ZR-copied.png")));
+
+  // The order keeps each line's source and the line's contract; CT-100 gave its 100 units and
+  // names the order.
+  const std::string database = join(company, "/COMPANY.DB");
+  const program_result filed = run_program({"dbtool", "show", database, "ZR", "7002"});
+  const program_result source = run_program({"dbtool", "show", database, "ZR", "CT-100"});
+  const program_result contract = run_program({"dbtool", "show", database, "CONTRACT", "SC-100"});
+  ASSERT_EQ(filed.status, 0) << filed.output;
+  const auto address_of = [](const std::string& shown) {
+    const size_t at = shown.find(" at ");
+    return at == std::string::npos ? std::string() : shown.substr(at + 4, shown.find('\n') - at - 4);
+  };
+  EXPECT_THAT(filed.output, HasSubstr("number 15.1 = " + address_of(source.output) + "\n"));
+  EXPECT_THAT(filed.output, HasSubstr("number 18.1 = " + address_of(contract.output) + "\n"));
+  EXPECT_THAT(filed.output, HasSubstr("text 9.2 = 450.8\n"));  // the PLS line in pounds
+  EXPECT_THAT(source.output, HasSubstr("text 9.1 = 0\n"));
+  EXPECT_THAT(source.output, HasSubstr("number 13.1 = " + address_of(filed.output) + "\n"));
+  EXPECT_EQ(run_program({"dbtool", "verify", database}).status, 0);
+}
+
 }  // namespace

@@ -1,9 +1,17 @@
 // A line tied to a sales contract: a typed number, the list of the customer's open contracts, the
 // contract of another customer, a line of another variety, and what an empty line takes from it.
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "common/seed_order_records.h"
+#include "platform/basecore/dispatcher.h"
+#include "platform/index/index.h"
+#include "screen/prompt/prompt_api.h"
+#include "screen/task/work_space.h"
 #include "record/dictionary.h"
+#include "record/indexes.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/error/transcript.h"
 #include "seed_orders/line_handlers.h"
@@ -208,6 +216,87 @@ TEST_F(SeedLineContract, NoContractListedEmptiesTheLine) {
               ElementsAre("800 Customer has no open contracts for specified variety"));
   EXPECT_EQ(text(cc), "");
   EXPECT_TRUE(has_flag(task, goto_prompt));
+}
+
+}  // namespace
+
+namespace {
+
+// F1 in "CC" runs the contract screen as a help screen; what it hands back is the prompt's.
+dma handed_back = 0;
+std::vector<std::string> screens_run;
+
+TEST_F(SeedLineContract, TheHelpScreensHandBack) {
+  const dma soy_contract = [&] {
+    const int file = record::dadfil(db, sales_contract::file_name);
+    const unique_buf index(indexes::index_open(db, file, sales_contract::number_index));
+    index_key key = key_of("K-SOY");
+    return record::ixexac(db, index.get(), key);
+  }();
+  ASSERT_NE(soy_contract, 0);
+  screens_run.clear();
+  set_contract_screen_runner([](PWS& opener, const char* name) {
+    screens_run.push_back(name);
+    EXPECT_EQ(gbl().lookup_code.load(), 4);
+    EXPECT_EQ(opener.handover_record, 0);
+    opener.handover_record = handed_back;
+    std::snprintf(opener.entry_arg, sizeof opener.entry_arg, "%s", " K-SOY ");
+  });
+  for (const dma back : {soy_contract, dma{0}}) {
+    handed_back = back;
+    enter(cc, "", 1);
+    put_slot(wb(), cc, "OLD", 1);
+    put_slot_link(wb(), cc, 77, 1);
+    task.last_key = 311;
+    CustContract();
+    EXPECT_EQ(text(cc), back ? "K-SOY" : "OLD");
+    EXPECT_EQ(link(cc), back ? static_cast<int64_t>(soy_contract) : 77);
+    EXPECT_EQ(task.handover_record, 0);
+    EXPECT_EQ(gbl().lookup_code.load(), 0);
+  }
+  set_contract_screen_runner(nullptr);
+  EXPECT_EQ(screens_run, (std::vector<std::string>{"SALES CONTRACT", "SALES CONTRACT"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The contract screen itself, run as a help screen: it shows the contract handed over and hands
+// back the one whose number "ID" holds, that number in the opener's entry argument.
+TEST_F(SeedLineContract, TheContractScreenShowsAndHandsBack) {
+  const int file = record::dadfil(db, sales_contract::file_name);
+  const unique_buf index(indexes::index_open(db, file, sales_contract::number_index));
+  index_key soy_key = key_of("K-SOY"), corn_key = key_of("K-CORN");
+  const dma soy_contract = record::ixexac(db, index.get(), soy_key);
+  const dma corn_contract = record::ixexac(db, index.get(), corn_key);
+  ASSERT_NE(soy_contract, 0);
+  ASSERT_NE(corn_contract, 0);
+  PWS& opener = make_opener();
+  opener.handover_record = soy_contract;
+  use_screen_text(read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/seed_screens/SALES CONTRACT.screen")));
+  std::snprintf(task.screen_name, sizeof task.screen_name, "SALES CONTRACT");
+  record::rcclr(task.data_record);
+  build();
+  gbl().lookup_code = 4;
+  ASSERT_EQ(basecore::call_export("sitescreens", "load_contract"), basecore::call_ran);
+  const uint16_t id = screen::pmtlbl("ID"), nm = screen::pmtlbl("NM");
+  EXPECT_EQ(field::fld_text(0, id, 1), "K-SOY");
+  EXPECT_EQ(field::fld_text(0, nm, 1), "NET 30");
+
+  field::fld_put(0, id, 1, "k-corn ");
+  task.exit_code = 0;
+  ASSERT_EQ(basecore::call_export("sitescreens", "file_contract"), basecore::call_ran);
+  EXPECT_EQ(opener.handover_record, corn_contract);
+  EXPECT_STREQ(opener.entry_arg, "K-CORN");
+
+  // Left with Esc it hands back none.
+  task.exit_code = 6;
+  ASSERT_EQ(basecore::call_export("sitescreens", "file_contract"), basecore::call_ran);
+  EXPECT_EQ(opener.handover_record, 0);
+  gbl().lookup_code = 0;
+  task.pws_parent = nullptr;
+  screen::release_pws(&opener);
 }
 
 }  // namespace

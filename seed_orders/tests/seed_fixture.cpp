@@ -17,8 +17,14 @@ std::string seed_screen_file() {
   return read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/seed_screens/ZR.screen"));
 }
 
-seed_test::seed_test() : company(path_of("company")) {
-  EXPECT_EQ(run_program({"mkcompany", "--demo", "--seed", company}).status, 0);
+seed_test::seed_test() : seed_test(std::vector<std::string>{}) {}
+
+seed_test::seed_test(const std::vector<std::string>& company_options)
+    : company(path_of("company")) {
+  std::vector<std::string> command{"mkcompany", "--demo", "--seed"};
+  command.insert(command.end(), company_options.begin(), company_options.end());
+  command.push_back(company);
+  EXPECT_EQ(run_program(command).status, 0);
   gbl().station.seed_edition = true;
   settings("");
   EXPECT_TRUE(screen::open_company(company));

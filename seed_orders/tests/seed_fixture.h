@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/tests/screen_fixture.h"
 #include "seed_orders/handlers.h"
@@ -12,6 +13,8 @@
 
 struct seed_test : screen_test {
   seed_test();
+  // The company made with further options of mkcompany ("--copy-sources").
+  explicit seed_test(const std::vector<std::string>& company_options);
   ~seed_test() override;
 
   // The settings file of the company: the installation's lines, then ANN's section.

@@ -30,6 +30,8 @@ struct company_options {
   std::string supervisor_password;  // empty for none
   bool demo = false;
   bool seed = false;  // the seed edition: its library, its order screen and, with `demo`, its data
+  // With `seed` and `demo`: the documents and sales contracts that a new order copies lines from.
+  bool copy_sources = false;
   bool standard_invoicing = false;  // the invoice screens of the standard build of invoicing
 };
 

@@ -16,6 +16,9 @@ int usage() {
   std::fputs(
       "usage: mkcompany [--demo] [--seed] DIR     make a company in DIR (--seed: of the seed\n"
       "                                           edition)\n"
+      "       mkcompany --demo --seed --copy-sources DIR   the same, with the contract order,\n"
+      "                                           booking, quotations and sales contracts\n"
+      "                                           that a new order copies lines from\n"
       "       mkcompany [--demo] --invoicing standard DIR   the same, with the invoice screens\n"
       "                                           of the standard build of invoicing\n"
       "       mkcompany --screens DIR [SCREENS]   write the built-in screens, or the .screen "
@@ -110,6 +113,8 @@ int main(int argc, char** argv) {
       options.demo = true;
     } else if (argument == "--seed") {
       options.seed = true;
+    } else if (argument == "--copy-sources") {
+      options.copy_sources = true;
     } else if (argument == "--invoicing" && i + 1 < argc &&
                std::string_view(argv[i + 1]) == "standard") {
       options.standard_invoicing = true;

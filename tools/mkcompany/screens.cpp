@@ -60,15 +60,19 @@ void make_standard_invoice_screens(std::vector<screen_text::screen_file>& files,
 }
 
 std::vector<screen_text::screen_file> edition_screens() {
-  // The seed edition's order screen in place of the standard one, and the main menu's entry
-  // "Seed Orders" starting it.
+  // The seed edition's order screen in place of the standard one, its own screens ("SALES
+  // CONTRACT"), and the main menu's entry "Seed Orders" starting the order screen.
   constexpr std::string_view menu_file = "ACCOUNTINGMENU.screen";
   constexpr std::string_view seed_entry = "field 23 \"SCREEN  ) SEEDORDER\"";
   constexpr std::string_view seed_screen_entry = "field 23 \"SCREEN  ) ZR\"";
   std::vector<screen_text::screen_file> files = built_in_screens();
   for (const auto& [name, text] : embedded_seed_screens()) {
     const auto same = std::ranges::find(files, name, &screen_text::screen_file::name);
-    if (same != files.end()) same->text = text;
+    if (same != files.end()) {
+      same->text = text;
+    } else {
+      files.push_back({std::string(name), std::string(text)});  // the edition's own screens
+    }
   }
   const auto menu = std::ranges::find(files, menu_file, &screen_text::screen_file::name);
   if (menu == files.end()) throw std::runtime_error("The main menu's screen is missing.");

@@ -1,7 +1,9 @@
 #include "tools/mkcompany/seed_demo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "common/gbl.h"
 #include "common/index_key.h"
@@ -9,6 +11,8 @@
 #include "platform/basecore/object_table.h"
 #include "platform/field/field.h"
 #include "platform/string/text.h"
+#include "platform/index/index.h"
+#include "record/dictionary.h"
 #include "record/indexes.h"
 #include "record/records.h"
 #include "tools/mkcompany/record_editor.h"
@@ -127,7 +131,70 @@ class seed_demo {
         .write();
   }
 
+ public:
+  // What a new order of C100 copies its lines from: the contract order CT-100 (100 units of
+  // L601, all of them open), the booking 7200 and the quotation 7100, which expires at the end of
+  // 2026, beside the quotation 7098, which expired in June; and C100's sales contracts, SC-100 for
+  // the soybean and the closed SC-101 for the hybrid.
+  void copy_sources() {
+    const dma miller = find(db_, file_kind::name, "C100");
+    const dma larsen = find(db_, file_kind::name, "E100");
+    const dma receivable = find(db_, file_kind::ledger, "1200");
+    const dma sales = find(db_, file_kind::ledger, "4010");
+    const dma soy = find(db_, file_kind::inventory, soybean);
+    const dma hybrid = find(db_, file_kind::inventory, corn);
+    const dma l601 = find_lot("L601"), l602 = find_lot("L602");
+    const auto day = [](const char* date) { return text::text_to_date(date); };
+    record_editor contract_order = order("CT-100", day("01/10/2026"), miller, larsen, receivable);
+    line(contract_order, 1, soy, l601, "100", "405000", "270000", "U", "SOYBEAN PRAIRIE 2950",
+         sales)
+        .text(so::contracted_quantity, "100", 1)
+        .text(so::status, "3C")
+        .text(so::terms, "NET 30");
+    contract_order.write();
+
+    record_editor booking = order("7200", day("02/02/2026"), miller, larsen, receivable);
+    line(booking, 1, hybrid, 0, "6", "2150000", "1600000", "80M", "HYBRID X8120", sales)
+        .text(so::status, std::string(1, so::letter::booking));
+    booking.write();
+
+    record_editor quotation = order("7100", day("02/10/2026"), miller, larsen, receivable);
+    line(quotation, 1, soy, l602, "15", "410000", "270000", "U", "SOYBEAN PRAIRIE 2950", sales)
+        .text(so::status, std::string(1, so::letter::quotation))
+        .text(so::quote_expiry, "12/31/2026");
+    quotation.write();
+
+    record_editor expired = order("7098", day("01/05/2026"), miller, larsen, receivable);
+    line(expired, 1, hybrid, 0, "3", "2200000", "1600000", "80M", "HYBRID X8120", sales)
+        .text(so::status, std::string(1, so::letter::quotation))
+        .text(so::quote_expiry, "06/30/2026");
+    expired.write();
+
+    for (const auto& [number, item, closed] :
+         {std::tuple{"SC-100", soy, false}, std::tuple{"SC-101", hybrid, true}}) {
+      record_editor contract = record_editor::create(db_, sales_contract::file_name);
+      contract.text(sales_contract::number, number)
+          .text(sales_contract::terms, "NET 30")
+          .link(sales_contract::variety, item)
+          .link(sales_contract::customer, miller)
+          .link(sales_contract::salesman, larsen)
+          .header(sales_contract::contract_date, 2, day("01/10/2026"));
+      if (closed) contract.header(sales_contract::flags, 2, sales_contract::closed);
+      contract.write();
+    }
+  }
+
  private:
+  dma find_lot(std::string_view number) const {
+    const int file = record::dadfil(db_, seed_lot::file_name);
+    const unique_buf index(indexes::index_open(db_, file, seed_lot::number_index));
+    index_key key{};
+    std::memcpy(key.data(), number.data(), std::min(number.size(), key.size()));
+    const dma found = index ? record::ixbest(db_, index.get(), key) : 0;
+    require(found != 0);
+    return found;
+  }
+
   dma variety(const char* number, const char* name, const char* description, const char* category,
               const char* unit) {
     constexpr int category_field = 26;  // the item's category, as the look-ups read it
@@ -189,5 +256,7 @@ class seed_demo {
 }  // namespace
 
 void fill_seed_demo(int db) { seed_demo(db).fill(); }
+
+void fill_seed_copy_sources(int db) { seed_demo(db).copy_sources(); }
 
 }  // namespace mkcompany

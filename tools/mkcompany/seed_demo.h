@@ -7,5 +7,9 @@ namespace mkcompany {
 // Fills the seed edition's part of a demo company that `fill_demo_data` filled without the
 // standard orders. Throws on failure.
 void fill_seed_demo(int db);
+// Adds to it what a new order of C100 copies lines from: the contract order CT-100, the booking
+// 7200, the quotations 7100 and 7098 (expired), and C100's sales contracts SC-100 and SC-101
+// (closed). Throws on failure.
+void fill_seed_copy_sources(int db);
 
 }  // namespace mkcompany
