@@ -25,6 +25,7 @@ inline constexpr int64_t database = 2;   // its range covers all the others
 inline constexpr int64_t space = 4;      // free chains, multi-list chains and the high-water mark
 inline constexpr int64_t posting_turn = 6;  // held by a group of writes that are all or nothing
 inline constexpr int64_t signalled = 8;  // a station that waits for it says so in the header
+inline constexpr int64_t turn_queue = 10;  // held by the one group next in line for the turn
 inline constexpr int64_t growth = 20;
 constexpr int64_t one_of_a_kind(int n) { return 100 + 2 * n; }
 constexpr int64_t whole_file(int file) { return 1016 + 8 * file; }  // for the modules' own use

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -122,13 +123,24 @@ void release_turn(int db) {
   rcdunlok(db, lock_key::posting_turn);
 }
 
-// The turn of a group, tried for as long as a group waits for a lock.
+// The turn of a group, tried for as long as a group waits for a lock. A group that finds the turn
+// taken queues for it, and while one is queued nobody else tries the turn: so a station that files
+// group after group gives the turn to the one waiting instead of taking it back at once each time.
 bool take_turn(int db, std::chrono::milliseconds patience) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
+  std::optional<key_lock> queued;
   for (;;) {
-    key_lock turn(db, lock_key::posting_turn, hold_kind::counted, waiting::no);
-    if (turn) return turn.keep(), true;
-    if (turn.result() == lock_refused || std::chrono::steady_clock::now() >= deadline) return false;
+    if (!queued) {
+      queued.emplace(db, lock_key::turn_queue, hold_kind::counted, waiting::no);
+      if (queued->result() == lock_refused) return false;
+      if (!*queued) queued.reset();  // another group is next: it goes first
+    }
+    if (queued) {
+      key_lock turn(db, lock_key::posting_turn, hold_kind::counted, waiting::no);
+      if (turn) return turn.keep(), true;  // the queue is left as this scope ends
+      if (turn.result() == lock_refused) return false;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(retry_pause);
   }
 }

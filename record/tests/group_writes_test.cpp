@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "screen/task/thread_entries.h"
 #include "screen/task/work_space.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/task_thread.h"
 
 namespace {
 
@@ -240,6 +242,26 @@ TEST_F(GroupWrites, TheOpeningUndoesTheGroupOfAStationWhoseSlotIsStillBeingFreed
   EXPECT_FALSE(std::filesystem::exists(images));
   EXPECT_THAT(shown(),
               Contains(AllOf(HasSubstr("Interrupted filing of "), EndsWith("rolled back"))));
+}
+
+// A group that finds another one queued for the turn lets it go first, even with the turn free:
+// so a station filing group after group hands the turn to the one waiting instead of taking it
+// back at once each time.
+TEST_F(GroupWrites, AGroupLetsTheOneQueuedForTheTurnGoFirst) {
+  task_thread queued(task), filing(task);
+  queued.run([&] { ASSERT_EQ(rcdlok(db, lock_key::turn_queue), 1); });
+  std::future<void> filed = filing.start([&] {
+    start_delayed_write();
+    EXPECT_NE(rewrite(kept[0], 1, "alpha-2"), 0);
+    EXPECT_TRUE(end_delayed_write());
+  });
+  EXPECT_EQ(filed.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  EXPECT_EQ(text_of(kept[0]), "alpha") << "the group waits while another is queued";
+  queued.run([&] { EXPECT_TRUE(rcdunlok(db, lock_key::turn_queue)); });
+  filed.get();
+  EXPECT_EQ(text_of(kept[0]), "alpha-2");
+  EXPECT_THAT(shown(), IsEmpty());
+  EXPECT_FALSE(TestLock(db, lock_key::turn_queue, 0)) << "the queue is left with the turn taken";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/keyentry/markup_text.h"
 #include "platform/keyentry/paint_text.h"
 #include "platform/string/text.h"
+#include "screen/graphics/colour_text.h"
 #include "screen/mouse/link_kinds.h"
 #include "screen/mouse/link_marks.h"
 #include "screen/paint/area_geometry.h"
@@ -104,7 +105,7 @@ struct link_colours {
 
 link_colours colours_of(const PWS& pws, uint16_t prompt) {
   if (has_flag(pws, hover_mode)) {
-    return {gbl().named_colours[colour_entry::black], gbl().named_colours[colour_entry::white]};
+    return {screen::named_colour(colour_entry::black), screen::named_colour(colour_entry::white)};
   }
   if (prompt == pws.cur_prompt) {
     return {pws.style_value_hot[text_field], pws.style_value_hot[patch_field]};
@@ -263,14 +264,14 @@ void take_value_colours(PWS& pws) {
 
 // Hover mode after the linked screen: black on white, the arrow cursor.
 void hover_look_back(PWS& pws) {
-  const COLORREF white = gbl().named_colours[colour_entry::white];
+  const COLORREF white = screen::named_colour(colour_entry::white);
   gfx::SetBkColor(pws.draw_dc, white);
   if (!has_flag(pws, keep_cursor)) keyentry::set_cursor(keyentry::cursor_shape::arrow);
   pws.flag_word_3.clear(hover_cleared_3);
   pws.flag_word_3.set(hover_set_3);
   for (display_style* style : {&pws.style_value, &pws.style_value_hot}) {
     (*style)[second_field] = (*style)[third_field] = white;
-    (*style)[text_field] = gbl().named_colours[colour_entry::black];
+    (*style)[text_field] = screen::named_colour(colour_entry::black);
   }
   pws.flag_word_2.set(hover_back_bits_2);
 }

@@ -425,8 +425,9 @@ TEST_F(HotLinks, TheTaskIsAsBeforeOnceTheLinkedScreenCloses) {
 
 TEST_F(HotLinks, InHoverModeTheFollowedRecordIsVisitedAndTheRowsComeBackBlackOnWhite) {
   constexpr uint32_t hover_mode = 0x400000;
-  const COLORREF black = gbl().named_colours[colour_entry::black];
-  const COLORREF white = gbl().named_colours[colour_entry::white];
+  // Entry 1 of the named colours is black, entry 5 white: 0x000000 and 0xFFFFFF.
+  const COLORREF black = 0x000000;
+  const COLORREF white = 0xFFFFFF;
   line_text(1, join("Vendor ,DD=AP,", acme, ",0,4,1{Acme}"));
   visited().visited_count = 0;
   task.value_colours = {1, 2, 3, 4, 5, 6};
