@@ -446,6 +446,7 @@ const module_handler entries[] = {
     {29, "print_receipt", print_receipt},
     {30, "statement_start", statement_start},
     {31, "print_statement", print_statement},
+    {32, "print_acknowledgement", print_acknowledgement},
 };
 
 }  // namespace
