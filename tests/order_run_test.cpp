@@ -9,6 +9,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/string/text.h"
 #include "support/fixtures.h"
+#include "support/pdf_tools.h"
 #include "support/processes.h"
 
 namespace {
@@ -130,6 +131,42 @@ TEST_F(OrderRuns, TheLinesOfAnOrderWithAKitAndTheirTotals) {
   ASSERT_EQ(invoice.status, 0) << invoice.output;
   EXPECT_EQ(values_of(invoice.output, "UP"), values_of(out, "UP"));
   EXPECT_EQ(values_of(invoice.output, "KT"), values_of(out, "KT"));
+}
+
+// The demo's order filed with F11 by LARSEN, whose print setting ("PIM" 86) prints it with its
+// prices through the order report IAT155 (kind "O", form "1"): its PDF names the order, its
+// customer, each line's item, quantity, price and extension.
+TEST_F(OrderRuns, TheFiledOrderIsPrintedWithItsPrices) {
+  const std::string print_dir = join(company, "/print");
+  const std::string script = path_of("order_file.script");
+  write_whole_file(
+      script, text::text_replace(read_whole_file(join(SOURCE_DIR, "/tools/demo/order_file.script")),
+                                 "png demo/", join("png ", company, "/")));
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  setenv("OMBRIX_PRINT_DIR", print_dir.c_str(), 1);
+  // Without --png-dir: the report's screen runs without a window of its own.
+  const program_result result = run_program(
+      {"ombrix", "--company", company, "--screen", "ZR", "--script", script, "--timeout", "30"});
+  unsetenv("OMBRIX_PRINT_DIR");
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("start IAT155 worker 0 parent ZR\n"));
+  EXPECT_THAT(result.output, HasSubstr("run: 2 screens, 1 workers, 0 failures\n"));
+  EXPECT_TRUE(std::filesystem::exists(join(company, "/ZR-filed.png")));
+  std::vector<std::string> pdfs;
+  for (const auto& entry : std::filesystem::directory_iterator(print_dir)) {
+    if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
+  }
+  ASSERT_EQ(pdfs.size(), 1u) << result.output;
+  EXPECT_EQ(pdf_pages(pdfs[0]), 1);
+  const std::string printed = pdf_text(pdfs[0]);
+  EXPECT_THAT(printed, AllOf(HasSubstr("SALES ORDER SO1005"), HasSubstr("Date 03/15/2026"),
+                             HasSubstr("Ship date 03/20/2026"),
+                             testing::ContainsRegex("Customer C100 +Miller Family Farms")))
+      << printed;
+  EXPECT_THAT(printed,
+              testing::ContainsRegex("SOY-220 +Soybean Seed 220 +120 +59\\.0000 +7080\\.00"));
+  EXPECT_THAT(printed,
+              testing::ContainsRegex("CORN-101 +Hybrid Seed Corn 101 +10 +245\\.0000 +2450\\.00"));
 }
 
 }  // namespace
