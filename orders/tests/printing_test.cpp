@@ -1,41 +1,19 @@
 // The reports a filed order is printed by: the user's setting "PIM" chooses them, each is started
 // as a child of the order screen and driven with its keys, one after the other.
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "common/gbl.h"
 #include "orders/filing.h"
 #include "orders/tests/order_fixture.h"
-#include "platform/keyentry/get_key.h"
-#include "platform/keyentry/key_queue.h"
-#include "platform/string/text.h"
 #include "sales/print_drive.h"
-#include "screen/task/work_space.h"
+#include "tests/support/report_children.h"
 #include "tests/support/test_clock.h"
 
 namespace {
 
 using namespace orders;
 
-// A report started by the filing: a child task whose queue a thread of its own empties, as its
-// screen would, keeping what it took; the accept key closes its window.
-struct report_child {
-  std::string name;
-  int16_t running = 0;
-  std::string handover;
-  PWS* child = nullptr;
-  std::vector<std::string> taken;
-  std::mutex lock;
-  std::atomic<bool> stop{false};
-  std::thread reader;
-};
-
-struct OrderPrinting : order_test {
+struct OrderPrinting : order_test, report_children {
   OrderPrinting() {
     current = this;
     sales::set_report_starter(&OrderPrinting::start_child);
@@ -44,49 +22,10 @@ struct OrderPrinting : order_test {
   }
   ~OrderPrinting() override {
     sales::set_report_starter(nullptr);
-    for (auto& report : reports) {
-      report->stop = true;
-      if (report->reader.joinable()) report->reader.join();
-      screen::release_pws(report->child);
-    }
     current = nullptr;
   }
 
-  static int start_child(std::string_view name) {
-    OrderPrinting& self = *current;
-    PWS* const parent = find_pws();
-    auto report = std::make_unique<report_child>();
-    report->name = std::string(name);
-    report->running = parent->report_running;
-    report->handover = parent->handover_text;
-    report->child = screen::CreatePWS(parent);
-    screen::PutPWS(parent);
-    if (self.never_starts) {
-      self.reports.push_back(std::move(report));
-      return 1;
-    }
-    std::snprintf(report->child->screen_name, sizeof report->child->screen_name, "%s",
-                  text::text_upper(name).c_str());
-    report->child->host_window = report_window;
-    parent->pws_child = report->child;
-    if (self.asks_confirmation) report->child->flag_word_8.set(0x400000);
-    report_child* const r = report.get();
-    r->reader = std::thread([r] {
-      while (!r->stop) {
-        if (const auto input = keyentry::take_queued_input(*r->child)) {
-          const std::scoped_lock guard(r->lock);
-          r->taken.push_back(input->text.empty() ? std::to_string(input->number) : input->text);
-          if (input->text.empty() && input->number == sales::accept_key) {
-            r->child->host_window = window_handle::none;
-          }
-        } else {
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-      }
-    });
-    self.reports.push_back(std::move(report));
-    return 1;
-  }
+  static int start_child(std::string_view name) { return current->begin_report(name); }
 
   // A new order for C100 typed and filed under the setting "PIM" = `options`.
   void file_new(std::string_view options) {
@@ -99,24 +38,9 @@ struct OrderPrinting : order_test {
     orders::file();
   }
 
-  // Each report since `from` as "NAME running HANDOVER: the keys and texts it took".
-  texts reports_since(size_t from) {
-    texts seen;
-    for (size_t k = from; k < reports.size(); ++k) {
-      report_child& r = *reports[k];
-      const std::scoped_lock guard(r.lock);
-      std::string keys;
-      for (const std::string& each : r.taken) keys += (keys.empty() ? "" : " ") + each;
-      seen.push_back(join(r.name, " ", r.running, " ", r.handover, ":", keys));
-    }
-    return seen;
-  }
+  texts reports_since(size_t from) { return since(from); }
 
-  static constexpr window_handle report_window{9};
   static inline OrderPrinting* current = nullptr;
-  std::vector<std::unique_ptr<report_child>> reports;
-  bool asks_confirmation = true;
-  bool never_starts = false;
 };
 
 TEST_F(OrderPrinting, ThePimCharactersChooseTheReportsTheirOrderAndTheirKeys) {
