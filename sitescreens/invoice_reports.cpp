@@ -260,9 +260,9 @@ std::vector<std::string> acknowledgement_lines(int db, std::string_view number) 
   if (exempt) request.tax_rate = 0;
   const sales::document_total total = sales::document_totals(request);
   lines.push_back("");
-  lines.push_back(text::join(padded("Subtotal", 72), right(money(total.lines), 12)));
-  lines.push_back(text::join(padded("Tax", 72), right(money(total.tax), 12)));
-  lines.push_back(text::join(padded("Total", 72), right(money(total.grand), 12)));
+  lines.push_back(text::join(padded("Subtotal", 60), right(money(total.lines), 12)));
+  lines.push_back(text::join(padded("Tax", 60), right(money(total.tax), 12)));
+  lines.push_back(text::join(padded("Total", 60), right(money(total.grand), 12)));
   return lines;
 }
 
