@@ -148,6 +148,26 @@ TEST_F(OrderFiling, AUsedNumberIsReassignedAndTold) {
   EXPECT_EQ(counter(), "SO1005");  // below the counter: it stays
 }
 
+// A number as long as the number index's key (20 characters) is looked up whole and raised whole.
+TEST_F(OrderFiling, ANumberAtTheKeyLengthIsReassignedWhole) {
+  const std::string longest = "SO100000000000000001";
+  ASSERT_EQ(longest.size(), so::number_key_text);
+  for (const char* told : {"",
+                           "2000000 Document number SO100000000000000001 has been used.\r"
+                           "Assigning SO100000000000000002 instead."}) {
+    put_slot(wb(), dt, "03/15/2026");
+    enter(nm, "C100");
+    orders::name();
+    put_slot(wb(), sd, "03/20/2026");
+    put_slot(wb(), zr, longest);
+    type_line("SOY-220", "1", 1);
+    orders::file();
+    EXPECT_EQ(messages(), *told ? texts{told} : texts{});
+  }
+  EXPECT_NE(order("SO100000000000000001"), 0);
+  EXPECT_NE(order("SO100000000000000002"), 0);
+}
+
 TEST_F(OrderFiling, TheCounterMovesOnlyWithinReach) {
   struct step {
     std::string typed;
