@@ -265,8 +265,9 @@ TEST_F(InvoiceVoids, TwoStationsFilingTwentyAndTenOfOneOrderAtOnceCloseIt) {
 }
 
 // Two stations pull SO1001 at one time and each ships the whole of it: the 30 CORN-101 and the
-// 10 SOY-220 leave the stock once. The station that files second finds nothing left on the order
-// under its lock, is told so line by line, and its invoice ships 0 and charges nothing.
+// 10 SOY-220 leave the stock once. The station that files second either pulled the order before
+// the first filed, finds nothing left on it under its lock, is told so line by line and ships 0;
+// or it pulls it after, and is told that the order has been completed.
 TEST_F(InvoiceVoids, TwoStationsEachShippingTheWholeOrderAtOnceDeliverItOnce) {
   const int64_t corn_before = item_on_hand(), soy_before = item_on_hand("SOY-220");
   const std::string go = path_of("go");
@@ -279,15 +280,19 @@ TEST_F(InvoiceVoids, TwoStationsEachShippingTheWholeOrderAtOnceDeliverItOnce) {
       "Another station has delivered part of this order: line 1 ships 0";
   constexpr const char* line_2_cut =
       "Another station has delivered part of this order: line 2 ships 0";
-  int told = 0;
+  constexpr const char* completed = "This sales order has been completed";
+  int told = 0, cut = 0;
   for (const std::string& output : outputs) {
     EXPECT_THAT(output, HasSubstr("start IAT115 worker 0 parent ZB\n")) << "filed and printed";
     EXPECT_THAT(other_failures(output, {customer_box, "has been used.\\x0DAssigning 1005 instead.",
-                                        line_1_cut, line_2_cut}),
+                                        line_1_cut, line_2_cut, completed}),
                 IsEmpty())
         << output;
     if (output.find(line_1_cut) != std::string::npos) {
       EXPECT_THAT(output, HasSubstr(line_2_cut));
+      ++told;
+      ++cut;
+    } else if (output.find(completed) != std::string::npos) {
       ++told;
     }
   }
@@ -299,12 +304,16 @@ TEST_F(InvoiceVoids, TwoStationsEachShippingTheWholeOrderAtOnceDeliverItOnce) {
   EXPECT_EQ(lot_on_hand(), "900000") << "120 less 30, once";
   EXPECT_EQ(item_on_hand(), corn_before - 300'000) << both;
   EXPECT_EQ(item_on_hand("SOY-220"), soy_before - 100'000) << both;
-  // One invoice ships the order, the other nothing; both balance.
+  // One invoice ships the order; the other, when it was cut, ships 0 of each line. Both balance.
   const std::string first = show("ZB", "1004"), second = show("ZB", "1005");
-  const bool first_shipped = first.find("text 6.1 = 30\n") != std::string::npos;
-  EXPECT_THAT(first_shipped ? first : second, HasSubstr("text 6.2 = 10\n"));
-  EXPECT_THAT(first_shipped ? second : first,
-              AllOf(HasSubstr("text 6.1 = 0\n"), HasSubstr("text 6.2 = 0\n")));
+  const bool first_shipped = first.find("text 6.2 = 10\n") != std::string::npos;
+  EXPECT_THAT(first_shipped ? first : second,
+              AllOf(HasSubstr("text 6.1 = 30\n"), HasSubstr("text 6.2 = 10\n")));
+  EXPECT_THAT(first_shipped ? second : first, Not(HasSubstr("text 6.2 = 10\n")));
+  if (cut) {
+    EXPECT_THAT(first_shipped ? second : first,
+                AllOf(HasSubstr("text 6.1 = 0\n"), HasSubstr("text 6.2 = 0\n")));
+  }
   for (const char* invoice : {"1004", "1005"}) {
     EXPECT_THAT(run_program({"dbtool", "books", database, "ZB", invoice}).output,
                 HasSubstr("sum 0.00"))
