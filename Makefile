@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines bench-order-lines bench-processing \
+  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines bench-order-lines bench-order-filing bench-processing \
   configure
 
 demo: configure
@@ -173,12 +173,16 @@ demo: configure
 	  --png-dir demo
 	$(BIN)/dbtool show demo/COMPANY.DB INVENTORY SOY-220 | tee build/$(PRESET)/quote-soy-after.txt
 	cmp build/$(PRESET)/quote-soy-before.txt build/$(PRESET)/quote-soy-after.txt
-	rm -rf build/$(PRESET)/demo-order && cp -r demo build/$(PRESET)/demo-order
-	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-order --screen ZR \
-	  --script tools/demo/order_file.script --png-dir demo
+	rm -rf build/$(PRESET)/demo-order && cp -r demo build/$(PRESET)/demo-order \
+	  && rm -rf build/$(PRESET)/demo-order/print
+	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-order/print $(BIN)/ombrix \
+	  --company build/$(PRESET)/demo-order --screen ZR --script tools/demo/order_file.script
 	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB ZR SO1005
 	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORY SOY-220
 	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORYAUX L2401
+	pdf="$$(ls build/$(PRESET)/demo-order/print/*.pdf)"; echo "$$pdf"; \
+	  pdfinfo "$$pdf" | grep Pages; pdftotext -layout "$$pdf" - | grep -q "SALES ORDER SO1005" \
+	  && pdftotext -layout "$$pdf" -
 	rm -rf build/$(PRESET)/demo-processing && $(BIN)/mkcompany --demo build/$(PRESET)/demo-processing
 	$(BIN)/mkcompany --processing build/$(PRESET)/demo-processing
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-processing --screen PROC_ZR \
@@ -335,6 +339,10 @@ bench-order-lines: configure
 	cmake --build --preset $(PRESET) --target order_lines_bench quote_lines_bench
 	$(BIN)/order_lines_bench
 	$(BIN)/quote_lines_bench
+
+bench-order-filing: configure
+	cmake --build --preset $(PRESET) --target order_filing_bench
+	$(BIN)/order_filing_bench
 
 bench-purchases: configure
 	cmake --build --preset $(PRESET) --target purchase_lines_bench

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/order_bench_task.h"
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "common/task_flags.h"
@@ -37,43 +38,10 @@ double milliseconds_since(clock_type::time_point start) {
   return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
 }
 
-std::string make_company() {
-  int error = 0;
-  const std::string directory = os::make_private_directory(os::temp_directory(), error);
-  const std::string maker = std::string(PROGRAM_DIR) + "/mkcompany --demo " + directory + "/co";
-  if (std::system((maker + " >/dev/null").c_str()) != 0) std::abort();
-  std::ofstream(directory + "/co/SETTINGS.TXT") << "[BENCH]\nRIGHT 4,27 = 1F\nRIGHT 8,11 = 1\n";
-  return directory + "/co";
-}
+using order_bench::leave;
+using order_bench::make_company;
+using order_bench::order_task;
 
-PWS& order_task(const std::string& company) {
-  gbl().station.user_name = "BENCH";
-  if (!screen::open_company(company)) std::abort();
-  PWS& task = *find_pws();
-  task.dataset = static_cast<uint16_t>(dbselect::current_database());
-  std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/ZR.screen");
-  std::stringstream text;
-  text << file.rdbuf();
-  screen_text::parsed_screen parsed = screen_text::parse(text.str(), "ZR.screen");
-  task.screen_record = parsed.record.release();
-  task.data_record = record::rctmp();
-  std::snprintf(task.screen_name, sizeof task.screen_name, "ZR");
-  screen::nullscreenarrays(task.screen_record);
-  ini();
-  put_slot(*block_of(task), dt, "03/15/2026");
-  return task;
-}
-
-void leave(PWS& task, slot s, int line, const char* typed, const char* before = "") {
-  const work_block& block = *block_of(task);
-  task.cur_prompt = prompt_of(block, s);
-  task.cur_line = static_cast<uint16_t>(line);
-  task.exit_code = 1;
-  task.last_key = 13;
-  text::copy_text(task.input_text, sizeof task.input_text, typed);
-  text::copy_text(task.old_input, sizeof task.old_input, before);
-  field::fld_put(0, prompt_of(block, s), line, typed);
-}
 
 void type_item(PWS& task, int line, const char* item) {
   leave(task, in, line, item);

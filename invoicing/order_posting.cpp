@@ -6,6 +6,7 @@
 #include "platform/string/compare.h"
 #include "platform/string/text.h"
 #include "record/records.h"
+#include "sales/record_image.h"
 
 namespace invoicing {
 namespace {
@@ -40,38 +41,72 @@ bool item_is_ordered(buf_block* order, int64_t item, int64_t serial) {
   }
 }
 
-// The invoice's line deliveries go off the order's remainders; true when some line is short.
-bool deliver_lines(const work_block& block, buf_block* order) {
+// What the order can still take of a line of the invoice: the remainders of the order lines
+// that match it. `matched` tells whether any order line matches it at all.
+int64_t remainder_for(const work_block& block, buf_block* order, int line, bool& matched) {
+  const int64_t item = screen_link(block, in, line);
+  const int64_t serial = item ? screen_link(block, in, line, 1) : 0;
+  const bool seen = item != 0 && item_is_ordered(order, item, serial);
+  const std::string description = screen_text(block, ds, line);
+  int64_t left = 0;
+  matched = false;
+  for (int m = 1; m <= so::max_lines; ++m) {
+    const std::string left_text = field::fld_text(order, so::qty_remaining, m);
+    if (left_text.empty()) break;
+    if (!is_ordinary(left_text) || !matches(order, m, item, serial, seen, description)) continue;
+    matched = true;
+    if (const int64_t remaining = quantity_of(left_text); remaining > 0) left += remaining;
+  }
+  return left;
+}
+
+// One invoice line's delivery off the order's remainders; true when the line leaves a backorder.
+bool deliver_line(const work_block& block, buf_block* order, int line) {
+  const std::string shipped_text = screen_text(block, qs, line);
+  int64_t shipped = quantity_of(shipped_text);
+  const int64_t item = screen_link(block, in, line);
+  const int64_t serial = item ? screen_link(block, in, line, 1) : 0;
+  const bool seen = item != 0 && item_is_ordered(order, item, serial);
+  const std::string description = screen_text(block, ds, line);
   bool backordered = false;
+  for (int m = 1; m <= so::max_lines && shipped != 0; ++m) {
+    const std::string left_text = field::fld_text(order, so::qty_remaining, m);
+    if (left_text.empty()) break;
+    if (!is_ordinary(left_text)) continue;
+    int64_t remaining = quantity_of(left_text);
+    if (remaining <= 0 || !matches(order, m, item, serial, seen, description)) continue;
+    remaining -= shipped;
+    if (remaining < 0) {
+      shipped = -remaining;  // the excess goes on to the next matching line
+      remaining = 0;
+    } else {
+      shipped = 0;
+      if (remaining != 0 &&
+          text::text_to_long(screen_text(block, qo, line)) > text::text_to_long(shipped_text)) {
+        backordered = true;
+      }
+    }
+    field::fld_put(order, so::qty_remaining, m, quantity_text(remaining));
+  }
+  return backordered;
+}
+
+// The invoice's lines in turn; `each` gets the line number of every line with an ordinary shipped
+// quantity.
+template <typename Each>
+void for_shipped_lines(const work_block& block, Each each) {
   for (int line = 1; line <= so::max_lines; ++line) {
     const std::string shipped_text = screen_text(block, qs, line);
     if (shipped_text.empty()) break;
-    if (!is_ordinary(shipped_text)) continue;
-    int64_t shipped = quantity_of(shipped_text);
-    const int64_t item = screen_link(block, in, line);
-    const int64_t serial = item ? screen_link(block, in, line, 1) : 0;
-    const bool seen = item != 0 && item_is_ordered(order, item, serial);
-    const std::string description = screen_text(block, ds, line);
-    for (int m = 1; m <= so::max_lines && shipped != 0; ++m) {
-      const std::string left_text = field::fld_text(order, so::qty_remaining, m);
-      if (left_text.empty()) break;
-      if (!is_ordinary(left_text)) continue;
-      int64_t remaining = quantity_of(left_text);
-      if (remaining <= 0 || !matches(order, m, item, serial, seen, description)) continue;
-      remaining -= shipped;
-      if (remaining < 0) {
-        shipped = -remaining;  // the excess goes on to the next matching line
-        remaining = 0;
-      } else {
-        shipped = 0;
-        if (remaining != 0 && text::text_to_long(screen_text(block, qo, line)) >
-                                  text::text_to_long(shipped_text)) {
-          backordered = true;
-        }
-      }
-      field::fld_put(order, so::qty_remaining, m, quantity_text(remaining));
-    }
+    if (is_ordinary(shipped_text)) each(line);
   }
+}
+
+// The invoice's line deliveries go off the order's remainders; true when some line is short.
+bool deliver_lines(const work_block& block, buf_block* order) {
+  bool backordered = false;
+  for_shipped_lines(
+      block, [&](int line) { backordered = deliver_line(block, order, line) || backordered; });
   return backordered;
 }
 
@@ -142,6 +177,25 @@ bool close_quote(int db, const work_block& block, buf_block* quote, dma invoice)
   }
   field::fld_put_num(quote, so::related_links, first_empty ? first_empty : count + 1, invoice);
   return record::rcwrt(db, quote) != 0;
+}
+
+std::vector<cut_line> cut_to_order_remainders(const work_block& block, buf_block* order) {
+  std::vector<cut_line> cut;
+  const unique_buf left(sales::image_of(order));
+  if (!left) return cut;
+  for_shipped_lines(block, [&](int line) {
+    bool matched = false;
+    const int64_t available = remainder_for(block, left.get(), line, matched);
+    const std::string ordered_text = screen_text(block, qo, line);
+    const int64_t ordered = is_ordinary(ordered_text) ? quantity_of(ordered_text) : 0;
+    const int64_t shipped = quantity_of(screen_text(block, qs, line));
+    if (matched && ordered > available && shipped > available) {
+      put_screen_text(block, qs, quantity_text(available), line);
+      cut.push_back({line, available});
+    }
+    deliver_line(block, left.get(), line);
+  });
+  return cut;
 }
 
 bool apply_to_order(int db, const work_block& block, buf_block* taken, dma, bool& recurring) {

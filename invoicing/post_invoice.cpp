@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "common/gbl.h"
 #include "common/sales_invoice_record.h"
 #include "common/sales_order_record.h"
 #include "common/task_flags.h"
 #include "invoicing/build_options.h"
+#include "invoicing/lines.h"
 #include "invoicing/order_posting.h"
 #include "invoicing/posting.h"
 #include "invoicing/screen_values.h"
@@ -203,6 +206,26 @@ uint16_t status_word(const work_block& block, bool backorder, int64_t paid_shown
   return static_cast<uint16_t>(bits);
 }
 
+// The lines that ship more than the order still holds ship what is left; their amounts and the
+// invoice's totals follow, and the clerk is told of each line.
+void ship_only_what_is_left(PWS& task, int db, const work_block& block, buf_block* order) {
+  const std::vector<cut_line> cut = cut_to_order_remainders(block, order);
+  if (cut.empty()) return;
+  const uint16_t kept_prompt = task.cur_prompt, kept_line = task.cur_line;
+  for (const cut_line& each : cut) {
+    put_screen_text(block, am, "", each.line);
+    task.cur_prompt = prompt_of(block, qs);
+    task.cur_line = static_cast<uint16_t>(each.line);
+    recalc_line(task, db);
+    error::msg_show(msg_flags::notice,
+                    text::join("Another station has delivered part of this order: line ",
+                               std::to_string(each.line), " ships ", quantity_text(each.left)));
+  }
+  task.cur_prompt = kept_prompt;
+  task.cur_line = kept_line;
+  check_credit_limit(db, 0);
+}
+
 }  // namespace
 
 bool post_invoice(PWS& task, int db) {
@@ -219,6 +242,17 @@ bool post_invoice(PWS& task, int db) {
       put_screen_text(block, tr, "CASH");
     }
   }
+  // The order is read under its lock inside the filing's group, before the lines are copied: a
+  // delivery another station filed since this invoice took the order is seen here, and this
+  // invoice ships only what is left.
+  block.order_link = screen_link(block, zr);
+  const int orders = record::dadfil(db, sales_order::file_name);
+  unique_buf order(block.order_link && orders ? record::rcredlf(db, block.order_link, orders)
+                                              : nullptr);
+  const bool from_quote = order && (field::fld_num(order.get(), sales_order::status, 2) &
+                                    sales_order::status_bit::quote);
+  if (order && !from_quote) ship_only_what_is_left(task, db, block, order.get());
+
   rescale_prices(block, true);
   copy_mapped_prompts(block, record);
   rescale_prices(block, false);
@@ -233,13 +267,9 @@ bool post_invoice(PWS& task, int db) {
   bool ok = true;
   bool backorder = false;
   bool recurring = false;
-  block.order_link = screen_link(block, zr);
-  const int orders = record::dadfil(db, sales_order::file_name);
-  unique_buf order(block.order_link && orders ? record::rcredlf(db, block.order_link, orders)
-                                              : nullptr);
   if (order) {
     field::fld_put_num(record, inv::order_link, 1, block.order_link);
-    if (field::fld_num(order.get(), sales_order::status, 2) & sales_order::status_bit::quote) {
+    if (from_quote) {
       ok = close_quote(db, block, order.get(), address);
     } else {
       ok = apply_to_order(db, block, order.release(), address, recurring);

@@ -1,6 +1,5 @@
 // Printing invoices, receipts and sales orders: report screens of the installation, started as
 // child tasks of the invoice screen and driven with the keys a user would type into them.
-#include <atomic>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -30,12 +29,7 @@ constexpr task_flag asks_confirmation{&PWS::flag_word_8, 0x400000};
 constexpr char print_setting[] = "PIM";
 constexpr int user_defaults = 0, user_scope = -1;
 
-std::atomic<report_runner> runner{nullptr};
-
-int start_report(std::string_view name) {
-  const report_runner chosen = runner.load();
-  return chosen ? chosen(name) : run::run_report(name);
-}
+int start_report(std::string_view name) { return sales::start_report(name); }
 
 bool receipts(const PWS& task) {
   const printers::printer_state* const state = printers::state_of(task);
@@ -103,16 +97,7 @@ constexpr sales::drive_key order_form_2[] = {
     {sales::next_prompt_key, {}}, {0, "2"},                     {sales::print_key, {}}};
 
 void run_driven(PWS& task, std::string_view name, std::span<const sales::drive_key> keys) {
-  std::snprintf(task.entry_arg, sizeof task.entry_arg, "%.*s", static_cast<int>(name.size()),
-                name.data());
-  task.report_running = 1;
-  task.pws_child = nullptr;  // only the child this start makes is driven
-  const int ran = start_report(name);
-  screen::PutPWS(&task);
-  if (ran != 1) return;
-  if (sales::print_screen_drive(task, name, keys) == sales::drive_outcome::not_started) {
-    error::msg_show(msg_flags::refusal, text::join("Report ", name, " did not start"));
-  }
+  sales::run_driven_report(task, name, keys);
 }
 
 void run_undriven(PWS& task, std::string_view name, int16_t running) {
@@ -144,7 +129,7 @@ void print_standard_after_filing(PWS& task, const std::string& options, const st
 
 }  // namespace
 
-void set_report_runner(report_runner chosen) { runner = chosen; }
+void set_report_runner(report_runner chosen) { sales::set_report_starter(chosen); }
 
 void print() {
   PWS* const task = find_pws();

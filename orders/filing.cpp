@@ -74,14 +74,7 @@ void show_mode(PWS& task, const work_block& block, std::string_view label) {
   show_slot(task, block, mode_label, show_label);
 }
 
-void put_handover(PWS& task, std::string_view number) {
-  std::snprintf(task.handover_text, sizeof task.handover_text, "%.*s",
-                static_cast<int>(std::min(number.size(), sizeof task.handover_text - 1)),
-                number.data());
-  std::snprintf(task.handover_text2, sizeof task.handover_text2, "%.*s",
-                static_cast<int>(std::min(number.size(), sizeof task.handover_text2 - 1)),
-                number.data());
-}
+using sales::put_handover;
 
 int64_t day_of(const work_block& block, slot s) {
   const std::string text = slot_text(block, s);
@@ -289,6 +282,7 @@ void after_copy(PWS& task, work_block& block) {
 
 // The screen after a filing that `savefile` did not ask for; false when it was handed back.
 bool after_filing(PWS& task, work_block& block, int db, dma filed) {
+  if (filed) print_after_filing(task, slot_text(block, zr));
   if (sales::opened_from_prompt(task)) {
     sales::hand_back_to_opener(task, slot_text(block, zr), filed);
     put_slot(block, nm, "");

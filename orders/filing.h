@@ -19,6 +19,12 @@ bool post_order(PWS& task, int db);
 // or lock failed.
 bool unpost_order(PWS& task, int db);
 
+// After a filing that wrote something: the reports the user's setting "PIM" names print the
+// order `number`, one after the other, each waited for until it has closed: "5" the order
+// acknowledgement, "6" the order report with its prices (form "1"), "7" the order report as a
+// picking list (form "2").
+void print_after_filing(PWS& task, std::string_view number);
+
 // The start and end of the text that a failed filing shows.
 inline constexpr std::string_view not_filed = "Order not filed: ";
 inline constexpr std::string_view nothing_changed = ". Nothing was changed.";

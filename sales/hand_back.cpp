@@ -1,5 +1,6 @@
 #include "sales/hand_back.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/task_flags.h"
@@ -15,6 +16,15 @@ constexpr int opener_screen = -1;  // the record selector of the parent's screen
 constexpr uint32_t show_cell = 4;
 
 }  // namespace
+
+void put_handover(PWS& task, std::string_view number) {
+  for (char* const text : {task.handover_text, task.handover_text2}) {
+    constexpr size_t size = sizeof task.handover_text;
+    static_assert(sizeof task.handover_text2 == size);
+    std::snprintf(text, size, "%.*s", static_cast<int>(std::min(number.size(), size - 1)),
+                  number.data());
+  }
+}
 
 bool opened_from_prompt(const PWS& task) {
   const PWS* const opener = task.pws_parent.load();

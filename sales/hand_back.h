@@ -8,6 +8,10 @@
 
 namespace sales {
 
+// Both hand-over texts of the task get the document's number (cut to their size): what a report
+// the task starts, or the screen it goes back to, reads.
+void put_handover(PWS& task, std::string_view number);
+
 // Whether the work space was opened from a prompt of its parent that is still the parent's
 // current prompt and line.
 bool opened_from_prompt(const PWS& task);

@@ -1,5 +1,6 @@
 #include "sitescreens/invoice_reports.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,13 @@
 #include "platform/printout/printout.h"
 #include "platform/string/quantities.h"
 #include "platform/string/text.h"
+#include "platform/taxrates/taxrates.h"
 #include "printers/printer_state.h"
 #include "record/dictionary.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "sales/document_totals.h"
+#include "sales/money.h"
 #include "screen/prompt/prompt_api.h"
 
 namespace sitescreens {
@@ -34,6 +38,7 @@ constexpr task_flag asks_confirmation{&PWS::flag_word_8, 0x400000};
 constexpr int price_places = 4, amount_places = 2;
 constexpr int number_field = 1;  // of an invoice and of a sales order: the number as typed
 constexpr char default_printer[] = "D";
+constexpr std::string_view order_kind = "O";  // the order report's kind: an order
 
 // The task that started the report: its hand-over text names the document.
 PWS& opener_of(PWS& pws) {
@@ -181,6 +186,120 @@ std::vector<std::string> order_lines(int db, std::string_view number, std::strin
   return lines;
 }
 
+// The head of a printed order: its title and number, dates, customer, ship-to and PO.
+std::vector<std::string> order_head(int db, buf_block* o, std::string_view title,
+                                    std::string_view number) {
+  std::vector<std::string> lines{
+      text::join(title, " ", number),
+      text::join("Date ", date_text(field::fld_num(o, so::date, so::header_width)))};
+  if (const int64_t ship = field::fld_num(o, so::ship_date, so::header_width)) {
+    lines.push_back(text::join("Ship date ", date_text(ship)));
+  }
+  for (std::string& line : customer_lines(db, field::fld_num(o, so::name_link, 1))) {
+    lines.push_back(std::move(line));
+  }
+  if (const dma ship_to = field::fld_num(o, so::ship_to_link, 1)) {
+    const unique_buf record(record::rcred(db, ship_to));
+    if (record) {
+      lines.push_back(text::join("Ship to  ", field::fld_text(record.get(), get::name_field::id, 1),
+                                 "  ", field::fld_text(record.get(), get::name_field::name, 1)));
+    }
+  }
+  if (const std::string po = field::fld_text(o, so::customer_po, 1); !po.empty()) {
+    lines.push_back(text::join("PO ", po));
+  }
+  lines.push_back("");
+  return lines;
+}
+
+// A line's ordered quantity (empty counts 1, as the order screen extends it) and its extension
+// at the stored unit price; none when a text is no number or the product does not fit.
+std::optional<int64_t> extension(buf_block* o, int line) {
+  const std::optional<int64_t> price = sales::whole_of(field::fld_text(o, so::unit_price, line));
+  std::optional<int64_t> quantity =
+      sales::quantity_of(field::fld_text(o, so::qty_ordered, line), 0);
+  if (!price || !quantity) return std::nullopt;
+  if (*quantity == 0) quantity = sales::quantity_one;
+  return sales::line_amount(*price, *quantity, price_places);
+}
+
+// The order acknowledgement: the head, each line's item, description, quantity ordered, unit price
+// and extension, then the subtotal, the tax at the customer's rate on the order's date and the
+// total.
+std::vector<std::string> acknowledgement_lines(int db, std::string_view number) {
+  const unique_buf order(find_document(db, so::file_name, number));
+  if (!order) return {};
+  buf_block* const o = order.get();
+  std::vector<std::string> lines = order_head(db, o, "ORDER ACKNOWLEDGEMENT", number);
+  lines.push_back(text::join(padded("Item", 12), padded("Description", 26), right("Ordered", 10),
+                             right("Price", 12), right("Amount", 12)));
+  std::vector<sales::total_line> totals;
+  const int count = field::fld_count(o, so::description);
+  for (int line = 1; line <= count; ++line) {
+    const std::string description = field::fld_text(o, so::description, line);
+    if (description.empty()) continue;
+    const int64_t amount = extension(o, line).value_or(0);
+    totals.push_back({amount, field::fld_text(o, so::tax, line).starts_with('Y'), false, 0, 0});
+    lines.push_back(text::join(
+        padded(item_number(db, field::fld_num(o, so::item_links, line)), 12),
+        padded(description.substr(0, 25), 26), right(field::fld_text(o, so::qty_ordered, line), 10),
+        right(text::text_unscale(basecore::text_to_int64(field::fld_text(o, so::unit_price, line)),
+                                 price_places),
+              12),
+        right(money(amount), 12)));
+  }
+  std::string work;
+  uint16_t exempt = 0;
+  char code[16] = {};
+  sales::totals_request request{};
+  request.lines = totals;
+  request.tax_rate = taxrates::get_tax_rate(
+      db, field::fld_num(o, so::name_link, 1), field::fld_num(o, so::ship_to_link, 1),
+      static_cast<uint16_t>(field::fld_num(o, so::date, so::header_width)), work, exempt, code,
+      sizeof code, nullptr);
+  if (exempt) request.tax_rate = 0;
+  const sales::document_total total = sales::document_totals(request);
+  lines.push_back("");
+  lines.push_back(text::join(padded("Subtotal", 60), right(money(total.lines), 12)));
+  lines.push_back(text::join(padded("Tax", 60), right(money(total.tax), 12)));
+  lines.push_back(text::join(padded("Total", 60), right(money(total.grand), 12)));
+  return lines;
+}
+
+// The order report of an order (kind "O"): form "1" with its prices, form "2" as a picking list
+// of what is still to deliver, without prices.
+std::vector<std::string> order_form_lines(int db, std::string_view number, std::string_view form) {
+  const unique_buf order(find_document(db, so::file_name, number));
+  if (!order) return {};
+  buf_block* const o = order.get();
+  const bool picking = form == "2";
+  std::vector<std::string> lines =
+      order_head(db, o, picking ? "PICKING LIST" : "SALES ORDER", number);
+  lines.push_back(
+      picking ? text::join(padded("Item", 12), padded("Description", 30), right("To deliver", 12))
+              : text::join(padded("Item", 12), padded("Description", 26), right("Ordered", 10),
+                           right("Price", 12), right("Amount", 12)));
+  const int count = field::fld_count(o, so::description);
+  for (int line = 1; line <= count; ++line) {
+    const std::string description = field::fld_text(o, so::description, line);
+    if (description.empty()) continue;
+    const std::string item = item_number(db, field::fld_num(o, so::item_links, line));
+    if (picking) {
+      lines.push_back(text::join(padded(item, 12), padded(description.substr(0, 29), 30),
+                                 right(field::fld_text(o, so::qty_remaining, line), 12)));
+      continue;
+    }
+    lines.push_back(text::join(
+        padded(item, 12), padded(description.substr(0, 25), 26),
+        right(field::fld_text(o, so::qty_ordered, line), 10),
+        right(text::text_unscale(basecore::text_to_int64(field::fld_text(o, so::unit_price, line)),
+                                 price_places),
+              12),
+        right(money(extension(o, line).value_or(0)), 12)));
+  }
+  return lines;
+}
+
 // The printer: `how` as `printer_open` takes it, else the default.
 void print(const std::vector<std::string>& lines, std::string_view title, std::string_view how) {
   PWS* const task = find_pws();
@@ -238,9 +357,24 @@ void print_order() {
   if (confirmed(*task)) {
     const uint16_t form_prompt = screen::pmtlbl("FO");
     const std::string form = form_prompt ? field::fld_text(0, form_prompt, 1) : "1";
+    const uint16_t kind_prompt = screen::pmtlbl("CH");
+    const bool of_order =
+        kind_prompt && text::text_upper(field::fld_text(0, kind_prompt, 1)) == order_kind;
     const std::string number = handed_number(*task);
-    print(order_lines(dbselect::current_database(), number, form),
+    const int db = dbselect::current_database();
+    print(of_order ? order_form_lines(db, number, form) : order_lines(db, number, form),
           text::join("SALES ORDER ", number, " FORM ", form), "");
+  }
+  screen::popscreen();
+}
+
+void print_acknowledgement() {
+  PWS* const task = find_pws();
+  if (!task) return;
+  if (confirmed(*task)) {
+    const std::string number = handed_number(*task);
+    print(acknowledgement_lines(dbselect::current_database(), number),
+          text::join("ORDER ACKNOWLEDGEMENT ", number), "");
   }
   screen::popscreen();
 }

@@ -477,6 +477,7 @@ const module_handler entries[] = {
     {31, "print_statement", print_statement},
     {60, "load_contract", load_contract},
     {61, "file_contract", file_contract},
+    {32, "print_acknowledgement", print_acknowledgement},
 };
 
 }  // namespace

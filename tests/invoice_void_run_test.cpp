@@ -37,9 +37,9 @@ struct InvoiceVoids : task_test {
     return shown.substr(from, shown.find(' ', from) - from);
   }
   // The sum of the item's stock rows, in ten-thousandths.
-  int64_t item_on_hand() {
+  int64_t item_on_hand(const char* item = "CORN-101") {
     int64_t sum = 0;
-    const std::string shown = show("INVENTORY", "CORN-101");  // the lines below are views of it
+    const std::string shown = show("INVENTORY", item);  // the lines below are views of it
     for (const std::string_view line : text::split(shown, '\n')) {
       if (line.starts_with("text 8."))
         sum += std::stoll(std::string(line.substr(line.find("= ") + 2)));
@@ -250,7 +250,9 @@ TEST_F(InvoiceVoids, TwoStationsFilingTwentyAndTenOfOneOrderAtOnceCloseIt) {
     EXPECT_THAT(output, HasSubstr("start IAT115 worker 0 parent ZB\n")) << "filed and printed";
     // The second to take a number is given the next one.
     EXPECT_THAT(other_failures(output, {customer_box, "Sales Order contains backordered items",
-                                        "has been used.\\x0DAssigning 1005 instead."}),
+                                        "has been used.\\x0DAssigning 1005 instead.",
+                                        "Another station has delivered part of this order: "
+                                        "line 2 ships 0"}),
                 IsEmpty())
         << output;
   }
@@ -260,6 +262,63 @@ TEST_F(InvoiceVoids, TwoStationsFilingTwentyAndTenOfOneOrderAtOnceCloseIt) {
   EXPECT_EQ(lot_on_hand(), "900000") << "120 less 20 and 10";
   EXPECT_THAT(show("ZB", "1004"), HasSubstr("text 6.1 = "));
   EXPECT_THAT(show("ZB", "1005"), HasSubstr("text 6.1 = "));
+}
+
+// Two stations pull SO1001 at one time and each ships the whole of it: the 30 CORN-101 and the
+// 10 SOY-220 leave the stock once. The station that files second either pulled the order before
+// the first filed, finds nothing left on it under its lock, is told so line by line and ships 0;
+// or it pulls it after, and is told that the order has been completed.
+TEST_F(InvoiceVoids, TwoStationsEachShippingTheWholeOrderAtOnceDeliverItOnce) {
+  const int64_t corn_before = item_on_hand(), soy_before = item_on_hand("SOY-220");
+  const std::string go = path_of("go");
+  const std::vector<std::string> outputs =
+      run_together({order_script(path_of("order_a.script"), "30", go),
+                    order_script(path_of("order_b.script"), "30", go)},
+                   go);
+  const std::string both = join(outputs[0], "\n----\n", outputs[1]);
+  constexpr const char* line_1_cut =
+      "Another station has delivered part of this order: line 1 ships 0";
+  constexpr const char* line_2_cut =
+      "Another station has delivered part of this order: line 2 ships 0";
+  constexpr const char* completed = "This sales order has been completed";
+  int told = 0, cut = 0;
+  for (const std::string& output : outputs) {
+    EXPECT_THAT(output, HasSubstr("start IAT115 worker 0 parent ZB\n")) << "filed and printed";
+    EXPECT_THAT(other_failures(output, {customer_box, "has been used.\\x0DAssigning 1005 instead.",
+                                        line_1_cut, line_2_cut, completed}),
+                IsEmpty())
+        << output;
+    if (output.find(line_1_cut) != std::string::npos) {
+      EXPECT_THAT(output, HasSubstr(line_2_cut));
+      ++told;
+      ++cut;
+    } else if (output.find(completed) != std::string::npos) {
+      ++told;
+    }
+  }
+  EXPECT_EQ(told, 1) << both;
+  const std::string order = show("ZR", "SO1001");
+  EXPECT_THAT(order, AllOf(HasSubstr("text 14.1 = 0\n"), HasSubstr("text 14.2 = 0\n"),
+                           HasSubstr("header -14 = 2 (16 bits)")))
+      << both;
+  EXPECT_EQ(lot_on_hand(), "900000") << "120 less 30, once";
+  EXPECT_EQ(item_on_hand(), corn_before - 300'000) << both;
+  EXPECT_EQ(item_on_hand("SOY-220"), soy_before - 100'000) << both;
+  // One invoice ships the order; the other, when it was cut, ships 0 of each line. Both balance.
+  const std::string first = show("ZB", "1004"), second = show("ZB", "1005");
+  const bool first_shipped = first.find("text 6.2 = 10\n") != std::string::npos;
+  EXPECT_THAT(first_shipped ? first : second,
+              AllOf(HasSubstr("text 6.1 = 30\n"), HasSubstr("text 6.2 = 10\n")));
+  EXPECT_THAT(first_shipped ? second : first, Not(HasSubstr("text 6.2 = 10\n")));
+  if (cut) {
+    EXPECT_THAT(first_shipped ? second : first,
+                AllOf(HasSubstr("text 6.1 = 0\n"), HasSubstr("text 6.2 = 0\n")));
+  }
+  for (const char* invoice : {"1004", "1005"}) {
+    EXPECT_THAT(run_program({"dbtool", "books", database, "ZB", invoice}).output,
+                HasSubstr("sum 0.00"))
+        << invoice;
+  }
 }
 
 // The demo's other cases of the pull, as `make demo` runs them: the quote 5004 (not the order of

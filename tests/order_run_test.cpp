@@ -1,6 +1,7 @@
 // The sales-order screen of the demo company run by the host program from a key script, as
 // `make demo` runs it: the header, the stored orders and a quote for LARSEN, and the salesman rule
 // for ORTEGA.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/string/text.h"
 #include "support/fixtures.h"
+#include "support/pdf_tools.h"
 #include "support/processes.h"
 
 namespace {
@@ -130,6 +132,89 @@ TEST_F(OrderRuns, TheLinesOfAnOrderWithAKitAndTheirTotals) {
   ASSERT_EQ(invoice.status, 0) << invoice.output;
   EXPECT_EQ(values_of(invoice.output, "UP"), values_of(out, "UP"));
   EXPECT_EQ(values_of(invoice.output, "KT"), values_of(out, "KT"));
+}
+
+// The demo's order filed with F11 by LARSEN under the print setting "PIM" = `options`, without
+// --png-dir (the report screens run without windows of their own): the run's output and the text
+// of each PDF printed, in the order printed.
+struct filed_prints {
+  program_result run;
+  std::vector<std::string> pdfs;
+};
+filed_prints file_demo_order(const std::string& company, const std::string& script,
+                             const char* options) {
+  const std::string settings = join(company, "/SETTINGS.TXT");
+  write_whole_file(settings, text::text_replace(read_whole_file(settings), "PIM = 86\n",
+                                                join("PIM = ", options, "\n")));
+  write_whole_file(
+      script, text::text_replace(read_whole_file(join(SOURCE_DIR, "/tools/demo/order_file.script")),
+                                 "png demo/", join("png ", company, "/")));
+  const std::string print_dir = join(company, "/print");
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  setenv("OMBRIX_PRINT_DIR", print_dir.c_str(), 1);
+  filed_prints result{run_program({"ombrix", "--company", company, "--screen", "ZR", "--script",
+                                   script, "--timeout", "30"}),
+                      {}};
+  unsetenv("OMBRIX_PRINT_DIR");
+  std::vector<std::string> files;
+  if (std::filesystem::exists(print_dir)) {
+    for (const auto& entry : std::filesystem::directory_iterator(print_dir)) {
+      if (entry.path().extension() == ".pdf") files.push_back(entry.path().string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) {
+    EXPECT_EQ(pdf_pages(file), 1) << file;
+    result.pdfs.push_back(pdf_text(file));
+  }
+  return result;
+}
+
+// LARSEN's own setting ("PIM" 86) prints the order with its prices through the order report
+// IAT155 (kind "O", form "1"): its PDF names the order, its customer, each line's item, quantity,
+// price and extension.
+TEST_F(OrderRuns, TheFiledOrderIsPrintedWithItsPrices) {
+  const filed_prints filed = file_demo_order(company, path_of("order_file.script"), "86");
+  ASSERT_EQ(filed.run.status, 0) << filed.run.output;
+  EXPECT_THAT(filed.run.output, HasSubstr("start IAT155 worker 0 parent ZR\n"));
+  EXPECT_THAT(filed.run.output, HasSubstr("run: 2 screens, 1 workers, 0 failures\n"));
+  EXPECT_TRUE(std::filesystem::exists(join(company, "/ZR-filed.png")));
+  ASSERT_EQ(filed.pdfs.size(), 1u) << filed.run.output;
+  const std::string& printed = filed.pdfs[0];
+  EXPECT_THAT(printed, AllOf(HasSubstr("SALES ORDER SO1005"), HasSubstr("Date 03/15/2026"),
+                             HasSubstr("Ship date 03/20/2026"),
+                             testing::ContainsRegex("Customer C100 +Miller Family Farms")))
+      << printed;
+  EXPECT_THAT(printed,
+              testing::ContainsRegex("SOY-220 +Soybean Seed 220 +120 +59\\.0000 +7080\\.00"));
+  EXPECT_THAT(printed,
+              testing::ContainsRegex("CORN-101 +Hybrid Seed Corn 101 +10 +245\\.0000 +2450\\.00"));
+}
+
+// "PIM" 57 prints the order acknowledgement IAT185 first (the lines, then the subtotal, C100's
+// 6.5 % tax and the total) and then the picking list (IAT155 form "2": what is to deliver, no
+// prices).
+TEST_F(OrderRuns, TheAcknowledgementAndThePickingListPrintInTurn) {
+  const filed_prints filed = file_demo_order(company, path_of("order_file.script"), "75");
+  ASSERT_EQ(filed.run.status, 0) << filed.run.output;
+  EXPECT_THAT(filed.run.output, HasSubstr("start IAT185 worker 0 parent ZR\nend IAT185\n"));
+  EXPECT_LT(filed.run.output.find("start IAT185"), filed.run.output.find("start IAT155"));
+  ASSERT_EQ(filed.pdfs.size(), 2u) << filed.run.output;
+  const std::string& acknowledgement = filed.pdfs[0];
+  EXPECT_THAT(
+      acknowledgement,
+      AllOf(HasSubstr("ORDER ACKNOWLEDGEMENT SO1005"), HasSubstr("Ship date 03/20/2026"),
+            testing::ContainsRegex("Ship to S101 +Miller North Field"),
+            testing::ContainsRegex("SOY-220 +Soybean Seed 220 +120 +59\\.0000 +7080\\.00"),
+            testing::ContainsRegex("Subtotal +9530\\.00"), testing::ContainsRegex("Tax +619\\.45"),
+            testing::ContainsRegex("Total +10149\\.45")))
+      << acknowledgement;
+  const std::string& picking = filed.pdfs[1];
+  EXPECT_THAT(picking, AllOf(HasSubstr("PICKING LIST SO1005"),
+                             testing::ContainsRegex("SOY-220 +Soybean Seed 220 +120\n"),
+                             testing::ContainsRegex("CORN-101 +Hybrid Seed Corn 101 +10\n"),
+                             Not(HasSubstr("59.0000"))))
+      << picking;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "screen/task/work_space.h"
 #include "tests/support/faults.h"
 #include "tests/support/processes.h"
+#include "tests/support/report_children.h"
 
 namespace {
 
@@ -547,70 +548,17 @@ namespace {
 
 // ---- the print options after filing ----
 
-// A report started by filing: a child task whose queue a thread of its own empties, as its screen
-// would, keeping what it took.
-struct report_child {
-  std::string name;
-  int16_t running;
-  std::string handover;
-  PWS* child;
-  std::vector<std::string> taken;
-  std::mutex lock;
-  std::atomic<bool> stop{false};
-  std::thread reader;
-};
-
-struct PrintOptions : Filing {
+struct PrintOptions : Filing, report_children {
   PrintOptions() {
     current = this;
     set_report_runner(&PrintOptions::start_child);
   }
   ~PrintOptions() override {
     set_report_runner(nullptr);
-    for (auto& report : reports) {
-      report->stop = true;
-      if (report->reader.joinable()) report->reader.join();
-      screen::release_pws(report->child);
-    }
     current = nullptr;
   }
 
-  static int start_child(std::string_view name) {
-    PrintOptions& self = *current;
-    PWS* const parent = find_pws();
-    auto report = std::make_unique<report_child>();
-    report->name = std::string(name);
-    report->running = parent->report_running;
-    report->handover = parent->handover_text;
-    report->child = screen::CreatePWS(parent);
-    screen::PutPWS(parent);
-    if (self.never_starts) {
-      self.reports.push_back(std::move(report));
-      return 1;
-    }
-    // The report's screen is up: its name and window, which go when it has taken the accept key.
-    std::snprintf(report->child->screen_name, sizeof report->child->screen_name, "%s",
-                  text::text_upper(name).c_str());
-    report->child->host_window = report_window;
-    parent->pws_child = report->child;
-    if (self.asks_confirmation) report->child->flag_word_8.set(0x400000);
-    report_child* const r = report.get();
-    r->reader = std::thread([r] {
-      while (!r->stop) {
-        if (const auto input = keyentry::take_queued_input(*r->child)) {
-          const std::scoped_lock guard(r->lock);
-          r->taken.push_back(input->text.empty() ? std::to_string(input->number) : input->text);
-          if (input->text.empty() && input->number == sales::accept_key) {
-            r->child->host_window = window_handle::none;
-          }
-        } else {
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-      }
-    });
-    self.reports.push_back(std::move(report));
-    return 1;
-  }
+  static int start_child(std::string_view name) { return current->begin_report(name); }
 
   // Each report as "NAME running HANDOVER: the keys and texts it took".
   texts file_with(std::string_view options, bool receipts = false) {
@@ -624,22 +572,10 @@ struct PrintOptions : Filing {
     put(zr, "SO1001");
     const size_t before = reports.size();
     file();
-    texts seen;
-    for (size_t k = before; k < reports.size(); ++k) {
-      report_child& r = *reports[k];
-      const std::scoped_lock guard(r.lock);
-      std::string keys;
-      for (const std::string& k : r.taken) keys += (keys.empty() ? "" : " ") + k;
-      seen.push_back(join(r.name, " ", r.running, " ", r.handover, ":", keys));
-    }
-    return seen;
+    return since(before);
   }
 
-  static constexpr window_handle report_window{7};
   static inline PrintOptions* current = nullptr;
-  std::vector<std::unique_ptr<report_child>> reports;
-  bool asks_confirmation = true;
-  bool never_starts = false;
   int filed = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -30,6 +31,8 @@ namespace so = sales_order;
 constexpr int orders_each = 200;
 // A station's task: "COMPANY BARRIER COUNT".
 constexpr char station_variable[] = "OMBRIX_ORDER_STATION";
+// The holding station's company.
+constexpr char holder_variable[] = "OMBRIX_ORDER_HOLDER";
 
 using filing = timed_filing;
 
@@ -133,6 +136,73 @@ TEST_F(FilingStations, TwoStations) {
   std::string after = highest;
   ASSERT_TRUE(acctutil::next_number(after));
   EXPECT_EQ(docnumber::next_doc_number(db, "zr", "zr", 0, gbl().station_text.get()), after);
+  EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
+}
+
+// The other station of the test below: changes SO1001's ship date, which takes the order's lock
+// in change mode, says "HELD", and files its change once it reads a line.
+TEST_F(FilingStations, HoldingStation) {
+  const char* const given = std::getenv(holder_variable);
+  if (!given) GTEST_SKIP() << "a station of AnOrderAnotherStationHoldsIsNotRefiled";
+  ASSERT_TRUE(screen::open_company(given));
+  db = dbselect::current_database();
+  task.dataset = static_cast<uint16_t>(db);
+  start();
+  show_order("SO1001", false);
+  task.cur_prompt = prompt(sd);
+  task.cur_line = 1;
+  task.last_key = 'x';
+  put_slot(wb(), sd, "04/02/2026");
+  orders::did_it_change();
+  ASSERT_EQ(wb().document.change_mode, 1) << testing::PrintToString(shown());
+  std::printf("HELD\n");
+  std::fflush(stdout);
+  char line[16];
+  (void)std::fgets(line, sizeof line, stdin);
+  orders::file();
+  std::printf("FILED %s\n", task.handover_text);
+  std::fflush(stdout);
+  shown();
+}
+
+// While another station holds SO1001 in change mode, this one changes it: it is told who holds
+// the order, gets no change mode, and its filing writes nothing. The holder's refile then stands
+// whole: its ship date, its items listing the order once, the counter unmoved, the database sound.
+TEST_F(FilingStations, AnOrderAnotherStationHoldsIsNotRefiled) {
+  if (std::getenv(holder_variable)) GTEST_SKIP();
+  settings("", "RIGHT 4,27 = 1F\nRIGHT 8,11 = 1\n");
+  start();
+  const dma stored = order("SO1001");
+  ASSERT_NE(stored, 0);
+  setenv(holder_variable, company.c_str(), 1);
+  child_process holder({"orders_tests", "--gtest_filter=FilingStations.HoldingStation"});
+  unsetenv(holder_variable);
+  for (std::string line = holder.receive(); line != "HELD\n" && line != "HELD";
+       line = holder.receive()) {
+    ASSERT_FALSE(line.empty()) << "the holding station ended";
+  }
+  const unique_buf before(record::rcred(db, stored));
+  show_order("SO1001", false);
+  task.cur_prompt = prompt(sd);
+  task.cur_line = 1;
+  task.last_key = 'x';
+  put_slot(wb(), sd, "05/05/2026");
+  orders::did_it_change();
+  EXPECT_THAT(shown(), Contains(EndsWith(" has this record locked. Try editing later.")));
+  EXPECT_EQ(wb().document.change_mode, 0);
+  orders::file();
+  shown();
+  const unique_buf unchanged(record::rcred(db, stored));
+  EXPECT_EQ(record::rccmp(before.get(), unchanged.get()), 0) << "nothing was written";
+  holder.send("go");
+  std::string output;
+  EXPECT_EQ(holder.finish(&output), 0) << output;
+  EXPECT_THAT(output, HasSubstr("FILED SO1001\n"));
+  const unique_buf refiled(record::rcred(db, stored));
+  EXPECT_EQ(field::fld_num(refiled.get(), so::ship_date, so::header_width),
+            text::text_to_date("04/02/2026"));
+  EXPECT_EQ(listed(item_address("CORN-101"), stored), 1);
+  EXPECT_EQ(docnumber::next_doc_number(db, "zr", "zr", 0, gbl().station_text.get()), "SO1005");
   EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
 }
 

@@ -8,11 +8,13 @@
 #include "orders/filing.h"
 #include "orders/lines.h"
 #include "orders/tests/order_fixture.h"
+#include "platform/basecore/object_table.h"
 #include "platform/docnumber/docnumber.h"
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
 #include "record/records.h"
 #include "screen/task/work_space.h"
+#include "tests/support/faults.h"
 #include "tests/support/processes.h"
 
 namespace {
@@ -53,6 +55,12 @@ struct OrderFiling : order_test {
   std::string stored_text(dma order, int f, int occurrence = 1) const {
     const unique_buf record(record::rcred(db, order));
     return field::fld_text(record.get(), f, occurrence);
+  }
+  std::string record_bytes(dma address) const {
+    const unique_buf record(record::rcred(db, address));
+    if (!record) return "";
+    const auto bytes = bytes_of(record.get());
+    return std::string(bytes.begin(), bytes.end());
   }
   int64_t stored_num(dma order, int f, int occurrence) const {
     const unique_buf record(record::rcred(db, order));
@@ -138,6 +146,26 @@ TEST_F(OrderFiling, AUsedNumberIsReassignedAndTold) {
             texts{"2000000 Document number SO1001 has been used.\rAssigning SO1002 instead."});
   EXPECT_NE(order("SO1002"), 0);
   EXPECT_EQ(counter(), "SO1005");  // below the counter: it stays
+}
+
+// A number as long as the number index's key (20 characters) is looked up whole and raised whole.
+TEST_F(OrderFiling, ANumberAtTheKeyLengthIsReassignedWhole) {
+  const std::string longest = "SO100000000000000001";
+  ASSERT_EQ(longest.size(), so::number_key_text);
+  for (const char* told : {"",
+                           "2000000 Document number SO100000000000000001 has been used.\r"
+                           "Assigning SO100000000000000002 instead."}) {
+    put_slot(wb(), dt, "03/15/2026");
+    enter(nm, "C100");
+    orders::name();
+    put_slot(wb(), sd, "03/20/2026");
+    put_slot(wb(), zr, longest);
+    type_line("SOY-220", "1", 1);
+    orders::file();
+    EXPECT_EQ(messages(), *told ? texts{told} : texts{});
+  }
+  EXPECT_NE(order("SO100000000000000001"), 0);
+  EXPECT_NE(order("SO100000000000000002"), 0);
 }
 
 TEST_F(OrderFiling, TheCounterMovesOnlyWithinReach) {
@@ -414,6 +442,156 @@ TEST_F(OrderFiling, ARefusedLockGivesTheWholeFilingUp) {
   ASSERT_NE(filed, 0);
   EXPECT_EQ(listed(corn, so::item_order_links, filed), 1);
   EXPECT_EQ(listed(soy, so::item_order_links, filed), 1);
+  EXPECT_THAT(messages(), IsEmpty());
+}
+
+// A changed stored order is refiled after the question "You've altered this record - refile
+// anyway" when the installation asks it (0x800) and the task is not in auto mode; "N" keeps it on
+// the screen in change mode and writes nothing.
+TEST_F(OrderFiling, AChangedOrderIsRefiledAfterTheQuestionUnlessInAutoMode) {
+  const struct {
+    bool asks;
+    uint8_t auto_mode;
+    const char* answer;  // empty: not asked
+    bool filed;
+  } cases[] = {
+      {true, 0, "N", false}, {true, 0, "Y", true}, {true, 1, "", true}, {false, 0, "", true}};
+  type_line("SOY-220", "120", 1);
+  orders::file();
+  const dma filed = order("SO1005");
+  ASSERT_NE(filed, 0);
+  int quantity = 120;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(join(c.asks, " ", c.auto_mode, " ", c.answer));
+    show_order("SO1005", true);
+    ASSERT_NE(wb().document.loaded_record, nullptr);
+    const std::string typed = std::to_string(++quantity);
+    put_slot(wb(), qo, typed, 1);
+    messages();
+    gbl().option_bits.assign(0x800, c.asks);
+    task.auto_mode = c.auto_mode;
+    if (*c.answer) error::script_answer("You've altered this record - refile anyway", c.answer);
+    orders::file();
+    task.auto_mode = 0;
+    gbl().option_bits.assign(0x800, false);
+    EXPECT_THAT(error::untaken_answers(), IsEmpty());
+    if (*c.answer) {
+      EXPECT_EQ(messages(), texts{"c20 You've altered this record - refile anyway"});
+    } else {
+      EXPECT_THAT(messages(), IsEmpty());
+    }
+    EXPECT_EQ(stored_text(filed, so::qty_ordered, 1) == typed, c.filed);
+    if (!c.filed) {
+      EXPECT_EQ(text(mode_label), "Change:");
+      EXPECT_EQ(text(qo, 1), typed) << "the change stays on the screen";
+      EXPECT_EQ(wb().document.change_mode, 1);
+      --quantity;
+    }
+    EXPECT_EQ(listed(item_address("SOY-220"), so::item_order_links, filed), 1);
+  }
+}
+
+// With prices in two decimals the screen shows hundredths; the order keeps ten-thousandths.
+TEST_F(OrderFiling, ATwoDecimalUnitPriceIsStoredInTenThousandths) {
+  wb().up_decimals = 2;
+  type_line("SOY-220", "120", 1);
+  type_line("CORN-101", "10", 2);
+  put_slot(wb(), up, "1234", 2);  // 12.34
+  const std::string shown_price = text(up, 1);
+  orders::file();
+  const dma filed = order("SO1005");
+  ASSERT_NE(filed, 0);
+  EXPECT_EQ(shown_price, "5900");
+  EXPECT_EQ(stored_text(filed, so::unit_price, 1), "590000");
+  EXPECT_EQ(stored_text(filed, so::unit_price, 2), "123400");
+  EXPECT_THAT(messages(), IsEmpty());
+}
+
+// A write that fails anywhere in the filing gives the whole filing up: the items, the lot and the
+// counter are as they were, no order is stored, and the screen and work block are as typed.
+TEST_F(OrderFiling, AFailedWriteAnywhereInTheFilingLeavesDatabaseAndScreenAsTheyWere) {
+  const dma soy = item_address("SOY-220"), corn = item_address("CORN-101"), lot = aux("L2401");
+  const std::string soy_before = record_bytes(soy), corn_before = record_bytes(corn),
+                    lot_before = record_bytes(lot);
+  int failed_at = 0;
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    reset_order_screen(task, db);
+    put_slot(wb(), dt, "03/15/2026");
+    enter(nm, "C100");
+    orders::name();
+    put_slot(wb(), sd, "03/20/2026");
+    type_line("SOY-220", "120", 1);
+    type_line("CORN-101.L2401", "10", 2);
+    messages();
+    const unique_buf screen_before(record::rctmp());
+    record::rccpy(0, screen_before.get());
+    work_block block_before;
+    std::memcpy(&block_before, block(), sizeof block_before);
+    int writes = 0;
+    {
+      const fault_scope fault([&](const system_call& call) {
+        return call.what == system_call::write && ++writes == k ? EIO : 0;
+      });
+      orders::file();
+    }
+    if (order("SO1005") != 0) break;  // no write failed any more
+    failed_at = k;
+    EXPECT_THAT(messages(), Contains(AllOf(StartsWith("2000000 Order not filed: "),
+                                           EndsWith(". Nothing was changed."))));
+    EXPECT_EQ(record_bytes(soy), soy_before);
+    EXPECT_EQ(record_bytes(corn), corn_before);
+    EXPECT_EQ(record_bytes(lot), lot_before);
+    EXPECT_EQ(counter(), "SO1005");
+    EXPECT_EQ(record::rccmp(screen_before.get(), task.data_record), 0) << "the typed order stays";
+    EXPECT_EQ(std::memcmp(&block_before, block(), sizeof block_before), 0);
+  }
+  EXPECT_GT(failed_at, 0) << "each write of the filing was made to fail once";
+  EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
+  const dma filed = order("SO1005");
+  EXPECT_EQ(listed(soy, so::item_order_links, filed), 1);
+  EXPECT_EQ(listed(corn, so::item_order_links, filed), 1);
+  EXPECT_EQ(listed(lot, so::aux_order_links, filed), 1);
+  EXPECT_EQ(counter(), "SO1006");
+}
+
+// Another station holds the stored order in change mode: the first change here is told who holds
+// it and dropped, the order stays in view mode, and filing it writes nothing; once the order is
+// free the change takes its lock and the order is refiled.
+TEST_F(OrderFiling, AnOrderAnotherStationHoldsIsNotRefiledAndLosesNothing) {
+  const dma stored = order("SO1001");
+  ASSERT_NE(stored, 0);
+  const std::string stored_before = record_bytes(stored);
+  const std::string soy_before = record_bytes(item_address("SOY-220")),
+                    corn_before = record_bytes(item_address("CORN-101"));
+  const auto change_ship_date = [&] {
+    show_order("SO1001", false);
+    task.cur_prompt = prompt(sd);
+    task.cur_line = 1;
+    task.last_key = 'x';
+    put_slot(wb(), sd, "04/01/2026");
+    orders::did_it_change();
+  };
+  other_station bob(join(company, "/COMPANY.DB"));
+  ASSERT_EQ(bob.ask("lock", stored), "1");
+  change_ship_date();
+  EXPECT_THAT(messages(), Contains(HasSubstr("has this record locked. Try editing later.")));
+  EXPECT_EQ(wb().document.change_mode, 0);
+  orders::file();
+  EXPECT_EQ(bob.ask("unlock", stored), "1");
+  EXPECT_EQ(record_bytes(stored), stored_before);
+  EXPECT_EQ(record_bytes(item_address("SOY-220")), soy_before);
+  EXPECT_EQ(record_bytes(item_address("CORN-101")), corn_before);
+  EXPECT_EQ(counter(), "SO1005");
+  EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
+  // Free again: the change locks it and the order is refiled.
+  messages();
+  change_ship_date();
+  ASSERT_EQ(wb().document.change_mode, 1);
+  put_slot(wb(), sd, "04/01/2026");
+  orders::file();
+  EXPECT_EQ(stored_num(stored, so::ship_date, so::header_width), text::text_to_date("04/01/2026"));
+  EXPECT_EQ(counter(), "SO1005");
   EXPECT_THAT(messages(), IsEmpty());
 }
 
