@@ -10,7 +10,10 @@
 #include "get/account_value.h"
 #include "get/ledger_lookup.h"
 #include "get/name_lookup.h"
+#include "common/little_endian.h"
+#include "common/timeticket_records.h"
 #include "jobs/time_tickets/employee_fields.h"
+#include "jobs/time_tickets/labor_posting.h"
 #include "jobs/time_tickets/handlers.h"
 #include "jobs/time_tickets/ticket.h"
 #include "platform/acctutil/acctutil.h"
@@ -112,6 +115,33 @@ std::string name_line_of(buf_block* name) {
       .substr(0, name_line_limit);
 }
 
+// The employee's stored ticket of the period on the screen (its key: the name link, then the day
+// of "SD"), opened in change mode with the cursor on a new line dated today. False when there is
+// none, or when it is the one on the screen already.
+bool open_stored_ticket(PWS& task, work_block& block, int db, dma name_link) {
+  const int file = ticket_file(db);
+  const unique_buf index = open_index(db, file, timeticket_record::key_index);
+  if (!index) return false;
+  index_key key{};
+  store_uint(key.data(), sizeof(dma), name_link);
+  store_uint(key.data() + sizeof(dma), sizeof(uint16_t), day_of(text_at(block, sd)));
+  const dma found = record::ixexac(db, index.get(), key);
+  if (found == 0 || found == block.ticket_address) return false;
+  basecore::buf_free(std::exchange(block.ticket_record, nullptr));
+  block.ticket_address = found;
+  block.ticket_changed = 0;
+  clear_flag(task, data_changed);
+  load_time_ticket(task);
+  did_it_change_now(task);
+  const int new_line = has_prompt(block, dt) ? field::fld_count(0, prompt_of(block, dt)) + 1 : 1;
+  std::string today = block.today_text;
+  if (today.size() == 8) today = today.substr(0, 4) + today.substr(6, 2);
+  put_text(block, dt, today, new_line);
+  cursor_to(task, prompt_of(block, dt), new_line);
+  set_flag(task, goto_prompt);
+  return true;
+}
+
 }  // namespace
 
 void names() {
@@ -174,7 +204,7 @@ void names() {
       status_bits_of(static_cast<uint32_t>(field::fld_num(e, pay_flags, pay_flags_width)));
   clear_flag(task, goto_prompt);
 
-  // A stored ticket of the employee would open here at a new line; tickets are not stored yet.
+  if (open_stored_ticket(task, *block, db, name_link)) return;
   put_number(*block, nm, name_link);
   put_text(*block, name_line, name_line_of(name.get()));
   if (has_prompt(*block, sd)) cursor_to(task, prompt_of(*block, sd), 1);

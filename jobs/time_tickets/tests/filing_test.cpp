@@ -37,9 +37,18 @@ struct ticket_filing : ticket_test {
     put(ed, "03082026");
     choose();
   }
+  // Chooses E100. When the employee has a ticket of the period, the choice opens it in change
+  // mode; the clerk then types its lines anew, so its lines are erased here.
   void choose() {
     enter(nm, "E100", names);
     shown();  // the name box
+    if (block().ticket_record) erase_lines();
+  }
+  void erase_lines() const {
+    for (const uint16_t p : line_prompts(block())) {
+      field::fld_put(0, p, 0, "");
+      for (int k = 1; k <= 30; ++k) field::fld_put_num(0, p, k, 0);
+    }
   }
   dma found(file_kind kind, std::string_view key_text) const {
     index_key key = key_of(key_text);
@@ -126,6 +135,10 @@ struct ticket_filing : ticket_test {
   }
   // Loads the stored ticket onto the screen as changed, as the load and the change test leave it.
   void load_changed(dma ticket) {
+    if (block().ticket_record && block().ticket_address == ticket && block().ticket_changed) {
+      return;  // opened by the choice of its employee
+    }
+    basecore::buf_free(std::exchange(block().ticket_record, nullptr));
     block().ticket_record = record::rcredl(db, ticket);
     block().ticket_address = ticket;
     block().ticket_changed = 1;
@@ -267,6 +280,7 @@ TEST_F(ticket_filing, TheDebitAndTheLineAccountFollowTheSettingsAndTheJob) {
     }
     ASSERT_NE(newest, 0);
     EXPECT_EQ(entries_of_ticket(newest), each.expected);
+    put(sd, text::join("0", 3 + period, "022026"));  // the next period: a new ticket
     choose();
   }
 }
@@ -424,7 +438,9 @@ TEST_F(ticket_filing, APaycheckTicketIsRefiledAfterItsNoticeOnceAndTheFinalMarkI
   file();
   EXPECT_TRUE(shown().empty()) << "the notice is shown once per loaded ticket";
   const unique_buf stored(record::rcred(db, ticket));
-  EXPECT_EQ(field::fld_num(stored.get(), tt::flags, tt::header_width), tt::flag::paycheck_made);
+  // The ticket opened by its employee shows its final mark, which the refile keeps.
+  EXPECT_EQ(field::fld_num(stored.get(), tt::flags, tt::header_width),
+            tt::flag::paycheck_made | tt::flag::final_ticket);
 }
 
 TEST_F(ticket_filing, WithoutTheAddRightTheTicketStaysOnTheScreen) {

@@ -13,7 +13,6 @@ ticket_test::ticket_test() : company(path_of("company")) {
   EXPECT_TRUE(screen::open_company(company));
   db = dbselect::current_database();
   task.dataset = static_cast<uint16_t>(db);
-  time_tickets::take_recorded_calls();
   error::take_transcript();
 }
 
