@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines bench-order-lines \
+  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines bench-order-lines bench-timetickets \
   configure
 
 demo: configure
@@ -311,6 +311,11 @@ bench-advisory: configure
 bench-order-lines: configure
 	cmake --build --preset $(PRESET) --target order_lines_bench
 	$(BIN)/order_lines_bench
+
+bench-timetickets: configure
+	cmake --build --preset $(PRESET) --target timeticket_bench timeticket_filing_bench
+	$(BIN)/timeticket_bench
+	$(BIN)/timeticket_filing_bench
 
 bench-purchases: configure
 	cmake --build --preset $(PRESET) --target purchase_lines_bench
