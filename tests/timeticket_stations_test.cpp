@@ -159,3 +159,55 @@ TEST_F(TicketStations, ATicketHeldInChangeModeIsNotChangedByTheOtherStation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A station killed at each kept image of a ticket's filing (the week of E100 of the demo script)
+// leaves nothing of it: the next station puts the group back as it opens the database, files the
+// same week again, and the books come out as those of a filing that was never cut.
+TEST_F(TicketStations, AStationKilledWhileFilingATicketLeavesNothingOfIt) {
+  const std::string all = read_whole_file(join(SOURCE_DIR, "/tools/demo/timeticket_file.script"));
+  const std::string once = path_of("once.script");
+  write_text(once, all.substr(0, all.find("key F10") + 8) + "end\n");
+  const auto file_in = [&](const std::string& where) {
+    setenv("OMBRIX_USER", "LARSEN", 1);
+    return run_program({"ombrix", "--company", where, "--script", once, "--timeout", "60"});
+  };
+  const auto books_of = [&](const std::string& where) {
+    const std::string db = join(where, "/COMPANY.DB");
+    std::string seen = run_program({"dbtool", "books", db, "GJ", "3001"}).output;
+    seen.erase(0, seen.find('\n'));  // the transaction's address may differ
+    seen += run_program({"dbtool", "books", db}).output;
+    const std::string job = run_program({"dbtool", "show", db, "JOB", "J1001"}).output;
+    seen += job.find("number 7.1 = ") != std::string::npos ? "listed\n" : "not listed\n";
+    seen += job.find("number 7.2 = ") != std::string::npos ? "listed twice\n" : "";
+    return seen;
+  };
+
+  const std::string reference = path_of("reference");
+  std::filesystem::copy(company, reference, std::filesystem::copy_options::recursive);
+  ASSERT_EQ(file_in(reference).status, 0);
+  const std::string expected = books_of(reference);
+  ASSERT_THAT(expected, HasSubstr("sum 0.00"));
+
+  int killed = 0;
+  for (int pass = 1; pass < 100; ++pass) {
+    SCOPED_TRACE(pass);
+    const std::string copy = path_of(join("killed", pass));
+    std::filesystem::copy(company, copy, std::filesystem::copy_options::recursive);
+    setenv("OMBRIX_STOP_AT", join("image kept:", pass).c_str(), 1);
+    const program_result cut = file_in(copy);
+    unsetenv("OMBRIX_STOP_AT");
+    if (cut.status == 0) break;  // the filing keeps fewer images than this
+    ++killed;
+    const program_result next = file_in(copy);
+    ASSERT_EQ(next.status, 0) << next.output;
+    EXPECT_EQ(books_of(copy), expected);
+    const program_result verified = run_program({"dbtool", "verify", join(copy, "/COMPANY.DB")});
+    EXPECT_EQ(verified.status, 0) << verified.output;
+    std::filesystem::remove_all(copy);
+  }
+  EXPECT_GT(killed, 3) << "the filing was killed at each of its kept images";
+}
+
+}  // namespace
