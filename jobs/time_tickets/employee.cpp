@@ -54,25 +54,6 @@ void copy_into(char (&out)[size], std::string_view text) {
   text::copy_text(out, size, text);
 }
 
-// The burdened rate: the pay rate (or the salary per hour) plus or times the burden, or the
-// burden itself as a rate. Rates are in the rate's scale; a burden's amount is in hundredths.
-int64_t burdened_rate_of(const work_block& block, std::string_view burden) {
-  if (burden.empty()) return 0;
-  const int64_t scale = block.rate_scale;
-  if (burden[0] == '+' || burden[0] == '*') {
-    int64_t base = block.pay_rate;
-    if (base == 0) {
-      const int64_t salary = text::text_to_long(block.salary_text);
-      const int64_t hours = text::text_to_long(block.salary_hours_text);
-      base = hours == 0 ? 0 : muldiv_or_zero(salary, 100 * scale, hours);
-    }
-    const int64_t figure = text::text_scale(burden.substr(1), 2);
-    if (burden[0] == '+') return base + figure * scale;
-    return muldiv_or_zero(base, figure, 100);
-  }
-  return text::text_scale(burden, 2) * scale;
-}
-
 uint32_t status_bits_of(uint32_t pay_flags) {
   uint32_t bits = 0;
   for (const auto& [flag, status] : pay_flag_bits) {
@@ -144,6 +125,37 @@ bool open_stored_ticket(PWS& task, work_block& block, int db, dma name_link) {
 
 }  // namespace
 
+int64_t burdened_rate_of(const work_block& block, std::string_view burden) {
+  if (burden.empty()) return 0;
+  const int64_t scale = block.rate_scale;
+  if (burden[0] == '+' || burden[0] == '*') {
+    int64_t base = block.pay_rate;
+    if (base == 0) {
+      const int64_t salary = text::text_to_long(block.salary_text);
+      const int64_t hours = text::text_to_long(block.salary_hours_text);
+      base = hours == 0 ? 0 : muldiv_or_zero(salary, 100 * scale, hours);
+    }
+    const int64_t figure = text::text_scale(burden.substr(1), 2);
+    if (burden[0] == '+') return base + figure * scale;
+    return muldiv_or_zero(base, figure, 100);
+  }
+  return text::text_scale(burden, 2) * scale;
+}
+
+void take_line_account(work_block& block, buf_block* employee) {
+  using namespace employee_field;
+  block.line_account = {};
+  block.line_account.main = field::fld_num(employee, labor_account, 1);
+  for (size_t level = 0; level < account_levels; ++level) {
+    block.line_account.levels[level] =
+        field::fld_num(employee, labor_account, 2 + static_cast<int>(level));
+  }
+  block.line_account.job =
+      field::fld_num(employee, labor_account, 2 + static_cast<int>(account_levels));
+  get::dspaccount(&block.line_account, block.line_account_text,
+                  static_cast<int>(sizeof block.line_account_text));
+}
+
 void names() {
   PWS* const found = find_pws();
   work_block* const block = found ? block_of(*found) : nullptr;
@@ -192,14 +204,7 @@ void names() {
     block->labor_charge = block->employee_charge;
     block->charge_rate = block->burdened_rate;
   }
-  block->line_account = {};
-  block->line_account.main = field::fld_num(e, labor_account, 1);
-  for (size_t level = 0; level < account_levels; ++level) {
-    block->line_account.levels[level] = field::fld_num(e, labor_account, 2 + static_cast<int>(level));
-  }
-  block->line_account.job = field::fld_num(e, labor_account, 2 + static_cast<int>(account_levels));
-  get::dspaccount(&block->line_account, block->line_account_text,
-                  static_cast<int>(sizeof block->line_account_text));
+  take_line_account(*block, e);
   block->employee_status_bits =
       status_bits_of(static_cast<uint32_t>(field::fld_num(e, pay_flags, pay_flags_width)));
   clear_flag(task, goto_prompt);

@@ -100,24 +100,6 @@ std::string name_line_of(buf_block* name) {
       .substr(0, name_line_limit);
 }
 
-// The burdened rate from the employee's burden (or the installation's), over the pay rate or the
-// salary figures as they stand in the block.
-int64_t burdened_of(const work_block& block, std::string_view burden) {
-  if (burden.empty()) return 0;
-  const int64_t scale = block.rate_scale;
-  if (burden[0] == '+' || burden[0] == '*') {
-    int64_t base = block.pay_rate;
-    if (base == 0) {
-      const int64_t hours = text::text_to_long(block.salary_hours_text);
-      base = hours == 0 ? 0
-                        : muldiv_or_zero(text::text_to_long(block.salary_text), 100 * scale, hours);
-    }
-    const int64_t figure = text::text_scale(burden.substr(1), 2);
-    return burden[0] == '+' ? base + figure * scale : muldiv_or_zero(base, figure, 100);
-  }
-  return text::text_scale(burden, 2) * scale;
-}
-
 void load_employee(work_block& block, int db, buf_block* ticket) {
   const dma link = field::fld_num(ticket, tt::name_link, 0);
   const int names = gbl().file_tables[db].of(file_kind::name).file_number;
@@ -145,21 +127,14 @@ void load_employee(work_block& block, int db, buf_block* ticket) {
   block.pay_rate = static_cast<uint32_t>(field::fld_num(e, pay_rate, pay_rate_width));
   copy_into(block.pay_rate_text, block.pay_rate ? std::to_string(block.pay_rate) : "");
   copy_into(block.default_description, field::fld_text(e, default_description, 1));
-  block.line_account = {};
-  block.line_account.main = field::fld_num(e, labor_account, 1);
-  for (size_t level = 0; level < account_levels; ++level) {
-    block.line_account.levels[level] = field::fld_num(e, labor_account, 2 + static_cast<int>(level));
-  }
-  block.line_account.job = field::fld_num(e, labor_account, 2 + static_cast<int>(account_levels));
-  get::dspaccount(&block.line_account, block.line_account_text,
-                  static_cast<int>(sizeof block.line_account_text));
+  take_line_account(block, e);
   if (block.employee_charge == 0) {
     block.employee_charge = text::text_to_long(field::fld_text(e, labor_charge, 1));
   }
   if (block.labor_charge == 0) block.labor_charge = block.employee_charge;
   std::string burden_text = field::fld_text(e, burden, 1);
   if (burden_text.empty()) burden_text = block.burden_setting;
-  block.burdened_rate = burdened_of(block, burden_text);
+  block.burdened_rate = burdened_rate_of(block, burden_text);
 }
 
 // The factor that rescales a stored rate to the rate prompt's decimals, x factor / 100.

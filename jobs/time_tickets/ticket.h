@@ -68,6 +68,13 @@ uint16_t day_of(std::string_view text);
 // Whether a line's hours text is a whole number of hundredths (or empty).
 bool hours_text_valid(std::string_view text);
 
+// The burdened rate: the pay rate (or the salary per hour from the block's salary texts) plus or
+// times the burden, or the burden itself as a rate. Rates are in the rate's scale; a burden's
+// amount is in hundredths. 0 for no burden.
+int64_t burdened_rate_of(const work_block& block, std::string_view burden);
+// The employee's labour account as the default account of a new line, with its text.
+void take_line_account(work_block& block, buf_block* employee);
+
 // The stored ticket at `ticket_address` on the screen; with `ticket_changed` set it is first
 // taken for editing (the edit right and the record lock), which clears `ticket_changed` when it
 // cannot be had.

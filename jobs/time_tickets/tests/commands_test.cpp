@@ -45,12 +45,6 @@ struct ticket_commands : ticket_test {
     put(sd, start_day);
     put(ed, end_day);
   }
-  dma found(file_kind kind, std::string_view key_text) const {
-    index_key key = key_of(key_text);
-    return record::ixexac(db, gbl().file_tables[db].of(kind).index(1), key);
-  }
-  dma ledger(std::string_view number) const { return found(file_kind::ledger, number); }
-  dma job(std::string_view number) const { return found(file_kind::job, number); }
 
   void line(int k, std::string_view date, std::string_view hours, std::string_view rate,
             std::string_view job_cost, dma account, dma on_job,
@@ -74,26 +68,6 @@ struct ticket_commands : ticket_test {
     file();
     EXPECT_THAT(shown(), IsEmpty());
     return newest;
-  }
-  std::vector<dma> stored_tickets() const {
-    std::vector<dma> all;
-    const unique_buf index = open_index(db, ticket_file(db), tt::key_index);
-    index_key key{};
-    while (const dma each = record::ixstep(db, index.get(), key, 1)) all.push_back(each);
-    return all;
-  }
-  std::vector<int64_t> links(dma record, int field) const {
-    const unique_buf read(record::rcred(db, record));
-    std::vector<int64_t> all;
-    for (int n = 1; read && n <= field::fld_count_num(read.get(), field); ++n) {
-      all.push_back(field::fld_num(read.get(), field, n));
-    }
-    return all;
-  }
-  int64_t balance(dma account) const {
-    const unique_buf read(record::rcred(db, account));
-    return field::fld_num(read.get(), journal::posted_field::balance,
-                          journal::posted_field::balance_width);
   }
   template <typename Edit>
   void change(dma address, Edit&& edit) const {

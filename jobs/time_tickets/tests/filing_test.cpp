@@ -50,13 +50,6 @@ struct ticket_filing : ticket_test {
       for (int k = 1; k <= 30; ++k) field::fld_put_num(0, p, k, 0);
     }
   }
-  dma found(file_kind kind, std::string_view key_text) const {
-    index_key key = key_of(key_text);
-    return record::ixexac(db, gbl().file_tables[db].of(kind).index(1), key);
-  }
-  dma ledger(std::string_view number) const { return found(file_kind::ledger, number); }
-  dma job(std::string_view number) const { return found(file_kind::job, number); }
-
   // A line as the line handlers leave it.
   void line(int k, std::string_view date, std::string_view hours, std::string_view rate,
             std::string_view job_cost, dma account, dma on_job) const {
@@ -70,13 +63,6 @@ struct ticket_filing : ticket_test {
     put_account(block(), k, value, "6100");  // a text whose link is 0 takes the fallback
   }
 
-  std::vector<dma> stored_tickets() const {
-    std::vector<dma> all;
-    const unique_buf index = open_index(db, ticket_file(db), tt::key_index);
-    index_key key{};
-    while (const dma each = record::ixstep(db, index.get(), key, 1)) all.push_back(each);
-    return all;
-  }
   int entries_in_journal() const {
     int count = 0;
     index_key key{};
@@ -95,18 +81,6 @@ struct ticket_filing : ticket_test {
   std::string counter() const {
     return docnumber::next_doc_number(db, gj_record::counter_file, gj_record::counter_code, 0,
                                       gbl().station_text.get());
-  }
-  std::vector<int64_t> links(dma record, int field) const {
-    const unique_buf read(record::rcred(db, record));
-    std::vector<int64_t> all;
-    for (int n = 1; read && n <= field::fld_count_num(read.get(), field); ++n) {
-      all.push_back(field::fld_num(read.get(), field, n));
-    }
-    return all;
-  }
-  int64_t balance(dma account) const {
-    const unique_buf read(record::rcred(db, account));
-    return field::fld_num(read.get(), journal::posted_field::balance, journal::posted_field::balance_width);
   }
   std::string bytes(dma address) const {
     const unique_buf read(record::rcred(db, address));

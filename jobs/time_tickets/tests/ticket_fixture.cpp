@@ -1,6 +1,11 @@
 #include "jobs/time_tickets/tests/ticket_fixture.h"
 
 #include "common/gbl.h"
+#include "common/timeticket_records.h"
+#include "jobs/time_tickets/labor_posting.h"
+#include "platform/journal/transactions.h"
+#include "record/indexes.h"
+#include "record/records.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/string/compare.h"
 #include "sales/defaults_cache.h"
@@ -50,4 +55,33 @@ void ticket_test::enter(time_tickets::slot s, std::string_view typed, void (*han
   field::fld_put(0, prompt(s), line, typed);
   gbl().lookup_result.store(1);
   handler();
+}
+
+dma ticket_test::found(file_kind kind, std::string_view key_text) const {
+  index_key key = key_of(key_text);
+  return record::ixexac(db, gbl().file_tables[db].of(kind).index(1), key);
+}
+
+std::vector<dma> ticket_test::stored_tickets() const {
+  std::vector<dma> all;
+  const unique_buf index = time_tickets::open_index(db, time_tickets::ticket_file(db),
+                                                    timeticket_record::key_index);
+  index_key key{};
+  while (const dma each = record::ixstep(db, index.get(), key, 1)) all.push_back(each);
+  return all;
+}
+
+std::vector<int64_t> ticket_test::links(dma record, int field) const {
+  const unique_buf read(record::rcred(db, record));
+  std::vector<int64_t> all;
+  for (int n = 1; read && n <= field::fld_count_num(read.get(), field); ++n) {
+    all.push_back(field::fld_num(read.get(), field, n));
+  }
+  return all;
+}
+
+int64_t ticket_test::balance(dma account) const {
+  const unique_buf read(record::rcred(db, account));
+  return field::fld_num(read.get(), journal::posted_field::balance,
+                        journal::posted_field::balance_width);
 }

@@ -26,12 +26,7 @@ namespace {
 
 constexpr int tickets_each = 25;
 
-struct TicketTwoTasks : ticket_test {
-  dma found(file_kind kind, std::string_view key_text) const {
-    index_key key = key_of(key_text);
-    return record::ixexac(db, gbl().file_tables[db].of(kind).index(1), key);
-  }
-};
+struct TicketTwoTasks : ticket_test {};
 
 TEST_F(TicketTwoTasks, EachFilingHasItsOwnEntryNumberAndTheJobListsEveryTicketOnce) {
   settings("WIP LABOR G/L = 1410\nOVERHEAD G/L = 6150\n");
