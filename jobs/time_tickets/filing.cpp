@@ -308,8 +308,10 @@ void file_ticket(PWS& task, work_block& block) {
   }
 
   if (sales::opened_from_prompt(task)) {
+    // The ticket goes back to the prompt of the screen that opened this one, which then ends.
     sales::hand_back_to_opener(task, text_at(block, nm), block.ticket_address);
     reset_time_ticket(task);
+    quit();
     return;
   }
   text::copy_text(block.bang_text, sizeof block.bang_text, text_at(block, title));

@@ -11,6 +11,7 @@
 #include "jobs/time_tickets/filing.h"
 #include "jobs/time_tickets/labor_posting.h"
 #include "jobs/time_tickets/tests/ticket_fixture.h"
+#include "platform/dbselect/pick_list.h"
 #include "platform/error/messages.h"
 #include "platform/journal/transactions.h"
 #include "platform/menu/menu.h"
@@ -18,6 +19,7 @@
 #include "record/indexes.h"
 #include "record/locks.h"
 #include "record/records.h"
+#include "screen/task/work_space.h"
 #include "tests/support/processes.h"
 
 using namespace time_tickets;
@@ -332,6 +334,30 @@ TEST_F(ticket_commands, GroupWithNothingMatchingShowsTheEndMessageWithoutAList) 
   EXPECT_EQ(block().ticket_address, 0);
 }
 
+TEST_F(ticket_commands, GroupListsTheMatchingTicketsAndLoadsTheOneChosen) {
+  const dma first = file_ticket_of("E100");
+  file_ticket_of("E200");
+  period("03092026", "03152026");
+  reset_time_ticket(task);
+  const dma later = file_ticket_of("E100");
+  task.cur_prompt = prompt(nm);
+  task.cur_line = 1;
+  put(nm, "ANNA*");
+  setkey();
+  dbselect::script_pick({dbselect::pick_kind::row, 2});
+  group();
+  const auto lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].titles, (texts{"ID No.", "Name", "Start Date", "End Date"}));
+  ASSERT_EQ(lists[0].rows.size(), 2u) << "E100's two tickets, not E200's";
+  EXPECT_EQ(lists[0].rows[0].texts, (texts{"E100", "Anna Larsen", "03/02/2026", "03/08/2026"}));
+  EXPECT_EQ(lists[0].rows[0].value, static_cast<int64_t>(first));
+  EXPECT_EQ(lists[0].rows[1].texts, (texts{"E100", "Anna Larsen", "03/09/2026", "03/15/2026"}));
+  EXPECT_EQ(block().ticket_address, later) << "the row chosen is loaded";
+  EXPECT_EQ(text(mode_label), "Select:");
+  EXPECT_EQ(text(sd), "03092026");
+}
+
 // The keys of each key prompt, over three tickets: E100 and E200 in the week of 03/02, E100 in the
 // week of 03/09 with one line of 9.00 hours, off the job, and paid (FL "0", FI "Y").
 TEST_F(ticket_commands, TheKeyFilterTestsEachKeyPromptsValueOfTheStoredTicket) {
@@ -362,6 +388,7 @@ TEST_F(ticket_commands, TheKeyFilterTestsEachKeyPromptsValueOfTheStoredTicket) {
       {"final mark", fi, "Y", {c}},
       {"a line's date", dt, "03102026", {c}},
       {"a line's hours", un, "9.00", {c}},
+      {"a line's rate", rt, "12.50", {a, b}},
       {"a line's description", ds, "FENCE*", {c}},
       {"a line's account", gl, "6200", {c}},
       {"total hours", th, "16.00", {a, b}},
@@ -497,6 +524,55 @@ TEST_F(ticket_commands, QuitAsksBeforeAnUnfiledTicketIsAbandoned) {
   EXPECT_TRUE(has_flag(task, close_screen));
   EXPECT_EQ(block().scratch_record, nullptr);
   EXPECT_EQ(shown(), (texts{"400 Abandon your changes", "400 Abandon your changes"}));
+}
+
+// Filed from a screen that a prompt of another screen opened: the ticket goes into that prompt
+// when it holds no record yet, never over one it holds, and the ticket screen ends.
+TEST_F(ticket_commands, AFiledTicketGoesBackIntoTheOpenersEmptyPromptAndTheScreenEnds) {
+  PWS* const current = find_pws();
+  PWS& opener = *screen::CreatePWS(nullptr);
+  screen::PutPWS(current);
+  opener.data_record = record::rctmp();
+  const auto opened_at = [&](int prompt_number, int line) {
+    opener.opener_prompt = {prompt_number, line};
+    opener.cur_prompt = static_cast<uint16_t>(prompt_number);
+    opener.cur_line = static_cast<uint16_t>(line);
+    task.pws_parent = &opener;
+    clear_flag(task, close_screen);
+  };
+  {
+    SCOPED_TRACE("an empty prompt");
+    opened_at(5, 2);
+    const dma ticket = file_ticket_of("E100");
+    ASSERT_NE(ticket, 0);
+    EXPECT_EQ(field::fld_text(opener.data_record, 5, 2), "E100");
+    EXPECT_EQ(field::fld_num(opener.data_record, 5, 2), static_cast<int64_t>(ticket));
+    EXPECT_EQ(opener.handover_record, ticket);
+    EXPECT_TRUE(has_flag(opener, data_changed));
+    EXPECT_TRUE(has_flag(task, close_screen)) << "the ticket screen ends";
+    EXPECT_EQ(opener.opener_prompt.prompt, 0);
+    EXPECT_EQ(find_pws(), &task);
+  }
+  {
+    SCOPED_TRACE("a prompt that holds a link");
+    opener.handover_record = 0;
+    clear_flag(opener, data_changed);
+    field::fld_put(opener.data_record, 5, 1, "OTHER");
+    field::fld_put_num(opener.data_record, 5, 1, 4242);
+    block().scratch_record = record::rctmp();  // the screen starts again
+    period("03092026", "03152026");
+    opened_at(5, 1);
+    const dma ticket = file_ticket_of("E200");
+    ASSERT_NE(ticket, 0);
+    EXPECT_EQ(field::fld_text(opener.data_record, 5, 1), "OTHER");
+    EXPECT_EQ(field::fld_num(opener.data_record, 5, 1), 4242);
+    EXPECT_EQ(opener.handover_record, 0);
+    EXPECT_FALSE(has_flag(opener, data_changed));
+    EXPECT_TRUE(has_flag(task, close_screen));
+  }
+  task.pws_parent = nullptr;
+  basecore::buf_free(std::exchange(opener.data_record, nullptr));
+  screen::release_pws(&opener);
 }
 
 }  // namespace
