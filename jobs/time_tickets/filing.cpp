@@ -241,7 +241,10 @@ bool fill_time_ticket(PWS& task, work_block& block, int db, std::string& reason)
   }
   field::fld_put_num(ticket, tt::period_start, tt::header_width, day_of(text_at(block, sd)));
   field::fld_put_num(ticket, tt::period_end, tt::header_width, day_of(text_at(block, ed)));
-  uint32_t flags = acctutil::flags_from_text(text_at(block, fl));
+  // The rates' scale is the rate prompt's now: a loaded ticket's letters of its stored scale (its
+  // rates were rescaled for the screen) are not kept.
+  uint32_t flags = acctutil::flags_from_text(text_at(block, fl)) &
+                   ~uint32_t{tt::flag::three_decimals | tt::flag::four_decimals};
   if (block.rate_scale == 10) flags |= tt::flag::three_decimals;
   if (block.rate_scale == 100) flags |= tt::flag::four_decimals;
   const std::string final_text = text_at(block, fi);

@@ -23,7 +23,6 @@ namespace tt = timeticket_record;
 namespace kind = search::match_kind;
 
 constexpr int module_code = 12;
-constexpr std::string_view paycheck_file_name = "PJ";
 
 // The "TIMETICKET" screen's key prompts, by their fixed numbers.
 namespace key_prompt {
@@ -107,9 +106,9 @@ int match_name(search::search_block& search, int db, buf_block* ticket) {
 
 std::string paycheck_number(int db, buf_block* ticket) {
   const dma link = field::fld_num(ticket, tt::paycheck_link, 0);
-  const int file = link ? record::dadfil(db, paycheck_file_name) : 0;
+  const int file = link ? record::dadfil(db, paycheck_record::file_name) : 0;
   const unique_buf paycheck(file > 0 ? record::rcredf(db, link, file) : nullptr);
-  return paycheck ? field::fld_text(paycheck.get(), 1, 1) : std::string();
+  return paycheck ? field::fld_text(paycheck.get(), paycheck_record::number, 1) : std::string();
 }
 
 // The accounts of the lines: each line's main account and its first level.

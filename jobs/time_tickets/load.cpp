@@ -46,7 +46,6 @@ constexpr uint32_t redraw_all = 7;
 constexpr char no_edit_right[] = "You have insufficient privileges to edit this record.";
 constexpr size_t name_line_limit = 199, window_title_limit = 40, account_text_size = 200;
 constexpr std::string_view labor_type = "LABOR";
-constexpr std::string_view paycheck_file_name = "PJ";
 
 int64_t header(buf_block* ticket, int value) {
   return field::fld_num(ticket, value, tt::header_width);
@@ -277,10 +276,10 @@ void load_time_ticket(PWS& task) {
   }
   load_employee(block, db, ticket);
   if (const dma paycheck = field::fld_num(ticket, tt::paycheck_link, 0)) {
-    const int file = record::dadfil(db, paycheck_file_name);
+    const int file = record::dadfil(db, paycheck_record::file_name);
     const unique_buf read(file > 0 ? record::rcredf(db, paycheck, file) : nullptr);
     if (read) {
-      put_text(block, ch, field::fld_text(read.get(), 1, 1));
+      put_text(block, ch, field::fld_text(read.get(), paycheck_record::number, 1));
       put_number(block, ch, static_cast<int64_t>(paycheck));
     }
   }

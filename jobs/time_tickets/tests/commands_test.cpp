@@ -16,6 +16,7 @@
 #include "platform/journal/transactions.h"
 #include "platform/menu/menu.h"
 #include "platform/string/compare.h"
+#include "record/dictionary.h"
 #include "record/indexes.h"
 #include "record/locks.h"
 #include "record/records.h"
@@ -153,6 +154,20 @@ TEST_F(ticket_commands, StoredRatesAreRescaledToTheRatePromptsDecimals) {
     show(ticket);
     EXPECT_EQ(text(rt, 1), each.shown);
   }
+
+  // Refiled at two decimals, a ticket stored at three keeps its rescaled rate and says two.
+  change(ticket, [&](buf_block* stored) {
+    field::fld_put_num(stored, tt::flags, tt::header_width, tt::flag::three_decimals);
+    field::fld_put(stored, tt::rate, 1, "12345");
+  });
+  block().rate_scale = 1;
+  show(ticket);
+  type_over(un, "900", 2);
+  file();
+  EXPECT_THAT(shown(), IsEmpty());
+  const unique_buf refiled(record::rcred(db, ticket));
+  EXPECT_EQ(field::fld_text(refiled.get(), tt::rate, 1), "1235");
+  EXPECT_EQ(field::fld_num(refiled.get(), tt::flags, tt::header_width), 0);
 }
 
 TEST_F(ticket_commands, TheCategoryShowsItsClassOrTheLinesClassCode) {
@@ -375,6 +390,19 @@ TEST_F(ticket_commands, TheKeyFilterTestsEachKeyPromptsValueOfTheStoredTicket) {
   ASSERT_THAT(shown(), IsEmpty());
   const dma c = newest;
   ASSERT_NE(c, 0);
+  // C's paycheck P100.
+  const unique_buf check(record::rcalc(db, record::dadfil(db, paycheck_record::file_name)));
+  field::fld_put(check.get(), paycheck_record::number, 1, "P100");
+  const dma paid = record::rcwrt(db, check.get());
+  ASSERT_NE(paid, 0);
+  change(c, [&](buf_block* t) {
+    field::fld_put_num(t, tt::paycheck_link, 0, static_cast<int64_t>(paid));
+  });
+  show(c);
+  EXPECT_EQ(text(ch), "P100");
+  EXPECT_EQ(field::fld_num(0, prompt(ch), 1), static_cast<int64_t>(paid));
+  EXPECT_EQ(text(fl), "03") << "the status letters of the flags: paycheck made, final";
+  EXPECT_EQ(text(fi), "Y");
 
   struct {
     const char* name;
@@ -393,6 +421,7 @@ TEST_F(ticket_commands, TheKeyFilterTestsEachKeyPromptsValueOfTheStoredTicket) {
       {"a line's account", gl, "6200", {c}},
       {"total hours", th, "16.00", {a, b}},
       {"status letters", fl, "0", {c}},
+      {"paycheck", ch, "P100", {c}},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.name);
