@@ -316,6 +316,17 @@ TEST_F(ticket_commands, NextAndPreviousStepInKeyOrderAndEndWithTheirMessages) {
   EXPECT_EQ(block().ticket_address, first);
   previous();
   EXPECT_THAT(shown(), ElementsAre("2000000 At beginning of file - no more matches"));
+
+  // Only active employees' tickets, when the installation says so: E200 is an employee no more.
+  change(found(file_kind::name, "E200"), [](buf_block* name) {
+    field::fld_put_num(name, name_field::employee_link, 1, 0);
+  });
+  gbl().name_options.set(active_employees_only);
+  next();
+  next();
+  gbl().name_options.clear(active_employees_only);
+  EXPECT_EQ(block().ticket_address, 0) << "E100's ticket, then the end";
+  EXPECT_THAT(shown(), ElementsAre("2000000 At end of file - no more matches"));
 }
 
 TEST_F(ticket_commands, AChangedTicketIsLeftOnlyWhenTheChangesAreAbandoned) {
