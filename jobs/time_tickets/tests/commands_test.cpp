@@ -21,6 +21,7 @@
 #include "record/locks.h"
 #include "record/records.h"
 #include "screen/task/work_space.h"
+#include "tests/support/faults.h"
 #include "tests/support/processes.h"
 
 using namespace time_tickets;
@@ -535,6 +536,48 @@ TEST_F(ticket_commands, DeletingTakesThePostingBackAndTheTicketOffItsJob) {
     EXPECT_EQ(text(mode_label), "Add:");
     EXPECT_EQ(task.cur_prompt, prompt(nm));
   }
+}
+
+TEST_F(ticket_commands, AFailedWriteOfADeletionChangesNothing) {
+  const dma ticket = file_ticket_of("E100");
+  const dma wip = ledger("1410"), j1001 = job("J1001");
+  const auto bytes = [&](dma address) {
+    const unique_buf read(record::rcred(db, address));
+    if (!read) return std::string();
+    const auto all = bytes_of(read.get());
+    return std::string(all.begin(), all.end());
+  };
+  const std::string ticket_before = bytes(ticket), job_before = bytes(j1001);
+  const std::string wip_before = bytes(wip);
+  show(ticket);
+  int failed_at = 0;
+  for (int k = 1; k < 200; ++k) {
+    SCOPED_TRACE(k);
+    int writes = 0;
+    error::script_answer("Delete this record", "Y");
+    {
+      const fault_scope fault([&](const system_call& call) {
+        return call.what == system_call::write && ++writes == k ? EIO : 0;
+      });
+      delet();
+    }
+    if (stored_tickets().empty()) break;  // deleted
+    failed_at = k;
+    const texts messages = shown();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.back().starts_with("2000000 Time ticket not deleted: ")) << messages.back();
+    EXPECT_TRUE(messages.back().ends_with(". Nothing was changed.")) << messages.back();
+    EXPECT_EQ(bytes(ticket), ticket_before);
+    EXPECT_EQ(bytes(j1001), job_before);
+    EXPECT_EQ(bytes(wip), wip_before);
+    EXPECT_EQ(block().ticket_address, ticket) << "the ticket stays on the screen";
+    ASSERT_NE(block().ticket_record, nullptr);
+    EXPECT_NE(field::fld_num(block().ticket_record, tt::gj_link, 0), 0) << "its entry link kept";
+  }
+  EXPECT_GT(failed_at, 0);
+  EXPECT_EQ(balance(wip), 0);
+  EXPECT_THAT(links(j1001, job_labor::labor_links), IsEmpty());
+  shown();
 }
 
 TEST_F(ticket_commands, ATicketWithABilledLineIsNotDeleted) {
