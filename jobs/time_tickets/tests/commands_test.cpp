@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <latch>
+#include <thread>
 #include <vector>
 
 #include "common/gbl.h"
@@ -20,6 +22,8 @@
 #include "record/indexes.h"
 #include "record/locks.h"
 #include "record/records.h"
+#include "screen/prompt/prompt_items.h"
+#include "tools/screen_text/screen_text.h"
 #include "screen/task/work_space.h"
 #include "tests/support/faults.h"
 #include "tests/support/processes.h"
@@ -262,6 +266,50 @@ TEST_F(ticket_commands, AChangeWithoutTheEditRightOrHeldElsewhereShowsTheStoredT
       EXPECT_EQ(block().ticket_record != nullptr, true);
     }
   }
+}
+
+// Another task of this station (a second ticket screen) holds the ticket in change mode.
+TEST_F(ticket_commands, AChangeOfATicketASiblingTaskHoldsShowsTheStoredTicketAgain) {
+  const dma ticket = file_ticket_of("E100");
+  const std::string screen =
+      read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/TIMETICKET.screen"));
+  std::latch held(1), done(1);
+  std::thread sibling([&] {
+    PWS& own = *find_pws();
+    screen_text::parsed_screen parsed = screen_text::parse(screen, "TIMETICKET.screen");
+    own.screen_record = parsed.record.release();
+    own.data_record = record::rctmp();
+    std::snprintf(own.screen_name, sizeof own.screen_name, "TIMETICKET");
+    own.dataset = task.dataset;
+    screen::nullscreenarrays(own.screen_record);
+    ini();
+    work_block& mine = *block_of(own);
+    mine.ticket_address = ticket;
+    load_time_ticket(own);
+    own.cur_prompt = prompt_of(mine, un);
+    own.cur_line = 2;
+    own.last_key = 13;
+    put_text(mine, un, "950", 2);
+    did_it_change();
+    EXPECT_EQ(mine.ticket_changed, 1);
+    held.count_down();
+    done.wait();
+    basecore::buf_free(std::exchange(mine.ticket_record, nullptr));
+    basecore::buf_free(std::exchange(mine.scratch_record, nullptr));
+    sales::give_back_defaults(mine.ticket_defaults);
+    basecore::buf_free(std::exchange(own.screen_record, nullptr));
+    basecore::buf_free(std::exchange(own.data_record, nullptr));
+    error::take_transcript();
+  });
+  held.wait();
+  show(ticket);
+  type_over(un, "900", 2);
+  EXPECT_EQ(block().ticket_changed, 0);
+  EXPECT_EQ(text(un, 2), "800") << "the stored value back";
+  EXPECT_EQ(text(mode_label), "Select:");
+  done.count_down();
+  sibling.join();
+  shown();
 }
 
 TEST_F(ticket_commands, TheEmployeesTicketOfThePeriodOpensAtANewLineAndIsRefiled) {
