@@ -22,8 +22,6 @@
 #include "record/indexes.h"
 #include "record/locks.h"
 #include "record/records.h"
-#include "screen/prompt/prompt_items.h"
-#include "tools/screen_text/screen_text.h"
 #include "screen/task/work_space.h"
 #include "tests/support/faults.h"
 #include "tests/support/processes.h"
@@ -271,19 +269,10 @@ TEST_F(ticket_commands, AChangeWithoutTheEditRightOrHeldElsewhereShowsTheStoredT
 // Another task of this station (a second ticket screen) holds the ticket in change mode.
 TEST_F(ticket_commands, AChangeOfATicketASiblingTaskHoldsShowsTheStoredTicketAgain) {
   const dma ticket = file_ticket_of("E100");
-  const std::string screen =
-      read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/TIMETICKET.screen"));
   std::latch held(1), done(1);
   std::thread sibling([&] {
+    work_block& mine = start_own_screen();
     PWS& own = *find_pws();
-    screen_text::parsed_screen parsed = screen_text::parse(screen, "TIMETICKET.screen");
-    own.screen_record = parsed.record.release();
-    own.data_record = record::rctmp();
-    std::snprintf(own.screen_name, sizeof own.screen_name, "TIMETICKET");
-    own.dataset = task.dataset;
-    screen::nullscreenarrays(own.screen_record);
-    ini();
-    work_block& mine = *block_of(own);
     mine.ticket_address = ticket;
     load_time_ticket(own);
     own.cur_prompt = prompt_of(mine, un);
@@ -294,11 +283,7 @@ TEST_F(ticket_commands, AChangeOfATicketASiblingTaskHoldsShowsTheStoredTicketAga
     EXPECT_EQ(mine.ticket_changed, 1);
     held.count_down();
     done.wait();
-    basecore::buf_free(std::exchange(mine.ticket_record, nullptr));
-    basecore::buf_free(std::exchange(mine.scratch_record, nullptr));
-    sales::give_back_defaults(mine.ticket_defaults);
-    basecore::buf_free(std::exchange(own.screen_record, nullptr));
-    basecore::buf_free(std::exchange(own.data_record, nullptr));
+    stop_own_screen();
     error::take_transcript();
   });
   held.wait();
@@ -589,12 +574,6 @@ TEST_F(ticket_commands, DeletingTakesThePostingBackAndTheTicketOffItsJob) {
 TEST_F(ticket_commands, AFailedWriteOfADeletionChangesNothing) {
   const dma ticket = file_ticket_of("E100");
   const dma wip = ledger("1410"), j1001 = job("J1001");
-  const auto bytes = [&](dma address) {
-    const unique_buf read(record::rcred(db, address));
-    if (!read) return std::string();
-    const auto all = bytes_of(read.get());
-    return std::string(all.begin(), all.end());
-  };
   const std::string ticket_before = bytes(ticket), job_before = bytes(j1001);
   const std::string wip_before = bytes(wip);
   show(ticket);

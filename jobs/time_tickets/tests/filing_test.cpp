@@ -82,12 +82,6 @@ struct ticket_filing : ticket_test {
     return docnumber::next_doc_number(db, gj_record::counter_file, gj_record::counter_code, 0,
                                       gbl().station_text.get());
   }
-  std::string bytes(dma address) const {
-    const unique_buf read(record::rcred(db, address));
-    if (!read) return "";
-    const auto all = bytes_of(read.get());
-    return std::string(all.begin(), all.end());
-  }
   struct posted {
     int64_t amount;
     dma account;

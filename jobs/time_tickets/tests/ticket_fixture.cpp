@@ -6,6 +6,8 @@
 #include "platform/journal/transactions.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "screen/prompt/prompt_items.h"
+#include "tools/screen_text/screen_text.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/string/compare.h"
 #include "sales/defaults_cache.h"
@@ -84,4 +86,36 @@ int64_t ticket_test::balance(dma account) const {
   const unique_buf read(record::rcred(db, account));
   return field::fld_num(read.get(), journal::posted_field::balance,
                         journal::posted_field::balance_width);
+}
+
+std::string ticket_test::bytes(dma address) const {
+  const unique_buf read(record::rcred(db, address));
+  if (!read) return "";
+  const auto all = bytes_of(read.get());
+  return std::string(all.begin(), all.end());
+}
+
+time_tickets::work_block& ticket_test::start_own_screen() const {
+  PWS& own = *find_pws();
+  screen_text::parsed_screen parsed = screen_text::parse(
+      read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/TIMETICKET.screen")),
+      "TIMETICKET.screen");
+  own.screen_record = parsed.record.release();
+  own.data_record = record::rctmp();
+  std::snprintf(own.screen_name, sizeof own.screen_name, "TIMETICKET");
+  own.dataset = task.dataset;
+  screen::nullscreenarrays(own.screen_record);
+  time_tickets::ini();
+  return *time_tickets::block_of(own);
+}
+
+void ticket_test::stop_own_screen() const {
+  PWS& own = *find_pws();
+  if (time_tickets::work_block* const mine = time_tickets::block_of(own)) {
+    basecore::buf_free(std::exchange(mine->ticket_record, nullptr));
+    basecore::buf_free(std::exchange(mine->scratch_record, nullptr));
+    sales::give_back_defaults(mine->ticket_defaults);
+  }
+  basecore::buf_free(std::exchange(own.screen_record, nullptr));
+  basecore::buf_free(std::exchange(own.data_record, nullptr));
 }

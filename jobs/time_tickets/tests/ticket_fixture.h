@@ -39,6 +39,13 @@ struct ticket_test : screen_test {
   std::vector<dma> stored_tickets() const;
   std::vector<int64_t> links(dma record, int field) const;
   int64_t balance(dma account) const;
+  // A stored record's bytes; empty when it cannot be read.
+  std::string bytes(dma address) const;
+
+  // The time-ticket screen on the calling thread's own task (another task of this station), and
+  // its end.
+  time_tickets::work_block& start_own_screen() const;
+  void stop_own_screen() const;
 
   std::string company;
   int db = 0;
