@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines bench-order-lines bench-timetickets \
+  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines bench-order-lines \
   configure
 
 demo: configure
@@ -312,6 +312,7 @@ bench-order-lines: configure
 	cmake --build --preset $(PRESET) --target order_lines_bench
 	$(BIN)/order_lines_bench
 
+.PHONY: bench-timetickets
 bench-timetickets: configure
 	cmake --build --preset $(PRESET) --target timeticket_bench timeticket_filing_bench
 	$(BIN)/timeticket_bench
