@@ -344,6 +344,12 @@ bench-order-filing: configure
 	cmake --build --preset $(PRESET) --target order_filing_bench
 	$(BIN)/order_filing_bench
 
+.PHONY: bench-timetickets
+bench-timetickets: configure
+	cmake --build --preset $(PRESET) --target timeticket_bench timeticket_filing_bench
+	$(BIN)/timeticket_bench
+	$(BIN)/timeticket_filing_bench
+
 bench-purchases: configure
 	cmake --build --preset $(PRESET) --target purchase_lines_bench
 	$(BIN)/purchase_lines_bench

@@ -119,7 +119,7 @@ void typed_ticket(const std::string& company) {
       out << "type \"030326\"\nkey Enter Enter\ntype \"8:00\"\nkey Enter\ntype \"16:00\"\n"
              "key Enter Enter Enter Enter Enter Enter\nexpect 2c00 \"{{hot}}{6100\"\nkey Enter\n";
     }
-    out << "end\n";
+    out << "answer \"Abandon your changes\" Y\nend\n";
   }
   const std::string run = std::string("OMBRIX_USER=BENCH ") + PROGRAM_DIR + "/ombrix --company " +
                           company + " --screen TIMETICKET --timeout 600 --script " + script + " >" +

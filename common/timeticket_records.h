@@ -53,6 +53,12 @@ inline constexpr uint16_t final_ticket = 0x8;  // the "FI" prompt was 'Y'
 
 }  // namespace timeticket_record
 
+// A paycheck made from time tickets ("PJ"): its number is text field 1, the file's index 1.
+namespace paycheck_record {
+inline constexpr std::string_view file_name = "PJ";
+inline constexpr int number = 1;
+}  // namespace paycheck_record
+
 // The journal entry of a ticket's labour, as the posting writes it (common/general_journal_record.h
 // has the file, the number and the kind).
 namespace gj_labor {

@@ -29,12 +29,10 @@ constexpr form_button invoice_form[] = {{"New", invoice_clear},
                                         {"Next", invoice_next},
                                         {"Quit", invoice_quit}};
 
-// The time-ticket module has no record commands yet, nor a quit for Esc to run: until it has one,
-// Quit ends the screen as the runtime's "popscreen" does (nothing of a ticket is stored yet).
 constexpr button_action ticket_clear[] = {{"zw", "clear"}};
 constexpr button_action ticket_previous[] = {{"zw", "previous"}};
 constexpr button_action ticket_next[] = {{"zw", "next"}};
-constexpr button_action ticket_quit[] = {{"zw", "quit"}, leave_screen};
+constexpr button_action ticket_quit[] = {{"zw", "quit"}};
 constexpr form_button ticket_form[] = {{"New", ticket_clear},
                                        {"Previous", ticket_previous},
                                        {"Next", ticket_next},

@@ -85,8 +85,10 @@ TEST_F(TimeTicketRuns, TheWeekFiledPostsItsLabourAndListsTheTicketOnItsJob) {
       job.output.substr(at + 13, job.output.find('\n', at) - at - 13);
   const program_result stored =
       run_program({"dbtool", "show", database, "TIMETICKET", join("@", ticket)});
+  // The second filing opened the same ticket at a fourth line: 4.00 hours of 03/04 on 6100.
   for (const char* line : {"text 4.1 = 850\n", "text 4.3 = 250\n", "text 23.3 = 7813\n",
-                           "text 5.3 = 2775\n"}) {
+                           "text 5.3 = 2775\n", "text 1.4 = 030426\n", "text 4.4 = 400\n",
+                           "text 23.4 = 8800\n"}) {
     EXPECT_THAT(stored.output, HasSubstr(line)) << stored.output;
   }
   const program_result books = run_program({"dbtool", "books", database, "GJ", "3001"});
@@ -95,9 +97,11 @@ TEST_F(TimeTicketRuns, TheWeekFiledPostsItsLabourAndListsTheTicketOnItsJob) {
        {"   1 1410     -                187.00 -\n", "   2 6100     -               -157.25 -\n",
         "   3 6150     -                -29.75 -\n", "   7 1410     -                 78.13 -\n",
         "   8 6100     -                -69.38 -\n", "   9 6150     -                 -8.75 -\n",
-        "sum 0.00\n"}) {
+        "  10 1410     -                 88.00 -\n", "  11 6100     -                -74.00 -\n",
+        "  12 6150     -                -14.00 -\n", "sum 0.00\n"}) {
     EXPECT_THAT(books.output, HasSubstr(line));
   }
+  EXPECT_THAT(books.output, Not(HasSubstr("  13 "))) << "refiled as 3001: the old posting is gone";
   EXPECT_EQ(run_program({"dbtool", "books", database}).status, 0);
   EXPECT_EQ(run_program({"dbtool", "verify", database}).status, 0);
 }

@@ -10,7 +10,10 @@
 #include "get/account_value.h"
 #include "get/ledger_lookup.h"
 #include "get/name_lookup.h"
+#include "common/little_endian.h"
+#include "common/timeticket_records.h"
 #include "jobs/time_tickets/employee_fields.h"
+#include "jobs/time_tickets/labor_posting.h"
 #include "jobs/time_tickets/handlers.h"
 #include "jobs/time_tickets/ticket.h"
 #include "platform/acctutil/acctutil.h"
@@ -49,25 +52,6 @@ int64_t muldiv_or_zero(int64_t a, int64_t b, int64_t c) {
 template <size_t size>
 void copy_into(char (&out)[size], std::string_view text) {
   text::copy_text(out, size, text);
-}
-
-// The burdened rate: the pay rate (or the salary per hour) plus or times the burden, or the
-// burden itself as a rate. Rates are in the rate's scale; a burden's amount is in hundredths.
-int64_t burdened_rate_of(const work_block& block, std::string_view burden) {
-  if (burden.empty()) return 0;
-  const int64_t scale = block.rate_scale;
-  if (burden[0] == '+' || burden[0] == '*') {
-    int64_t base = block.pay_rate;
-    if (base == 0) {
-      const int64_t salary = text::text_to_long(block.salary_text);
-      const int64_t hours = text::text_to_long(block.salary_hours_text);
-      base = hours == 0 ? 0 : muldiv_or_zero(salary, 100 * scale, hours);
-    }
-    const int64_t figure = text::text_scale(burden.substr(1), 2);
-    if (burden[0] == '+') return base + figure * scale;
-    return muldiv_or_zero(base, figure, 100);
-  }
-  return text::text_scale(burden, 2) * scale;
 }
 
 uint32_t status_bits_of(uint32_t pay_flags) {
@@ -112,7 +96,65 @@ std::string name_line_of(buf_block* name) {
       .substr(0, name_line_limit);
 }
 
+// The employee's stored ticket of the period on the screen (its key: the name link, then the day
+// of "SD"), opened in change mode with the cursor on a new line dated today. False when there is
+// none, or when it is the one on the screen already.
+bool open_stored_ticket(PWS& task, work_block& block, int db, dma name_link) {
+  const int file = ticket_file(db);
+  const unique_buf index = open_index(db, file, timeticket_record::key_index);
+  if (!index) return false;
+  index_key key{};
+  store_uint(key.data(), sizeof(dma), name_link);
+  store_uint(key.data() + sizeof(dma), sizeof(uint16_t), day_of(text_at(block, sd)));
+  const dma found = record::ixexac(db, index.get(), key);
+  if (found == 0 || found == block.ticket_address) return false;
+  basecore::buf_free(std::exchange(block.ticket_record, nullptr));
+  block.ticket_address = found;
+  block.ticket_changed = 0;
+  clear_flag(task, data_changed);
+  load_time_ticket(task);
+  did_it_change_now(task);
+  const int new_line = has_prompt(block, dt) ? field::fld_count(0, prompt_of(block, dt)) + 1 : 1;
+  std::string today = block.today_text;
+  if (today.size() == 8) today = today.substr(0, 4) + today.substr(6, 2);
+  put_text(block, dt, today, new_line);
+  cursor_to(task, prompt_of(block, dt), new_line);
+  set_flag(task, goto_prompt);
+  return true;
+}
+
 }  // namespace
+
+int64_t burdened_rate_of(const work_block& block, std::string_view burden) {
+  if (burden.empty()) return 0;
+  const int64_t scale = block.rate_scale;
+  if (burden[0] == '+' || burden[0] == '*') {
+    int64_t base = block.pay_rate;
+    if (base == 0) {
+      const int64_t salary = text::text_to_long(block.salary_text);
+      const int64_t hours = text::text_to_long(block.salary_hours_text);
+      base = hours == 0 ? 0 : muldiv_or_zero(salary, 100 * scale, hours);
+    }
+    const int64_t figure = text::text_scale(burden.substr(1), 2);
+    if (burden[0] == '+') return base + figure * scale;
+    return muldiv_or_zero(base, figure, 100);
+  }
+  return text::text_scale(burden, 2) * scale;
+}
+
+void take_line_account(work_block& block, buf_block* employee) {
+  using namespace employee_field;
+  block.line_account = {};
+  block.line_account.main = field::fld_num(employee, labor_account, 1);
+  for (size_t level = 0; level < account_levels; ++level) {
+    block.line_account.levels[level] =
+        field::fld_num(employee, labor_account, 2 + static_cast<int>(level));
+  }
+  block.line_account.job =
+      field::fld_num(employee, labor_account, 2 + static_cast<int>(account_levels));
+  get::dspaccount(&block.line_account, block.line_account_text,
+                  static_cast<int>(sizeof block.line_account_text));
+}
 
 void names() {
   PWS* const found = find_pws();
@@ -162,19 +204,12 @@ void names() {
     block->labor_charge = block->employee_charge;
     block->charge_rate = block->burdened_rate;
   }
-  block->line_account = {};
-  block->line_account.main = field::fld_num(e, labor_account, 1);
-  for (size_t level = 0; level < account_levels; ++level) {
-    block->line_account.levels[level] = field::fld_num(e, labor_account, 2 + static_cast<int>(level));
-  }
-  block->line_account.job = field::fld_num(e, labor_account, 2 + static_cast<int>(account_levels));
-  get::dspaccount(&block->line_account, block->line_account_text,
-                  static_cast<int>(sizeof block->line_account_text));
+  take_line_account(*block, e);
   block->employee_status_bits =
       status_bits_of(static_cast<uint32_t>(field::fld_num(e, pay_flags, pay_flags_width)));
   clear_flag(task, goto_prompt);
 
-  // A stored ticket of the employee would open here at a new line; tickets are not stored yet.
+  if (open_stored_ticket(task, *block, db, name_link)) return;
   put_number(*block, nm, name_link);
   put_text(*block, name_line, name_line_of(name.get()));
   if (has_prompt(*block, sd)) cursor_to(task, prompt_of(*block, sd), 1);

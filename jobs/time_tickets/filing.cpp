@@ -104,22 +104,6 @@ void drop_empty_last_line(const work_block& block) {
   }
 }
 
-// The billed line of the stored ticket that the screen no longer keeps as billed, with the
-// invoice's number: 0 when there is none.
-int lost_billed_line(const work_block& block, int db, std::string& invoice) {
-  buf_block* const stored = block.ticket_record;
-  if (!stored) return 0;
-  const int count = field::fld_count_num(stored, tt::billed_invoice_links);
-  for (int line = 1; line <= count; ++line) {
-    const dma billed = field::fld_num(stored, tt::billed_invoice_links, line);
-    if (billed == 0 || number_at(block, jbd, line) == static_cast<int64_t>(billed)) continue;
-    const unique_buf read(record::rcred(db, billed));
-    invoice = read ? field::fld_text(read.get(), sales_invoice::number, 1) : std::to_string(billed);
-    return line;
-  }
-  return 0;
-}
-
 void restore(PWS& task, work_block& block, filing_snapshot& kept, std::string_view reason) {
   record::abort_delayed_write();
   record::end_delayed_write();
@@ -138,6 +122,21 @@ void restore(PWS& task, work_block& block, filing_snapshot& kept, std::string_vi
 }
 
 }  // namespace
+
+int billed_line(const work_block& block, int db, buf_block* stored, bool only_lost,
+                std::string& invoice) {
+  if (!stored) return 0;
+  const int count = field::fld_count_num(stored, tt::billed_invoice_links);
+  for (int line = 1; line <= count; ++line) {
+    const dma billed = field::fld_num(stored, tt::billed_invoice_links, line);
+    if (billed == 0) continue;
+    if (only_lost && number_at(block, jbd, line) == static_cast<int64_t>(billed)) continue;
+    const unique_buf read(record::rcred(db, billed));
+    invoice = read ? field::fld_text(read.get(), sales_invoice::number, 1) : std::to_string(billed);
+    return line;
+  }
+  return 0;
+}
 
 uint16_t check_time_ticket(PWS& task, work_block& block, int db) {
   if (screen::ck_required() != 0) return 1;
@@ -176,7 +175,7 @@ uint16_t check_time_ticket(PWS& task, work_block& block, int db) {
     }
   }
   std::string invoice;
-  if (const int line = lost_billed_line(block, db, invoice); line != 0) {
+  if (const int line = billed_line(block, db, block.ticket_record, true, invoice); line != 0) {
     return refuse_at(task, prompt_of(block, gl), line,
                      "Line " + std::to_string(line) + " is billed on invoice " + invoice +
                          ": un-bill it first");
@@ -242,7 +241,10 @@ bool fill_time_ticket(PWS& task, work_block& block, int db, std::string& reason)
   }
   field::fld_put_num(ticket, tt::period_start, tt::header_width, day_of(text_at(block, sd)));
   field::fld_put_num(ticket, tt::period_end, tt::header_width, day_of(text_at(block, ed)));
-  uint32_t flags = acctutil::flags_from_text(text_at(block, fl));
+  // The rates' scale is the rate prompt's now: a loaded ticket's letters of its stored scale (its
+  // rates were rescaled for the screen) are not kept.
+  uint32_t flags = acctutil::flags_from_text(text_at(block, fl)) &
+                   ~uint32_t{tt::flag::three_decimals | tt::flag::four_decimals};
   if (block.rate_scale == 10) flags |= tt::flag::three_decimals;
   if (block.rate_scale == 100) flags |= tt::flag::four_decimals;
   const std::string final_text = text_at(block, fi);
@@ -309,8 +311,10 @@ void file_ticket(PWS& task, work_block& block) {
   }
 
   if (sales::opened_from_prompt(task)) {
+    // The ticket goes back to the prompt of the screen that opened this one, which then ends.
     sales::hand_back_to_opener(task, text_at(block, nm), block.ticket_address);
     reset_time_ticket(task);
+    quit();
     return;
   }
   text::copy_text(block.bang_text, sizeof block.bang_text, text_at(block, title));

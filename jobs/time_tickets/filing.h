@@ -16,6 +16,11 @@ uint16_t check_time_ticket(PWS& task, work_block& block, int db);
 // and posts the labour of its job lines. False with the reason when a write or the posting failed.
 bool fill_time_ticket(PWS& task, work_block& block, int db, std::string& reason);
 
+// The first line of the stored ticket billed on an invoice, with the invoice's number; with
+// `only_lost`, the first that the screen no longer keeps as billed. 0 for none.
+int billed_line(const work_block& block, int db, buf_block* stored, bool only_lost,
+                std::string& invoice);
+
 // The handler's work on the task and its block.
 void file_ticket(PWS& task, work_block& block);
 

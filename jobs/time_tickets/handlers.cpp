@@ -1,5 +1,4 @@
-// The exports of the time-ticket module, by their function numbers. Handlers that are not there
-// yet are absent: their numbers stay theirs.
+// The exports of the time-ticket module, by their function numbers.
 //
 //   1 ini_G_zw        2 next            3 previous        4 group           5 setkey
 //   6 clear           7 view            8 delet           9 quit           10 file
@@ -8,7 +7,6 @@
 //  21 load_wage_codes 22 get_wage_rate
 #include <cstring>
 #include <iterator>
-#include <mutex>
 
 #include "common/export.h"
 #include "common/find_pws.h"
@@ -23,6 +21,10 @@ namespace {
 
 constexpr uint16_t version_answered = 0x1;
 
+// `zw_mmd` takes an argument, which a function list cannot pass: its entry runs nothing, and
+// callers reach it as the C symbol.
+void nothing() {}
+
 // The library's entry: the process's global block, and the module's instance in it.
 struct module_entry {
   module_entry() { gbl().time_tickets_instance = this; }
@@ -30,6 +32,14 @@ struct module_entry {
 
 const module_handler entries[] = {
     {1, "ini_G_zw", ini},
+    {2, "next", next},
+    {3, "previous", previous},
+    {4, "group", group},
+    {5, "setkey", setkey},
+    {6, "clear", clear},
+    {7, "view", view},
+    {8, "delet", delet},
+    {9, "quit", quit},
     {10, "file", file},
     {11, "names", names},
     {12, "account", account},
@@ -39,13 +49,11 @@ const module_handler entries[] = {
     {16, "cd", cd_prompt},
     {17, "rate", rate},
     {18, "did_it_change", did_it_change},
+    {19, "zw_mmd", nothing},
     {20, "version_info", version_info},
     {21, "load_wage_codes", load_wage_codes},
     {22, "get_wage_rate", get_wage_rate},
 };
-
-std::mutex calls_lock;
-std::vector<std::string> calls;
 
 }  // namespace
 
@@ -55,24 +63,6 @@ void version_info() {
   std::strncpy(global.variant_code, "NONE", sizeof global.variant_code - 1);
   global.version_answer |= version_answered;
 }
-
-void record_call(std::string_view name) {
-  const std::lock_guard hold(calls_lock);
-  calls.emplace_back(name);
-}
-
-std::vector<std::string> take_recorded_calls() {
-  const std::lock_guard hold(calls_lock);
-  return std::exchange(calls, {});
-}
-
-// A stored ticket takes the edit mode at its first change; with nothing stored yet there is none
-// to take, and the call is only noted.
-void did_it_change_now(PWS&) { record_call("did_it_change"); }
-void did_it_change() {
-  if (PWS* const task = find_pws()) did_it_change_now(*task);
-}
-void load_ticket(PWS&) { record_call("load_ticket"); }
 
 }  // namespace time_tickets
 

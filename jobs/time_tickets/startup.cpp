@@ -203,7 +203,7 @@ void ini() {
   block->search_state.title_prompt = prompt_of(*block, title);
   block->search_state.mode_prompt = prompt_of(*block, mode_label);
   search::search_init(block->search_state);
-  std::memset(block->last_key_text, 0, sizeof block->last_key_text);
+  block->last_key_text.fill(0);
 
   reset_time_ticket(task);
 
@@ -220,7 +220,7 @@ void ini() {
     clear_flag(task, data_changed);
     screen::prompt(screen::prompt_flag::whole, 0);
     task.flag_word_1.set(handed_over_loaded);
-    load_ticket(task);
+    load_time_ticket(task);
   } else {
     block->ticket_address = 0;
   }

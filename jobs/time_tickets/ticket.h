@@ -68,10 +68,27 @@ uint16_t day_of(std::string_view text);
 // Whether a line's hours text is a whole number of hundredths (or empty).
 bool hours_text_valid(std::string_view text);
 
-// What stands for the load and the change test of a stored ticket until tickets are stored.
+// The burdened rate: the pay rate (or the salary per hour from the block's salary texts) plus or
+// times the burden, or the burden itself as a rate. Rates are in the rate's scale; a burden's
+// amount is in hundredths. 0 for no burden.
+int64_t burdened_rate_of(const work_block& block, std::string_view burden);
+// The employee's labour account as the default account of a new line, with its text.
+void take_line_account(work_block& block, buf_block* employee);
+
+// The stored ticket at `ticket_address` on the screen; with `ticket_changed` set it is first
+// taken for editing (the edit right and the record lock), which clears `ticket_changed` when it
+// cannot be had.
+void load_time_ticket(PWS& task);
+// The first change of a stored ticket on the screen takes the change mode, keeping what was typed.
 void did_it_change_now(PWS& task);
-void load_ticket(PWS& task);
-std::vector<std::string> take_recorded_calls();
-void record_call(std::string_view name);
+
+// Nothing more that way: the screen reset for a new ticket.
+void browse_time_tickets(PWS& task, char direction);
+// Mode 1: 0 when the current prompt is a key prompt, else 1. Mode 0: 1 when the ticket in
+// `ticket_record` passes the keys that are set, else 0.
+uint16_t ticket_key_filter(PWS& task, int mode);
+// Whether a stored ticket passes the keys set in the block.
+bool ticket_passes(work_block& block, int db, buf_block* ticket);
+bool is_ticket_key_prompt(work_block& block, uint16_t prompt);
 
 }  // namespace time_tickets

@@ -18,7 +18,9 @@
 #include "common/buf_block.h"
 #include "common/pws.h"
 #include "platform/search/search.h"
+#include "common/index_key.h"
 #include "sales/defaults_cache.h"
+#include "sales/document.h"
 
 namespace time_tickets {
 
@@ -122,7 +124,8 @@ struct work_block {
   buf_block* ticket_record;
   search::search_block search_state;
   buf_block* scratch_record;
-  char last_key_text[260];
+  index_key last_key_text;  // where `next`, `previous` and `group` stand in the first index
+  sales::document_cursor stepper;  // where `zw_mmd` stands, apart from the screen's browse
   account_value line_account;
   char line_account_text[42];
   account_value wip_account;

@@ -37,17 +37,19 @@ struct ticket_filing : ticket_test {
     put(ed, "03082026");
     choose();
   }
+  // Chooses E100. When the employee has a ticket of the period, the choice opens it in change
+  // mode; the clerk then types its lines anew, so its lines are erased here.
   void choose() {
     enter(nm, "E100", names);
     shown();  // the name box
+    if (block().ticket_record) erase_lines();
   }
-  dma found(file_kind kind, std::string_view key_text) const {
-    index_key key = key_of(key_text);
-    return record::ixexac(db, gbl().file_tables[db].of(kind).index(1), key);
+  void erase_lines() const {
+    for (const uint16_t p : line_prompts(block())) {
+      field::fld_put(0, p, 0, "");
+      for (int k = 1; k <= 30; ++k) field::fld_put_num(0, p, k, 0);
+    }
   }
-  dma ledger(std::string_view number) const { return found(file_kind::ledger, number); }
-  dma job(std::string_view number) const { return found(file_kind::job, number); }
-
   // A line as the line handlers leave it.
   void line(int k, std::string_view date, std::string_view hours, std::string_view rate,
             std::string_view job_cost, dma account, dma on_job) const {
@@ -61,13 +63,6 @@ struct ticket_filing : ticket_test {
     put_account(block(), k, value, "6100");  // a text whose link is 0 takes the fallback
   }
 
-  std::vector<dma> stored_tickets() const {
-    std::vector<dma> all;
-    const unique_buf index = open_index(db, ticket_file(db), tt::key_index);
-    index_key key{};
-    while (const dma each = record::ixstep(db, index.get(), key, 1)) all.push_back(each);
-    return all;
-  }
   int entries_in_journal() const {
     int count = 0;
     index_key key{};
@@ -86,24 +81,6 @@ struct ticket_filing : ticket_test {
   std::string counter() const {
     return docnumber::next_doc_number(db, gj_record::counter_file, gj_record::counter_code, 0,
                                       gbl().station_text.get());
-  }
-  std::vector<int64_t> links(dma record, int field) const {
-    const unique_buf read(record::rcred(db, record));
-    std::vector<int64_t> all;
-    for (int n = 1; read && n <= field::fld_count_num(read.get(), field); ++n) {
-      all.push_back(field::fld_num(read.get(), field, n));
-    }
-    return all;
-  }
-  int64_t balance(dma account) const {
-    const unique_buf read(record::rcred(db, account));
-    return field::fld_num(read.get(), journal::posted_field::balance, journal::posted_field::balance_width);
-  }
-  std::string bytes(dma address) const {
-    const unique_buf read(record::rcred(db, address));
-    if (!read) return "";
-    const auto all = bytes_of(read.get());
-    return std::string(all.begin(), all.end());
   }
   struct posted {
     int64_t amount;
@@ -126,6 +103,10 @@ struct ticket_filing : ticket_test {
   }
   // Loads the stored ticket onto the screen as changed, as the load and the change test leave it.
   void load_changed(dma ticket) {
+    if (block().ticket_record && block().ticket_address == ticket && block().ticket_changed) {
+      return;  // opened by the choice of its employee
+    }
+    basecore::buf_free(std::exchange(block().ticket_record, nullptr));
     block().ticket_record = record::rcredl(db, ticket);
     block().ticket_address = ticket;
     block().ticket_changed = 1;
@@ -267,6 +248,7 @@ TEST_F(ticket_filing, TheDebitAndTheLineAccountFollowTheSettingsAndTheJob) {
     }
     ASSERT_NE(newest, 0);
     EXPECT_EQ(entries_of_ticket(newest), each.expected);
+    put(sd, text::join("0", 3 + period, "022026"));  // the next period: a new ticket
     choose();
   }
 }
@@ -424,7 +406,9 @@ TEST_F(ticket_filing, APaycheckTicketIsRefiledAfterItsNoticeOnceAndTheFinalMarkI
   file();
   EXPECT_TRUE(shown().empty()) << "the notice is shown once per loaded ticket";
   const unique_buf stored(record::rcred(db, ticket));
-  EXPECT_EQ(field::fld_num(stored.get(), tt::flags, tt::header_width), tt::flag::paycheck_made);
+  // The ticket opened by its employee shows its final mark, which the refile keeps.
+  EXPECT_EQ(field::fld_num(stored.get(), tt::flags, tt::header_width),
+            tt::flag::paycheck_made | tt::flag::final_ticket);
 }
 
 TEST_F(ticket_filing, WithoutTheAddRightTheTicketStaysOnTheScreen) {

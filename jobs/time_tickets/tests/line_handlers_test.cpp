@@ -136,12 +136,11 @@ TEST_F(line_handlers, ANewLineTakesItsDefaultsAndNotesTheChange) {
     field::fld_put(record, employee_field::default_description, 1, "Spraying crew");
   });
   choose("E100");
-  take_recorded_calls();
   enter(dt, "", time_tickets::date);
   EXPECT_EQ(text(dt), "030426");  // today, without the century
   EXPECT_EQ(text(ds), "Spraying crew");
   EXPECT_EQ(text(ca), "LABOR1");
-  EXPECT_EQ(take_recorded_calls(), std::vector<std::string>{"did_it_change"});
+  EXPECT_EQ(block().ticket_changed, 0);  // a new ticket has no change mode to take
   put(gl, "6100+J1001");
   field::fld_put_num(0, prompt(gl) + 5, 1, 77);
   enter(dt, "", time_tickets::date, 2);

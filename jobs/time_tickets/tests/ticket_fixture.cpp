@@ -1,6 +1,13 @@
 #include "jobs/time_tickets/tests/ticket_fixture.h"
 
 #include "common/gbl.h"
+#include "common/timeticket_records.h"
+#include "jobs/time_tickets/labor_posting.h"
+#include "platform/journal/transactions.h"
+#include "record/indexes.h"
+#include "record/records.h"
+#include "screen/prompt/prompt_items.h"
+#include "tools/screen_text/screen_text.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/string/compare.h"
 #include "sales/defaults_cache.h"
@@ -13,7 +20,6 @@ ticket_test::ticket_test() : company(path_of("company")) {
   EXPECT_TRUE(screen::open_company(company));
   db = dbselect::current_database();
   task.dataset = static_cast<uint16_t>(db);
-  time_tickets::take_recorded_calls();
   error::take_transcript();
 }
 
@@ -51,4 +57,65 @@ void ticket_test::enter(time_tickets::slot s, std::string_view typed, void (*han
   field::fld_put(0, prompt(s), line, typed);
   gbl().lookup_result.store(1);
   handler();
+}
+
+dma ticket_test::found(file_kind kind, std::string_view key_text) const {
+  index_key key = key_of(key_text);
+  return record::ixexac(db, gbl().file_tables[db].of(kind).index(1), key);
+}
+
+std::vector<dma> ticket_test::stored_tickets() const {
+  std::vector<dma> all;
+  const unique_buf index = time_tickets::open_index(db, time_tickets::ticket_file(db),
+                                                    timeticket_record::key_index);
+  index_key key{};
+  while (const dma each = record::ixstep(db, index.get(), key, 1)) all.push_back(each);
+  return all;
+}
+
+std::vector<int64_t> ticket_test::links(dma record, int field) const {
+  const unique_buf read(record::rcred(db, record));
+  std::vector<int64_t> all;
+  for (int n = 1; read && n <= field::fld_count_num(read.get(), field); ++n) {
+    all.push_back(field::fld_num(read.get(), field, n));
+  }
+  return all;
+}
+
+int64_t ticket_test::balance(dma account) const {
+  const unique_buf read(record::rcred(db, account));
+  return field::fld_num(read.get(), journal::posted_field::balance,
+                        journal::posted_field::balance_width);
+}
+
+std::string ticket_test::bytes(dma address) const {
+  const unique_buf read(record::rcred(db, address));
+  if (!read) return "";
+  const auto all = bytes_of(read.get());
+  return std::string(all.begin(), all.end());
+}
+
+time_tickets::work_block& ticket_test::start_own_screen() const {
+  PWS& own = *find_pws();
+  screen_text::parsed_screen parsed = screen_text::parse(
+      read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/TIMETICKET.screen")),
+      "TIMETICKET.screen");
+  own.screen_record = parsed.record.release();
+  own.data_record = record::rctmp();
+  std::snprintf(own.screen_name, sizeof own.screen_name, "TIMETICKET");
+  own.dataset = task.dataset;
+  screen::nullscreenarrays(own.screen_record);
+  time_tickets::ini();
+  return *time_tickets::block_of(own);
+}
+
+void ticket_test::stop_own_screen() const {
+  PWS& own = *find_pws();
+  if (time_tickets::work_block* const mine = time_tickets::block_of(own)) {
+    basecore::buf_free(std::exchange(mine->ticket_record, nullptr));
+    basecore::buf_free(std::exchange(mine->scratch_record, nullptr));
+    sales::give_back_defaults(mine->ticket_defaults);
+  }
+  basecore::buf_free(std::exchange(own.screen_record, nullptr));
+  basecore::buf_free(std::exchange(own.data_record, nullptr));
 }

@@ -431,6 +431,14 @@ TEST_F(started, ARefusedAccountIsAnAccountError) {
 
 TEST_F(started, TheModuleExportsItsHandlersByNumber) {
   const std::map<int16_t, std::string> expected = {{1, "ini_G_zw"},
+                                                   {2, "next"},
+                                                   {3, "previous"},
+                                                   {4, "group"},
+                                                   {5, "setkey"},
+                                                   {6, "clear"},
+                                                   {7, "view"},
+                                                   {8, "delet"},
+                                                   {9, "quit"},
                                                    {10, "file"},
                                                    {11, "names"},
                                                    {12, "account"},
@@ -440,6 +448,7 @@ TEST_F(started, TheModuleExportsItsHandlersByNumber) {
                                                    {16, "cd"},
                                                    {17, "rate"},
                                                    {18, "did_it_change"},
+                                                   {19, "zw_mmd"},
                                                    {20, "version_info"},
                                                    {21, "load_wage_codes"},
                                                    {22, "get_wage_rate"}};

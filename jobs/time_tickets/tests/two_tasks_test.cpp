@@ -18,7 +18,6 @@
 #include "platform/string/compare.h"
 #include "record/indexes.h"
 #include "record/records.h"
-#include "screen/prompt/prompt_items.h"
 
 using namespace time_tickets;
 
@@ -26,31 +25,17 @@ namespace {
 
 constexpr int tickets_each = 25;
 
-struct TicketTwoTasks : ticket_test {
-  dma found(file_kind kind, std::string_view key_text) const {
-    index_key key = key_of(key_text);
-    return record::ixexac(db, gbl().file_tables[db].of(kind).index(1), key);
-  }
-};
+struct TicketTwoTasks : ticket_test {};
 
 TEST_F(TicketTwoTasks, EachFilingHasItsOwnEntryNumberAndTheJobListsEveryTicketOnce) {
   settings("WIP LABOR G/L = 1410\nOVERHEAD G/L = 6150\n");
   gbl().today_date.store(text::text_to_date("03/04/2026"));
-  const std::string screen = read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/TIMETICKET.screen"));
   const dma job = found(file_kind::job, "J1001"), labor = found(file_kind::ledger, "6100");
   const dma names[2] = {found(file_kind::name, "E100"), found(file_kind::name, "E200")};
   std::latch start(2);
   texts refusals[2];
   const auto run = [&](int who) {
-    PWS& own = *find_pws();
-    screen_text::parsed_screen parsed = screen_text::parse(screen, "TIMETICKET.screen");
-    own.screen_record = parsed.record.release();
-    own.data_record = record::rctmp();
-    std::snprintf(own.screen_name, sizeof own.screen_name, "TIMETICKET");
-    own.dataset = task.dataset;
-    screen::nullscreenarrays(own.screen_record);
-    ini();
-    work_block& mine = *block_of(own);
+    work_block& mine = start_own_screen();
     start.arrive_and_wait();
     for (int n = 0; n < tickets_each; ++n) {
       const uint16_t monday = static_cast<uint16_t>(text::text_to_date("01/05/2026") + 7 * n);
@@ -71,10 +56,7 @@ TEST_F(TicketTwoTasks, EachFilingHasItsOwnEntryNumberAndTheJobListsEveryTicketOn
       file();
       for (const error::message& each : error::take_transcript()) refusals[who].push_back(each.text);
     }
-    basecore::buf_free(std::exchange(mine.scratch_record, nullptr));
-    sales::give_back_defaults(mine.ticket_defaults);
-    basecore::buf_free(std::exchange(own.screen_record, nullptr));
-    basecore::buf_free(std::exchange(own.data_record, nullptr));
+    stop_own_screen();
   };
   std::thread first(run, 0), second(run, 1);
   first.join();
