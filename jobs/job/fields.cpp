@@ -111,7 +111,13 @@ void names() {
   std::string terms;
   const dma name = get::getnam(name_lookup_flags, get::name_type::customer);
   field::fld_put_num(0, task->cur_prompt, task->cur_line, static_cast<int64_t>(name));
-  if (gbl().lookup_result.has(lookup_failed)) return refuse_name(*task, *block);
+  if (gbl().lookup_result.has(lookup_failed)) {
+    // A name without the customer's part is no owner.
+    if (name != 0 && current_is(*task, *block, ow) && gbl().lookup_result.has(lookup_wrong_role)) {
+      error::msg_show(not_customer_flags, "Name is not a customer");
+    }
+    return refuse_name(*task, *block);
+  }
   if (name == 0 || current_is(*task, *block, lo) || current_is(*task, *block, st)) return;
   const int db = task->dataset;
   const unique_buf read(record::rcred(db, name));
@@ -262,9 +268,11 @@ void account() {
   wildcard_start(*task);
   block->account_error = 0;
   if (!current_is(*task, *block, gp)) {
+    const bool typed = !text::text_trim(task->input_text).empty();
     account_value value{};
     get::getgl(account_lookup_flags, &value);
-    if (gbl().lookup_result.has(lookup_failed)) {
+    // The look-up takes an empty entry; a typed one that finds no account is refused too.
+    if (gbl().lookup_result.has(lookup_failed) || (typed && value.main == 0)) {
       block->account_error = 1;
       block->account_error_prompt = task->cur_prompt;
     }

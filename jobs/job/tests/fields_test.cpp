@@ -149,7 +149,7 @@ TEST_F(job_fields, TheJobItselfOrAClosedJobIsNoMaster) {
   EXPECT_TRUE(has_flag(task, goto_prompt));
   block().loaded_address = 0;
 
-  // The look-up itself turns a closed job away; one that slips through is refused here.
+  // The look-up itself turns a closed job away: no master is taken.
   const dma closed = job("J1900");
   {
     const unique_buf read(record::rcredl(db, closed));
@@ -158,7 +158,8 @@ TEST_F(job_fields, TheJobItselfOrAClosedJobIsNoMaster) {
   }
   enter(mj, "J1900", number);
   const texts messages = shown();
-  EXPECT_TRUE(link(mj) == 0 || block().number_error == 1u) << testing::PrintToString(messages);
+  EXPECT_EQ(messages, texts{"44 Job J1900 is closed. Select a different job"});
+  EXPECT_EQ(link(mj), 0);
 }
 
 TEST_F(job_fields, TheClassPromptTakesClassesOnly) {

@@ -146,7 +146,8 @@ TEST_F(job_filing, TheChecksRefuseWithTheirTextAtTheirPrompt) {
                                       t.block().account_error_prompt = t.prompt(gl); },
        "410 ?Account error", gl},
       {"number", [](job_filing& t) { t.block().number_error = 1; }, "410 ?Job number error", nu},
-      {"empty number", [](job_filing& t) { t.put(nu, ""); }, "410 ?Job number error", nu},
+      {"empty number", [](job_filing& t) { t.put(nu, ""); },
+       "400 Highlighted field(s) require data", nu},
       {"name", [](job_filing& t) { t.block().name_error = 1;
                                    t.block().name_error_prompt = t.prompt(ar); },
        "410 ?Name error", ar},
