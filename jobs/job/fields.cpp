@@ -232,6 +232,7 @@ void number() {
       return;
     }
     did_it_change_now(*task, *block);
+    put_text_after(*block, mj, 1, field::fld_text(read.get(), jr::title, 1));
     if (const dma owner = field::fld_num(read.get(), jr::owner_link, 1); owner != 0) {
       const unique_buf name(record::rcred(db, owner));
       if (name) {
