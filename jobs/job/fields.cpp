@@ -151,7 +151,7 @@ void number() {
   std::string text(task->input_text);
   if (wildcard && !text.starts_with('+')) text.insert(0, 1, '+');
   if (text.starts_with('.') && acctutil::site_is("LUNDOVER")) {
-    record_call("job_from_order");
+    job_from_order(*task, *block, db, text);
     text.erase(0, 1);
   }
   const bool master = current_is(*task, *block, mj), job_class = current_is(*task, *block, cl);
@@ -161,7 +161,11 @@ void number() {
   bool looked_up = false;
   for (;;) {
     block->number_error = 0;
-    if (text.empty()) return;
+    if (text.empty()) {
+      // An empty prompt names no job: a link left from an earlier entry goes too.
+      if (master || job_class) field::fld_put_num(0, task->cur_prompt, task->cur_line, 0);
+      return;
+    }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     put_current(*task, text);
     if (text.find('*') != std::string::npos || text.starts_with('+')) {
@@ -240,6 +244,20 @@ void number() {
         put_text_after(*block, ow, 1, field::fld_text(name.get(), get::name_field::name, 1));
         put_number(*block, ow, static_cast<int64_t>(owner));
       }
+    }
+  }
+  if (job_class && resolved != 0) {
+    // The look-up takes any job typed whole; the class prompt takes classes only.
+    const unique_buf read(record::rcred(db, resolved));
+    if (read && (field::fld_num(read.get(), jr::flags.field, jr::flags.width) &
+                 jr::flag::job_class) == 0) {
+      error::msg_show(warning, "Job " + field::fld_text(read.get(), jr::number, 1) +
+                                   " is not a job class");
+      put_current(*task, "");
+      field::fld_put_num(0, task->cur_prompt, task->cur_line, 0);
+      block->number_error = 1;
+      set_flag(*task, goto_prompt);
+      return;
     }
   }
   field::fld_put_num(0, task->cur_prompt, task->cur_line, static_cast<int64_t>(resolved));

@@ -469,7 +469,6 @@ void file_job(PWS& task, work_block& block, bool ask_refile) {
     if (record::rcwrt(db, block.loaded_record) == 0) {
       return restore(task, block, kept, "its record could not be written");
     }
-    gbl().lookup_code.store(static_cast<int64_t>(block.loaded_address));
     if (block.refiling &&
         !acctutil::log_change(kept.stored.get(), block.loaded_record, jr::file_name, 1)) {
       return restore(task, block, kept, "the change log could not be written");

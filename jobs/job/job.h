@@ -64,6 +64,11 @@ void recompute_estimate(PWS& task, work_block& block);
 void record_call(std::string_view name);
 std::vector<std::string> take_recorded_calls();
 
+// At the sites that keep one profit centre per sales order: the job made from the order whose
+// number follows the '.' of `typed`, with the activity posted to its centre. False, after the
+// message, when none was made.
+bool job_from_order(PWS& task, work_block& block, int db, std::string_view typed);
+
 // The job file of a database and its first index (by number); 0 and null when there is none.
 int job_file(int db);
 index_handle job_index(int db);

@@ -167,6 +167,11 @@ TEST_F(job_fields, TheClassPromptTakesClassesOnly) {
   shown();
   EXPECT_EQ(link(cl), job("CL-SPRAY"));
   EXPECT_EQ(block().number_error, 0u);
+  // A job that is no class is not taken there, and the class found before goes with the text.
+  enter(cl, "J1001", number);
+  shown();
+  EXPECT_EQ(link(cl), 0);
+  EXPECT_EQ(text(cl), "");
 }
 
 TEST_F(job_fields, AccountsAndCentreLevelsAreStoredInTheirPrompts) {
@@ -207,7 +212,11 @@ TEST_F(job_fields, ClosingWithAnOpenSubJobIsRefusedAndUnbilledItemsAreAskedOnce)
   EXPECT_EQ(shown(), texts{"44 This job has open sub-jobs. It can't be closed."});
   EXPECT_EQ(text(fl), "");
 
+  // With the sub-job gone and the job shown, the change test runs on the codes without "1", so the
+  // closed job is opened for change; the prompt then holds the codes as typed.
   put_link(sj, 0, 1);
+  block().loaded_address = job("J1001");
+  take_recorded_calls();
   put(zwb, "YES", 1);
   put(zwb, "Part", 2);
   put(zkb, "NO", 1);
@@ -220,6 +229,8 @@ TEST_F(job_fields, ClosingWithAnOpenSubJobIsRefusedAndUnbilledItemsAreAskedOnce)
             1);
   EXPECT_EQ(text(fl), "1");
   EXPECT_EQ(block().unsaved, 1u);
+  EXPECT_EQ(block().editing, 1u);
+  EXPECT_EQ(take_recorded_calls(), texts{"load_job"});
 }
 
 TEST_F(job_fields, TheChangeTestOpensAStoredJobAndKeepsTheEntryWhole) {
