@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <latch>
+#include <mutex>
 #include <thread>
 
 #include "common/find_pws.h"
@@ -28,7 +29,21 @@ struct JobTwoTasks : job_test {
         read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/JOB.screen"));
     std::latch start(2);
     std::array<texts, 2> told;
+    // The transcript is the process's: each task's messages are told apart by the thread that
+    // shows them.
+    std::mutex told_lock;
+    std::array<std::thread::id, 2> threads;
+    error::observe_messages([&](const error::message& each) {
+      const std::lock_guard hold(told_lock);
+      for (int who = 0; who < 2; ++who) {
+        if (threads[who] == std::this_thread::get_id()) told[who].push_back(each.text);
+      }
+    });
     const auto run = [&](int who) {
+      {
+        const std::lock_guard hold(told_lock);
+        threads[who] = std::this_thread::get_id();
+      }
       PWS& own = *find_pws();
       screen_text::parsed_screen parsed = screen_text::parse(screen, "JOB.screen");
       own.screen_record = parsed.record.release();
@@ -38,13 +53,18 @@ struct JobTwoTasks : job_test {
       screen::nullscreenarrays(own.screen_record);
       ini();
       work_block& mine = *block_of(own);
-      error::take_transcript();
       fill(who, mine);
       start.arrive_and_wait();
+      {
+        const std::lock_guard hold(told_lock);
+        told[who].clear();  // what the start showed
+      }
       file();
-      for (const error::message& each : error::take_transcript()) told[who].push_back(each.text);
-      // What a refused filing leaves on the screen.
-      if (!told[who].empty()) told[who].push_back("NU " + text_at(mine, nu));
+      {
+        // What a refused filing leaves on the screen.
+        const std::lock_guard hold(told_lock);
+        if (!told[who].empty()) told[who].push_back("NU " + text_at(mine, nu));
+      }
       basecore::buf_free(std::exchange(mine.temp_record, nullptr));
       basecore::buf_free(std::exchange(mine.loaded_record, nullptr));
       sales::give_back_defaults(mine.job_defaults);
@@ -54,6 +74,8 @@ struct JobTwoTasks : job_test {
     std::thread first(run, 0), second(run, 1);
     first.join();
     second.join();
+    error::observe_messages(nullptr);
+    error::take_transcript();
     return told;
   }
 };
