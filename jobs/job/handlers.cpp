@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <mutex>
 
 #include "common/export.h"
 #include "common/gbl.h"
@@ -17,18 +16,16 @@
 #include "common/module_handlers.h"
 #include "common/task_flags.h"
 #include "jobs/job/job.h"
-#include "platform/basecore/dispatcher.h"
 #include "platform/string/text.h"
 #include "record/dictionary.h"
 #include "record/indexes.h"
 #include "record/records.h"
 #include "platform/basecore/object_table.h"
+#include "sales/module_answers.h"
 #include "screen/prompt/prompt_api.h"
 
 namespace jobs {
 namespace {
-
-constexpr uint16_t version_answered = 0x1;
 
 const module_handler entries[] = {
     {1, "ini", ini},
@@ -42,27 +39,15 @@ const module_handler entries[] = {
     {34, "status", status},
 };
 
-std::mutex calls_lock;
-std::vector<std::string> calls;
+sales::call_log calls;
 
 }  // namespace
 
-void version_info() {
-  basecore::call_export(version_tag, "", "");
-  GBL& global = gbl();
-  std::strncpy(global.variant_code, "NONE", sizeof global.variant_code - 1);
-  global.version_answer |= version_answered;
-}
+void version_info() { sales::answer_version(version_tag); }
 
-void record_call(std::string_view name) {
-  const std::lock_guard hold(calls_lock);
-  calls.emplace_back(name);
-}
+void record_call(std::string_view name) { calls.record(name); }
 
-std::vector<std::string> take_recorded_calls() {
-  const std::lock_guard hold(calls_lock);
-  return std::exchange(calls, {});
-}
+std::vector<std::string> take_recorded_calls() { return calls.take(); }
 
 // Until the display is there, the load only takes the stored record: locked when it is opened
 // for change, so that a filing replaces what it read.
