@@ -7,7 +7,7 @@ BIN := build/$(PRESET)/bin
   configure
 
 demo: configure
-	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool sitescreens _wynzb zb zr zk zw quote \
+	cmake --build --preset $(PRESET) --target ombrix mkcompany dbtool sitescreens _wynzb zb zr zk zw quote job \
 	  advisory statex1 _glnzr proc_zr compare_builds
 	$(BIN)/ombrix --check
 	if test -e demo/COMPANY.DB; then $(BIN)/mkcompany --screens demo; \
@@ -38,6 +38,15 @@ demo: configure
 	$(BIN)/dbtool books build/$(PRESET)/demo-time/COMPANY.DB GJ 3001
 	$(BIN)/dbtool books build/$(PRESET)/demo-time/COMPANY.DB
 	$(BIN)/dbtool verify build/$(PRESET)/demo-time/COMPANY.DB
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen JOB --script tools/demo/job_start.script
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen JOB \
+	  --script tools/demo/job_refusals.script
+	rm -rf build/$(PRESET)/demo-job && cp -r demo build/$(PRESET)/demo-job
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-job --screen JOB \
+	  --script tools/demo/job_new.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-job/COMPANY.DB JOB J1003
+	$(BIN)/dbtool show build/$(PRESET)/demo-job/COMPANY.DB JOB M100
+	$(BIN)/dbtool verify build/$(PRESET)/demo-job/COMPANY.DB
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZK \
 	  --script tools/demo/purchase_header.script --png-dir demo
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen RECEIVER \

@@ -254,6 +254,9 @@ struct PWS {
   uint16_t prompt_entry_mode;
   // Look-ups.
   uint32_t input_flags;  // 0x4: the list key keeps the typed text
+  // Set and cleared by the runtime: a user without the right to work for a customer on hold may
+  // answer the authorization question instead of typing the supervisor password.
+  uint32_t hold_override;
   // Pictures.
   std::array<picture_record*, max_cached_pictures> picture_cache;  // see `resolve_picture`
   uint16_t picture_count;

@@ -60,6 +60,18 @@ constexpr form_button seed_form[] = {{"New", seed_clear},
                                      {"Next", seed_next},
                                      {"Quit", seed_quit}};
 
+// The job screen: its four main pages, filing, and its end. Until the job module has its quit,
+// Quit ends the screen as "popscreen" does, leaving the opener's prompt as it was.
+constexpr button_action job_header[] = {{"sitescreens", "show_page_1"}};
+constexpr button_action job_activity[] = {{"sitescreens", "show_page_2"}};
+constexpr button_action job_schedule[] = {{"sitescreens", "show_page_3"}};
+constexpr button_action job_billing[] = {{"sitescreens", "show_page_4"}};
+constexpr button_action job_file[] = {{"job", "file"}};
+constexpr button_action job_quit[] = {{"job", "quit"}, leave_screen};
+constexpr form_button job_form[] = {{"Header", job_header},     {"Activity", job_activity},
+                                    {"Schedule", job_schedule}, {"Billing", job_billing},
+                                    {"File", job_file},         {"Quit", job_quit}};
+
 // The statement screen prints its form and ends as "popscreen" does.
 constexpr button_action statement_print[] = {{"sitescreens", "print_statement"}};
 constexpr button_action statement_quit[] = {leave_screen};
@@ -92,6 +104,7 @@ constexpr form_buttons forms[] = {
     {"STATEMENTS", 200, 420, statement_form},
     {"QUOTE", 300, 530, quote_form},
     {"PROC_ZR", 300, 540, processing_form},
+    {"JOB", 70, 540, job_form},
 };
 
 // The buttons made for a task's screen, each with the action it runs, made anew at every start of

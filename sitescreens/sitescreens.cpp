@@ -17,7 +17,7 @@
 // with the role record, link and bit of its role, and leaves the name's address in the opener's
 // `handover_record`. A help screen (`lookup_code` 4) files nothing at its end: F10 chooses, and it
 // hands the record whose number "ID" holds back to the opener; left with Esc it hands back none.
-// "JOB" and "CR" are help screens only.
+// "CR" is a help screen only; "JOB" is the job module's own screen.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -275,10 +275,13 @@ void demo_page() {
   if (const PWS* const task = find_pws()) screen::swap_page_3(static_cast<uint16_t>(task->call_arg));
 }
 
-// The help screens of jobs and receipts, which are never filed from here.
-void file_job() {
-  if (PWS* const task = find_pws(); task && help_running()) hand_back(*task, file_kind::job);
-}
+// The page buttons of a form.
+void show_page_1() { screen::swap_page_3(1); }
+void show_page_2() { screen::swap_page_3(2); }
+void show_page_3() { screen::swap_page_3(3); }
+void show_page_4() { screen::swap_page_3(4); }
+
+// The help screen of receipts, which is never filed from here.
 void file_cr() {
   if (PWS* const task = find_pws(); task && help_running()) hand_back(*task, file_kind::receipt);
 }
@@ -457,7 +460,6 @@ const module_handler entries[] = {
     {11, "demo_item", demo_item},
     {12, "demo_post", demo_post},
     {13, "demo_page", demo_page},
-    {14, "file_job", file_job},
     {15, "file_cr", file_cr},
     {16, "demo_prepay", demo_prepay},
     {17, "demo_forms", demo_forms},
@@ -475,9 +477,13 @@ const module_handler entries[] = {
     {29, "print_receipt", print_receipt},
     {30, "statement_start", statement_start},
     {31, "print_statement", print_statement},
+    {32, "print_acknowledgement", print_acknowledgement},
+    {33, "show_page_1", show_page_1},
+    {34, "show_page_2", show_page_2},
+    {35, "show_page_3", show_page_3},
+    {36, "show_page_4", show_page_4},
     {60, "load_contract", load_contract},
     {61, "file_contract", file_contract},
-    {32, "print_acknowledgement", print_acknowledgement},
 };
 
 }  // namespace

@@ -232,6 +232,8 @@ class demo_company {
     add_purchases();
     add_last_year();
     if (standard_invoicing_) add_standard_billing();
+    // The job counter, last, so that no record made before it moves.
+    create("DOCNUMBER").text(1, "job").text(2, "nu").text(3, "0").text(4, "J1003").write();
   }
 
  private:
@@ -1629,6 +1631,8 @@ void write_demo_settings(const std::filesystem::path& directory, bool seed) {
          "RIGHT 1,3 = 1\n"
          "RIGHT 8,11 = 1\n"
          "RIGHT 16,14 = 1\n"
+         "# The clerk opens the job screen but may not file jobs.\n"
+         "RIGHT 2048,35 = 1\n"
          "RIGHT 4,0 = 3\n"
          "RIGHT 2,20 = 3\n"
          "# The clerk opens the sales-invoice screen under the salesman rule (0x100), and sees the\n"
@@ -1653,6 +1657,9 @@ void write_demo_settings(const std::filesystem::path& directory, bool seed) {
          "CC MARKET TYPE = R\n"
          "CC CLERK = LARSEN\n"
          "RIGHT 16,14 = 17\n"
+         "# He opens, adds and changes jobs, and works for customers on hold.\n"
+         "RIGHT 2048,35 = 17\n"
+         "RIGHT 4,35 = 8000\n"
          "RIGHT 4,0 = 17\n"
          "# and the sales-order screen, where he may change stored orders; the salesman rule\n"
          "# applies to him, and without \"LSV\" he sees every order.\n"

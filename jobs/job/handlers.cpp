@@ -1,0 +1,95 @@
+// The exports of the job module, by their function numbers. Handlers that are not there yet are
+// absent: their numbers stay theirs.
+//
+//   1 ini             2 next            3 previous        4 group           5 setkey
+//   6 clear           7 view            8 delet           9 quit           10 file
+//  11 names          12 number         13 amount         14 account        15 savescreen
+//  16 savefile       17 did_it_change  18 version_info   ... 34 status
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "common/export.h"
+#include "common/gbl.h"
+#include "common/index_key.h"
+#include "common/job_records.h"
+#include "common/module_handlers.h"
+#include "common/task_flags.h"
+#include "jobs/job/job.h"
+#include "platform/string/text.h"
+#include "record/dictionary.h"
+#include "record/indexes.h"
+#include "record/records.h"
+#include "platform/basecore/object_table.h"
+#include "sales/module_answers.h"
+#include "screen/prompt/prompt_api.h"
+
+namespace jobs {
+namespace {
+
+const module_handler entries[] = {
+    {1, "ini", ini},
+    {10, "file", file},
+    {11, "names", names},
+    {12, "number", number},
+    {13, "amount", amount},
+    {14, "account", account},
+    {17, "did_it_change", did_it_change},
+    {18, "version_info", version_info},
+    {34, "status", status},
+};
+
+sales::call_log calls;
+
+}  // namespace
+
+void version_info() { sales::answer_version(version_tag); }
+
+void record_call(std::string_view name) { calls.record(name); }
+
+std::vector<std::string> take_recorded_calls() { return calls.take(); }
+
+// Until the display is there, the load only takes the stored record: locked when it is opened
+// for change, so that a filing replaces what it read.
+void load_job(PWS& task, work_block& block) {
+  record_call("load_job");
+  if (block.loaded_address == 0) return;
+  basecore::buf_free(std::exchange(block.loaded_record, nullptr));
+  block.loaded_record = block.editing ? record::rcredl(task.dataset, block.loaded_address)
+                                      : record::rcred(task.dataset, block.loaded_address);
+}
+void recompute_estimate(PWS&, work_block&) { record_call("recompute_estimate"); }
+
+void cursor_to(PWS& task, uint16_t prompt, int line) {
+  task.cur_prompt = prompt;
+  task.cur_line = static_cast<uint16_t>(line);
+  set_flag(task, goto_prompt);
+}
+
+void show_mode(const work_block& block, std::string_view label) {
+  put_text(block, mode_label, label);
+  if (has_prompt(block, mode_label)) screen::prompt(show_at_once, prompt_of(block, mode_label));
+}
+
+int job_file(int db) { return record::dadfil(db, job_record::file_name); }
+
+index_handle job_index(int db) {
+  if (db < 0 || static_cast<size_t>(db) >= gbl().file_tables.size()) return nullptr;
+  return gbl().file_tables[db].of(file_kind::job).index(1);
+}
+
+dma find_job(int db, std::string_view number) {
+  const index_handle index = job_index(db);
+  const std::string key_text = text::text_upper(text::text_trim(number));
+  if (!index || key_text.empty()) return 0;
+  index_key key{};
+  const size_t length = std::min({key_text.size(), job_record::number_key_limit,
+                                  static_cast<size_t>(record::index_sig(index)), max_key_length});
+  std::memcpy(key.data(), key_text.data(), length);
+  return record::ixexac(db, index, key);
+}
+
+}  // namespace jobs
+
+extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {
+    std::size(jobs::entries), jobs::entries};

@@ -1,0 +1,89 @@
+// What the job handlers share inside the module.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/index_descriptor.h"
+#include "common/pws.h"
+#include "jobs/job/work_block.h"
+
+namespace jobs {
+
+inline constexpr std::string_view screen_name = "JOB";
+inline constexpr std::string_view version = "10.2(B)";
+inline constexpr std::string_view version_tag = "JOB";
+
+// Rights of the jobs: group and program, and the bits.
+inline constexpr int rights_group = 0x800, rights_program = 35;
+namespace right {
+inline constexpr uint32_t open = 0x1;
+inline constexpr uint32_t add = 0x2;
+inline constexpr uint32_t edit = 0x4;
+inline constexpr uint32_t program = 0x8000;
+}  // namespace right
+// The right to work for a customer on hold: group 4, the same program.
+inline constexpr int hold_rights_group = 4;
+inline constexpr uint32_t hold_right = 0x8000;
+
+// Message flags.
+inline constexpr uint32_t refusal = 0x2000000;
+inline constexpr uint32_t warning = 0x44;
+inline constexpr uint32_t box_refusal = 0x410;
+inline constexpr uint32_t show_at_once = 0x2000;
+
+// The texts of the billing switches.
+inline constexpr std::string_view switch_on =
+    "{{b=circle,w.14,d.14}}{{v3,h-10.5,b=dot_green,w.08,d.08}}";
+inline constexpr std::string_view switch_off = "{{c=black,bx16,14}}";
+
+// Sends the cursor to the prompt at the line, as the prompt loop takes it after the handler.
+void cursor_to(PWS& task, uint16_t prompt, int line);
+// Shows "@" with a mode text at once.
+void show_mode(const work_block& block, std::string_view label);
+
+// Clears the screen for a new job.
+void reset_job(PWS& task, int db);
+
+// Files the job on the screen. `ask_refile` false files a changed stored job without the
+// question "You've altered this record - refile anyway" (for the handlers that file on their own
+// before they go on).
+void file_job(PWS& task, work_block& block, bool ask_refile);
+// The checks before filing: nonzero when the filing must stop (the cursor is on the prompt).
+uint16_t check_job(PWS& task, work_block& block, int db);
+
+// The change test of the header prompts, for a handler that has the work space already.
+void did_it_change_now(PWS& task, work_block& block);
+
+// Shows the stored job at `loaded_address`, and recomputes the estimate lines: the calls are
+// recorded until the display and the estimate lines are there.
+void load_job(PWS& task, work_block& block);
+void recompute_estimate(PWS& task, work_block& block);
+void record_call(std::string_view name);
+std::vector<std::string> take_recorded_calls();
+
+// At the sites that keep one profit centre per sales order: the job made from the order whose
+// number follows the '.' of `typed`, with the activity posted to its centre. False, after the
+// message, when none was made.
+bool job_from_order(PWS& task, work_block& block, int db, std::string_view typed);
+
+// The job file of a database and its first index (by number); 0 and null when there is none.
+int job_file(int db);
+index_handle job_index(int db);
+// The stored job of a number (trimmed, the index's key length); 0 for none.
+dma find_job(int db, std::string_view number);
+
+// The exported handlers.
+void ini();
+void file();
+void names();
+void number();
+void amount();
+void account();
+void did_it_change();
+void version_info();
+void status();
+
+}  // namespace jobs

@@ -1,0 +1,97 @@
+// The job screen of the demo company run by the host program from its key scripts, as `make demo`
+// runs them: a new job's start, a number refused, and a new job typed and filed under its master.
+#include <filesystem>
+#include <regex>
+
+#include "platform/gfx/gfx.h"
+#include "platform/string/text.h"
+#include "support/fixtures.h"
+#include "support/processes.h"
+
+namespace {
+
+struct JobRuns : task_test {
+  JobRuns() : company(path_of("company")) {
+    EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
+    setenv("OMBRIX_USER", "LARSEN", 1);
+  }
+  ~JobRuns() override { unsetenv("OMBRIX_USER"); }
+
+  program_result run(const std::string& script) {
+    return run_program({"ombrix", "--company", company, "--screen", "JOB", "--script", script,
+                        "--timeout", "30"});
+  }
+  program_result run_demo(const char* script) {
+    return run(join(SOURCE_DIR, "/tools/demo/", script));
+  }
+  std::string show(const char* number) {
+    return run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "JOB", number}).output;
+  }
+  std::string company;
+};
+
+std::string today_of(const std::string& output) {
+  std::smatch found;
+  return std::regex_search(output, found, std::regex("  2 @D 1 = ([0-9]{8})\n")) ? found[1].str()
+                                                                                  : "";
+}
+
+TEST_F(JobRuns, ANewJobOpensWithTheCountersNumberAndToday) {
+  const program_result result = run_demo("job_start.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::string today = today_of(result.output);
+  ASSERT_FALSE(today.empty()) << result.output;
+  for (const std::string& line : {std::string("  4 @ 1 = Add:\n"), std::string("  7 NU 1 = J1003\n"),
+                                  "  17 BD 1 = " + today + "\n", "  18 SD 1 = " + today + "\n"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+}
+
+TEST_F(JobRuns, APlusInTheNumberIsRefusedAndNothingIsFiled) {
+  const program_result result = run_demo("job_refusals.script");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("message 44 Plus is not allowed in the job number\n"));
+  EXPECT_THAT(result.output, HasSubstr("box 410 0,0 ?Job number error\n"));
+  EXPECT_THAT(show("J1+2"), HasSubstr("No record has the key J1+2."));
+}
+
+TEST_F(JobRuns, ANewJobIsTypedAndFiledUnderItsMaster) {
+  const std::string png = join(company, "/JOB.png");
+  const std::string script = path_of("job_new.script");
+  write_whole_file(script,
+                   text::text_replace(read_whole_file(join(SOURCE_DIR, "/tools/demo/job_new.script")),
+                                      "demo/JOB.png", png));
+  const program_result result = run(script);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("  4 @ 1 = Add:\n  7 NU 1 = J1004\n"));
+  EXPECT_THAT(result.output, HasSubstr("run: 1 screens, 0 workers, 0 failures\n"));
+
+  const std::string job = show("J1003");
+  for (const char* line : {"text 1.1 = J1003\n", "text 2.1 = Fence Line Spraying\n",
+                           "text 3.1 = Both fence lines of the east pasture\n",
+                           "text 3.2 = and the lane to the yard\n", "text 5.1 = NET 30\n",
+                           "header -32 = 3392 (16 bits), 200000 (32 bits), 200000 (64 bits)\n",
+                           "header -48 = 15000 (16 bits), 15000 (32 bits), 15000 (64 bits)\n"}) {
+    EXPECT_THAT(job, HasSubstr(line));
+  }
+  std::smatch at;
+  ASSERT_TRUE(std::regex_search(job, at, std::regex("JOB J1003 at ([0-9]+)\n"))) << job;
+  EXPECT_THAT(show("M100"), HasSubstr("number 18.1 = " + at[1].str() + "\n"));
+  for (const char* link : {"number 1.1 = ", "number 6.1 = ", "number 10.1 = ", "number 20.1 = "}) {
+    EXPECT_THAT(job, HasSubstr(link));
+  }
+
+  // The form as typed: the current prompt (the labour account after 1400) framed.
+  ASSERT_TRUE(std::filesystem::exists(png));
+  const gdi_handle bitmap = gfx::read_png(png);
+  const dc_handle dc = gfx::create_surface_dc(bitmap);
+  int framed = 0;
+  for (int y = 258; y <= 282; ++y) {
+    for (int x = 296; x <= 424; ++x) framed += gfx::GetPixel(dc, x, y) == gfx::RGB(0, 255, 0);
+  }
+  EXPECT_GT(framed, 100);
+  gfx::DeleteDC(dc);
+  gfx::DeleteObject(bitmap);
+}
+
+}  // namespace
