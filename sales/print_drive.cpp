@@ -6,13 +6,17 @@
 #include "common/task_flags.h"
 #include "platform/basecore/wait.h"
 #include "platform/keyentry/key_queue.h"
+#include "platform/error/messages.h"
 #include "platform/os/clock.h"
+#include "platform/run/run.h"
+#include "platform/string/compare.h"
 #include "platform/string/text.h"
 #include "screen/task/work_space.h"
 
 namespace sales {
 namespace {
 
+constexpr uint32_t report_refusal = 0x2000000;
 constexpr task_flag asks_confirmation{&PWS::flag_word_8, 0x400000};
 
 bool run_ending() { return gbl().run_state != run_state_running; }
@@ -83,6 +87,21 @@ drive_outcome print_screen_drive(PWS& task, std::string_view screen,
   }
   basecore::wait_ms(close_pause_ms);
   return drive_outcome::closed;
+}
+
+drive_outcome run_driven_report(PWS& task, std::string_view name,
+                                std::span<const drive_key> keys) {
+  text::copy_text(task.entry_arg, sizeof task.entry_arg, name);
+  task.report_running = 1;
+  task.pws_child = nullptr;  // only the child this start makes is driven
+  const int ran = run::run_report(name);
+  screen::PutPWS(&task);
+  const drive_outcome outcome =
+      ran == 1 ? print_screen_drive(task, name, keys) : drive_outcome::not_started;
+  if (outcome == drive_outcome::not_started) {
+    error::msg_show(report_refusal, text::join("Report ", name, " did not start"));
+  }
+  return outcome;
 }
 
 }  // namespace sales

@@ -43,4 +43,10 @@ enum class drive_outcome {
 drive_outcome print_screen_drive(PWS& task, std::string_view screen,
                                  std::span<const drive_key> keys);
 
+// Starts the report `name` as a child of `task` (its name in `entry_arg`, `report_running` set)
+// and drives it as above. A report whose screen never comes up is named in a message
+// ("Report NAME did not start") and passed over.
+drive_outcome run_driven_report(PWS& task, std::string_view name,
+                                std::span<const drive_key> keys);
+
 }  // namespace sales

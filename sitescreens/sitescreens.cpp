@@ -52,6 +52,7 @@
 #include "screen/prompt/screen_record.h"
 #include "sitescreens/form_buttons.h"
 #include "sitescreens/invoice_reports.h"
+#include "sitescreens/purchase_report.h"
 #include "sitescreens/statement_screen.h"
 
 namespace sitescreens {
@@ -446,6 +447,7 @@ const module_handler entries[] = {
     {29, "print_receipt", print_receipt},
     {30, "statement_start", statement_start},
     {31, "print_statement", print_statement},
+    {32, "print_purchase_invoice", print_purchase_invoice},
 };
 
 }  // namespace

@@ -1,0 +1,203 @@
+// The steps of a filing around its group of writes: the document's date and its first filing's
+// date against the current period, the work-in-process account of a job line, saving while the
+// invoice stays on the screen and the copy of it that may follow.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/gbl.h"
+#include "common/purchasing_records.h"
+#include "platform/acctutil/acctutil.h"
+#include "platform/basecore/object_table.h"
+#include "platform/docnumber/docnumber.h"
+#include "platform/error/transcript.h"
+#include "platform/field/field.h"
+#include "platform/string/text.h"
+#include "purchasing/filing.h"
+#include "purchasing/tests/lines_fixture.h"
+#include "record/records.h"
+
+using namespace purchasing;
+
+namespace {
+
+namespace pi = purchasing_records::purchase_invoice;
+
+struct FilingSteps : lines_test {
+  void SetUp() override {
+    lines_test::SetUp();
+    gbl().option_bits.assign(period_rule, false);
+    enter(nm, "V100", purchasing::name);
+    shown();
+  }
+  void TearDown() override {
+    gbl().option_bits.assign(period_rule, false);
+    lines_test::TearDown();
+  }
+  void type_invoice(std::string_view number, std::string_view date = "02102026") {
+    put(zk, number);
+    put(dt, date);
+    put(in, "SOY-220");
+    put_link(block(), in, find("INVENTORY", "SOY-220"));
+    put(ds, "Soybean Seed 220");
+    line(1, "", "20", "400000", "", "80000");
+    put_account_links(block(), ac, {find("GL", "1300"), {}, 0}, 1);
+    put_account_links(block(), tn, {find("GL", "2010"), {}, 0}, 1);
+    put(zw, "80000");
+  }
+  // The current period ends on `last` (month, day and year with slashes).
+  void period_ends(std::string_view last) {
+    change_defaults([&](buf_block* defaults) {
+      field::fld_put(defaults, acctutil::period_end_field, acctutil::period_end_occurrence, last);
+    });
+  }
+  std::string counter() const {
+    return docnumber::next_doc_number(db, pi::counter_file, pi::counter_code, 0, "");
+  }
+  static constexpr uint32_t period_rule = 0x4000000;
+};
+
+TEST_F(FilingSteps, TheDateOutsideThePeriodIsRefusedUnderTheRuleElseAsked) {
+  period_ends("02/28/2026");
+  uint16_t end = 0;
+  ASSERT_EQ(acctutil::current_period(&end), text::text_to_date("02/01/2026"));
+  struct row {
+    bool rule;
+    bool exempt;
+    const char* answer;  // to the question; nullptr when none is asked
+    std::vector<std::string> told;
+    bool filed;
+  };
+  const row rows[] = {
+      {true, false, nullptr, {"2000000 Document date is outside current period"}, false},
+      {false, false, "N", {"420 Document date is outside current period - file anyway"}, false},
+      {true, true, "N", {"420 Document date is outside current period - file anyway"}, false},
+      {false, false, "Y", {"420 Document date is outside current period - file anyway"}, true},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.told.front());
+    gbl().option_bits.assign(period_rule, r.rule);
+    block().period_override = r.exempt ? 1 : 0;
+    if (r.answer) error::script_answer("Document date is outside current period - file anyway",
+                                       r.answer);
+    type_invoice("5001", "03152026");
+    purchasing::file();
+    EXPECT_EQ(shown(), r.told);
+    EXPECT_EQ(find("ZK", "5001") != 0, r.filed);
+    EXPECT_EQ(counter(), r.filed ? "5002" : "5001");
+    if (!r.filed) {
+      EXPECT_EQ(text(zk), "5001");  // the invoice stays, to be mended
+      EXPECT_TRUE(has_flag(task, goto_prompt));
+    }
+  }
+}
+
+TEST_F(FilingSteps, AChangedInvoiceFirstFiledInAClosedPeriodIsRefused) {
+  type_invoice("5001", "01152026");  // filed while the period was open
+  purchasing::file();
+  ASSERT_EQ(shown(), std::vector<std::string>{});
+  const dma filed = find("ZK", "5001");
+  ASSERT_NE(filed, 0);
+  period_ends("02/28/2026");
+  gbl().option_bits.assign(period_rule, true);
+  enter(nm, "V100", purchasing::name);
+  shown();
+  block().document.loaded_record = record::rcredl(db, filed);
+  block().document.loaded_address = filed;
+  block().document.change_mode = 1;
+  type_invoice("5001", "02102026");  // the new date lies in the period
+  line(1, "", "30", "400000", "", "120000");
+  put(zw, "120000");
+  purchasing::file();
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{"2000000 Original document date is outside current period"});
+  const unique_buf stored(record::rcred(db, filed));
+  EXPECT_EQ(field::fld_text(stored.get(), pi::qty_received, 1), "20");  // as first filed
+  EXPECT_NE(block().document.loaded_record, nullptr);
+}
+
+TEST_F(FilingSteps, SavingANewInvoiceThatStaysSkipsThePeriodAndLoadsItAgain) {
+  period_ends("02/28/2026");
+  gbl().option_bits.assign(period_rule, true);
+  take_recorded_calls();
+  type_invoice("5001", "03152026");
+  block().save_and_stay = 1;
+  purchasing::file();
+  EXPECT_EQ(shown(), std::vector<std::string>{});
+  const dma filed = find("ZK", "5001");
+  ASSERT_NE(filed, 0);
+  EXPECT_EQ(take_recorded_calls(), std::vector<std::string>{join("load_purchase ", filed)});
+  EXPECT_EQ(block().save_and_stay, 0);
+  EXPECT_EQ(block().document.loaded_address, filed);
+  EXPECT_EQ(text(zk), "5001");  // not a fresh screen
+  EXPECT_EQ(task.cur_prompt, prompt(zk));
+  EXPECT_EQ(counter(), "5002");
+}
+
+TEST_F(FilingSteps, ACopyAfterFilingIsANewInvoiceUnderTheNextNumber) {
+  take_recorded_calls();
+  type_invoice("5001");
+  put(vi, "VCS-9001");
+  block().save_and_stay = 1;
+  block().copy_after_filing = 1;
+  purchasing::file();
+  EXPECT_EQ(shown(), std::vector<std::string>{});
+  ASSERT_NE(find("ZK", "5001"), 0);
+  EXPECT_EQ(text(mode_label), "Add:");
+  EXPECT_EQ(text(zk), "5002");
+  EXPECT_EQ(text(vi), "");
+  EXPECT_EQ(text(pd), "");
+  EXPECT_EQ(text(dd), "");
+  EXPECT_EQ(text(dt), block().today_text);
+  EXPECT_EQ(text(qr), "20");  // the lines are copied
+  EXPECT_EQ(text(nm), "V100");
+  EXPECT_EQ(block().save_and_stay, 0);
+  EXPECT_EQ(block().copy_after_filing, 0);
+  EXPECT_EQ(block().document.dirty_flag, 1);
+  EXPECT_EQ(block().document.loaded_address, 0);
+  EXPECT_TRUE(take_recorded_calls().empty());  // nothing is loaded again
+}
+
+TEST_F(FilingSteps, AJobLineWithoutItemPostsToWorkInProcess) {
+  const dma job = find("JOB", "J1001");
+  const dma expense = find("GL", "6150"), wip = find("GL", "1400"), job_wip = find("GL", "1410");
+  ASSERT_NE(job, 0);
+  struct row {
+    const char* settings;
+    dma job_account;  // the job's own
+    dma want;
+  };
+  const row rows[] = {
+      {"WIP G/L = 1400\n", 0, wip},
+      {"WIP GL = 1400\n", 0, wip},
+      {"WIP G/L = 1400\n", job_wip, job_wip},
+      {"", 0, expense},  // neither: the typed account stays
+      {"USEWIP = N\nWIP G/L = 1400\n", job_wip, expense},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.settings);
+    settings(r.settings, "RIGHT 2,20 = CF\nRIGHT 8,11 = 1\n");
+    change(job, [&](buf_block* record) {
+      field::fld_put_num(record, purchasing_records::job::wip_account, 1, r.job_account);
+    });
+    block().wip_account = {-1, -1};
+    purchasing::ini();
+    enter(nm, "V100", purchasing::name);
+    shown();
+    type_invoice("5001");
+    put(ds, "Spraying labour", 2);
+    line(2, "", "1", "1000000", "", "10000");
+    put_account_links(block(), ac, {expense, {}, job}, 2);
+    // A line with an item keeps its account and loses its job.
+    put_account_links(block(), ac, {find("GL", "1300"), {}, job}, 1);
+    EXPECT_EQ(validate_purchase(task, db), 0);
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(purchasing::account_links(block(), ac, 2).main, r.want);
+    EXPECT_EQ(purchasing::account_links(block(), ac, 2).job, job);
+    EXPECT_EQ(purchasing::account_links(block(), ac, 1).main, find("GL", "1300"));
+    EXPECT_EQ(purchasing::account_links(block(), ac, 1).job, 0);
+  }
+}
+
+}  // namespace
