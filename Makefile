@@ -54,8 +54,10 @@ demo: configure
 	$(BIN)/dbtool books build/$(PRESET)/demo-purchase/COMPANY.DB ZK 5001
 	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB PO PO2001
 	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB INVENTORY SOY-220
-	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB INVENTORYAUX L2403
-	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB VENDOR @ADDRESS
+	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB INVENTORY CORN-101
+	vendor="$$($(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB NAME V100 \
+	  | sed -n 's/^number 2.1 = //p')"; \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB VENDOR "@$$vendor"
 	$(BIN)/dbtool verify build/$(PRESET)/demo-purchase/COMPANY.DB
 	pdf="$$(ls build/$(PRESET)/demo-purchase/print/*.pdf)"; echo "$$pdf"; \
 	  pdfinfo "$$pdf" | grep Pages; pdftotext -layout "$$pdf" -

@@ -21,7 +21,7 @@ namespace {
 
 namespace pi = purchasing_records::purchase_invoice;
 
-constexpr size_t item_width = 16, description_width = 30, quantity_width = 10, price_width = 12,
+constexpr size_t item_width = 12, description_width = 26, quantity_width = 10, price_width = 12,
                  amount_width = 12;
 constexpr size_t label_width = item_width + description_width + quantity_width + price_width;
 
@@ -54,10 +54,13 @@ std::vector<std::string> purchase_lines(int db, std::string_view number) {
   lines.push_back(text::join(padded("Item", item_width), padded("Description", description_width),
                              right("Received", quantity_width), right("Price", price_width),
                              right("Amount", amount_width)));
+  // The freight: what was spread over the lines' amounts, and what was posted on its own.
+  int64_t freight = entry_amount(in, tx, pi::freight_entry, 1);
   const int count = field::fld_count(in, pi::description);
   for (int line = 1; line <= count; ++line) {
     const std::string description = field::fld_text(in, pi::description, line);
     if (description.empty()) continue;
+    freight += basecore::text_to_int64(field::fld_text(in, pi::freight, line));
     lines.push_back(text::join(
         padded(item_number(db, field::fld_num(in, pi::item_links, line)), item_width),
         padded(description.substr(0, description_width - 1), description_width),
@@ -67,7 +70,6 @@ std::vector<std::string> purchase_lines(int db, std::string_view number) {
               price_width),
         right(money(entry_amount(in, tx, pi::line_entries, line)), amount_width)));
   }
-  const int64_t freight = entry_amount(in, tx, pi::freight_entry, 1);
   const int64_t total = -entry_amount(in, tx, pi::payable_line, 1);
   const int64_t paid = field::fld_num(in, pi::paid_amount.field, pi::paid_amount.width);
   lines.push_back("");

@@ -1,11 +1,13 @@
 // The purchase-invoice and receiving screens of the demo company run by the host program from key
 // scripts, as `make demo` runs them: a new invoice for LARSEN, a cash purchase with a date that is
-// none, a user without the right, and the stored invoice as `dbtool show` prints it.
+// none, a user without the right, the stored invoice as `dbtool show` prints it, and a receipt
+// filed from the main menu with its books and the report's PDF.
 #include <filesystem>
 
 #include "platform/acctutil/acctutil.h"
 #include "platform/string/text.h"
 #include "support/fixtures.h"
+#include "support/pdf_tools.h"
 #include "support/processes.h"
 
 namespace {
@@ -106,20 +108,31 @@ TEST_F(PurchaseRuns, ReceivedLinesFromTheOrderTheSerialNumbersAndTheFreight) {
   EXPECT_THAT(order.output, Not(HasSubstr("header -12")));
 }
 
-TEST_F(PurchaseRuns, AReceiptIsFiledAgainstItsOrder) {
-  const program_result result = run("LARSEN", "RECEIVER", "purchase_file.script");
-  EXPECT_EQ(result.status, 0) << result.output;
+TEST_F(PurchaseRuns, AReceiptIsFiledAgainstItsOrderAndPrinted) {
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  const std::string print_dir = join(company, "/print");
+  setenv("OMBRIX_PRINT_DIR", print_dir.c_str(), 1);
+  const program_result result =
+      run_program({"ombrix", "--company", company, "--script",
+                   join(SOURCE_DIR, "/tools/demo/purchase_file.script"), "--timeout", "30"});
+  unsetenv("OMBRIX_PRINT_DIR");
+  ASSERT_EQ(result.status, 0) << result.output;
   for (const char* line : {"message 800 Purchase Order contains backordered items\n",
-                           "  9 ZK 1 = 5002\n", "  5 @ 1 = Add:\n", " 0 failures\n"}) {
+                           "start IAT134 worker 1 parent RECEIVER\nend IAT134\n",
+                           "  2 NO 1 = 5001\n", "  9 ZK 1 = 5002\n", "  5 @ 1 = Add:\n",
+                           " 0 failures\n"}) {
     EXPECT_THAT(result.output, HasSubstr(line));
   }
   const std::string db = join(company, "/COMPANY.DB");
   const program_result books = run_program({"dbtool", "books", db, "ZK", "5001"});
   EXPECT_EQ(books.status, 0) << books.output;
-  for (const char* line : {"   1 1300     .10             2400.00 text 6.1\n",
-                           "   2 2010     -              -2400.00 text 8.1\n",
-                           "   3 2010     .10            -2400.00 -\n",
-                           "   4 2010     -               2400.00 -\n", "sum 0.00\n"}) {
+  // 30.00 of freight spread by weight over 2,400.00 of SOY-220 and 3,600.00 of CORN-101; the
+  // payable is split over the lines' centres.
+  for (const char* line : {"   1 1300     .10             2421.82 text 6.1\n",
+                           "   2 1300     -               3608.18 text 6.2\n",
+                           "   3 2010     -              -6030.00 text 8.1\n",
+                           "   4 2010     .10            -2421.82 -\n",
+                           "   5 2010     -               2421.82 -\n", "sum 0.00\n"}) {
     EXPECT_THAT(books.output, HasSubstr(line));
   }
   EXPECT_EQ(run_program({"dbtool", "books", db}).status, 0);
@@ -127,9 +140,96 @@ TEST_F(PurchaseRuns, AReceiptIsFiledAgainstItsOrder) {
   EXPECT_THAT(order.output, HasSubstr("text 11.1 = 40\n"));
   EXPECT_THAT(order.output, HasSubstr("header -14 = 8 (16 bits)"));
   const program_result invoice = run_program({"dbtool", "show", db, "ZK", "5001"});
-  EXPECT_THAT(invoice.output, HasSubstr("text 3.1 = 60\n"));
-  EXPECT_THAT(invoice.output, HasSubstr("text 28.1 = 1:600000;\n"));
+  for (const char* line : {"text 3.1 = 60\n", "text 3.2 = 20\n", "text 5.2 = 1800000\n",
+                           "text 25.1 = 2182\n", "text 25.2 = 818\n",
+                           "text 28.1 = 1:600000;\n"}) {
+    EXPECT_THAT(invoice.output, HasSubstr(line));
+  }
   EXPECT_EQ(run_program({"dbtool", "verify", db}).status, 0);
+
+  std::vector<std::string> pdfs;
+  for (const auto& entry : std::filesystem::directory_iterator(print_dir)) {
+    pdfs.push_back(entry.path().string());
+  }
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_EQ(pdf_pages(pdfs[0]), 1);
+  const std::string today = text::date_to_digits8(acctutil::today());
+  const std::string date = join(today.substr(0, 2), "/", today.substr(2, 2), "/", today.substr(4));
+  const std::vector<std::string> in_order = {
+      "PURCHASE INVOICE",
+      "Control number 5001",
+      join("Date ", date),
+      "Vendor V100 Prairie Seed Growers",
+      "1 Elevator Street",
+      "Westfield, IA 50201",
+      "SOY-220 Soybean Seed 220 60 40.0000 2421.82",
+      "CORN-101 Hybrid Seed Corn 101 20 180.0000 3608.18",
+      "Freight 30.00",
+      "Total 6030.00",
+      "Paid 0.00",
+  };
+  std::string printed;
+  for (const char c : pdf_text(pdfs[0])) {
+    if (c != ' ' || printed.empty() || printed.back() != ' ') printed += c;
+  }
+  size_t at = 0;
+  for (const std::string& line : in_order) {
+    const size_t found = printed.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\nin\n" << printed;
+    at = found + line.size();
+  }
+}
+
+// The filing killed at each change its group of writes keeps an image for: the next station that
+// files puts the group back and files the same receipt as if the killed one never was, to the last
+// byte of the books, the order, the items and the counter.
+TEST_F(PurchaseRuns, AStationKilledWhileFilingAReceiptLeavesNothingOfIt) {
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  const std::string script = join(SOURCE_DIR, "/tools/demo/purchase_file.script");
+  const auto file_in = [&](const std::string& at) {
+    setenv("OMBRIX_PRINT_DIR", join(at, "/print").c_str(), 1);
+    const program_result ran =
+        run_program({"ombrix", "--company", at, "--script", script, "--timeout", "30"});
+    unsetenv("OMBRIX_PRINT_DIR");
+    return ran;
+  };
+  const auto books_of = [&](const std::string& at) {
+    const std::string database = join(at, "/COMPANY.DB");
+    std::string seen = run_program({"dbtool", "books", database, "ZK", "5001"}).output;
+    seen.erase(0, seen.find('\n'));  // the transaction's address may differ
+    for (const char* record : {"PO PO2001", "INVENTORY SOY-220", "INVENTORY CORN-101",
+                               "DOCNUMBER ZK", "NAME V100"}) {
+      const std::string kind(record, std::string_view(record).find(' '));
+      seen += run_program({"dbtool", "show", database, kind, std::string(record + kind.size() + 1)})
+                  .output;
+    }
+    return seen;
+  };
+  const std::string reference = path_of("reference");
+  std::filesystem::copy(company, reference, std::filesystem::copy_options::recursive);
+  ASSERT_EQ(file_in(reference).status, 0);
+  const std::string expected = books_of(reference);
+  ASSERT_THAT(expected, HasSubstr("sum 0.00"));
+
+  int killed = 0;
+  for (int pass = 1; pass < 200; ++pass) {
+    SCOPED_TRACE(pass);
+    const std::string copy = path_of(join("killed", pass));
+    std::filesystem::copy(company, copy, std::filesystem::copy_options::recursive);
+    setenv("OMBRIX_STOP_AT", join("image kept:", pass).c_str(), 1);
+    const program_result cut = file_in(copy);
+    unsetenv("OMBRIX_STOP_AT");
+    if (cut.status == 0) break;  // the filing keeps fewer images than this
+    ++killed;
+    EXPECT_FALSE(std::filesystem::exists(join(copy, "/print"))) << "nothing was printed";
+    const program_result next = file_in(copy);
+    ASSERT_EQ(next.status, 0) << next.output;
+    EXPECT_EQ(books_of(copy), expected);
+    const program_result verified = run_program({"dbtool", "verify", join(copy, "/COMPANY.DB")});
+    EXPECT_EQ(verified.status, 0) << verified.output;
+    std::filesystem::remove_all(copy);
+  }
+  EXPECT_GT(killed, 3) << "the filing was killed at each of its kept images";
 }
 
 }  // namespace
