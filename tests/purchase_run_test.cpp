@@ -203,6 +203,15 @@ TEST_F(PurchaseRuns, AStationKilledWhileFilingAReceiptLeavesNothingOfIt) {
       seen += run_program({"dbtool", "show", database, kind, std::string(record + kind.size() + 1)})
                   .output;
     }
+    // The stock rows link the invoice, whose address may differ after a group was put back.
+    const std::string invoice = run_program({"dbtool", "show", database, "ZK", "5001"}).output;
+    const std::string marker = "ZK 5001 at ";
+    if (!invoice.starts_with(marker)) return seen + "no invoice 5001\n";
+    const std::string address =
+        join(" = ", invoice.substr(marker.size(), invoice.find('\n') - marker.size()), "\n");
+    for (size_t at = seen.find(address); at != std::string::npos; at = seen.find(address, at)) {
+      seen.replace(at, address.size(), " = invoice 5001\n");
+    }
     return seen;
   };
   const std::string reference = path_of("reference");
