@@ -241,4 +241,50 @@ TEST_F(PurchaseRuns, AStationKilledWhileFilingAReceiptLeavesNothingOfIt) {
   EXPECT_GT(killed, 3) << "the filing was killed at each of its kept images";
 }
 
+// Two stations, each a process of its own, start from one file and receive SOY-220 against PO2001
+// one at a time on the numbers their counter proposes: every receipt is filed under a number of its
+// own, the counter stands one past them, the order keeps exactly what was not received, and the
+// books and the database are sound.
+TEST_F(PurchaseRuns, TwoStationsReceivingOneOrderFileEveryReceiptOnce) {
+  constexpr int each = 10;
+  setenv("OMBRIX_USER", "CLERK", 1);  // prints nothing after filing
+  const std::string go = path_of("go");
+  std::string script = join("allow 800 \"Purchase Order contains backordered items\"\n",
+                            "allow 2000000 \"Document number \"\n", "together \"", go, "\"\n");
+  for (int n = 0; n < each; ++n) {
+    script += "click PO\ntype \"PO2001\"\nkey Enter\nclick QR 1\nclear\ntype \"1\"\nkey Enter\n"
+              "key F10\n";
+  }
+  script += "key Esc\n";
+  const std::string script_path = path_of("receive.script");
+  write_whole_file(script_path, script);
+  std::vector<std::unique_ptr<child_process>> stations;
+  for (int station = 0; station < 2; ++station) {
+    stations.push_back(std::make_unique<child_process>(std::vector<std::string>{
+        "ombrix", "--company", company, "--screen", "RECEIVER", "--script", script_path,
+        "--timeout", "120"}));
+  }
+  write_whole_file(go, "");
+  for (auto& station : stations) {
+    std::string output;
+    EXPECT_EQ(station->finish(&output), 0) << output;
+    EXPECT_THAT(output, HasSubstr(" 0 failures\n")) << output;
+  }
+  const std::string db = join(company, "/COMPANY.DB");
+  for (int number = 5001; number <= 5000 + 2 * each; ++number) {
+    const program_result shown = run_program({"dbtool", "show", db, "ZK", std::to_string(number)});
+    EXPECT_THAT(shown.output, HasSubstr(join("text 10.1 = ", number, "\n"))) << number;
+    EXPECT_THAT(shown.output, HasSubstr("text 3.1 = 1\n")) << number;
+  }
+  EXPECT_THAT(run_program({"dbtool", "show", db, "ZK", std::to_string(5001 + 2 * each)}).output,
+              Not(HasSubstr("text 10.1")));
+  EXPECT_THAT(run_program({"dbtool", "show", db, "DOCNUMBER", "ZK"}).output,
+              HasSubstr(join("text 4.1 = ", 5001 + 2 * each, "\n")));
+  EXPECT_THAT(run_program({"dbtool", "show", db, "PO", "PO2001"}).output,
+              HasSubstr(join("text 11.1 = ", 100 - 2 * each, "\n")));
+  EXPECT_EQ(run_program({"dbtool", "books", db}).status, 0);
+  const program_result verified = run_program({"dbtool", "verify", db});
+  EXPECT_EQ(verified.status, 0) << verified.output;
+}
+
 }  // namespace
