@@ -54,7 +54,7 @@ demo: configure
 	$(BIN)/dbtool books build/$(PRESET)/demo-purchase/COMPANY.DB ZK 5001
 	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB PO PO2001
 	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB INVENTORY SOY-220
-	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB INVENTORY CORN-101
+	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB INVENTORYAUX L2403
 	vendor="$$($(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB NAME V100 \
 	  | sed -n 's/^number 2.1 = //p')"; \
 	  $(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB VENDOR "@$$vendor"

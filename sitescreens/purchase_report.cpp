@@ -21,8 +21,8 @@ namespace {
 
 namespace pi = purchasing_records::purchase_invoice;
 
-constexpr size_t item_width = 12, description_width = 26, quantity_width = 10, price_width = 12,
-                 amount_width = 12;
+constexpr size_t item_width = 10, description_width = 34, quantity_width = 9, price_width = 10,
+                 amount_width = 9;
 constexpr size_t label_width = item_width + description_width + quantity_width + price_width;
 
 std::string total_line(std::string_view label, int64_t hundredths) {

@@ -117,7 +117,8 @@ TEST_F(PurchaseRuns, AReceiptIsFiledAgainstItsOrderAndPrinted) {
                    join(SOURCE_DIR, "/tools/demo/purchase_file.script"), "--timeout", "30"});
   unsetenv("OMBRIX_PRINT_DIR");
   ASSERT_EQ(result.status, 0) << result.output;
-  for (const char* line : {"message 800 Purchase Order contains backordered items\n",
+  for (const char* line : {"message 0 Carefully check invoice quantities before you continue.\n",
+                           "message 800 Purchase Order contains backordered items\n",
                            "start IAT134 worker 1 parent RECEIVER\nend IAT134\n",
                            "  2 NO 1 = 5001\n", "  9 ZK 1 = 5002\n", "  5 @ 1 = Add:\n",
                            " 0 failures\n"}) {
@@ -139,8 +140,14 @@ TEST_F(PurchaseRuns, AReceiptIsFiledAgainstItsOrderAndPrinted) {
   const program_result order = run_program({"dbtool", "show", db, "PO", "PO2001"});
   EXPECT_THAT(order.output, HasSubstr("text 11.1 = 40\n"));
   EXPECT_THAT(order.output, HasSubstr("header -14 = 8 (16 bits)"));
+  const program_result lot = run_program({"dbtool", "show", db, "INVENTORYAUX", "L2403"});
+  for (const char* line : {"text 2.1 = Lot: L2403\n", "header -2 = 4 (16 bits)\n",
+                           "header -6 = 3392 (16 bits), 200000 (32 bits)\n"}) {
+    EXPECT_THAT(lot.output, HasSubstr(line));
+  }
   const program_result invoice = run_program({"dbtool", "show", db, "ZK", "5001"});
   for (const char* line : {"text 3.1 = 60\n", "text 3.2 = 20\n", "text 5.2 = 1800000\n",
+                           "text 4.2 = Hybrid Seed Corn 101, Lot: L2403\n",
                            "text 25.1 = 2182\n", "text 25.2 = 818\n",
                            "text 28.1 = 1:600000;\n"}) {
     EXPECT_THAT(invoice.output, HasSubstr(line));
@@ -163,7 +170,7 @@ TEST_F(PurchaseRuns, AReceiptIsFiledAgainstItsOrderAndPrinted) {
       "1 Elevator Street",
       "Westfield, IA 50201",
       "SOY-220 Soybean Seed 220 60 40.0000 2421.82",
-      "CORN-101 Hybrid Seed Corn 101 20 180.0000 3608.18",
+      "CORN-101 Hybrid Seed Corn 101, Lot: L2403 20 180.0000 3608.18",
       "Freight 30.00",
       "Total 6030.00",
       "Paid 0.00",
@@ -203,14 +210,23 @@ TEST_F(PurchaseRuns, AStationKilledWhileFilingAReceiptLeavesNothingOfIt) {
       seen += run_program({"dbtool", "show", database, kind, std::string(record + kind.size() + 1)})
                   .output;
     }
-    // The stock rows link the invoice, whose address may differ after a group was put back.
-    const std::string invoice = run_program({"dbtool", "show", database, "ZK", "5001"}).output;
-    const std::string marker = "ZK 5001 at ";
-    if (!invoice.starts_with(marker)) return seen + "no invoice 5001\n";
-    const std::string address =
-        join(" = ", invoice.substr(marker.size(), invoice.find('\n') - marker.size()), "\n");
-    for (size_t at = seen.find(address); at != std::string::npos; at = seen.find(address, at)) {
-      seen.replace(at, address.size(), " = invoice 5001\n");
+    seen += run_program({"dbtool", "show", database, "INVENTORYAUX", "L2403"}).output;
+    // The invoice and the new lot, which the stock rows link, may lie elsewhere after a group was
+    // put back: they are named by what they are.
+    for (const char* record : {"ZK 5001", "INVENTORYAUX L2403"}) {
+      const std::string kind(record, std::string_view(record).find(' '));
+      const std::string shown =
+          run_program({"dbtool", "show", database, kind, std::string(record + kind.size() + 1)})
+              .output;
+      const std::string marker = join(record, " at ");
+      if (!shown.starts_with(marker)) return join(seen, "no ", record, "\n");
+      const std::string address = shown.substr(marker.size(), shown.find('\n') - marker.size());
+      for (const std::string& form : {join(" = ", address, "\n"), join(" at ", address, "\n")}) {
+        const std::string named = join(form.substr(0, 3), record, "\n");
+        for (size_t at = seen.find(form); at != std::string::npos; at = seen.find(form, at)) {
+          seen.replace(at, form.size(), named);
+        }
+      }
     }
     return seen;
   };
