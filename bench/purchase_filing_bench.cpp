@@ -17,6 +17,7 @@
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "common/purchasing_records.h"
+#include "common/task_flags.h"
 #include "platform/basecore/object_table.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/transcript.h"
@@ -26,6 +27,7 @@
 #include "purchasing/filing.h"
 #include "purchasing/lines.h"
 #include "purchasing/purchasing.h"
+#include "record/indexes.h"
 #include "record/locks.h"
 #include "record/records.h"
 #include "record/store/bracket.h"
@@ -38,7 +40,7 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 using namespace purchasing;
-namespace po = purchasing_records::purchase_order;
+namespace po_rec = purchasing_records::purchase_order;
 
 int receipt_count = 10'000;  // or the first argument
 constexpr task_flag quiet_messages{&PWS::flag_word_6, 0x800000};
@@ -61,8 +63,8 @@ int fresh_company() {
   const unique_buf record(record::rcredl(db, order));
   if (!record) std::abort();
   const std::string room = std::to_string(receipt_count * 2);
-  field::fld_put(record.get(), po::qty_ordered, 1, room);
-  field::fld_put(record.get(), po::qty_open, 1, room);
+  field::fld_put(record.get(), po_rec::qty_ordered, 1, room);
+  field::fld_put(record.get(), po_rec::qty_open, 1, room);
   if (record::rcwrt(db, record.get()) == 0) std::abort();
   record::rcdunlok(db, order);
   return db;
