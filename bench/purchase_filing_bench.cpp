@@ -134,8 +134,16 @@ int file_receipts(int db, const std::string& screen, int first, int count) {
       put_account_links(block, ac, {inventory, {}, 0}, line);
     }
     purchasing::file();
-    filed += block.document.dirty_flag == 0 && task.handover_flag == 1 ? 1 : 0;
+    const bool stood = block.document.dirty_flag == 0 && task.handover_flag == 1;
+    filed += stood ? 1 : 0;
     task.handover_flag = 0;
+    if (!stood) {
+      // The first receipt that did not stand is named with what it was told, and the task stops.
+      for (const error::message& each : error::take_transcript()) {
+        std::printf("receipt %d not filed: %s\n", n + 1, each.text.c_str());
+      }
+      break;
+    }
   }
   purchasing::quit();
   sales::free_document(block.document);

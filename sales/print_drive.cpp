@@ -1,22 +1,24 @@
 #include "sales/print_drive.h"
 
+#include <atomic>
+#include <cstdio>
 #include <string>
 
 #include "common/gbl.h"
 #include "common/task_flags.h"
 #include "platform/basecore/wait.h"
-#include "platform/keyentry/key_queue.h"
 #include "platform/error/messages.h"
+#include "platform/keyentry/key_queue.h"
 #include "platform/os/clock.h"
 #include "platform/run/run.h"
-#include "platform/string/compare.h"
 #include "platform/string/text.h"
 #include "screen/task/work_space.h"
 
 namespace sales {
 namespace {
 
-constexpr uint32_t report_refusal = 0x2000000;
+std::atomic<report_starter> chosen_starter{nullptr};
+
 constexpr task_flag asks_confirmation{&PWS::flag_word_8, 0x400000};
 
 bool run_ending() { return gbl().run_state != run_state_running; }
@@ -89,19 +91,24 @@ drive_outcome print_screen_drive(PWS& task, std::string_view screen,
   return drive_outcome::closed;
 }
 
-drive_outcome run_driven_report(PWS& task, std::string_view name,
-                                std::span<const drive_key> keys) {
-  text::copy_text(task.entry_arg, sizeof task.entry_arg, name);
+void set_report_starter(report_starter starter) { chosen_starter = starter; }
+
+int start_report(std::string_view name) {
+  const report_starter chosen = chosen_starter.load();
+  return chosen ? chosen(name) : run::run_report(name);
+}
+
+void run_driven_report(PWS& task, std::string_view name, std::span<const drive_key> keys) {
+  std::snprintf(task.entry_arg, sizeof task.entry_arg, "%.*s", static_cast<int>(name.size()),
+                name.data());
   task.report_running = 1;
   task.pws_child = nullptr;  // only the child this start makes is driven
-  const int ran = run::run_report(name);
+  const int ran = start_report(name);
   screen::PutPWS(&task);
-  const drive_outcome outcome =
-      ran == 1 ? print_screen_drive(task, name, keys) : drive_outcome::not_started;
-  if (outcome == drive_outcome::not_started) {
-    error::msg_show(report_refusal, text::join("Report ", name, " did not start"));
+  if (ran != 1) return;
+  if (print_screen_drive(task, name, keys) == drive_outcome::not_started) {
+    error::msg_show(msg_flags::refusal, text::join("Report ", name, " did not start"));
   }
-  return outcome;
 }
 
 }  // namespace sales

@@ -43,10 +43,15 @@ enum class drive_outcome {
 drive_outcome print_screen_drive(PWS& task, std::string_view screen,
                                  std::span<const drive_key> keys);
 
-// Starts the report `name` as a child of `task` (its name in `entry_arg`, `report_running` set)
-// and drives it as above. A report whose screen never comes up is named in a message
-// ("Report NAME did not start") and passed over.
-drive_outcome run_driven_report(PWS& task, std::string_view name,
-                                std::span<const drive_key> keys);
+// What starts a report program as a child of the current task: 1 when it was started. Null puts
+// the host's own starter back; tests put a stand-in child in its place.
+using report_starter = int (*)(std::string_view name);
+void set_report_starter(report_starter starter);
+int start_report(std::string_view name);
+
+// One report after a filing: `entry_arg` names it, `report_running` is 1, it is started as a
+// child of `task` and driven with `keys` until it has closed. A report whose screen never came
+// up is named: "Report NAME did not start". The task's own work space is current again after.
+void run_driven_report(PWS& task, std::string_view name, std::span<const drive_key> keys);
 
 }  // namespace sales

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/find_pws.h"
 #include "common/gbl.h"
 #include "common/purchasing_records.h"
 #include "platform/acctutil/acctutil.h"
@@ -17,6 +18,7 @@
 #include "purchasing/filing.h"
 #include "purchasing/tests/lines_fixture.h"
 #include "record/records.h"
+#include "sales/print_drive.h"
 
 using namespace purchasing;
 
@@ -198,6 +200,51 @@ TEST_F(FilingSteps, AJobLineWithoutItemPostsToWorkInProcess) {
     EXPECT_EQ(purchasing::account_links(block(), ac, 1).main, find("GL", "1300"));
     EXPECT_EQ(purchasing::account_links(block(), ac, 1).job, 0);
   }
+}
+
+// The reports a filing starts, by name, with what the filing handed over; none is started here.
+std::vector<std::string> started_reports;
+int note_report(std::string_view name) {
+  PWS* const task = find_pws();
+  started_reports.push_back(text::join(name, " ", task ? task->handover_text : "", " ",
+                                       task ? task->report_running : -1));
+  return 0;
+}
+
+TEST_F(FilingSteps, PrintSettingFourPrintsTheFiledInvoiceThroughItsReport) {
+  sales::set_report_starter(note_report);
+  struct row {
+    const char* print;
+    bool stays;
+    std::vector<std::string> want;
+  };
+  const row rows[] = {
+      {"", false, {}},
+      {"8", false, {}},  // the sales invoice's, not this one's
+      {"48", false, {"IAT134 5001 1"}},
+      {"4", true, {}},  // saved and staying: nothing is printed
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.print);
+    settings("", join("RIGHT 2,20 = CF\nRIGHT 8,11 = 1\nPIM = ", r.print, "\n"));
+    started_reports.clear();
+    const std::string number = counter();
+    type_invoice("5001");
+    put(zk, number);
+    block().save_and_stay = r.stays ? 1 : 0;
+    purchasing::file();
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_NE(find("ZK", number), 0);
+    std::vector<std::string> want = r.want;
+    for (std::string& each : want) each.replace(7, 4, number);
+    EXPECT_EQ(started_reports, want);
+    if (!want.empty()) EXPECT_STREQ(task.entry_arg, "IAT134");
+    block().save_and_stay = 0;
+    reset_purchase_screen(task, db);
+    enter(nm, "V100", purchasing::name);
+    shown();
+  }
+  sales::set_report_starter(nullptr);
 }
 
 }  // namespace
