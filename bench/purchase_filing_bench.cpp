@@ -114,6 +114,9 @@ int file_receipts(int db, const std::string& screen, int first, int count) {
   int filed = 0;
   for (int n = 0; n < count; ++n) {
     enter(task, block, po, "PO2001", purchasing::order);
+    // One of the order's units, received as ordered on this line: no backorder is counted on the
+    // item at each receipt (the order's whole remainder would be, again and again).
+    put_text(block, qo, "1", 1);
     put_text(block, qr, "1", 1);
     put_text(block, am, "4000", 1);
     const std::string lot = "B" + std::to_string(first + n);
