@@ -114,9 +114,10 @@ constexpr int cash_sales = 50, card_sales = 10;
 TEST_F(PosCounter, TwoCountersSellAtOnceEachSaleFiledOnceAndEveryCardReferenceUnique) {
   // The counters sell without printing, and POS2 has a display of its own.
   std::string settings = read_whole_file(join(company, "/SETTINGS.TXT"));
-  const size_t printing = settings.find("PIM = 8\n");
+  constexpr std::string_view print_setting = "PIM = 48\n";
+  const size_t printing = settings.find(print_setting);
   ASSERT_NE(printing, std::string::npos);
-  settings.erase(printing, 8);
+  settings.erase(printing, print_setting.size());
   write_whole_file(join(company, "/SETTINGS.TXT"), settings);
   std::string second = read_whole_file(join(company, "/stations/POS1.settings"));
   second.replace(second.find("POS PREFS POS1"), 14, "POS PREFS POS2");

@@ -46,7 +46,8 @@ void add_standard_invoicing_settings(const std::filesystem::path& directory) {
 }
 
 void add_standard_print_options(const std::filesystem::path& directory) {
-  constexpr std::string_view invoice_only = "PIM = 8\n", invoice_and_order = "PIM = 89A\n";
+  // The demo's own "48" (purchase invoices and invoices) becomes the standard build's "489A".
+  constexpr std::string_view invoice_only = "PIM = 48\n", invoice_and_order = "PIM = 489A\n";
   const std::filesystem::path path = directory / userprefs::settings_file_name;
   std::stringstream read;
   read << std::ifstream(path, std::ios::binary).rdbuf();
