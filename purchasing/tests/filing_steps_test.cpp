@@ -202,6 +202,35 @@ TEST_F(FilingSteps, AJobLineWithoutItemPostsToWorkInProcess) {
   }
 }
 
+TEST_F(FilingSteps, AVoidedInvoiceIsRefusedUnlessSavedToStay) {
+  type_invoice("5001");
+  purchasing::file();
+  ASSERT_EQ(shown(), std::vector<std::string>{});
+  const dma filed = find("ZK", "5001");
+  ASSERT_NE(filed, 0);
+  change(filed, [](buf_block* record) {
+    field::fld_put_num(record, pi::status.field, pi::status.width, pi::status_bit::voided);
+  });
+  enter(nm, "V100", purchasing::name);
+  shown();
+  block().document.loaded_record = record::rcredl(db, filed);
+  block().document.loaded_address = filed;
+  block().document.change_mode = 1;
+  type_invoice("5001");
+  block().voided_shown = 1;
+  block().stamp_drawn = 1;
+  EXPECT_EQ(validate_purchase(task, db), 1);
+  EXPECT_EQ(shown(), std::vector<std::string>{"2000000 Can't alter voided document"});
+  EXPECT_EQ(block().voided_shown, 1);
+  // Saved to stay, the stamp leaves the screen and the checks go on.
+  block().save_and_stay = 1;
+  EXPECT_EQ(validate_purchase(task, db), 0);
+  EXPECT_EQ(shown(), std::vector<std::string>{});
+  EXPECT_EQ(block().voided_shown, 0);
+  EXPECT_EQ(block().stamp_drawn, 0);
+  block().save_and_stay = 0;
+}
+
 // The reports a filing starts, by name, with what the filing handed over; none is started here.
 std::vector<std::string> started_reports;
 int note_report(std::string_view name) {
