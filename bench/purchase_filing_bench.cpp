@@ -3,7 +3,7 @@
 // own that the filing makes, one of SOY-220), by one task and by two tasks of one station filing at
 // once on the numbers the counter proposes (so that half are given the next free one), with the
 // images of the groups of writes synced and without. Run by hand: make bench-purchase-filing
-// [COUNT=N].
+// [COUNT=N]; `purchase_filing_bench N unsynced` runs only the runs without syncs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -139,14 +139,18 @@ int file_receipts(int db, const std::string& screen, int first, int count) {
     purchasing::file();
     const bool stood = block.document.dirty_flag == 0 && task.handover_flag == 1;
     filed += stood ? 1 : 0;
-    task.handover_flag = 0;
     if (!stood) {
-      // The first receipt that did not stand is named with what it was told, and the task stops.
+      // The first receipt that did not stand is named with the screen's state and what it was
+      // told, and the task stops.
+      std::printf("receipt %d not filed: unsaved %d, handed over %d, ZK %s, \"@\" %s\n", n + 1,
+                  block.document.dirty_flag, task.handover_flag, text_at(block, zk).c_str(),
+                  text_at(block, mode_label).c_str());
       for (const error::message& each : error::take_transcript()) {
-        std::printf("receipt %d not filed: %s\n", n + 1, each.text.c_str());
+        std::printf("receipt %d told: %s\n", n + 1, each.text.c_str());
       }
       break;
     }
+    task.handover_flag = 0;
   }
   purchasing::quit();
   sales::free_document(block.document);
@@ -189,7 +193,10 @@ void run(int tasks, bool synced) {
 
 int main(int argc, char** argv) {
   if (argc > 1) receipt_count = std::max(2, std::atoi(argv[1]));
+  // A second argument "unsynced" leaves the synced runs out.
+  const bool synced_too = argc <= 2 || std::string_view(argv[2]) != "unsynced";
   for (const bool synced : {true, false}) {
+    if (synced && !synced_too) continue;
     run(1, synced);
     run(2, synced);
   }
