@@ -3,6 +3,8 @@
 // invoice stays on the screen and the copy of it that may follow.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "purchasing/tests/lines_fixture.h"
 #include "record/records.h"
 #include "sales/print_drive.h"
+#include "tests/support/faults.h"
 
 using namespace purchasing;
 
@@ -231,6 +234,55 @@ TEST_F(FilingSteps, AVoidedInvoiceIsRefusedUnlessSavedToStay) {
   block().save_and_stay = 0;
 }
 
+// Whether a stored record is as it was read before.
+bool unchanged(int db, dma address, const unique_buf& before) {
+  const unique_buf now(record::rcred(db, address));
+  return now && before && record::rccmp(now.get(), before.get()) == 0;
+}
+
+// Each write of the filing's own thread made to fail once, in turn: the filing is given up with
+// its reason, and the items, the order, the ledger, the counter, the screen and the work block are
+// as they were.
+TEST_F(FilingSteps, AFailedWriteAnywhereInTheFilingLeavesEverythingAsItWas) {
+  const dma soy = find("INVENTORY", "SOY-220"), order = find("PO", "PO2001");
+  const dma inventory = find("GL", "1300"), payable = find("GL", "2010");
+  const unique_buf soy_before(record::rcred(db, soy)), order_before(record::rcred(db, order));
+  const unique_buf inventory_before(record::rcred(db, inventory));
+  const unique_buf payable_before(record::rcred(db, payable));
+  int failed_at = 0;
+  for (int k = 1; k < 400; ++k) {
+    SCOPED_TRACE(k);
+    type_invoice("5001");
+    put_link(block(), purchasing::po, order);
+    const unique_buf screen_before(record::rctmp());
+    record::rccpy(0, screen_before.get());
+    work_block block_before;
+    std::memcpy(&block_before, &block(), sizeof block_before);
+    int writes = 0;
+    {
+      const fault_scope fault([&](const system_call& call) {
+        return call.what == system_call::write && ++writes == k ? EIO : 0;
+      });
+      purchasing::file();
+    }
+    if (find("ZK", "5001") != 0) break;  // no write failed any more
+    failed_at = k;
+    const std::vector<std::string> told = shown();
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.back().starts_with("2000000 Purchase invoice not filed: ")) << told.back();
+    EXPECT_TRUE(told.back().ends_with(". Nothing was changed.")) << told.back();
+    EXPECT_TRUE(unchanged(db, soy, soy_before));
+    EXPECT_TRUE(unchanged(db, order, order_before));
+    EXPECT_TRUE(unchanged(db, inventory, inventory_before));
+    EXPECT_TRUE(unchanged(db, payable, payable_before));
+    EXPECT_EQ(counter(), "5001");
+    EXPECT_EQ(record::rccmp(screen_before.get(), task.data_record), 0) << "the typed invoice stays";
+    EXPECT_EQ(std::memcmp(&block_before, &block(), sizeof block_before), 0);
+  }
+  EXPECT_GT(failed_at, 0) << "each write of the filing was made to fail once";
+  EXPECT_EQ(counter(), "5002");
+}
+
 // The reports a filing starts, by name, with what the filing handed over; none is started here.
 std::vector<std::string> started_reports;
 int note_report(std::string_view name) {
@@ -267,7 +319,9 @@ TEST_F(FilingSteps, PrintSettingFourPrintsTheFiledInvoiceThroughItsReport) {
     std::vector<std::string> want = r.want;
     for (std::string& each : want) each.replace(7, 4, number);
     EXPECT_EQ(started_reports, want);
-    if (!want.empty()) EXPECT_STREQ(task.entry_arg, "IAT134");
+    if (!want.empty()) {
+      EXPECT_STREQ(task.entry_arg, "IAT134");
+    }
     block().save_and_stay = 0;
     reset_purchase_screen(task, db);
     enter(nm, "V100", purchasing::name);
