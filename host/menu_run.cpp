@@ -157,12 +157,12 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
           run.line(
               text::join("start ", task.screen_name, " worker ", slot, " parent ", parent_name));
         }
-        // After its line: a screen started beside it comes later. One that a screen (not the menu)
-        // started and does not wait for, and that takes no steps of its own, is driven through
-        // its key queue.
+        // After its line: a screen started beside it comes later. A report that a screen (not
+        // the menu) started without waiting for it (its `report_running` set), and that takes no
+        // steps of its own, is driven through its key queue.
         const PWS* const starter = task.pws_parent;
         if (!run.screen_started(task) && task.modal_child == 0 && starter &&
-            starter->pws_parent.load() != nullptr) {
+            starter->pws_parent.load() != nullptr && starter->report_running != 0) {
           run.queue_only(&task, true);
         }
       },
