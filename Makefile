@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-seed bench-seed-lines bench-order-lines bench-order-filing bench-processing \
+  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-purchase-filing bench-seed bench-seed-lines bench-order-lines bench-order-filing bench-processing \
   configure
 
 demo: configure
@@ -55,14 +55,21 @@ demo: configure
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen RECEIVER \
 	  --script tools/demo/receive_lines.script --png-dir demo
 	$(BIN)/dbtool show demo/COMPANY.DB PO PO2001
-	rm -rf build/$(PRESET)/demo-purchase && cp -r demo build/$(PRESET)/demo-purchase
-	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-purchase \
-	  --script tools/demo/purchase_file.script
+	rm -rf build/$(PRESET)/demo-purchase && cp -r demo build/$(PRESET)/demo-purchase \
+	  && rm -rf build/$(PRESET)/demo-purchase/print
+	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-purchase/print $(BIN)/ombrix \
+	  --company build/$(PRESET)/demo-purchase --script tools/demo/purchase_file.script
 	$(BIN)/dbtool books build/$(PRESET)/demo-purchase/COMPANY.DB
 	$(BIN)/dbtool books build/$(PRESET)/demo-purchase/COMPANY.DB ZK 5001
 	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB PO PO2001
 	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB INVENTORY SOY-220
+	$(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB INVENTORYAUX L2403
+	vendor="$$($(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB NAME V100 \
+	  | sed -n 's/^number 2.1 = //p')"; \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-purchase/COMPANY.DB VENDOR "@$$vendor"
 	$(BIN)/dbtool verify build/$(PRESET)/demo-purchase/COMPANY.DB
+	pdf="$$(ls build/$(PRESET)/demo-purchase/print/*.pdf)"; echo "$$pdf"; \
+	  pdfinfo "$$pdf" | grep Pages; pdftotext -layout "$$pdf" -
 	OMBRIX_USER=GUEST $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_guest.script
 	$(BIN)/dbtool show demo/COMPANY.DB ZK 5000
 	rm -rf demo-seed && $(BIN)/mkcompany --demo --seed demo-seed
@@ -362,3 +369,7 @@ bench-timetickets: configure
 bench-purchases: configure
 	cmake --build --preset $(PRESET) --target purchase_lines_bench
 	$(BIN)/purchase_lines_bench
+
+bench-purchase-filing: configure
+	cmake --build --preset $(PRESET) --target purchase_filing_bench
+	$(BIN)/purchase_filing_bench $(COUNT)

@@ -157,13 +157,21 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
           run.line(
               text::join("start ", task.screen_name, " worker ", slot, " parent ", parent_name));
         }
-        run.screen_started(task);  // after its line: a screen started beside it comes later
+        // After its line: a screen started beside it comes later. A report that a screen (not
+        // the menu) started without waiting for it (its `report_running` set), and that takes no
+        // steps of its own, is driven through its key queue.
+        const PWS* const starter = task.pws_parent;
+        if (!run.screen_started(task) && task.modal_child == 0 && starter &&
+            starter->pws_parent.load() != nullptr && starter->report_running != 0) {
+          run.queue_only(&task, true);
+        }
       },
       [&](PWS& task) {
         {
           const std::scoped_lock guard(book.mutex);
           if (book.open.erase(&task) == 0) return;
         }
+        run.queue_only(&task, false);
         report_end(run, task);
         restart_asked(run, task, restart);
       },

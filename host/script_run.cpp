@@ -297,13 +297,14 @@ void script_run::expect_start(const PWS* caller) {
   if (!lanes_.empty()) lanes_.back().caller = caller;
 }
 
-void script_run::screen_started(const PWS& task) {
+bool script_run::screen_started(const PWS& task) {
   const std::scoped_lock guard(mutex_);
   for (lane& each : lanes_) {
     if (each.task || !each.caller || task.pws_parent != each.caller) continue;
     each.task = &task;
-    return;
+    return true;
   }
+  return false;
 }
 
 bool script_run::started_beside() {

@@ -28,9 +28,10 @@ class script_run {
   // each go to the screens it starts.
   script_run(const key_script& script, std::string_view screen);
 
-  // A single-screen run: a screen that its screen started on a worker and does not wait for (a
-  // report that a handler prints through) takes only the keys queued for it, never the script's
-  // steps (`next_for`), from its start (`on`) to its end.
+  // A screen that a running screen started on a worker and does not wait for (a report that a
+  // handler prints through), in a single-screen run or in a main-menu run where it takes no steps
+  // of its own, takes only the keys queued for it, never the script's steps (`next_for`), from its
+  // start (`on`) to its end.
   void queue_only(const PWS* task, bool on);
 
   // Makes the run hear what the screens show (messages, pick lists, failed pictures) and answer
@@ -59,7 +60,8 @@ class script_run {
   // The screen of the last `take_beside` is being started by `caller`: the first screen that
   // `caller` starts from now on takes its steps (`screen_started`, as each screen starts).
   void expect_start(const PWS* caller);
-  void screen_started(const PWS& task);
+  // True when `task` took the steps.
+  bool screen_started(const PWS& task);
   bool started_beside();  // that screen has taken its steps
   void forget_start();    // it did not start
 

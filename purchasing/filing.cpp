@@ -1,6 +1,7 @@
 // Filing the purchase invoice on screen: rights, the checks, and then, as one group of writes that
 // stands whole or not at all, the reversal of a changed invoice's old postings, its number, its
 // postings, its record, the change log and the counter. The screen's next state follows the group.
+#include <array>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -9,11 +10,14 @@
 #include "common/gbl.h"
 #include "common/purchasing_records.h"
 #include "common/task_flags.h"
+#include "get/account_value.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/basecore/object_table.h"
 #include "platform/docnumber/docnumber.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
+#include "platform/journal/transactions.h"
+#include "platform/string/compare.h"
 #include "platform/string/text.h"
 #include "platform/userprefs/userprefs.h"
 #include "purchasing/filing.h"
@@ -26,7 +30,9 @@
 #include "record/records.h"
 #include "sales/document_number.h"
 #include "sales/file_key.h"
+#include "sales/filing_period.h"
 #include "sales/hand_back.h"
+#include "sales/print_drive.h"
 #include "sales/record_image.h"
 #include "screen/paint/display.h"
 #include "screen/prompt/prompt_api.h"
@@ -47,6 +53,12 @@ constexpr uint16_t voided = 0x1;
 constexpr uint16_t exported = 0x8000;
 constexpr task_flag quiet_messages{&PWS::flag_word_6, 0x800000};
 constexpr task_flag filing_ended{&PWS::flag_word_5, 0x2000};
+constexpr dma not_looked_up = -1;
+constexpr std::array<std::string_view, 2> wip_settings{"WIP G/L", "WIP GL"};
+constexpr char print_setting[] = "PIM";
+constexpr char print_after_filing = '4';
+constexpr std::string_view invoice_report = "IAT134";
+constexpr sales::drive_key report_keys[] = {{sales::print_key, {}}};
 constexpr std::string_view not_filed = "Purchase invoice not filed: ";
 constexpr std::string_view nothing_changed = ". Nothing was changed.";
 
@@ -126,6 +138,61 @@ struct filing_key : sales::file_key {
   explicit filing_key(int db) : file_key(db, invoice_file(db)) {}
 };
 
+// The stored invoice's transaction, when it has one that reads.
+unique_buf stored_transaction(int db, buf_block* stored) {
+  const dma at = stored ? field::fld_num(stored, pi::transaction_link, pi::filing_transaction) : 0;
+  const int transactions = gbl().file_tables[db].of(file_kind::transaction).file_number;
+  return unique_buf(at ? record::rcredf(db, at, transactions) : nullptr);
+}
+
+// The document's date, and a stored invoice's first filing date, against the current period.
+bool period_allows(PWS& task, const work_block& block, int db) {
+  std::optional<uint16_t> original;
+  if (const unique_buf tx = stored_transaction(db, block.document.loaded_record)) {
+    original = static_cast<uint16_t>(field::fld_num(tx.get(), journal::transaction_field::date,
+                                                    journal::transaction_field::header_width));
+  }
+  return sales::filing_period_allows(task, text::text_to_date(text_at(block, dt)), original,
+                                     block.period_override != 0);
+}
+
+// The work-in-process account of the settings, looked up once per work block.
+void look_up_wip_account(work_block& block) {
+  if (block.wip_account[0] != not_looked_up) return;
+  account_value value{};
+  for (const std::string_view key : wip_settings) {
+    const std::string typed(text::text_trim(userprefs::user_setting(0, userprefs::user_scope, key)));
+    if (typed.empty()) continue;
+    get::defaccount(typed.c_str(), &value);
+    break;
+  }
+  block.wip_account = {value.main, value.levels[0]};
+}
+
+// A job line without item posts to the job's work in process: the job's account, else the
+// settings'; without either the line keeps its typed account.
+void put_wip_account(work_block& block, buf_block* job, int line) {
+  dma account = field::fld_num(job, purchasing_records::job::wip_account, 1);
+  dma centre = 0;
+  if (account == 0) {
+    look_up_wip_account(block);
+    account = block.wip_account[0];
+    centre = block.wip_account[1];
+  }
+  if (account == 0 || account == not_looked_up) return;
+  account_value value = account_links(block, ac, line);
+  value.main = account;
+  if (centre != 0) value.levels[0] = centre;
+  put_account_links(block, ac, value, line);
+}
+
+// Prints the filed invoice through the report screen when the user's setting asks for it.
+void print_filed(PWS& task) {
+  const std::string options = userprefs::user_setting(0, userprefs::user_scope, print_setting);
+  if (options.find(print_after_filing) == std::string::npos) return;
+  sales::run_driven_report(task, invoice_report, report_keys);
+}
+
 void put_handover(PWS& task, std::string_view number) {
   const size_t size = std::min(number.size(), sizeof task.handover_text - 1);
   std::memcpy(task.handover_text, number.data(), size);
@@ -200,6 +267,23 @@ bool write_purchase(PWS& task, work_block& block, int db, std::string_view saved
   return true;
 }
 
+// A copy of the filed invoice stays on the screen as a new one: the next number, today's date,
+// and no vendor invoice number, due date, paid amount or status.
+void copy_filed(work_block& block, int db) {
+  put_text(block, mode_label, "Add:");
+  const std::string next = docnumber::next_doc_number(db, pi::counter_file, pi::counter_code, 0,
+                                                      gbl().station_text.get());
+  if (!next.empty()) put_text(block, zk, next);
+  for (const slot emptied : {vi, dd, pd, fl}) put_text(block, emptied, "");
+  put_text(block, pb, "");
+  put_link(block, pb, 0);
+  put_text(block, dt, block.today_text);
+  block.save_and_stay = 0;
+  block.copy_after_filing = 0;
+  block.document.dirty_flag = 1;
+  screen::redisplay();
+}
+
 void file_purchase(PWS& task, work_block& block) {
   const int db = task.dataset;
   sales::document_state& document = block.document;
@@ -221,6 +305,10 @@ void file_purchase(PWS& task, work_block& block) {
     return;
   }
   compute_paid_amount(task, db);
+  if (!task.auto_mode && !(block.save_and_stay && !document.change_mode) &&
+      !period_allows(task, block, db)) {
+    return;
+  }
   if (document.loaded_record && document.change_mode &&
       gbl().option_bits.has(ask_before_refiling) && !task.auto_mode &&
       !error::msg_ask(refile_question_flags, "You've altered this record - refile anyway", 0, 0)) {
@@ -238,19 +326,33 @@ void file_purchase(PWS& task, work_block& block) {
     // A stored invoice that was only viewed: nothing is written and the counter stays.
     basecore::buf_free(std::exchange(document.loaded_record, nullptr));
     document.loaded_address = 0;
+    put_handover(task, text_at(block, zk));
   } else {
     if (!write_purchase(task, block, db, saved_mode)) return;
     filed_address = document.loaded_address;
   }
   document.dirty_flag = 0;
-  if (sales::opened_from_prompt(task)) {
-    sales::hand_back_to_opener(task, text_at(block, zk), filed_address);
-    record::rcclr(field::screen_data);
-    quit();
-    return;
+  if (!block.save_and_stay) {
+    print_filed(task);
+    if (sales::opened_from_prompt(task)) {
+      sales::hand_back_to_opener(task, text_at(block, zk), filed_address);
+      record::rcclr(field::screen_data);
+      quit();
+      return;
+    }
+    text::copy_text(block.title_text, sizeof block.title_text,
+                    text_at(block, title).substr(0, sizeof block.title_text - 1));
+    reset_purchase_screen(task, db);
   }
-  reset_purchase_screen(task, db);
-  document.loaded_address = 0;
+  if (block.save_and_stay && block.copy_after_filing) copy_filed(block, db);
+  if (block.save_and_stay) {
+    // The filed invoice comes back on the screen as stored.
+    document.loaded_address = filed_address;
+    block.save_and_stay = 0;
+    load_purchase(task);
+  } else {
+    document.loaded_address = 0;
+  }
   clear_flag(task, goto_prompt);
   set_flag(task, filing_ended);
   task.cur_prompt = prompt_of(block, zk);
@@ -277,12 +379,11 @@ uint16_t validate_purchase(PWS& task, int db) {
   const uint16_t stored_status =
       stored ? static_cast<uint16_t>(field::fld_num(stored, pi::status.field, pi::status.width)) : 0;
   if (stored && (stored_status & voided)) {
-    return refuse(task, "Can't alter voided document", task.cur_prompt), 1;
+    if (!block.save_and_stay) return refuse(task, "Can't alter voided document", task.cur_prompt), 1;
+    remove_void_stamp(task, block);
   }
   if (stored) {
-    const dma at = field::fld_num(stored, pi::transaction_link, pi::filing_transaction);
-    const int transactions = gbl().file_tables[db].of(file_kind::transaction).file_number;
-    const unique_buf tx(at ? record::rcredf(db, at, transactions) : nullptr);
+    const unique_buf tx = stored_transaction(db, stored);
     if (tx && (field::fld_num(tx.get(), -6, 2) & exported)) {
       return refuse(task, "Transaction has been exported. You can't alter this document",
                     task.cur_prompt),
@@ -315,7 +416,11 @@ uint16_t validate_purchase(PWS& task, int db) {
              1;
     }
     // A line with an item posts to stock, not to the job.
-    if (link_at(block, in, line) != 0) field::fld_put_num(0, job_prompt, line, 0);
+    if (link_at(block, in, line) != 0) {
+      field::fld_put_num(0, job_prompt, line, 0);
+    } else if (block.use_wip) {
+      put_wip_account(block, record.get(), line);
+    }
   }
   return screen::ck_required();
 }

@@ -68,6 +68,8 @@ void take_item(PWS& task, work_block& block, const item_choice& choice);
 
 // A new document on the screen.
 void reset_purchase_screen(PWS& task, int db);
+// Takes the void stamp off the screen and paints the screen and its current prompt again.
+void remove_void_stamp(PWS& task, work_block& block);
 
 // The vendor's linked names as the choice list of ST; with `choose`, a single one goes into ST.
 void show_name_address(PWS& task, work_block& block, buf_block* name, bool choose);

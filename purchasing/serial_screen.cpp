@@ -63,9 +63,14 @@ void se_lt_lc() {
   for (const int field : {serial_field::serial, serial_field::lot, serial_field::location}) {
     field::fld_put(own_record, field, 1, radio_clear);
   }
-  if (task->prev_prompt >= serial_field::serial && task->prev_prompt <= serial_field::location) {
-    field::fld_put(own_record, task->prev_prompt, 1, radio_chosen);
-  }
+  // The button clicked; when the click is over, the button being left (Enter on it).
+  const auto is_button = [](int prompt) {
+    return prompt >= serial_field::serial && prompt <= serial_field::location;
+  };
+  const int chosen = is_button(task->prev_prompt) ? task->prev_prompt
+                     : is_button(task->cur_prompt) ? task->cur_prompt
+                                                   : 0;
+  if (chosen) field::fld_put(own_record, chosen, 1, radio_chosen);
   for (const int field : {serial_field::serial, serial_field::lot, serial_field::location}) {
     screen::prompt(screen::prompt_flag::with_labels_only, field);
   }

@@ -235,6 +235,17 @@ void ini() {
   if (opener) opener->handover_record = 0;
 }
 
+void remove_void_stamp(PWS& task, work_block& block) {
+  block.voided_shown = 0;
+  block.stamp_drawn = 0;
+  if (has_prompt(block, bv)) screen::vanish(prompt_of(block, bv), 1);
+  screen::prompt(screen::prompt_flag::whole, 0);
+  if (task.cur_prompt) {
+    screen::prompt(screen::prompt_flag::group_first | screen::prompt_flag::current,
+                   task.cur_prompt);
+  }
+}
+
 void reset_purchase_screen(PWS& task, int db) {
   work_block* const held = block_of(task);
   if (!held) return;
@@ -266,16 +277,7 @@ void reset_purchase_screen(PWS& task, int db) {
 
   fill_due_date(block, text_at(block, dt));
 
-  if (block.voided_shown) {
-    block.voided_shown = 0;
-    block.stamp_drawn = 0;
-    if (has_prompt(block, bv)) screen::vanish(prompt_of(block, bv), 1);
-    screen::prompt(screen::prompt_flag::whole, 0);
-    if (task.cur_prompt) {
-      screen::prompt(screen::prompt_flag::group_first | screen::prompt_flag::current,
-                     task.cur_prompt);
-    }
-  }
+  if (block.voided_shown) remove_void_stamp(task, block);
 
   put_text(block, status_line, task.status_text);
   if (has_prompt(block, status_line)) {

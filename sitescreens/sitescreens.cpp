@@ -52,6 +52,7 @@
 #include "screen/prompt/screen_record.h"
 #include "sitescreens/form_buttons.h"
 #include "sitescreens/invoice_reports.h"
+#include "sitescreens/purchase_report.h"
 #include "sitescreens/statement_screen.h"
 
 namespace sitescreens {
@@ -475,6 +476,7 @@ const module_handler entries[] = {
     {27, "print_invoice", print_invoice},
     {28, "print_order", print_order},
     {29, "print_receipt", print_receipt},
+    {64, "print_purchase_invoice", print_purchase_invoice},
     {30, "statement_start", statement_start},
     {31, "print_statement", print_statement},
     {32, "print_acknowledgement", print_acknowledgement},

@@ -144,7 +144,7 @@ struct filed_prints {
 filed_prints file_demo_order(const std::string& company, const std::string& script,
                              const char* options) {
   const std::string settings = join(company, "/SETTINGS.TXT");
-  write_whole_file(settings, text::text_replace(read_whole_file(settings), "PIM = 86\n",
+  write_whole_file(settings, text::text_replace(read_whole_file(settings), "PIM = 486\n",
                                                 join("PIM = ", options, "\n")));
   write_whole_file(
       script, text::text_replace(read_whole_file(join(SOURCE_DIR, "/tools/demo/order_file.script")),
@@ -170,7 +170,7 @@ filed_prints file_demo_order(const std::string& company, const std::string& scri
   return result;
 }
 
-// LARSEN's own setting ("PIM" 86) prints the order with its prices through the order report
+// LARSEN's own setting ("PIM" 486) prints the order with its prices through the order report
 // IAT155 (kind "O", form "1"): its PDF names the order, its customer, each line's item, quantity,
 // price and extension.
 TEST_F(OrderRuns, TheFiledOrderIsPrintedWithItsPrices) {

@@ -114,7 +114,7 @@ constexpr int cash_sales = 50, card_sales = 10;
 TEST_F(PosCounter, TwoCountersSellAtOnceEachSaleFiledOnceAndEveryCardReferenceUnique) {
   // The counters sell without printing, and POS2 has a display of its own.
   std::string settings = read_whole_file(join(company, "/SETTINGS.TXT"));
-  constexpr std::string_view print_setting = "PIM = 86\n";
+  constexpr std::string_view print_setting = "PIM = 486\n";
   const size_t printing = settings.find(print_setting);
   ASSERT_NE(printing, std::string::npos);
   settings.erase(printing, print_setting.size());

@@ -1,11 +1,13 @@
 // The purchase-invoice and receiving screens of the demo company run by the host program from key
 // scripts, as `make demo` runs them: a new invoice for LARSEN, a cash purchase with a date that is
-// none, a user without the right, and the stored invoice as `dbtool show` prints it.
+// none, a user without the right, the stored invoice as `dbtool show` prints it, and a receipt
+// filed from the main menu with its books and the report's PDF.
 #include <filesystem>
 
 #include "platform/acctutil/acctutil.h"
 #include "platform/string/text.h"
 #include "support/fixtures.h"
+#include "support/pdf_tools.h"
 #include "support/processes.h"
 
 namespace {
@@ -106,30 +108,199 @@ TEST_F(PurchaseRuns, ReceivedLinesFromTheOrderTheSerialNumbersAndTheFreight) {
   EXPECT_THAT(order.output, Not(HasSubstr("header -12")));
 }
 
-TEST_F(PurchaseRuns, AReceiptIsFiledAgainstItsOrder) {
-  const program_result result = run("LARSEN", "RECEIVER", "purchase_file.script");
-  EXPECT_EQ(result.status, 0) << result.output;
-  for (const char* line : {"message 800 Purchase Order contains backordered items\n",
-                           "  9 ZK 1 = 5002\n", "  5 @ 1 = Add:\n", " 0 failures\n"}) {
+TEST_F(PurchaseRuns, AReceiptIsFiledAgainstItsOrderAndPrinted) {
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  const std::string print_dir = join(company, "/print");
+  setenv("OMBRIX_PRINT_DIR", print_dir.c_str(), 1);
+  const program_result result =
+      run_program({"ombrix", "--company", company, "--script",
+                   join(SOURCE_DIR, "/tools/demo/purchase_file.script"), "--timeout", "30"});
+  unsetenv("OMBRIX_PRINT_DIR");
+  ASSERT_EQ(result.status, 0) << result.output;
+  for (const char* line : {"message 0 Carefully check invoice quantities before you continue.\n",
+                           "message 800 Purchase Order contains backordered items\n",
+                           "start IAT134 worker 1 parent RECEIVER\nend IAT134\n",
+                           "  2 NO 1 = 5001\n", "  9 ZK 1 = 5002\n", "  5 @ 1 = Add:\n",
+                           " 0 failures\n"}) {
     EXPECT_THAT(result.output, HasSubstr(line));
   }
   const std::string db = join(company, "/COMPANY.DB");
   const program_result books = run_program({"dbtool", "books", db, "ZK", "5001"});
   EXPECT_EQ(books.status, 0) << books.output;
-  for (const char* line : {"   1 1300     .10             2400.00 text 6.1\n",
-                           "   2 2010     -              -2400.00 text 8.1\n",
-                           "   3 2010     .10            -2400.00 -\n",
-                           "   4 2010     -               2400.00 -\n", "sum 0.00\n"}) {
+  // 30.00 of freight spread by weight over 2,400.00 of SOY-220 and 3,600.00 of CORN-101; the
+  // payable is split over the lines' centres.
+  for (const char* line : {"   1 1300     .10             2421.82 text 6.1\n",
+                           "   2 1300     -               3608.18 text 6.2\n",
+                           "   3 2010     -              -6030.00 text 8.1\n",
+                           "   4 2010     .10            -2421.82 -\n",
+                           "   5 2010     -               2421.82 -\n", "sum 0.00\n"}) {
     EXPECT_THAT(books.output, HasSubstr(line));
   }
   EXPECT_EQ(run_program({"dbtool", "books", db}).status, 0);
   const program_result order = run_program({"dbtool", "show", db, "PO", "PO2001"});
   EXPECT_THAT(order.output, HasSubstr("text 11.1 = 40\n"));
   EXPECT_THAT(order.output, HasSubstr("header -14 = 8 (16 bits)"));
+  const program_result lot = run_program({"dbtool", "show", db, "INVENTORYAUX", "L2403"});
+  for (const char* line : {"text 2.1 = Lot: L2403\n", "header -2 = 4 (16 bits)\n",
+                           "header -6 = 3392 (16 bits), 200000 (32 bits)\n"}) {
+    EXPECT_THAT(lot.output, HasSubstr(line));
+  }
   const program_result invoice = run_program({"dbtool", "show", db, "ZK", "5001"});
-  EXPECT_THAT(invoice.output, HasSubstr("text 3.1 = 60\n"));
-  EXPECT_THAT(invoice.output, HasSubstr("text 28.1 = 1:600000;\n"));
+  for (const char* line : {"text 3.1 = 60\n", "text 3.2 = 20\n", "text 5.2 = 1800000\n",
+                           "text 4.2 = Hybrid Seed Corn 101, Lot: L2403\n",
+                           "text 25.1 = 2182\n", "text 25.2 = 818\n",
+                           "text 28.1 = 1:600000;\n"}) {
+    EXPECT_THAT(invoice.output, HasSubstr(line));
+  }
   EXPECT_EQ(run_program({"dbtool", "verify", db}).status, 0);
+
+  std::vector<std::string> pdfs;
+  for (const auto& entry : std::filesystem::directory_iterator(print_dir)) {
+    pdfs.push_back(entry.path().string());
+  }
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_EQ(pdf_pages(pdfs[0]), 1);
+  const std::string today = text::date_to_digits8(acctutil::today());
+  const std::string date = join(today.substr(0, 2), "/", today.substr(2, 2), "/", today.substr(4));
+  const std::vector<std::string> in_order = {
+      "PURCHASE INVOICE",
+      "Control number 5001",
+      join("Date ", date),
+      "Vendor V100 Prairie Seed Growers",
+      "1 Elevator Street",
+      "Westfield, IA 50201",
+      "SOY-220 Soybean Seed 220 60 40.0000 2421.82",
+      "CORN-101 Hybrid Seed Corn 101, Lot: L2403 20 180.0000 3608.18",
+      "Freight 30.00",
+      "Total 6030.00",
+      "Paid 0.00",
+  };
+  std::string printed;
+  for (const char c : pdf_text(pdfs[0])) {
+    if (c != ' ' || printed.empty() || printed.back() != ' ') printed += c;
+  }
+  size_t at = 0;
+  for (const std::string& line : in_order) {
+    const size_t found = printed.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\nin\n" << printed;
+    at = found + line.size();
+  }
+}
+
+// The filing killed at each change its group of writes keeps an image for: the next station that
+// files puts the group back and files the same receipt as if the killed one never was, to the last
+// byte of the books, the order, the items and the counter.
+TEST_F(PurchaseRuns, AStationKilledWhileFilingAReceiptLeavesNothingOfIt) {
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  const std::string script = join(SOURCE_DIR, "/tools/demo/purchase_file.script");
+  const auto file_in = [&](const std::string& at) {
+    setenv("OMBRIX_PRINT_DIR", join(at, "/print").c_str(), 1);
+    const program_result ran =
+        run_program({"ombrix", "--company", at, "--script", script, "--timeout", "30"});
+    unsetenv("OMBRIX_PRINT_DIR");
+    return ran;
+  };
+  const auto books_of = [&](const std::string& at) {
+    const std::string database = join(at, "/COMPANY.DB");
+    std::string seen = run_program({"dbtool", "books", database, "ZK", "5001"}).output;
+    seen.erase(0, seen.find('\n'));  // the transaction's address may differ
+    for (const char* record : {"PO PO2001", "INVENTORY SOY-220", "INVENTORY CORN-101",
+                               "DOCNUMBER ZK", "NAME V100"}) {
+      const std::string kind(record, std::string_view(record).find(' '));
+      seen += run_program({"dbtool", "show", database, kind, std::string(record + kind.size() + 1)})
+                  .output;
+    }
+    seen += run_program({"dbtool", "show", database, "INVENTORYAUX", "L2403"}).output;
+    // The invoice and the new lot, which the stock rows link, may lie elsewhere after a group was
+    // put back: they are named by what they are.
+    for (const char* record : {"ZK 5001", "INVENTORYAUX L2403"}) {
+      const std::string kind(record, std::string_view(record).find(' '));
+      const std::string shown =
+          run_program({"dbtool", "show", database, kind, std::string(record + kind.size() + 1)})
+              .output;
+      const std::string marker = join(record, " at ");
+      if (!shown.starts_with(marker)) return join(seen, "no ", record, "\n");
+      const std::string address = shown.substr(marker.size(), shown.find('\n') - marker.size());
+      for (const std::string& form : {join(" = ", address, "\n"), join(" at ", address, "\n")}) {
+        const std::string named = join(form.substr(0, 3), record, "\n");
+        for (size_t at = seen.find(form); at != std::string::npos; at = seen.find(form, at)) {
+          seen.replace(at, form.size(), named);
+        }
+      }
+    }
+    return seen;
+  };
+  const std::string reference = path_of("reference");
+  std::filesystem::copy(company, reference, std::filesystem::copy_options::recursive);
+  ASSERT_EQ(file_in(reference).status, 0);
+  const std::string expected = books_of(reference);
+  ASSERT_THAT(expected, HasSubstr("sum 0.00"));
+
+  int killed = 0;
+  for (int pass = 1; pass < 200; ++pass) {
+    SCOPED_TRACE(pass);
+    const std::string copy = path_of(join("killed", pass));
+    std::filesystem::copy(company, copy, std::filesystem::copy_options::recursive);
+    setenv("OMBRIX_STOP_AT", join("image kept:", pass).c_str(), 1);
+    const program_result cut = file_in(copy);
+    unsetenv("OMBRIX_STOP_AT");
+    if (cut.status == 0) break;  // the filing keeps fewer images than this
+    ++killed;
+    EXPECT_FALSE(std::filesystem::exists(join(copy, "/print"))) << "nothing was printed";
+    const program_result next = file_in(copy);
+    ASSERT_EQ(next.status, 0) << next.output;
+    EXPECT_EQ(books_of(copy), expected);
+    const program_result verified = run_program({"dbtool", "verify", join(copy, "/COMPANY.DB")});
+    EXPECT_EQ(verified.status, 0) << verified.output;
+    std::filesystem::remove_all(copy);
+  }
+  EXPECT_GT(killed, 3) << "the filing was killed at each of its kept images";
+}
+
+// Two stations, each a process of its own, start from one file and receive SOY-220 against PO2001
+// one at a time on the numbers their counter proposes: every receipt is filed under a number of its
+// own, the counter stands one past them, the order keeps exactly what was not received, and the
+// books and the database are sound.
+TEST_F(PurchaseRuns, TwoStationsReceivingOneOrderFileEveryReceiptOnce) {
+  constexpr int each = 10;
+  setenv("OMBRIX_USER", "CLERK", 1);  // prints nothing after filing
+  const std::string go = path_of("go");
+  std::string script = join("allow 800 \"Purchase Order contains backordered items\"\n",
+                            "allow 2000000 \"Document number \"\n", "together \"", go, "\"\n");
+  for (int n = 0; n < each; ++n) {
+    script += "click PO\ntype \"PO2001\"\nkey Enter\nclick QR 1\nclear\ntype \"1\"\nkey Enter\n"
+              "key F10\n";
+  }
+  script += "key Esc\n";
+  const std::string script_path = path_of("receive.script");
+  write_whole_file(script_path, script);
+  std::vector<std::unique_ptr<child_process>> stations;
+  for (int station = 0; station < 2; ++station) {
+    stations.push_back(std::make_unique<child_process>(std::vector<std::string>{
+        "ombrix", "--company", company, "--screen", "RECEIVER", "--script", script_path,
+        "--timeout", "120"}));
+  }
+  write_whole_file(go, "");
+  for (auto& station : stations) {
+    std::string output;
+    EXPECT_EQ(station->finish(&output), 0) << output;
+    EXPECT_THAT(output, HasSubstr(" 0 failures\n")) << output;
+  }
+  const std::string db = join(company, "/COMPANY.DB");
+  for (int number = 5001; number <= 5000 + 2 * each; ++number) {
+    const program_result shown = run_program({"dbtool", "show", db, "ZK", std::to_string(number)});
+    EXPECT_THAT(shown.output, HasSubstr(join("text 10.1 = ", number, "\n"))) << number;
+    EXPECT_THAT(shown.output, HasSubstr("text 3.1 = 1\n")) << number;
+  }
+  EXPECT_THAT(run_program({"dbtool", "show", db, "ZK", std::to_string(5001 + 2 * each)}).output,
+              Not(HasSubstr("text 10.1")));
+  EXPECT_THAT(run_program({"dbtool", "show", db, "DOCNUMBER", "ZK"}).output,
+              HasSubstr(join("text 4.1 = ", 5001 + 2 * each, "\n")));
+  EXPECT_THAT(run_program({"dbtool", "show", db, "PO", "PO2001"}).output,
+              HasSubstr(join("text 11.1 = ", 100 - 2 * each, "\n")));
+  EXPECT_EQ(run_program({"dbtool", "books", db}).status, 0);
+  const program_result verified = run_program({"dbtool", "verify", db});
+  EXPECT_EQ(verified.status, 0) << verified.output;
 }
 
 }  // namespace

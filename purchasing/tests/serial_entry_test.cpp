@@ -315,6 +315,17 @@ TEST_F(SerialScreen, TheButtonsChooseOneKind) {
   EXPECT_EQ(field_text(serial_field::lot), radio_clear);
   EXPECT_EQ(field_text(serial_field::location), radio_chosen);
   EXPECT_EQ(chosen_button(0), serial_field::location);
+  // Enter on a button, once its click is over: the button left is the one chosen.
+  task.prev_prompt = 0;
+  task.cur_prompt = serial_field::lot;
+  se_lt_lc();
+  EXPECT_EQ(field_text(serial_field::location), radio_clear);
+  EXPECT_EQ(field_text(serial_field::lot), radio_chosen);
+  EXPECT_EQ(chosen_button(0), serial_field::lot);
+  // Enter on the numbers chooses nothing.
+  task.cur_prompt = serial_field::numbers;
+  se_lt_lc();
+  EXPECT_EQ(chosen_button(0), 0);
 }
 
 TEST_F(SerialScreen, FilingNeedsAButtonAndQuittingDropsTheNumbers) {

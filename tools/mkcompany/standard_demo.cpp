@@ -46,8 +46,9 @@ void add_standard_invoicing_settings(const std::filesystem::path& directory) {
 }
 
 void add_standard_print_options(const std::filesystem::path& directory) {
-  // The demo's own "86" (invoices, and orders with their prices) becomes the standard build's "89A".
-  constexpr std::string_view invoice_only = "PIM = 86\n", invoice_and_order = "PIM = 89A\n";
+  // The demo's own "486" (purchase invoices, invoices, and orders with their prices) becomes the
+  // standard build's "489A".
+  constexpr std::string_view invoice_only = "PIM = 486\n", invoice_and_order = "PIM = 489A\n";
   const std::filesystem::path path = directory / userprefs::settings_file_name;
   std::stringstream read;
   read << std::ifstream(path, std::ios::binary).rdbuf();
