@@ -33,6 +33,7 @@
 #include "record/records.h"
 #include "sales/document_number.h"
 #include "sales/file_key.h"
+#include "sales/filing_period.h"
 #include "sales/hand_back.h"
 #include "sales/record_image.h"
 #include "screen/paint/display.h"
@@ -46,12 +47,8 @@ namespace inv = sales_invoice;
 
 constexpr uint32_t add_right = 0x2, change_right = 0x40;
 constexpr uint32_t blank_number_flags = 4;
-constexpr uint32_t question_flags = 0x420;
 constexpr uint32_t refile_question_flags = 0xc20;
-constexpr uint32_t documents_in_period = 0x4000000;
-constexpr uint32_t period_rule_exempt = 0x10000000;
 constexpr uint32_t ask_before_refiling = 0x800;
-constexpr uint16_t open_period_end = 0xFFFF;
 constexpr uint32_t show_label = 0x2000;
 constexpr int first_page = 1;
 
@@ -67,46 +64,18 @@ std::string copy_text(std::string_view text, size_t size) {
   return std::string(text.substr(0, size - 1));
 }
 
-void put_handover(PWS& task, std::string_view number) {
-  std::snprintf(task.handover_text, sizeof task.handover_text, "%s",
-                copy_text(number, sizeof task.handover_text).c_str());
-  std::snprintf(task.handover_text2, sizeof task.handover_text2, "%s",
-                copy_text(number, sizeof task.handover_text2).c_str());
-}
-
-// Step 7: false when the date keeps the invoice out of the period (told, or declined).
-bool date_in_period(PWS& task, const work_block& block, uint16_t date, uint16_t start, uint16_t end,
-                    std::string_view refusal) {
-  if (date >= start && date <= end) return true;
-  const bool rule = gbl().option_bits.has(documents_in_period) &&
-                    !gbl().install_options.has(period_rule_exempt) && block.period_exempt == 0;
-  if (rule) {
-    error::msg_show(msg_flags::refusal, refusal);
-  } else if (error::msg_ask(question_flags, text::join(refusal, " - file anyway"), 0, 0)) {
-    return true;
-  }
-  set_flag(task, goto_prompt);
-  return false;
-}
-
+// Step 7: false when the date, or the date the invoice was first filed, keeps it out of the
+// period (told, or declined).
 bool period_allows(PWS& task, int db, const work_block& block) {
-  uint16_t end = 0;
-  const uint16_t start = acctutil::current_period(&end);
-  if (end == 0) end = open_period_end;
   const uint16_t date = text::text_to_date(slot_text(block, dt));
-  if (date < start || date > end) {
-    return date_in_period(task, block, date, start, end, "Document date is outside current period");
-  }
+  std::optional<uint16_t> original;
   buf_block* const stored = block.document.loaded_record;
   const int64_t link = stored ? field::fld_num(stored, inv::transaction_link, 1) : 0;
-  if (!link) return true;
-  const unique_buf transaction(record::rcred(db, link));
-  if (!transaction) return true;
-  const auto original =
-      static_cast<uint16_t>(field::fld_num(transaction.get(), journal::transaction_field::date,
-                                           journal::transaction_field::header_width));
-  return date_in_period(task, block, original, start, end,
-                        "Original document date is outside current period");
+  if (const unique_buf transaction(link ? record::rcred(db, link) : nullptr); transaction) {
+    original = static_cast<uint16_t>(field::fld_num(
+        transaction.get(), journal::transaction_field::date, journal::transaction_field::header_width));
+  }
+  return sales::filing_period_allows(task, date, original, block.period_exempt != 0);
 }
 
 // What the screen, the work block and the task held before the group began, to be put back when
@@ -257,7 +226,7 @@ bool write_invoice(PWS& task, work_block& block, int db, const std::string& save
   const std::string filed = slot_text(block, zb);
   const std::string counter =
       docnumber::next_doc_number(db, inv::file_name, inv::counter_code, 0, gbl().station_text.get());
-  put_handover(task, filed);
+  sales::put_handover(task, filed);
   task.handover_flag = filed.empty() ? 0 : 1;
   if (block.refiling == 0 && !sales::advance_counter(db, inv::file_name, inv::counter_code,
                                                      gbl().station_text.get(), filed, counter)) {

@@ -16,6 +16,7 @@
 #include "platform/userprefs/userprefs.h"
 #include "platform/string/text.h"
 #include "printers/printer_state.h"
+#include "sales/hand_back.h"
 #include "sales/print_drive.h"
 #include "screen/task/work_space.h"
 
@@ -34,13 +35,6 @@ int start_report(std::string_view name) { return sales::start_report(name); }
 bool receipts(const PWS& task) {
   const printers::printer_state* const state = printers::state_of(task);
   return state && state->receipt_invoices != 0;
-}
-
-void put_handover(PWS& task, const std::string& number) {
-  std::snprintf(task.handover_text, sizeof task.handover_text, "%.*s",
-                static_cast<int>(sizeof task.handover_text - 1), number.c_str());
-  std::snprintf(task.handover_text2, sizeof task.handover_text2, "%.*s",
-                static_cast<int>(sizeof task.handover_text2 - 1), number.c_str());
 }
 
 // The report runs as a child of `task`; `drive` queues its keys while the child is held, so that
@@ -72,7 +66,7 @@ void drive_invoice(PWS& child, bool confirm_always) {
 }
 
 void print_order(PWS& task, const std::string& number, std::string_view form) {
-  put_handover(task, number);
+  sales::put_handover(task, number);
   run_report(task, order_report, 1, [form](PWS& child) {
     keyentry::press_key(child, next_prompt_key);
     keyentry::press_key(child, next_prompt_key);
@@ -112,7 +106,7 @@ void print_standard(PWS& task) {
 void print_standard_after_filing(PWS& task, const std::string& options, const std::string& invoice,
                                  const std::string& order) {
   if (options.find('8') != std::string::npos) {
-    put_handover(task, invoice);
+    sales::put_handover(task, invoice);
     if (receipts(task)) {
       run_undriven(task, receipt_report, 0);
     } else {
@@ -122,7 +116,7 @@ void print_standard_after_filing(PWS& task, const std::string& options, const st
   for (const auto& [code, keys] : {std::pair{'9', std::span<const sales::drive_key>(order_form_1)},
                                    std::pair{'A', std::span<const sales::drive_key>(order_form_2)}}) {
     if (options.find(code) == std::string::npos) continue;
-    put_handover(task, order);
+    sales::put_handover(task, order);
     run_driven(task, order_report, keys);
   }
 }
@@ -150,7 +144,7 @@ void print_after_filing(PWS& task) {
     return print_standard_after_filing(task, options, slot_text(*block, zb), slot_text(*block, zr));
   }
   if (options.find('8') != std::string::npos) {
-    put_handover(task, slot_text(*block, zb));
+    sales::put_handover(task, slot_text(*block, zb));
     if (receipts(task)) {
       run_report(task, receipt_report, 0, no_keys);
     } else {

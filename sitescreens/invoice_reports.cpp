@@ -1,5 +1,7 @@
 #include "sitescreens/invoice_reports.h"
 
+#include "sitescreens/report_parts.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,85 +37,7 @@ namespace inv = sales_invoice;
 namespace so = sales_order;
 
 constexpr task_flag asks_confirmation{&PWS::flag_word_8, 0x400000};
-constexpr int price_places = 4, amount_places = 2;
-constexpr int number_field = 1;  // of an invoice and of a sales order: the number as typed
-constexpr char default_printer[] = "D";
 constexpr std::string_view order_kind = "O";  // the order report's kind: an order
-
-// The task that started the report: its hand-over text names the document.
-PWS& opener_of(PWS& pws) {
-  PWS* const parent = pws.pws_parent.load();
-  return parent ? *parent : pws;
-}
-
-std::string handed_number(PWS& task) {
-  const std::string own = task.handover_text;
-  return own.empty() ? std::string(opener_of(task).handover_text) : own;
-}
-
-// The document of that number in its file's number index; null when there is none. The index may
-// go on after the number (the sales orders' status word follows it): the first key at or after
-// the number is taken when its record has that number.
-unique_buf find_document(int db, std::string_view file_name, std::string_view number) {
-  const int file = record::dadfil(db, file_name);
-  if (!file || number.empty()) return unique_buf();
-  const unique_buf index(indexes::index_open(db, file, 1));
-  if (!index) return unique_buf();
-  index_key key{};
-  const size_t length = std::min<size_t>(number.size(), record::index_sig(index.get()));
-  std::copy_n(number.begin(), length, key.begin());
-  const dma found = record::ixbest(db, index.get(), key);
-  unique_buf document(found ? record::rcredf(db, found, file) : nullptr);
-  if (document && field::fld_text(document.get(), number_field, 1) != number) document.reset();
-  return document;
-}
-
-// A day number as the screens show a date: month, day and year with slashes.
-std::string date_text(int64_t day) {
-  const std::string digits = text::date_to_digits8(static_cast<uint16_t>(day));
-  if (digits.size() != 8) return digits;
-  return text::join(digits.substr(0, 2), "/", digits.substr(2, 2), "/", digits.substr(4));
-}
-
-std::string money(int64_t hundredths) { return text::text_unscale(hundredths, amount_places); }
-
-std::string padded(std::string text, size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
-}
-std::string right(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-// The customer's number and name, then the lines of its address.
-std::vector<std::string> customer_lines(int db, dma name) {
-  const unique_buf record(name ? record::rcred(db, name) : nullptr);
-  if (!record) return {"Customer"};
-  const auto text_of = [&](int field) { return field::fld_text(record.get(), field, 1); };
-  std::vector<std::string> lines{
-      text::join("Customer ", text_of(get::name_field::id), "  ", text_of(get::name_field::name))};
-  if (!text_of(get::name_field::address).empty()) {
-    lines.push_back(text::join("         ", text_of(get::name_field::address)));
-  }
-  const std::string place =
-      text::join(text_of(get::name_field::city), ", ", text_of(get::name_field::state), " ",
-                 text_of(get::name_field::zip));
-  if (place.size() > 3) lines.push_back(text::join("         ", place));
-  return lines;
-}
-
-std::string item_number(int db, dma item) {
-  const unique_buf record(item ? record::rcred(db, item) : nullptr);
-  return record ? field::fld_text(record.get(), 1, 1) : "";
-}
-
-// An entry's amount in the transaction, by the entry number a text field of the invoice names.
-int64_t entry_amount(buf_block* invoice, buf_block* transaction, int field, int occurrence) {
-  const int64_t entry = basecore::text_to_int64(field::fld_text(invoice, field, occurrence));
-  if (!transaction || entry <= 0) return 0;
-  return basecore::text_to_int64(
-      field::fld_text(transaction, journal::transaction_field::amounts, static_cast<int>(entry)));
-}
 
 std::vector<std::string> invoice_lines(int db, std::string_view number) {
   const unique_buf invoice(find_document(db, inv::file_name, number));
@@ -129,7 +53,7 @@ std::vector<std::string> invoice_lines(int db, std::string_view number) {
                                                      journal::transaction_field::header_width))));
   }
   const dma name = tx ? field::fld_num(tx, journal::transaction_field::name_link, 1) : 0;
-  for (std::string& line : customer_lines(db, name)) lines.push_back(std::move(line));
+  for (std::string& line : name_lines(db, name, "Customer")) lines.push_back(std::move(line));
   lines.push_back("");
   lines.push_back(text::join(padded("Item", 12), padded("Description", 26), right("Quantity", 10),
                              right("Price", 12), right("Amount", 12)));
@@ -166,7 +90,7 @@ std::vector<std::string> order_lines(int db, std::string_view number, std::strin
   std::vector<std::string> lines{
       text::join(form == "2" ? "PICKING LIST " : "SALES ORDER ", number),
       text::join("Date ", date_text(field::fld_num(o, so::date, so::header_width)))};
-  for (std::string& line : customer_lines(db, field::fld_num(o, so::name_link, 1))) {
+  for (std::string& line : name_lines(db, field::fld_num(o, so::name_link, 1), "Customer")) {
     lines.push_back(std::move(line));
   }
   lines.push_back("");
@@ -195,7 +119,7 @@ std::vector<std::string> order_head(int db, buf_block* o, std::string_view title
   if (const int64_t ship = field::fld_num(o, so::ship_date, so::header_width)) {
     lines.push_back(text::join("Ship date ", date_text(ship)));
   }
-  for (std::string& line : customer_lines(db, field::fld_num(o, so::name_link, 1))) {
+  for (std::string& line : name_lines(db, field::fld_num(o, so::name_link, 1), "Customer")) {
     lines.push_back(std::move(line));
   }
   if (const dma ship_to = field::fld_num(o, so::ship_to_link, 1)) {
@@ -298,27 +222,6 @@ std::vector<std::string> order_form_lines(int db, std::string_view number, std::
         right(money(extension(o, line).value_or(0)), 12)));
   }
   return lines;
-}
-
-// The printer: `how` as `printer_open` takes it, else the default.
-void print(const std::vector<std::string>& lines, std::string_view title, std::string_view how) {
-  PWS* const task = find_pws();
-  printers::printer_state* const state = task ? printers::state_of(*task) : nullptr;
-  if (lines.empty() || !state) return;
-  if (!task->dataset) task->dataset = static_cast<uint16_t>(dbselect::current_database());
-  state->open_device = 1;
-  printout::print_block_of_task();
-  if (how.empty() || printout::printer_open(how) != 1) {
-    if (printout::printer_open(default_printer) != 1) return;
-  }
-  printout::print_lines(lines, title);
-}
-
-bool confirmed(const PWS& task) {
-  const uint16_t ok = screen::pmtlbl("OK");
-  std::string answer = ok ? field::fld_text(0, ok, 1) : "";
-  if (answer.empty()) answer = task.input_text;
-  return text::text_upper(text::text_trim(answer)) != "N";
 }
 
 }  // namespace
