@@ -81,6 +81,12 @@ struct ticket_filing : ticket_test {
     }
     return count;
   }
+  // The number of the journal entry of the first stored ticket.
+  std::string first_entry_number() const {
+    const unique_buf stored(record::rcred(db, stored_tickets().at(0)));
+    const unique_buf entry(record::rcred(db, field::fld_num(stored.get(), tt::gj_link, 0)));
+    return entry ? field::fld_text(entry.get(), gj_record::number, 1) : std::string();
+  }
   std::string counter() const {
     return docnumber::next_doc_number(db, gj_record::counter_file, gj_record::counter_code, 0,
                                       gbl().station_text.get());
@@ -264,9 +270,7 @@ TEST_F(ticket_filing, AUsedEntryNumberIsAdvancedUntilFree) {
   }
   two_job_lines();
   file();
-  const unique_buf stored(record::rcred(db, stored_tickets().at(0)));
-  const unique_buf entry(record::rcred(db, field::fld_num(stored.get(), tt::gj_link, 0)));
-  EXPECT_EQ(field::fld_text(entry.get(), gj_record::number, 1), "3002");
+  EXPECT_EQ(first_entry_number(), "3002");
   EXPECT_EQ(counter(), "3003");
 }
 
@@ -282,11 +286,10 @@ TEST_F(ticket_filing, AnEntryNumberOfAnotherKindIsUsedToo) {
   ASSERT_NE(write_entry(db, "3001", gj_record::inventory_count), 0);
   two_job_lines();
   file();
-  const unique_buf stored(record::rcred(db, stored_tickets().at(0)));
-  const dma posted = field::fld_num(stored.get(), tt::gj_link, 0);
-  const unique_buf entry(record::rcred(db, posted));
-  EXPECT_EQ(field::fld_text(entry.get(), gj_record::number, 1), "3002");
+  EXPECT_EQ(first_entry_number(), "3002");
   EXPECT_EQ(counter(), "3003");
+  const unique_buf stored(record::rcred(db, stored_tickets().at(0)));
+  const unique_buf entry(record::rcred(db, field::fld_num(stored.get(), tt::gj_link, 0)));
   // Its key: the number over 20 bytes, then the kind word (0 for a labour entry).
   const unique_buf index = open_index(db, journal_file(db), gj_record::number_index);
   ASSERT_EQ(record::index_sig(index.get()), 22);
@@ -332,9 +335,7 @@ TEST_F(ticket_filing, TwoKindsOfOneNumberAreBothFoundByIt) {
   // A ticket filed now draws 3001 from the counter and is given 3002; the counter moves past it.
   two_job_lines();
   file();
-  const unique_buf stored(record::rcred(db, stored_tickets().at(0)));
-  const unique_buf entry(record::rcred(db, field::fld_num(stored.get(), tt::gj_link, 0)));
-  EXPECT_EQ(field::fld_text(entry.get(), gj_record::number, 1), "3002");
+  EXPECT_EQ(first_entry_number(), "3002");
   EXPECT_EQ(counter(), "3003");
 }
 
