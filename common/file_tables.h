@@ -28,18 +28,24 @@ enum class file_kind : size_t {
   sales_contract,
   seed_lot,
   price_table,
+  time_ticket,
+  journal_entry,
+  paycheck,
   count,
 };
 
 inline constexpr size_t file_kind_count = static_cast<size_t>(file_kind::count);
-// The kinds from here on are the seed edition's files, which only its companies hold.
+// The kinds from `sales_contract` to `price_table` are the seed edition's files, which only its
+// companies hold; the job-cost files after them (time tickets, journal entries, paychecks) are
+// every company's.
 inline constexpr size_t first_edition_kind = static_cast<size_t>(file_kind::sales_contract);
 
 // The dictionary's name for each kind, in the order of `file_kind`.
 inline constexpr std::array<std::string_view, file_kind_count> standard_file_names{
     "NAME",         "CUSTOMER", "VENDOR",      "EMPLOYEE", "GL",      "JOB",       "INVENTORY",
     "INVENTORYAUX", "CR",       "TRANSACTION", "EE",       "ZB",      "DOCNUMBER", "PAYTABLE",
-    "ZK",           "PO",       "CD",          "CONTRACT", "SEEDLOT", "PRICETABLE"};
+    "ZK",           "PO",       "CD",          "CONTRACT", "SEEDLOT", "PRICETABLE", "TIMETICKET",
+    "GJ",           "PJ"};
 
 struct file_table {
   std::atomic<uint16_t> file_number;  // 0: not loaded; set after the handles

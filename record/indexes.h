@@ -56,6 +56,13 @@ OMBRIX_EXPORT dma ixbest(int db, index_handle index, index_key& key);
 // The element equal to the key, which stays as it is when there is none.
 OMBRIX_EXPORT dma ixexac(int db, index_handle index, index_key& key);
 
+// The first element whose leading `length` key bytes equal the key's, whatever the segments after
+// them hold, passing over the one of the record at `other_than` (0: none). The key is left at the
+// element found, and as it was when there is none (0). A number looked up over an index whose
+// key goes on after the number (a kind, a date) finds it this way.
+OMBRIX_EXPORT dma ixlead(int db, index_handle index, index_key& key, size_t length,
+                         dma other_than = 0);
+
 // The element `n` places after the key, before it when `n` is negative, at or after it for 0. The
 // key need not be in the index (any more). An all-zero key lies beyond both ends.
 OMBRIX_EXPORT dma ixstep(int db, index_handle index, index_key& key, int n);

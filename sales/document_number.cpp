@@ -28,15 +28,17 @@ std::string reassigned_notice(std::string_view typed, std::string_view assigned)
 }
 
 number_result assign_document_number(int db, index_handle index, std::string& number,
-                                     dma own_address, bool quiet) {
-  const size_t length = index ? record::index_sig(index) : 0;
+                                     dma own_address, bool quiet, size_t trailing_bytes) {
+  const size_t sig = index ? record::index_sig(index) : 0;
+  const size_t length = sig > trailing_bytes ? sig - trailing_bytes : 0;
   if (length == 0 || number.empty()) return number_result::kept;
   const std::string typed = number;
   std::string candidate = number;
   bool raised = false;
   for (;;) {
     index_key key = key_of_number(candidate, length);
-    const dma found = record::ixexac(db, index, key);
+    // The first record whose key holds the number, whatever the bytes after it, has it.
+    const dma found = record::ixlead(db, index, key, length);
     if (found == 0 || found == own_address) break;
     // A number whose digits lie beyond the key would be raised for ever without a new key.
     const index_key before = key_of_number(candidate, length);

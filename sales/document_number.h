@@ -22,12 +22,13 @@ enum class number_result {
 inline constexpr size_t number_notice_limit = 199;
 
 // Finds a free number for the document at `own_address` (0 for a new one), starting from
-// `number`: numbers are compared over the key bytes of `index`, so two that agree there are one.
-// A used number is raised with `acctutil::next_number` until one is free. Unless `quiet`, a
-// re-assignment is told with "Document number N has been used.\rAssigning M instead." Nothing is
-// searched for an empty key.
+// `number`: numbers are compared over the key bytes of `index` less its last `trailing_bytes`
+// (those of segments after the number, such as a kind), so two that agree there are one, whatever
+// the rest of their keys. A used number is raised with `acctutil::next_number` until one is free.
+// Unless `quiet`, a re-assignment is told with "Document number N has been used.\rAssigning M
+// instead." Nothing is searched for an empty key.
 number_result assign_document_number(int db, index_handle index, std::string& number,
-                                     dma own_address, bool quiet);
+                                     dma own_address, bool quiet, size_t trailing_bytes = 0);
 
 // The notice of a re-assigned number, cut to `number_notice_limit`.
 std::string reassigned_notice(std::string_view typed, std::string_view assigned);

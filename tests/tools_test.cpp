@@ -1,5 +1,6 @@
 // The programs for people, run as people run them.
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -116,6 +117,38 @@ TEST_F(DemoCompany, TheLedgerBalancesAndCarriesTheStock) {
   EXPECT_EQ(fld_num(find(file_kind::ledger, 1, "1300").get(), -8, 8),
             100 * (120 * 180 + 80 * 185 + 300 * 44 + 40 * 61 + 3150 + 500 * 30 + 100 * 8) +
                 250'00);  // and the stock count of the year before
+}
+
+// The journal's index 1 is the entry's number, then its kind word: the demo's repair of June
+// (1025, marked 0x8) and stock count of September (1038, 0x10) are found by their numbers alone.
+TEST_F(DemoCompany, AJournalEntryIsFoundByItsNumberWhateverItsKind) {
+  const index_handle numbers = gbl().file_tables[db].of(file_kind::journal_entry).index(1);
+  ASSERT_NE(numbers, nullptr);
+  EXPECT_EQ(index_sig(numbers), 22);
+  const std::pair<const char*, int> entries[] = {{"1025", 0x8}, {"1038", 0x10}, {"1001", 0x0}};
+  for (const auto& [number, kind] : entries) {
+    SCOPED_TRACE(number);
+    index_key key = key_of(number);
+    const dma found = ixlead(db, numbers, key, 20);
+    ASSERT_NE(found, 0);
+    EXPECT_EQ(ixexac(db, numbers, key), found);  // the key left is the element's own
+    const unique_buf entry(rcred(db, found));
+    EXPECT_EQ(fld_text(entry.get(), 1, 1), number);
+    index_key expected{};
+    std::memcpy(expected.data(), number, 4);
+    expected[20] = static_cast<uint8_t>(kind);  // the kind word as stored, low byte first
+    expected[21] = 0;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 22, key.begin()));
+  }
+  const program_result repair = run_program({"dbtool", "books", path, "GJ", "1025"});
+  EXPECT_EQ(repair.status, 0) << repair.output;
+  EXPECT_EQ(repair.output, "sum 0.00\n");  // found: the demo's entries of 2025 name no transaction
+  const program_result count = run_program({"dbtool", "show", path, "GJ", "1038"});
+  EXPECT_EQ(count.status, 0) << count.output;
+  EXPECT_THAT(count.output, HasSubstr("GJ 1038 at "));
+  const program_result missing = run_program({"dbtool", "books", path, "GJ", "1051"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_THAT(missing.output, HasSubstr("There is no such document: GJ 1051"));
 }
 
 TEST_F(DemoCompany, ThePasswordIsStoredOnlyAsASaltedHash) {

@@ -9,6 +9,7 @@
 #include "common/gbl.h"
 #include "common/timeticket_records.h"
 #include "jobs/time_tickets/employee_fields.h"
+#include "jobs/time_tickets/labor_posting.h"
 #include "jobs/time_tickets/ticket.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/field/field.h"
@@ -106,7 +107,7 @@ int match_name(search::search_block& search, int db, buf_block* ticket) {
 
 std::string paycheck_number(int db, buf_block* ticket) {
   const dma link = field::fld_num(ticket, tt::paycheck_link, 0);
-  const int file = link ? record::dadfil(db, paycheck_record::file_name) : 0;
+  const int file = link ? paycheck_file(db) : 0;
   const unique_buf paycheck(file > 0 ? record::rcredf(db, link, file) : nullptr);
   return paycheck ? field::fld_text(paycheck.get(), paycheck_record::number, 1) : std::string();
 }

@@ -15,12 +15,12 @@
 #include "platform/basecore/object_table.h"
 #include "platform/docnumber/docnumber.h"
 #include "platform/field/field.h"
+#include "platform/index/index.h"
 #include "platform/journal/transactions.h"
 #include "platform/string/compare.h"
 #include "platform/string/quantities.h"
 #include "platform/string/text.h"
 #include "platform/userprefs/userprefs.h"
-#include "platform/index/index.h"
 #include "record/dictionary.h"
 #include "record/records.h"
 #include "sales/document_number.h"
@@ -83,7 +83,8 @@ account_value line_entry_account(const work_block& block, int line) {
   value.main = own.main != 0 ? own.main : block.line_account.main;
   dma above = value.main;
   for (size_t level = 0; level < account_levels && above != 0; ++level) {
-    value.levels[level] = own.levels[level] != 0 ? own.levels[level] : block.line_account.levels[level];
+    value.levels[level] =
+        own.levels[level] != 0 ? own.levels[level] : block.line_account.levels[level];
     above = value.levels[level];
   }
   return value;
@@ -106,12 +107,20 @@ int line_total(const work_block& block) {
 
 }  // namespace
 
-int ticket_file(int db) { return record::dadfil(db, timeticket_record::file_name); }
-int journal_file(int db) { return record::dadfil(db, gj_record::file_name); }
-int transaction_file(int db) {
+namespace {
+
+// The standard files are found through the database's file tables, loaded when it opened.
+int standard_file(int db, file_kind kind) {
   if (db < 0 || static_cast<size_t>(db) >= gbl().file_tables.size()) return 0;
-  return gbl().file_tables[db].of(file_kind::transaction).file_number.load();
+  return gbl().file_tables[db].of(kind).file_number.load();
 }
+
+}  // namespace
+
+int ticket_file(int db) { return standard_file(db, file_kind::time_ticket); }
+int journal_file(int db) { return standard_file(db, file_kind::journal_entry); }
+int paycheck_file(int db) { return standard_file(db, file_kind::paycheck); }
+int transaction_file(int db) { return standard_file(db, file_kind::transaction); }
 unique_buf open_index(int db, int file, int number) {
   return unique_buf(file != 0 ? indexes::index_open(db, file, number) : nullptr);
 }
@@ -142,11 +151,14 @@ bool post_labor(PWS&, work_block& block, int db, std::string& reason) {
   std::string number(text::text_trim(block.saved_entry_number));
   const bool drawn = number.empty();
   const std::string station = gbl().station_text.get();
-  if (drawn) number = docnumber::next_doc_number(db, gj_record::counter_file, gj_record::counter_code, 0, station);
+  if (drawn)
+    number = docnumber::next_doc_number(db, gj_record::counter_file, gj_record::counter_code, 0,
+                                        station);
   if (number.empty()) return reason = "no journal entry number could be drawn", false;
   const unique_buf number_index = open_index(db, entry_file, gj_record::number_index);
   if (!number_index) return reason = "the journal's index cannot be opened", false;
-  if (sales::assign_document_number(db, number_index.get(), number, 0, true) ==
+  if (sales::assign_document_number(db, number_index.get(), number, 0, true,
+                                    gj_record::number_key_tail) ==
       sales::number_result::exhausted) {
     return reason = "no free journal entry number", false;
   }
@@ -196,15 +208,20 @@ bool post_labor(PWS&, work_block& block, int db, std::string& reason) {
     }
     std::string description = std::string(gj_labor::description_lead) +
                               slashed_date(text_at(block, dt, line), period_start);
-    if (description.size() > gj_labor::description_limit) description.resize(gj_labor::description_limit);
+    if (description.size() > gj_labor::description_limit)
+      description.resize(gj_labor::description_limit);
     field::fld_put(entry.get(), gj_labor::descriptions, first, description);
   }
   entries.push_back({0, journal::end_of_entries, {}, 0});
 
   if (posted > 0) {
-    const journal::transaction_block request{number_at(block, nm), static_cast<int64_t>(entry_address),
-                                             posting_flags, period_start, gj_record::journal_source,
-                                             entries.data(), nullptr};
+    const journal::transaction_block request{number_at(block, nm),
+                                             static_cast<int64_t>(entry_address),
+                                             posting_flags,
+                                             period_start,
+                                             gj_record::journal_source,
+                                             entries.data(),
+                                             nullptr};
     const int64_t transaction = journal::post_transaction(db, transaction_file(db), request);
     if (transaction == 0) return reason = "its labour posting was refused", false;
     field::fld_put_num(entry.get(), gj_labor::transaction_link, 1, transaction);
@@ -217,7 +234,8 @@ bool post_labor(PWS&, work_block& block, int db, std::string& reason) {
   if (drawn) {
     std::string next = number;
     if (!acctutil::next_number(next) ||
-        !docnumber::store_doc_number(db, gj_record::counter_file, gj_record::counter_code, 0, station, next)) {
+        !docnumber::store_doc_number(db, gj_record::counter_file, gj_record::counter_code, 0,
+                                     station, next)) {
       return reason = "the journal entry counter could not be moved", false;
     }
   }
@@ -257,7 +275,8 @@ bool unpost_labor(PWS&, work_block& block, int db, std::string& reason) {
           return reason = "its labour posting could not be taken back", false;
         }
       }
-      if (!record::rcdel(db, entry.get())) return reason = "its journal entry could not be deleted", false;
+      if (!record::rcdel(db, entry.get()))
+        return reason = "its journal entry could not be deleted", false;
       (void)entry.release();
     }
   }

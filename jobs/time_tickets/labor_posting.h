@@ -15,6 +15,7 @@ namespace time_tickets {
 // The files of the task's database; 0 or null when it has none.
 int ticket_file(int db);
 int journal_file(int db);
+int paycheck_file(int db);
 int transaction_file(int db);
 // One of a file's indexes, opened for the caller; null for no file.
 unique_buf open_index(int db, int file, int number);

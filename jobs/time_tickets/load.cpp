@@ -276,7 +276,7 @@ void load_time_ticket(PWS& task) {
   }
   load_employee(block, db, ticket);
   if (const dma paycheck = field::fld_num(ticket, tt::paycheck_link, 0)) {
-    const int file = record::dadfil(db, paycheck_record::file_name);
+    const int file = paycheck_file(db);
     const unique_buf read(file > 0 ? record::rcredf(db, paycheck, file) : nullptr);
     if (read) {
       put_text(block, ch, field::fld_text(read.get(), paycheck_record::number, 1));

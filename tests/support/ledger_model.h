@@ -108,7 +108,7 @@ inline void define_files(int db) {
   dbselect::define_file(db, "TRANSACTION", 11,
                         std::vector<std::string>{"Document;0;1,11,8", "Date;0;-2,10,2"});
   dbselect::define_file(db, gj_record::file_name, 40,
-                        std::vector<std::string>{"Number;0;1,8,20,U"});
+                        std::vector<std::string>{"Number, kind;0;1,8,20,U;-2,2,2"});
 }
 
 inline dma write_account(int db, account& each, const char* description) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/general_journal_record.h"
 #include "platform/basecore/int64.h"
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
@@ -171,9 +172,15 @@ bool show_document_entries(int db, std::string_view file_name, std::string_view 
   if (indexes.empty() || number.empty() || number.size() >= max_key_length) {
     return complain("There is no such document: ", file_name, " ", number);
   }
+  // A document is found by its number: the whole key of its index 1, but for a journal entry,
+  // whose key goes on with its kind word.
+  const size_t key_length = record::index_sig(indexes[0].get());
+  const size_t tail =
+      document_file == record::dadfil(db, gj_record::file_name) ? gj_record::number_key_tail : 0;
   index_key key{};
   std::memcpy(key.data(), number.data(), number.size());
-  const dma address = record::ixexac(db, indexes[0].get(), key);
+  const dma address =
+      key_length > tail ? record::ixlead(db, indexes[0].get(), key, key_length - tail) : 0;
   const unique_buf document(address ? record::rcredf(db, address, document_file) : nullptr);
   if (!document) return complain("There is no such document: ", file_name, " ", number);
   // Which of the document's texts names each entry: 11 to 13 per line, 14 to 16 once; of a

@@ -117,8 +117,8 @@ const std::vector<file_definition>& file_definitions() {
       {"ZK", 30, {"Control number;0;10,8,20", "Vendor invoice;0;1,8,20,E"}},
       {"CD", 31, {"Check number;0;1,8,20,U"}},
 
-      // The general journal (common/general_journal_record.h): its entries by number.
-      {"GJ", 40, {"Number;0;1,8,20,U"}},
+      // The general journal (common/general_journal_record.h): its entries by number, then kind.
+      {"GJ", 40, {"Number, kind;0;1,8,20,U;-2,2,2"}},
 
       // Stored time tickets (common/billed_records.h): one employee's period, by the employee's
       // name link and then the period's first day.

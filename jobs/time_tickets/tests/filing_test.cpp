@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "record/dictionary.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "sales/document_number.h"
 #include "tests/support/faults.h"
 
 using namespace time_tickets;
@@ -77,6 +80,12 @@ struct ticket_filing : ticket_test {
       ++count;
     }
     return count;
+  }
+  // The number of the journal entry of the first stored ticket.
+  std::string first_entry_number() const {
+    const unique_buf stored(record::rcred(db, stored_tickets().at(0)));
+    const unique_buf entry(record::rcred(db, field::fld_num(stored.get(), tt::gj_link, 0)));
+    return entry ? field::fld_text(entry.get(), gj_record::number, 1) : std::string();
   }
   std::string counter() const {
     return docnumber::next_doc_number(db, gj_record::counter_file, gj_record::counter_code, 0,
@@ -261,9 +270,72 @@ TEST_F(ticket_filing, AUsedEntryNumberIsAdvancedUntilFree) {
   }
   two_job_lines();
   file();
+  EXPECT_EQ(first_entry_number(), "3002");
+  EXPECT_EQ(counter(), "3003");
+}
+
+// The journal's index 1 holds the number, then the kind word: an entry of any kind has its number.
+dma write_entry(int db, std::string_view number, uint16_t kind) {
+  const unique_buf entry(record::rcalc(db, journal_file(db)));
+  field::fld_put(entry.get(), gj_record::number, 0, number);
+  field::fld_put_num(entry.get(), gj_record::kind, gj_record::kind_width, kind);
+  return record::rcwrt(db, entry.get());
+}
+
+TEST_F(ticket_filing, AnEntryNumberOfAnotherKindIsUsedToo) {
+  ASSERT_NE(write_entry(db, "3001", gj_record::inventory_count), 0);
+  two_job_lines();
+  file();
+  EXPECT_EQ(first_entry_number(), "3002");
+  EXPECT_EQ(counter(), "3003");
   const unique_buf stored(record::rcred(db, stored_tickets().at(0)));
   const unique_buf entry(record::rcred(db, field::fld_num(stored.get(), tt::gj_link, 0)));
-  EXPECT_EQ(field::fld_text(entry.get(), gj_record::number, 1), "3002");
+  // Its key: the number over 20 bytes, then the kind word (0 for a labour entry).
+  const unique_buf index = open_index(db, journal_file(db), gj_record::number_index);
+  ASSERT_EQ(record::index_sig(index.get()), 22);
+  const std::optional<std::vector<index_key>> keys = record::keys_of(entry.get(), index.get());
+  ASSERT_TRUE(keys && keys->size() == 1);
+  std::array<uint8_t, 22> expected{'3', '0', '0', '2'};
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), keys->front().begin()));
+}
+
+TEST_F(ticket_filing, TwoKindsOfOneNumberAreBothFoundByIt) {
+  const dma marked = write_entry(db, "3001", gj_record::marked);
+  const dma count = write_entry(db, "3001", gj_record::inventory_count);
+  ASSERT_NE(marked, 0);
+  ASSERT_NE(count, 0);
+  const unique_buf index = open_index(db, journal_file(db), gj_record::number_index);
+  constexpr size_t number_bytes = 22 - gj_record::number_key_tail;
+
+  index_key key{'3', '0', '0', '1'};
+  EXPECT_EQ(record::ixlead(db, index.get(), key, number_bytes), marked) << "the lower kind first";
+  EXPECT_EQ(key[20], gj_record::marked);
+  key = {'3', '0', '0', '1'};
+  EXPECT_EQ(record::ixlead(db, index.get(), key, number_bytes, marked), count);
+  EXPECT_EQ(key[20], gj_record::inventory_count);
+  key = {'3', '0', '0', '2'};
+  EXPECT_EQ(record::ixlead(db, index.get(), key, number_bytes), 0);
+  EXPECT_EQ(key[0], '3') << "the key stays as it was";
+
+  // The number is used by both; one of them keeps its own number.
+  std::string number = "3001";
+  EXPECT_EQ(sales::assign_document_number(db, index.get(), number, 0, true,
+                                          gj_record::number_key_tail),
+            sales::number_result::reassigned);
+  EXPECT_EQ(number, "3002");
+  number = "3001";
+  EXPECT_EQ(sales::assign_document_number(db, index.get(), number, marked, true,
+                                          gj_record::number_key_tail),
+            sales::number_result::kept);
+  EXPECT_EQ(number, "3001");
+  // Over the whole key "3001" of kind 0 would seem free: the kind must be left out.
+  EXPECT_EQ(sales::assign_document_number(db, index.get(), number, 0, true),
+            sales::number_result::kept);
+
+  // A ticket filed now draws 3001 from the counter and is given 3002; the counter moves past it.
+  two_job_lines();
+  file();
+  EXPECT_EQ(first_entry_number(), "3002");
   EXPECT_EQ(counter(), "3003");
 }
 
