@@ -74,7 +74,7 @@ bool restart_asked(script_run& run, PWS& task, std::atomic<bool>& asked) {
 // for a `screen` step that follows one started beside it, which goes once that one has started;
 // last `run_end`.
 void drive(script_run& run, uint32_t menu_thread, const std::atomic<bool>& menu_returned,
-           std::atomic<bool>& restart) {
+           std::atomic<bool>& restart, std::atomic<const PWS*>& menu_task) {
   GBL& global = gbl();
   wait_until([&] { return global.run_flags.has(menu_running) || menu_returned; });
   if (!global.run_flags.has(menu_running)) return;
@@ -99,6 +99,7 @@ void drive(script_run& run, uint32_t menu_thread, const std::atomic<bool>& menu_
     std::atomic<bool> done{false}, started{false};
     post_thread_message(menu_thread, [&, step = *step] {
       PWS* const menu = find_pws();
+      menu_task = menu;
       const PWS* const last_started = menu ? menu->pws_child.load() : nullptr;
       if (side_by_side) run.expect_start(menu);
       carry_out(run, step);
@@ -140,6 +141,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
   screen_book book;
   run.hear();
   std::atomic<bool> restart{false};
+  std::atomic<const PWS*> menu_task{nullptr};  // the menu's own task, once a step has run
   observe_screens({
       [&](PWS& task, int slot) {
         const PWS* const parent = task.pws_parent;
@@ -158,12 +160,19 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
               text::join("start ", task.screen_name, " worker ", slot, " parent ", parent_name));
         }
         run.screen_started(task);  // after its line: a screen started beside it comes later
+        // A screen that another screen starts without waiting for it (a report its filing
+        // drives) takes its keys from its key queue, as in a single screen's run: the script's
+        // steps stay with the screens the menu started.
+        if (task.modal_child == 0 && task.pws_parent.load() != menu_task.load()) {
+          run.queue_only(&task, true);
+        }
       },
       [&](PWS& task) {
         {
           const std::scoped_lock guard(book.mutex);
           if (book.open.erase(&task) == 0) return;
         }
+        run.queue_only(&task, false);
         report_end(run, task);
         restart_asked(run, task, restart);
       },
@@ -185,7 +194,7 @@ screen_run run_menu(const std::filesystem::path& company, std::string_view menu,
     }
   });
   std::thread driver(drive, std::ref(run), os::thread_id(), std::cref(menu_returned),
-                     std::ref(restart));
+                     std::ref(restart), std::ref(menu_task));
 
   const std::string menu_name = text::text_upper(text::text_trim(menu));
   {
