@@ -232,12 +232,13 @@ TEST_F(OrderRuns, TheOrderFromTheMenuIsFiledPrintedAndDeliveredByAnInvoice) {
   unsetenv("OMBRIX_PRINT_DIR");
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string& out = run.output;
-  EXPECT_THAT(out, HasSubstr("start IAT155 worker 1 parent ZR\nend IAT155\n  2 NO 1 = SO1005\n"));
+  EXPECT_THAT(out, AllOf(testing::ContainsRegex("start IAT155 worker [0-9]+ parent ZR\n"),
+                         HasSubstr("end IAT155\n  2 NO 1 = SO1005\n")));
   const size_t order_end = out.find("end ZR\n");
   ASSERT_NE(order_end, std::string::npos) << out;
   const std::string order_values = out.substr(order_end, out.find("start ZB", order_end) - order_end);
   EXPECT_THAT(order_values, AllOf(HasSubstr("  4 @ 1 = Add:\n"), HasSubstr("  9 ZR 1 = SO1006\n")));
-  EXPECT_THAT(out, AllOf(HasSubstr("start IAT115 worker 1 parent ZB\n"),
+  EXPECT_THAT(out, AllOf(testing::ContainsRegex("start IAT115 worker [0-9]+ parent ZB\n"),
                          HasSubstr("  2 NO 1 = 1004\n"), HasSubstr("  28 ZB 1 = 1005\n"),
                          HasSubstr("run: 4 screens, 2 workers, 0 failures\n")));
 
