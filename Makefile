@@ -192,13 +192,24 @@ demo: configure
 	rm -rf build/$(PRESET)/demo-order && cp -r demo build/$(PRESET)/demo-order \
 	  && rm -rf build/$(PRESET)/demo-order/print
 	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-order/print $(BIN)/ombrix \
-	  --company build/$(PRESET)/demo-order --screen ZR --script tools/demo/order_file.script
-	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB ZR SO1005
-	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORY SOY-220
-	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORYAUX L2401
-	pdf="$$(ls build/$(PRESET)/demo-order/print/*.pdf)"; echo "$$pdf"; \
-	  pdfinfo "$$pdf" | grep Pages; pdftotext -layout "$$pdf" - | grep -q "SALES ORDER SO1005" \
-	  && pdftotext -layout "$$pdf" -
+	  --company build/$(PRESET)/demo-order --script tools/demo/order.script \
+	  > build/$(PRESET)/demo-order.txt; status=$$?; cat build/$(PRESET)/demo-order.txt; exit $$status
+	order="$$(sed -n '/^end IAT155/,/^end ZR/s/^  2 NO 1 = //p' build/$(PRESET)/demo-order.txt)"; \
+	  echo "filed $$order"; grep -A12 '^end ZR' build/$(PRESET)/demo-order.txt | grep '^  4 @ 1 = Add:' \
+	  && grep -A12 '^end ZR' build/$(PRESET)/demo-order.txt | grep '^  9 ZR 1 = '; \
+	  for pdf in build/$(PRESET)/demo-order/print/*.pdf; do \
+	    if pdftotext -layout "$$pdf" - | grep -q "^SALES ORDER $$order"; then echo "$$pdf"; \
+	      pdfinfo "$$pdf" | grep Pages; pdftotext -layout "$$pdf" -; fi; done; \
+	  for pdf in build/$(PRESET)/demo-order/print/*.pdf; do \
+	    if pdftotext -layout "$$pdf" - | grep -q "^INVOICE "; then pdftotext -layout "$$pdf" -; fi; done; \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB ZR "$$order" \
+	    | tee build/$(PRESET)/demo-order-zr.txt | grep -E '^(ZR|text 14|header -14)'; \
+	  address="$$(sed -n 's/^ZR .* at //p' build/$(PRESET)/demo-order-zr.txt)"; \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORY CORN-101 | grep '^number 12'; \
+	  ! $(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORY CORN-101 \
+	    | grep -q "^number 12\.[0-9]* = $$address$$"
+	$(BIN)/dbtool books build/$(PRESET)/demo-order/COMPANY.DB
+	$(BIN)/dbtool verify build/$(PRESET)/demo-order/COMPANY.DB
 	rm -rf build/$(PRESET)/demo-processing && $(BIN)/mkcompany --demo build/$(PRESET)/demo-processing
 	$(BIN)/mkcompany --processing build/$(PRESET)/demo-processing
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-processing --screen PROC_ZR \

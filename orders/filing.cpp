@@ -1,8 +1,8 @@
 // Filing the order on screen. Everything that writes runs in one group of writes under the
 // posting turn, with the order file's numbering key held from the number search until the
-// counter has moved: a failed write, a refused lock or a number that cannot be raised gives the
-// group up, every record goes back as it was, and the screen and work block are put back as they
-// were before "Filing...".
+// counter has moved: a failed write, a refused lock or a used number that cannot be raised gives
+// the group up, every record goes back as it was, and the screen and work block are put back as
+// they were before "Filing..." (a number without digits sends the clerk back to ZR).
 #include "orders/filing.h"
 
 #include <cstdio>
@@ -182,8 +182,16 @@ struct filing_group {
     kept.cur_line = task.cur_line;
   }
 
-  // Gives the group up: every record, the screen and the work block as they were.
-  bool fail(std::string_view reason) {
+  // Gives the group up: every record, the screen and the work block as they were. The clerk is
+  // told why, or, for a used number that has no digits to raise, sent back to the number.
+  bool fail(std::string_view reason) { return give_up(), told(reason); }
+  bool number_error() {
+    give_up();
+    refuse(task, block, zr, "Order number error");
+    return false;
+  }
+
+  void give_up() {
     record::abort_delayed_write();
     record::end_delayed_write();
     sales::document_state& now = block.document;
@@ -200,6 +208,9 @@ struct filing_group {
     task.cur_prompt = kept.cur_prompt;
     task.cur_line = kept.cur_line;
     screen::redisplay();
+  }
+
+  bool told(std::string_view reason) {
     error::msg_show(msg_flags::refusal, text::join(not_filed, reason, nothing_changed));
     return false;
   }
@@ -233,9 +244,7 @@ bool write_order(PWS& task, work_block& block, int db, const std::string& saved_
     const unique_buf index(order_index(db));
     const sales::number_result assigned = sales::assign_document_number(
         db, index.get(), number, document.loaded_address, has_flag(task, quiet_messages));
-    if (assigned == sales::number_result::exhausted) {
-      return group.fail("its number cannot be raised to a free one");
-    }
+    if (assigned == sales::number_result::exhausted) return group.number_error();
     if (assigned == sales::number_result::reassigned) put_slot(block, zr, number);
   }
 

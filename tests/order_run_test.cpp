@@ -217,4 +217,91 @@ TEST_F(OrderRuns, TheAcknowledgementAndThePickingListPrintInTurn) {
       << picking;
 }
 
+// The demo's order taken and delivered from the main menu, as `make demo` runs tools/demo/order.script
+// on a copy of the demo company: the order filed as SO1005 and printed through IAT155 (the report
+// takes its keys from the filing, not from the script), a new order SO1006; the invoice pulls
+// SO1005, files as 1004 and prints through IAT115. Afterwards the order is closed with nothing
+// left to deliver, CORN-101 no longer lists it among its open orders, and the books are sound.
+TEST_F(OrderRuns, TheOrderFromTheMenuIsFiledPrintedAndDeliveredByAnInvoice) {
+  const std::string print_dir = join(company, "/print");
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  setenv("OMBRIX_PRINT_DIR", print_dir.c_str(), 1);
+  const program_result run =
+      run_program({"ombrix", "--company", company, "--script",
+                   join(SOURCE_DIR, "/tools/demo/order.script"), "--timeout", "30"});
+  unsetenv("OMBRIX_PRINT_DIR");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string& out = run.output;
+  EXPECT_THAT(out, AllOf(testing::ContainsRegex("start IAT155 worker [0-9]+ parent ZR\n"),
+                         HasSubstr("end IAT155\n  2 NO 1 = SO1005\n")));
+  const size_t order_end = out.find("end ZR\n");
+  ASSERT_NE(order_end, std::string::npos) << out;
+  const std::string order_values = out.substr(order_end, out.find("start ZB", order_end) - order_end);
+  EXPECT_THAT(order_values, AllOf(HasSubstr("  4 @ 1 = Add:\n"), HasSubstr("  9 ZR 1 = SO1006\n")));
+  EXPECT_THAT(out, AllOf(testing::ContainsRegex("start IAT115 worker [0-9]+ parent ZB\n"),
+                         HasSubstr("  2 NO 1 = 1004\n"), HasSubstr("  28 ZB 1 = 1005\n"),
+                         HasSubstr("run: 4 screens, 2 workers, 0 failures\n")));
+
+  std::vector<std::string> orders, invoices;
+  for (const auto& entry : std::filesystem::directory_iterator(print_dir)) {
+    const std::string pdf = entry.path().string();
+    EXPECT_EQ(pdf_pages(pdf), 1) << pdf;
+    const std::string printed = pdf_text(pdf);
+    (printed.starts_with("SALES ORDER ") ? orders : invoices).push_back(printed);
+  }
+  ASSERT_EQ(orders.size(), 1u);
+  ASSERT_EQ(invoices.size(), 1u);
+  const std::string today = text::date_to_digits8(acctutil::today());
+  const std::string date = join(today.substr(0, 2), "/", today.substr(2, 2), "/", today.substr(4));
+  EXPECT_THAT(orders[0],
+              AllOf(HasSubstr("SALES ORDER SO1005\n"), HasSubstr(join("Date ", date, "\n")),
+                    HasSubstr(join("Ship date ", date, "\n")),
+                    testing::ContainsRegex("Customer C100 +Miller Family Farms"),
+                    testing::ContainsRegex(
+                        "CORN-101 +Hybrid Seed Corn 101 +10 +245\\.0000 +2450\\.00\n"),
+                    testing::ContainsRegex("SOY-220 +Soybean Seed 220 +40 +62\\.0000 +2480\\.00\n")))
+      << orders[0];
+  EXPECT_THAT(invoices[0],
+              AllOf(HasSubstr("INVOICE 1004\n"),
+                    testing::ContainsRegex("CORN-101 +Hybrid Seed Corn 101 +10 +245\\.0000 +2450\\.00"),
+                    testing::ContainsRegex("SOY-220 +Soybean Seed 220 +40 +62\\.0000 +2480\\.00"),
+                    testing::ContainsRegex("Total +5250\\.45")))
+      << invoices[0];
+
+  const std::string database = join(company, "/COMPANY.DB");
+  const program_result order = run_program({"dbtool", "show", database, "ZR", "SO1005"});
+  ASSERT_EQ(order.status, 0) << order.output;
+  EXPECT_THAT(order.output, AllOf(HasSubstr("\ntext 14.1 = 0\n"), HasSubstr("\ntext 14.2 = 0\n"),
+                                  HasSubstr("\nheader -14 = 2 (16 bits)")))
+      << order.output;
+  const auto address_of = [&](const std::string& number) {
+    const std::string shown = run_program({"dbtool", "show", database, "ZR", number}).output;
+    const std::string first = shown.substr(0, shown.find('\n'));
+    return first.substr(first.rfind(' ') + 1);
+  };
+  const std::string address = address_of("SO1005");
+  const program_result corn = run_program({"dbtool", "show", database, "INVENTORY", "CORN-101"});
+  ASSERT_EQ(corn.status, 0) << corn.output;
+  std::vector<std::string> open_orders;
+  for (const std::string_view line : text::split(corn.output, '\n')) {
+    if (line.starts_with("number 12.")) open_orders.emplace_back(line.substr(line.find("= ") + 2));
+  }
+  // The demo's open SO1001 of CORN-101 stays listed.
+  EXPECT_THAT(open_orders, ElementsAre(address_of("SO1001"))) << corn.output;
+  EXPECT_THAT(open_orders, Not(testing::Contains(address)));
+  const program_result books = run_program({"dbtool", "books", database});
+  EXPECT_EQ(books.status, 0) << books.output;
+  EXPECT_EQ(run_program({"dbtool", "verify", database}).status, 0);
+
+  // The README tells of the run as `make demo` makes it.
+  const std::string readme = read_whole_file(SOURCE_DIR "/README.md");
+  for (const char* told :
+       {"--company build/default/demo-order --script tools/demo/order.script",
+        "dbtool show build/default/demo-order/COMPANY.DB ZR SO1005",
+        "dbtool show build/default/demo-order/COMPANY.DB INVENTORY CORN-101",
+        "dbtool books build/default/demo-order/COMPANY.DB", "Order number error"}) {
+    EXPECT_THAT(readme, HasSubstr(told));
+  }
+}
+
 }  // namespace

@@ -148,6 +148,39 @@ TEST_F(OrderFiling, AUsedNumberIsReassignedAndTold) {
   EXPECT_EQ(counter(), "SO1005");  // below the counter: it stays
 }
 
+// A used number without digits cannot be raised to a free one: the clerk is sent back to ZR with
+// "Order number error", and nothing of the filing is written.
+TEST_F(OrderFiling, AUsedNumberWithoutDigitsIsAnOrderNumberError) {
+  put_slot(wb(), zr, "ABC");
+  type_line("SOY-220", "1", 1);
+  orders::file();
+  const dma first = order("ABC");
+  ASSERT_NE(first, 0);
+  EXPECT_THAT(messages(), IsEmpty());
+  EXPECT_EQ(counter(), "SO1005");  // a number without digits moves no counter
+
+  const dma soy = item_address("SOY-220");
+  const std::string soy_before = record_bytes(soy), first_before = record_bytes(first);
+  put_slot(wb(), dt, "03/15/2026");
+  enter(nm, "C100");
+  orders::name();
+  put_slot(wb(), sd, "03/20/2026");
+  put_slot(wb(), zr, "ABC");
+  type_line("SOY-220", "7", 1);
+  messages();
+  orders::file();
+  EXPECT_EQ(messages(), texts{"2000000 Order number error"});
+  EXPECT_EQ(task.cur_prompt, prompt(zr));
+  EXPECT_EQ(text(zr), "ABC");
+  EXPECT_EQ(text(qo, 1), "7");  // the order stays on the screen as typed
+  EXPECT_EQ(wb().document.loaded_record, nullptr);
+  EXPECT_EQ(order("ABC"), first);
+  EXPECT_EQ(record_bytes(first), first_before);
+  EXPECT_EQ(record_bytes(soy), soy_before);
+  EXPECT_EQ(counter(), "SO1005");
+  EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
+}
+
 // A number as long as the number index's key (20 characters) is looked up whole and raised whole.
 TEST_F(OrderFiling, ANumberAtTheKeyLengthIsReassignedWhole) {
   const std::string longest = "SO100000000000000001";
