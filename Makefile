@@ -186,19 +186,17 @@ demo: configure
 	  && rm -rf build/$(PRESET)/demo-order/print
 	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-order/print $(BIN)/ombrix \
 	  --company build/$(PRESET)/demo-order --screen ZR --script tools/demo/order_file.script
-	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB ZR SO1005
+	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB ZR SO1011
 	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORY SOY-220
 	$(BIN)/dbtool show build/$(PRESET)/demo-order/COMPANY.DB INVENTORYAUX L2401
 	pdf="$$(ls build/$(PRESET)/demo-order/print/*.pdf)"; echo "$$pdf"; \
-	  pdfinfo "$$pdf" | grep Pages; pdftotext -layout "$$pdf" - | grep -q "SALES ORDER SO1005" \
+	  pdfinfo "$$pdf" | grep Pages; pdftotext -layout "$$pdf" - | grep -q "SALES ORDER SO1011" \
 	  && pdftotext -layout "$$pdf" -
-	rm -rf build/$(PRESET)/demo-processing && $(BIN)/mkcompany --demo build/$(PRESET)/demo-processing
-	$(BIN)/mkcompany --processing build/$(PRESET)/demo-processing
-	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-processing --screen PROC_ZR \
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen PROC_ZR \
 	  --script tools/demo/processing_select.script --png-dir demo
-	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-processing --screen PROC_ZR \
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen PROC_ZR \
 	  --script tools/demo/processing_cycle.script
-	$(BIN)/dbtool show build/$(PRESET)/demo-processing/COMPANY.DB ZR SO1010
+	$(BIN)/dbtool show demo/COMPANY.DB ZR SO1010
 	rm -rf build/$(PRESET)/demo-invoice && cp -r demo build/$(PRESET)/demo-invoice \
 	  && rm -rf build/$(PRESET)/demo-invoice/print
 	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-invoice/print $(BIN)/ombrix \

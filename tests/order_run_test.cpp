@@ -54,7 +54,7 @@ TEST_F(OrderRuns, TheHeaderTheStoredOrdersAndAQuote) {
         "  2: Q2002 | 01/12/2026 | Soybean seed quote\n"
         "  picked 2\n"s,
         "question 400 Abandon your changes -> Y\nend ZR\n"s, "  4 @ 1 = Add:\n"s,
-        "  8 QT 1 = Q2002\n"s, "  9 ZR 1 = SO1005\n"s, join("  10 DT 1 = ", today, "\n"),
+        "  8 QT 1 = Q2002\n"s, "  9 ZR 1 = SO1011\n"s, join("  10 DT 1 = ", today, "\n"),
         "  13 NM 1 = C100\n"s, "  37 IN 1 = SOY-220\n"s, "  35 QO 1 = 25\n"s,
         "  40 DS 1 = Soybean seed quote\n"s, "run: 1 screens, 0 workers, 0 failures\n"s}) {
     EXPECT_THAT(result.output, HasSubstr(line));
@@ -70,7 +70,7 @@ TEST_F(OrderRuns, AnotherSalesmansOrderIsNotShown) {
   for (const char* line :
        {"message 44 This order belongs to another\\x0Dsalesman. You may not "
         "view it.\n",
-        "  4 @ 1 = Add:\n", "  9 ZR 1 = SO1005\n", "  22 SV 1 = OUR TRUCK\n",
+        "  4 @ 1 = Add:\n", "  9 ZR 1 = SO1011\n", "  22 SV 1 = OUR TRUCK\n",
         "  23 TR 1 = Net 30\n", "  26 TA 1 = 1200\n", "run: 1 screens, 0 workers, 0 failures\n"}) {
     EXPECT_THAT(result.output, HasSubstr(line));
   }
@@ -181,7 +181,7 @@ TEST_F(OrderRuns, TheFiledOrderIsPrintedWithItsPrices) {
   EXPECT_TRUE(std::filesystem::exists(join(company, "/ZR-filed.png")));
   ASSERT_EQ(filed.pdfs.size(), 1u) << filed.run.output;
   const std::string& printed = filed.pdfs[0];
-  EXPECT_THAT(printed, AllOf(HasSubstr("SALES ORDER SO1005"), HasSubstr("Date 03/15/2026"),
+  EXPECT_THAT(printed, AllOf(HasSubstr("SALES ORDER SO1011"), HasSubstr("Date 03/15/2026"),
                              HasSubstr("Ship date 03/20/2026"),
                              testing::ContainsRegex("Customer C100 +Miller Family Farms")))
       << printed;
@@ -203,14 +203,14 @@ TEST_F(OrderRuns, TheAcknowledgementAndThePickingListPrintInTurn) {
   const std::string& acknowledgement = filed.pdfs[0];
   EXPECT_THAT(
       acknowledgement,
-      AllOf(HasSubstr("ORDER ACKNOWLEDGEMENT SO1005"), HasSubstr("Ship date 03/20/2026"),
+      AllOf(HasSubstr("ORDER ACKNOWLEDGEMENT SO1011"), HasSubstr("Ship date 03/20/2026"),
             testing::ContainsRegex("Ship to S101 +Miller North Field"),
             testing::ContainsRegex("SOY-220 +Soybean Seed 220 +120 +59\\.0000 +7080\\.00"),
             testing::ContainsRegex("Subtotal +9530\\.00"), testing::ContainsRegex("Tax +619\\.45"),
             testing::ContainsRegex("Total +10149\\.45")))
       << acknowledgement;
   const std::string& picking = filed.pdfs[1];
-  EXPECT_THAT(picking, AllOf(HasSubstr("PICKING LIST SO1005"),
+  EXPECT_THAT(picking, AllOf(HasSubstr("PICKING LIST SO1011"),
                              testing::ContainsRegex("SOY-220 +Soybean Seed 220 +120\n"),
                              testing::ContainsRegex("CORN-101 +Hybrid Seed Corn 101 +10\n"),
                              Not(HasSubstr("59.0000"))))

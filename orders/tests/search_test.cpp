@@ -57,7 +57,7 @@ TEST_F(OrderSearch, NextAndPreviousSkipTheQuotesAndEndOnAFreshOrder) {
   }
   orders::next();
   EXPECT_THAT(shown(), ElementsAre("2000000 At end of file - no more matches"));
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
   EXPECT_EQ(text(mode_label), "Add:");
   EXPECT_EQ(wb().document.loaded_address, 0);
 
@@ -70,7 +70,7 @@ TEST_F(OrderSearch, NextAndPreviousSkipTheQuotesAndEndOnAFreshOrder) {
   }
   orders::previous();
   EXPECT_THAT(shown(), ElementsAre("2000000 At beginning of file - no more matches"));
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
 }
 
 TEST_F(OrderSearch, TheGroupListsTheOrdersWithTheirAmountsAndLoadsTheOneChosen) {
@@ -95,7 +95,7 @@ TEST_F(OrderSearch, TheGroupListsTheOrdersWithTheirAmountsAndLoadsTheOneChosen) 
   orders::group();
   listed();
   EXPECT_THAT(shown(), ElementsAre("2000000 At end of file - no more matches"));
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
 }
 
 TEST_F(OrderSearch, TheSalesmanRuleLeavesOtherSalesmensOrdersOut) {
@@ -212,7 +212,7 @@ TEST_F(OrderQuotes, TheCustomersOpenQuotesAreListedAndTheOneChosenStartsANewOrde
   EXPECT_THAT(shown(), IsEmpty());
   EXPECT_EQ(text(qt), "Q2002");
   EXPECT_EQ(link(qt), order("Q2002"));
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
   EXPECT_EQ(link(zr), 0);
   EXPECT_EQ(text(dt), "03022026");
   EXPECT_EQ(text(fl), "");
@@ -230,7 +230,7 @@ TEST_F(OrderQuotes, AQuotePulledOverAStoredOrderGivesANewNumber) {
   show_order("SO1001");
   enter(qt, "Q2002");
   orders::quote();
-  EXPECT_EQ(text(zr), "SO1005");  // never the stored order's number
+  EXPECT_EQ(text(zr), "SO1011");  // never the stored order's number
   EXPECT_EQ(text(dt), "03022026");
   EXPECT_EQ(text(qt), "Q2002");
   EXPECT_EQ(text(mode_label), "Add:");
