@@ -47,6 +47,12 @@ TEST_F(OrderRuns, TheHeaderTheStoredOrdersAndAQuote) {
         "  3: 01/25/26 | SO1002 | Miller Family Farms | Broadleaf Herbicide | 69.20\n"
         "  4: 01/28/26 | SO1003 | Smith Brothers Dairy | Monthly inoculant | 12.78\n"
         "  5: 01/22/26 | SO1004 | Smith Brothers Dairy | Soybean Seed 220 | 792.36\n"
+        "  6: 02/02/26 | SO1005 | Miller Family Farms | Soybean Seed 220 | 264.12\n"
+        "  7: 02/02/26 | SO1006 | Smith Brothers Dairy | Broadleaf Herbicide | 27.68\n"
+        "  8: 02/05/26 | SO1007 | Smyth Orchards | Broadleaf Herbicide | 13.85\n"
+        "  9: 02/06/26 | SO1008 | Smith Brothers Dairy | Soybean Seed 220 | 198.09\n"
+        "  10: 02/07/26 | SO1009 | Smyth Orchards | Soybean Seed 220 | 396.18\n"
+        "  11: 02/09/26 | SO1010 | Smyth Orchards | Hybrid Seed Corn 101 | 1304.63\n"
         "  picked 2\n"s,
         // C100's open quotes; C200's Q2001 is not among them.
         "list Quote No. | Date | Description\n"
