@@ -137,7 +137,8 @@ dma processing_test::add_customer(std::string_view id, std::string_view sort_tex
 }
 
 void processing_test::set_aside_demo_order() const {
-  const unique_buf index(indexes::index_open(db, record::dadfil(db, so::file_name), so::number_index));
+  const int file = record::dadfil(db, so::file_name);
+  const unique_buf index(indexes::index_open(db, file, so::number_index));
   index_key key = key_of("SO1010");
   const dma order = record::ixexac(db, index.get(), key);
   ASSERT_NE(order, 0);

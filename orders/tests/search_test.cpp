@@ -139,7 +139,8 @@ TEST_F(OrderSearch, TheStepperOfOtherProgramsGivesQuotesToo) {
     basecore::buf_free(each);
   }
   EXPECT_THAT(numbers, ElementsAre("5004", "5004", "Q2001", "Q2002", "SO1001", "SO1002", "SO1003",
-                                   "SO1004", "SO1005", "SO1006", "SO1007", "SO1008", "SO1009", "SO1010"));
+                                   "SO1004", "SO1005", "SO1006", "SO1007", "SO1008", "SO1009",
+                                   "SO1010"));
   EXPECT_EQ(wb().document.loaded_record, nullptr);
 }
 
