@@ -210,13 +210,11 @@ demo: configure
 	    | grep -q "^number 12\.[0-9]* = $$address$$"
 	$(BIN)/dbtool books build/$(PRESET)/demo-order/COMPANY.DB
 	$(BIN)/dbtool verify build/$(PRESET)/demo-order/COMPANY.DB
-	rm -rf build/$(PRESET)/demo-processing && $(BIN)/mkcompany --demo build/$(PRESET)/demo-processing
-	$(BIN)/mkcompany --processing build/$(PRESET)/demo-processing
-	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-processing --screen PROC_ZR \
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen PROC_ZR \
 	  --script tools/demo/processing_select.script --png-dir demo
-	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-processing --screen PROC_ZR \
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen PROC_ZR \
 	  --script tools/demo/processing_cycle.script
-	$(BIN)/dbtool show build/$(PRESET)/demo-processing/COMPANY.DB ZR SO1010
+	$(BIN)/dbtool show demo/COMPANY.DB ZR SO1010
 	rm -rf build/$(PRESET)/demo-invoice && cp -r demo build/$(PRESET)/demo-invoice \
 	  && rm -rf build/$(PRESET)/demo-invoice/print
 	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-invoice/print $(BIN)/ombrix \

@@ -389,7 +389,9 @@ void pull_lines(PWS& task, work_block& block, int db, buf_block* order) {
         field::fld_put_num(0, screen_field, line, link);
       }
     }
-    if (stock && aux_needed(stock.get()) && parts[0] == 0 &&
+    // Asked only when the order names none of the three: a line that names its lot (or
+    // location) has what its item needs, as at item entry.
+    if (stock && aux_needed(stock.get()) && parts[0] == 0 && parts[1] == 0 && parts[2] == 0 &&
         gbl().install_options.has(serial_lot_location)) {
       line = serial_for_pulled_line(task, block, line);
     }

@@ -11,6 +11,7 @@
 #include "invoicing/build_options.h"
 #include "invoicing/invoice.h"
 #include "invoicing/line_flags.h"
+#include "invoicing/line_tools.h"
 #include "invoicing/line_set.h"
 #include "invoicing/line_steps.h"
 #include "invoicing/lines.h"
@@ -269,7 +270,8 @@ void spread_category(PWS& task, work_block& block, int db, int line) {
   gbl().session_flags.assign(lines_changed, true);
 }
 
-// The pick window comes with the serial, lot and location screen; until then nothing is picked.
+// The pick of serial, lot and location records for the current line: the several-row pick list
+// of zb_serial, unless a test has put its own in place.
 namespace {
 serial_pick& pick_slot() {
   static serial_pick pick;
@@ -279,7 +281,11 @@ serial_pick& pick_slot() {
 
 void set_serial_pick(serial_pick pick) { pick_slot() = std::move(pick); }
 void run_serial_pick(PWS& task, int db) {
-  if (pick_slot()) pick_slot()(task, db);
+  if (pick_slot()) {
+    pick_slot()(task, db);
+  } else {
+    zb_serial();
+  }
 }
 
 }  // namespace invoicing

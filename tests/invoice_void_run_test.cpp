@@ -324,7 +324,7 @@ TEST_F(InvoiceVoids, TwoStationsEachShippingTheWholeOrderAtOnceDeliverItOnce) {
 // The demo's other cases of the pull, as `make demo` runs them: the quote 5004 (not the order of
 // that number) filed and completed, the monthly SO1003 delivered again and left open, the
 // completed SO1002 told of, and C200's expired Q2001 used anyway on C100's invoice, its lines
-// pulled and ZR left empty.
+// pulled (its CORN-101 line with the lot L2401 picked) and ZR left empty.
 TEST_F(InvoiceVoids, TheDemosPullOfAQuoteARecurringOrderAndACompletedOne) {
   const program_result run = run_program({"ombrix", "--company", company, "--screen", "ZB",
                                           "--script",
@@ -335,7 +335,9 @@ TEST_F(InvoiceVoids, TheDemosPullOfAQuoteARecurringOrderAndACompletedOne) {
   EXPECT_THAT(run.output,
               HasSubstr("question 400 Quote does not belong to customer. Use anyway -> Y\n"
                         "message 800 This quote has expired\n"));
-  EXPECT_THAT(run.output, AllOf(HasSubstr("  105 IN 1 = CORN-101\n  105 IN 2 = HERB-25\n"),
+  // Q2001's CORN-101 line names no lot, which CORN-101's lines must: L2401 is marked for it.
+  EXPECT_THAT(run.output, HasSubstr("\\x0DSelect 40 Items \n"));
+  EXPECT_THAT(run.output, AllOf(HasSubstr("  105 IN 1 = CORN-101.L2401\n  105 IN 2 = HERB-25\n"),
                                 HasSubstr("  103 QO 1 = 40\n  103 QO 2 = 3\n"),
                                 HasSubstr("  22 NM 1 = C100\n"), Not(HasSubstr(" ZR 1 ="))));
   EXPECT_THAT(run_program({"dbtool", "books", database, "ZB", "1004"}).output,

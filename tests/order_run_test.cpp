@@ -47,6 +47,12 @@ TEST_F(OrderRuns, TheHeaderTheStoredOrdersAndAQuote) {
         "  3: 01/25/26 | SO1002 | Miller Family Farms | Broadleaf Herbicide | 69.20\n"
         "  4: 01/28/26 | SO1003 | Smith Brothers Dairy | Monthly inoculant | 12.78\n"
         "  5: 01/22/26 | SO1004 | Smith Brothers Dairy | Soybean Seed 220 | 792.36\n"
+        "  6: 02/02/26 | SO1005 | Miller Family Farms | Soybean Seed 220 | 264.12\n"
+        "  7: 02/02/26 | SO1006 | Smith Brothers Dairy | Broadleaf Herbicide | 27.68\n"
+        "  8: 02/05/26 | SO1007 | Smyth Orchards | Broadleaf Herbicide | 13.85\n"
+        "  9: 02/06/26 | SO1008 | Smith Brothers Dairy | Soybean Seed 220 | 198.09\n"
+        "  10: 02/07/26 | SO1009 | Smyth Orchards | Soybean Seed 220 | 396.18\n"
+        "  11: 02/09/26 | SO1010 | Smyth Orchards | Hybrid Seed Corn 101 | 1304.63\n"
         "  picked 2\n"s,
         // C100's open quotes; C200's Q2001 is not among them.
         "list Quote No. | Date | Description\n"
@@ -54,7 +60,7 @@ TEST_F(OrderRuns, TheHeaderTheStoredOrdersAndAQuote) {
         "  2: Q2002 | 01/12/2026 | Soybean seed quote\n"
         "  picked 2\n"s,
         "question 400 Abandon your changes -> Y\nend ZR\n"s, "  4 @ 1 = Add:\n"s,
-        "  8 QT 1 = Q2002\n"s, "  9 ZR 1 = SO1005\n"s, join("  10 DT 1 = ", today, "\n"),
+        "  8 QT 1 = Q2002\n"s, "  9 ZR 1 = SO1011\n"s, join("  10 DT 1 = ", today, "\n"),
         "  13 NM 1 = C100\n"s, "  37 IN 1 = SOY-220\n"s, "  35 QO 1 = 25\n"s,
         "  40 DS 1 = Soybean seed quote\n"s, "run: 1 screens, 0 workers, 0 failures\n"s}) {
     EXPECT_THAT(result.output, HasSubstr(line));
@@ -70,7 +76,7 @@ TEST_F(OrderRuns, AnotherSalesmansOrderIsNotShown) {
   for (const char* line :
        {"message 44 This order belongs to another\\x0Dsalesman. You may not "
         "view it.\n",
-        "  4 @ 1 = Add:\n", "  9 ZR 1 = SO1005\n", "  22 SV 1 = OUR TRUCK\n",
+        "  4 @ 1 = Add:\n", "  9 ZR 1 = SO1011\n", "  22 SV 1 = OUR TRUCK\n",
         "  23 TR 1 = Net 30\n", "  26 TA 1 = 1200\n", "run: 1 screens, 0 workers, 0 failures\n"}) {
     EXPECT_THAT(result.output, HasSubstr(line));
   }
@@ -181,7 +187,7 @@ TEST_F(OrderRuns, TheFiledOrderIsPrintedWithItsPrices) {
   EXPECT_TRUE(std::filesystem::exists(join(company, "/ZR-filed.png")));
   ASSERT_EQ(filed.pdfs.size(), 1u) << filed.run.output;
   const std::string& printed = filed.pdfs[0];
-  EXPECT_THAT(printed, AllOf(HasSubstr("SALES ORDER SO1005"), HasSubstr("Date 03/15/2026"),
+  EXPECT_THAT(printed, AllOf(HasSubstr("SALES ORDER SO1011"), HasSubstr("Date 03/15/2026"),
                              HasSubstr("Ship date 03/20/2026"),
                              testing::ContainsRegex("Customer C100 +Miller Family Farms")))
       << printed;
@@ -203,14 +209,14 @@ TEST_F(OrderRuns, TheAcknowledgementAndThePickingListPrintInTurn) {
   const std::string& acknowledgement = filed.pdfs[0];
   EXPECT_THAT(
       acknowledgement,
-      AllOf(HasSubstr("ORDER ACKNOWLEDGEMENT SO1005"), HasSubstr("Ship date 03/20/2026"),
+      AllOf(HasSubstr("ORDER ACKNOWLEDGEMENT SO1011"), HasSubstr("Ship date 03/20/2026"),
             testing::ContainsRegex("Ship to S101 +Miller North Field"),
             testing::ContainsRegex("SOY-220 +Soybean Seed 220 +120 +59\\.0000 +7080\\.00"),
             testing::ContainsRegex("Subtotal +9530\\.00"), testing::ContainsRegex("Tax +619\\.45"),
             testing::ContainsRegex("Total +10149\\.45")))
       << acknowledgement;
   const std::string& picking = filed.pdfs[1];
-  EXPECT_THAT(picking, AllOf(HasSubstr("PICKING LIST SO1005"),
+  EXPECT_THAT(picking, AllOf(HasSubstr("PICKING LIST SO1011"),
                              testing::ContainsRegex("SOY-220 +Soybean Seed 220 +120\n"),
                              testing::ContainsRegex("CORN-101 +Hybrid Seed Corn 101 +10\n"),
                              Not(HasSubstr("59.0000"))))
@@ -218,9 +224,9 @@ TEST_F(OrderRuns, TheAcknowledgementAndThePickingListPrintInTurn) {
 }
 
 // The demo's order taken and delivered from the main menu, as `make demo` runs tools/demo/order.script
-// on a copy of the demo company: the order filed as SO1005 and printed through IAT155 (the report
-// takes its keys from the filing, not from the script), a new order SO1006; the invoice pulls
-// SO1005, files as 1004 and prints through IAT115. Afterwards the order is closed with nothing
+// on a copy of the demo company: the order filed as SO1011 and printed through IAT155 (the report
+// takes its keys from the filing, not from the script), a new order SO1012; the invoice pulls
+// SO1011, files as 1004 and prints through IAT115. Afterwards the order is closed with nothing
 // left to deliver, CORN-101 no longer lists it among its open orders, and the books are sound.
 TEST_F(OrderRuns, TheOrderFromTheMenuIsFiledPrintedAndDeliveredByAnInvoice) {
   const std::string print_dir = join(company, "/print");
@@ -233,11 +239,11 @@ TEST_F(OrderRuns, TheOrderFromTheMenuIsFiledPrintedAndDeliveredByAnInvoice) {
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string& out = run.output;
   EXPECT_THAT(out, AllOf(testing::ContainsRegex("start IAT155 worker [0-9]+ parent ZR\n"),
-                         HasSubstr("end IAT155\n  2 NO 1 = SO1005\n")));
+                         HasSubstr("end IAT155\n  2 NO 1 = SO1011\n")));
   const size_t order_end = out.find("end ZR\n");
   ASSERT_NE(order_end, std::string::npos) << out;
   const std::string order_values = out.substr(order_end, out.find("start ZB", order_end) - order_end);
-  EXPECT_THAT(order_values, AllOf(HasSubstr("  4 @ 1 = Add:\n"), HasSubstr("  9 ZR 1 = SO1006\n")));
+  EXPECT_THAT(order_values, AllOf(HasSubstr("  4 @ 1 = Add:\n"), HasSubstr("  9 ZR 1 = SO1012\n")));
   EXPECT_THAT(out, AllOf(testing::ContainsRegex("start IAT115 worker [0-9]+ parent ZB\n"),
                          HasSubstr("  2 NO 1 = 1004\n"), HasSubstr("  28 ZB 1 = 1005\n"),
                          HasSubstr("run: 4 screens, 2 workers, 0 failures\n")));
@@ -254,7 +260,7 @@ TEST_F(OrderRuns, TheOrderFromTheMenuIsFiledPrintedAndDeliveredByAnInvoice) {
   const std::string today = text::date_to_digits8(acctutil::today());
   const std::string date = join(today.substr(0, 2), "/", today.substr(2, 2), "/", today.substr(4));
   EXPECT_THAT(orders[0],
-              AllOf(HasSubstr("SALES ORDER SO1005\n"), HasSubstr(join("Date ", date, "\n")),
+              AllOf(HasSubstr("SALES ORDER SO1011\n"), HasSubstr(join("Date ", date, "\n")),
                     HasSubstr(join("Ship date ", date, "\n")),
                     testing::ContainsRegex("Customer C100 +Miller Family Farms"),
                     testing::ContainsRegex(
@@ -269,7 +275,7 @@ TEST_F(OrderRuns, TheOrderFromTheMenuIsFiledPrintedAndDeliveredByAnInvoice) {
       << invoices[0];
 
   const std::string database = join(company, "/COMPANY.DB");
-  const program_result order = run_program({"dbtool", "show", database, "ZR", "SO1005"});
+  const program_result order = run_program({"dbtool", "show", database, "ZR", "SO1011"});
   ASSERT_EQ(order.status, 0) << order.output;
   EXPECT_THAT(order.output, AllOf(HasSubstr("\ntext 14.1 = 0\n"), HasSubstr("\ntext 14.2 = 0\n"),
                                   HasSubstr("\nheader -14 = 2 (16 bits)")))
@@ -279,15 +285,16 @@ TEST_F(OrderRuns, TheOrderFromTheMenuIsFiledPrintedAndDeliveredByAnInvoice) {
     const std::string first = shown.substr(0, shown.find('\n'));
     return first.substr(first.rfind(' ') + 1);
   };
-  const std::string address = address_of("SO1005");
+  const std::string address = address_of("SO1011");
   const program_result corn = run_program({"dbtool", "show", database, "INVENTORY", "CORN-101"});
   ASSERT_EQ(corn.status, 0) << corn.output;
   std::vector<std::string> open_orders;
   for (const std::string_view line : text::split(corn.output, '\n')) {
     if (line.starts_with("number 12.")) open_orders.emplace_back(line.substr(line.find("= ") + 2));
   }
-  // The demo's open SO1001 of CORN-101 stays listed.
-  EXPECT_THAT(open_orders, ElementsAre(address_of("SO1001"))) << corn.output;
+  // The demo's open SO1001 and SO1010 of CORN-101 stay listed.
+  EXPECT_THAT(open_orders, testing::UnorderedElementsAre(address_of("SO1001"), address_of("SO1010")))
+      << corn.output;
   EXPECT_THAT(open_orders, Not(testing::Contains(address)));
   const program_result books = run_program({"dbtool", "books", database});
   EXPECT_EQ(books.status, 0) << books.output;
@@ -297,7 +304,7 @@ TEST_F(OrderRuns, TheOrderFromTheMenuIsFiledPrintedAndDeliveredByAnInvoice) {
   const std::string readme = read_whole_file(SOURCE_DIR "/README.md");
   for (const char* told :
        {"--company build/default/demo-order --script tools/demo/order.script",
-        "dbtool show build/default/demo-order/COMPANY.DB ZR SO1005",
+        "dbtool show build/default/demo-order/COMPANY.DB ZR SO1011",
         "dbtool show build/default/demo-order/COMPANY.DB INVENTORY CORN-101",
         "dbtool books build/default/demo-order/COMPANY.DB", "Order number error"}) {
     EXPECT_THAT(readme, HasSubstr(told));

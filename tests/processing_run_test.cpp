@@ -15,7 +15,6 @@ namespace {
 struct ProcessingRuns : task_test {
   ProcessingRuns() : company(path_of("company")) {
     EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
-    EXPECT_EQ(run_program({"mkcompany", "--processing", company}).status, 0);
   }
   ~ProcessingRuns() override { unsetenv("OMBRIX_USER"); }
 

@@ -58,6 +58,9 @@ struct OrderPull : invoice_test {
   }
 };
 
+// The box of the lot pick for Q2001's CORN-101 line, which names no lot.
+constexpr const char* lot_box = "100c00 CORN-101 - Spring corn quote";
+
 TEST_F(OrderPull, AnOpenOrderFillsTheNewInvoiceWithItsHeaderAndOpenLines) {
   pull("so1001");
   // The customer handler ran for the order's customer, as for one typed into NM: its box, its tax
@@ -105,14 +108,16 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
       // SO1002 is completed: not listed. 5004 is an order and a quote.
       {"*",
        "C100",
-       {{"SO1001", "01/20/26", "O", "", "", "Hybrid Seed Corn 101"},
+       {{"SO1005", "02/02/26", "O", "30", "30", "Soybean Seed 220"},
+        {"SO1001", "01/20/26", "O", "", "", "Hybrid Seed Corn 101"},
         {"5004", "02/03/26", "O", "", "", "Starter Fertilizer 10-20-20"},
         {"5004", "02/03/26", "Q", "", "", "Fertilizer quote"},
         {"Q2002", "01/12/26", "Q", "", "", "Soybean seed quote"}},
        ""},
       {"*/O",
        "C100",
-       {{"SO1001", "01/20/26", "O", "", "", "Hybrid Seed Corn 101"},
+       {{"SO1005", "02/02/26", "O", "30", "30", "Soybean Seed 220"},
+        {"SO1001", "01/20/26", "O", "", "", "Hybrid Seed Corn 101"},
         {"5004", "02/03/26", "O", "", "", "Starter Fertilizer 10-20-20"}},
        ""},
       {"*/q",
@@ -125,13 +130,15 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
        "C200",
        {{"SO1003", "01/28/26", "O", "M", "M", "Monthly inoculant"},
         {"SO1004", "01/22/26", "O", "", "", "Soybean Seed 220"},
-        {"Q2001", "01/05/26", "Q", "", "{{c=ired}}expired{{c=}}", "Spring corn quote"}},
+        {"SO1006", "02/02/26", "O", "30", "30", "Broadleaf Herbicide"},
+        {"Q2001", "01/05/26", "Q", "", "{{c=ired}}expired{{c=}}", "Spring corn quote"},
+        {"SO1008", "02/06/26", "O", "", "", "Soybean Seed 220"}},
        ""},
       {"*/Q",
        "C200",
        {{"Q2001", "01/05/26", "Q", "", "{{c=ired}}expired{{c=}}", "Spring corn quote"}},
        ""},
-      {"*", "C300", {}, "800 Customer has no open orders"},
+      {"*", "C400", {}, "800 Customer has no open orders"},
       {"*/Q", "C300", {}, "800 Customer has no open quotes"},
   };
   for (const auto& c : cases) {
@@ -161,12 +168,12 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
     clear_flag(task, goto_prompt);
   }
 
-  // The look-up key at ZR, and C200's third row chosen: the quote is pulled as if typed, and told
+  // The look-up key at ZR, and C200's fourth row chosen: the quote is pulled as if typed, and told
   // of as expired.
   invoicing::clear();
   customer("C200");
   dbselect::clear_picks();
-  dbselect::script_pick({dbselect::pick_kind::row, 3});
+  dbselect::script_pick({dbselect::pick_kind::row, 4});
   task.cur_prompt = prompt(zr);
   task.cur_line = 1;
   task.exit_code = 13;
@@ -175,7 +182,10 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
   invoicing::order();
   dbselect::take_pick_lists();
   EXPECT_EQ(task.exit_code, 1);
-  EXPECT_THAT(told(), ElementsAre("800 This quote has expired"));
+  // Q2001's CORN-101 line names no lot, which CORN-101's lines must: it is asked for, and with
+  // none chosen the line is marked.
+  EXPECT_THAT(told(), ElementsAre("800 This quote has expired", StartsWith(lot_box),
+                                  HasSubstr("Auxiliary record required")));
   EXPECT_EQ(text(zr), "Q2001");
   EXPECT_EQ(link(zr), order_at("Q2001"));
   EXPECT_EQ(text(qo, 1), "40");
@@ -257,7 +267,8 @@ TEST_F(OrderPull, AQuoteOfAnotherCustomerUsedAnywayFillsTheInvoiceButIsNotTiedTo
   block()->doc_date = text::text_to_date("02/02/2026");  // before C200's Q2001 expires
   error::script_answer("Quote does not belong to customer", "Y");
   pull("Q2001/Q");
-  EXPECT_THAT(shown(), ElementsAre("400 Quote does not belong to customer. Use anyway"));
+  EXPECT_THAT(shown(), ElementsAre("400 Quote does not belong to customer. Use anyway",
+                                   StartsWith(lot_box), HasSubstr("Auxiliary record required")));
   EXPECT_EQ(text(zr), "");
   EXPECT_EQ(link(zr), 0);
   EXPECT_EQ(text(qo, 1), "40");
@@ -286,7 +297,15 @@ TEST_F(OrderPull, CompletedOrdersAndExpiredQuotesAreToldOfAndStillPulled) {
     invoicing::clear();
     block()->doc_date = text::text_to_date(c.date);
     pull(c.quote);
-    EXPECT_EQ(told(), c.message[0] ? texts{c.message} : texts{});
+    texts expected = c.message[0] ? texts{c.message} : texts{};
+    const texts said = told();
+    if (std::string_view(c.quote) == "Q2001") {  // its CORN-101 line asks for its lot
+      ASSERT_EQ(said.size(), expected.size() + 2);
+      EXPECT_THAT(said[expected.size()], StartsWith(lot_box));
+      EXPECT_THAT(said.back(), HasSubstr("Auxiliary record required"));
+      expected.insert(expected.end(), said.end() - 2, said.end());
+    }
+    EXPECT_EQ(said, expected);
     EXPECT_EQ(text(zr), c.quote) << "pulled all the same";
   }
 }
@@ -494,6 +513,19 @@ TEST_F(OrderPull, ASerialLineWithoutItsSerialAsksForOne) {
   EXPECT_THAT(told(), Contains(join(standard_build ? "44" : "4", " Auxiliary record required")));
   EXPECT_EQ(block()->item_error_line, 1);
   EXPECT_EQ(block()->item_error_prompt, prompt(zr));
+}
+
+// CORN-101 of the demo must name its lot: SO1001's line names L2401, so nothing is asked and the
+// line keeps its lot.
+TEST_F(OrderPull, ALotLineThatNamesItsLotIsNotAskedAgain) {
+  dbselect::clear_picks();
+  pull("so1001");
+  EXPECT_EQ(dbselect::take_pick_lists().size(), 0u) << "no pick list opened";
+  EXPECT_EQ(text(in), "CORN-101.L2401");
+  EXPECT_EQ(field::fld_num(0, prompt(in) + 2, 1), best(file_kind::inventory_aux, "L2401"));
+  EXPECT_THAT(shown(), Not(Contains(HasSubstr("Select 30 Items"))));
+  EXPECT_THAT(told(), Not(Contains(HasSubstr("Auxiliary record required"))));
+  EXPECT_EQ(block()->item_error_line, 0);
 }
 
 // With the customer already on the invoice the order still sets its tax: the customer's rate at

@@ -22,6 +22,7 @@ struct ProcessingLines : processing_test {
       field::fld_put_num(r, get::item_field::flags, 2, get::item_flag::aux_required);
     });
     wb().customer_filter = name_of("C300");
+    set_aside_demo_order();
   }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/dbselect/dbselect.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/error/transcript.h"
+#include "platform/index/index.h"
 #include "record/dictionary.h"
 #include "record/indexes.h"
 #include "record/records.h"
@@ -133,6 +134,15 @@ dma processing_test::add_customer(std::string_view id, std::string_view sort_tex
   const dma customer_address = record::rcwrt(db, customer.get());
   change(name_address, [&](buf_block* r) { field::fld_put_num(r, 1, 1, customer_address); });
   return name_address;
+}
+
+void processing_test::set_aside_demo_order() const {
+  const int file = record::dadfil(db, so::file_name);
+  const unique_buf index(indexes::index_open(db, file, so::number_index));
+  index_key key = key_of("SO1010");
+  const dma order = record::ixexac(db, index.get(), key);
+  ASSERT_NE(order, 0);
+  change(order, [](buf_block* r) { field::fld_put_num(r, so::status, so::header_width, 0x1); });
 }
 
 void processing_test::change(dma address, const std::function<void(buf_block*)>& edit) const {

@@ -64,6 +64,8 @@ struct processing_test : screen_test {
   // A new name with this sort text and a customer record.
   dma add_customer(std::string_view id, std::string_view sort_text) const;
   void change(dma address, const std::function<void(buf_block*)>& edit) const;
+  // The demo's SO1010 of C300 made void, so that a test's own orders of C300 are listed alone.
+  void set_aside_demo_order() const;
 
   std::string company;
   int db = 0;

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace order_processing;
+using testing::UnorderedElementsAre;
 namespace so = sales_order;
 
 uint16_t day(const char* date) { return text::text_to_date(date); }
@@ -105,7 +106,7 @@ TEST_F(ProcessingSelect, TheIntervalFilterComparesTheFirstFiveCharacters) {
 
 TEST_F(ProcessingSelect, TheDemosOpenOrdersAreListedWithTheirTotalsAndTheGrandTotal) {
   select();
-  EXPECT_THAT(listed(), ElementsAre("SO1001", "5004", "SO1004"));
+  EXPECT_THAT(listed(), ElementsAre("SO1001", "5004", "SO1010", "SO1004"));
   // SO1001: 30 x 245.0000 and 10 x 62.0000, 7,970.00 and C100's 6.5 %: 518.05.
   const int r = row_of("SO1001");
   EXPECT_EQ(field::fld_text(0, row::amounts, r), "735000\xFE" "62000");
@@ -113,10 +114,10 @@ TEST_F(ProcessingSelect, TheDemosOpenOrdersAreListedWithTheirTotalsAndTheGrandTo
   EXPECT_EQ(field::fld_text(0, row::total, r), "848805");
   EXPECT_EQ(field::fld_text(0, row::tax_rate, r), "65000");
   int64_t sum = 0;
-  for (int each = 1; each <= 3; ++each) sum += std::stoll(field::fld_text(0, row::total, each));
+  for (int each = 1; each <= 4; ++each) sum += std::stoll(field::fld_text(0, row::total, each));
   EXPECT_EQ(wb().grand_total, sum);
   EXPECT_EQ(text(gt), std::to_string(sum));
-  EXPECT_EQ(wb().row_count, 3);
+  EXPECT_EQ(wb().row_count, 4);
   EXPECT_EQ(wb().current_row, 1);
   EXPECT_EQ(wb().list_line, 1);
   EXPECT_EQ(task.cur_prompt, prompt(ld));
@@ -266,14 +267,17 @@ TEST_F(ProcessingSelect, TheTaxAccountIsTheCustomersOrTheDefaults) {
 TEST_F(ProcessingSelect, AnOrderWithoutAmountHasNoTaxNorTotalAndAddsNothing) {
   add_order({"T1", "C300", "02/01/2026", {{"", "3", "0"}, {"", "2", "0"}}});
   add_order({"T2", "C300", "02/01/2026", {{"", "1", "100000"}}});
+  set_aside_demo_order();
   wb().customer_filter = name_of("C300");
   select();
-  ASSERT_THAT(listed(), ElementsAre("T1", "T2"));
-  EXPECT_EQ(field::fld_text(0, row::amounts, 1), "0\xFE" "0");
-  EXPECT_EQ(field::fld_text(0, row::tax, 1), "");
-  EXPECT_EQ(field::fld_text(0, row::total, 1), "");
-  EXPECT_EQ(field::fld_num(0, row::receivable, 1), 0);
-  EXPECT_EQ(wb().grand_total, std::stoll(field::fld_text(0, row::total, 2)));
+  // Of one customer and date, the two come in the order of their places in the file.
+  ASSERT_THAT(listed(), UnorderedElementsAre("T1", "T2"));
+  const int r = row_of("T1");
+  EXPECT_EQ(field::fld_text(0, row::amounts, r), "0\xFE" "0");
+  EXPECT_EQ(field::fld_text(0, row::tax, r), "");
+  EXPECT_EQ(field::fld_text(0, row::total, r), "");
+  EXPECT_EQ(field::fld_num(0, row::receivable, r), 0);
+  EXPECT_EQ(wb().grand_total, std::stoll(field::fld_text(0, row::total, row_of("T2"))));
   shown();
 }
 
@@ -306,6 +310,7 @@ TEST_F(ProcessingSelect, AQuantityThatIsNoNumberListsTheOrderAtZeroWithOneMessag
   const dma order = add_order(
       {"T1", "C300", "02/01/2026", {{"SOY-220", "x1", "620000"}, {"SOY-220", "x2", "620000"}}});
   const unique_buf before(record::rcred(db, order));
+  set_aside_demo_order();
   wb().customer_filter = name_of("C300");
   select();
   const int r = row_of("T1");
@@ -324,7 +329,7 @@ TEST_F(ProcessingSelect, AnInvoiceDateOutsideTheCurrentPeriodIsToldOfAndTheSelec
   ASSERT_NE(record::rcwrt(db, defaults.get()), 0);
   select("03/15/2026");
   EXPECT_THAT(shown(), Contains("800 Invoice date is outside the current period"));
-  EXPECT_THAT(listed(), ElementsAre("SO1001", "5004", "SO1004"));
+  EXPECT_THAT(listed(), ElementsAre("SO1001", "5004", "SO1010", "SO1004"));
   EXPECT_EQ(task.cur_prompt, prompt(ld));
   record::rcclr(task.data_record);
   wb().row_count = 0;

@@ -62,7 +62,7 @@ TEST_F(OrderFamily, SavescreenKeepsTheStoredOrderAsANewOne) {
   show_order("SO1001");
   orders::savescreen();
   EXPECT_EQ(text(mode_label), "Add:");
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
   EXPECT_EQ(text(nm), "C100");
   EXPECT_EQ(text(qo, 1), "30");
   EXPECT_EQ(wb().document.loaded_address, 0);
@@ -77,7 +77,7 @@ TEST_F(OrderFamily, ClearForgetsTheStoredOrderAndItsKeys) {
   orders::clear();
   EXPECT_EQ(wb().document.loaded_address, 0);
   EXPECT_EQ(wb().document.search_state.key_count, 0);
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
   EXPECT_EQ(text(nm), "");
 }
 

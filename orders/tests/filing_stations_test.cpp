@@ -202,7 +202,7 @@ TEST_F(FilingStations, AnOrderAnotherStationHoldsIsNotRefiled) {
   EXPECT_EQ(field::fld_num(refiled.get(), so::ship_date, so::header_width),
             text::text_to_date("04/02/2026"));
   EXPECT_EQ(listed(item_address("CORN-101"), stored), 1);
-  EXPECT_EQ(docnumber::next_doc_number(db, "zr", "zr", 0, gbl().station_text.get()), "SO1005");
+  EXPECT_EQ(docnumber::next_doc_number(db, "zr", "zr", 0, gbl().station_text.get()), "SO1011");
   EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
 }
 

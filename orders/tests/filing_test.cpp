@@ -70,12 +70,12 @@ struct OrderFiling : order_test {
 
 TEST_F(OrderFiling, ANewOrderIsStoredAndListedInItsItemsOnce) {
   const std::string proposed = text(zr);
-  ASSERT_EQ(proposed, "SO1005");
+  ASSERT_EQ(proposed, "SO1011");
   type_line("SOY-220", "120", 1);
   type_line("CORN-101.L2401", "10", 2);
   type_line("SOY-220", "5", 3);  // the same item twice: listed once
   orders::file();
-  const dma filed = order("SO1005");
+  const dma filed = order("SO1011");
   ASSERT_NE(filed, 0);
   EXPECT_EQ(stored_text(filed, so::qty_ordered, 1), "120");
   EXPECT_EQ(stored_text(filed, so::unit_price, 1), "590000");
@@ -88,11 +88,11 @@ TEST_F(OrderFiling, ANewOrderIsStoredAndListedInItsItemsOnce) {
   const dma lot = stored_num(filed, so::lot_links, 2);
   ASSERT_NE(lot, 0);
   EXPECT_EQ(listed(lot, so::aux_order_links, filed), 1);
-  EXPECT_EQ(counter(), "SO1006");
-  EXPECT_EQ(std::string(task.handover_text), "SO1005");
+  EXPECT_EQ(counter(), "SO1012");
+  EXPECT_EQ(std::string(task.handover_text), "SO1011");
   // A new order on the screen, with the next number.
   EXPECT_EQ(wb().document.loaded_address, 0);
-  EXPECT_EQ(text(zr), "SO1006");
+  EXPECT_EQ(text(zr), "SO1012");
   EXPECT_EQ(text(qo), "");
   EXPECT_THAT(messages(), IsEmpty());
 }
@@ -145,7 +145,7 @@ TEST_F(OrderFiling, AUsedNumberIsReassignedAndTold) {
   EXPECT_EQ(messages(),
             texts{"2000000 Document number SO1001 has been used.\rAssigning SO1002 instead."});
   EXPECT_NE(order("SO1002"), 0);
-  EXPECT_EQ(counter(), "SO1005");  // below the counter: it stays
+  EXPECT_EQ(counter(), "SO1011");  // below the counter: it stays
 }
 
 // A used number without digits cannot be raised to a free one: the clerk is sent back to ZR with
@@ -206,7 +206,7 @@ TEST_F(OrderFiling, TheCounterMovesOnlyWithinReach) {
     std::string typed;
     std::string counter_after;
   };
-  const step steps[] = {{"SO1010", "SO1011"}, {"SO1200", "SO1011"}, {"SO1007", "SO1011"}};
+  const step steps[] = {{"SO1016", "SO1017"}, {"SO1200", "SO1017"}, {"SO1013", "SO1017"}};
   for (const step& s : steps) {
     put_slot(wb(), dt, "03/15/2026");
     enter(nm, "C100");
@@ -225,9 +225,9 @@ TEST_F(OrderFiling, ARefileTakesBackTheOldCommitmentsOnce) {
   type_line("SOY-220", "120", 1);
   type_line("CORN-101.L2401", "10", 2);
   orders::file();
-  const dma filed = order("SO1005");
+  const dma filed = order("SO1011");
   ASSERT_NE(filed, 0);
-  show_order("SO1005", true);
+  show_order("SO1011", true);
   ASSERT_NE(wb().document.loaded_record, nullptr);
   // The second line becomes another item: CORN-101 lists the order no more.
   put_slot(wb(), in, "", 2);
@@ -235,12 +235,12 @@ TEST_F(OrderFiling, ARefileTakesBackTheOldCommitmentsOnce) {
   for (int k = 1; k <= 3; ++k) put_slot_link(wb(), in, 0, 2, k);
   type_line("SOY-220", "3", 2);
   orders::file();
-  EXPECT_EQ(order("SO1005"), filed);
+  EXPECT_EQ(order("SO1011"), filed);
   EXPECT_EQ(listed(item_address("SOY-220"), so::item_order_links, filed), 1);
   EXPECT_EQ(listed(item_address("CORN-101"), so::item_order_links, filed), 0);
   EXPECT_EQ(stored_num(filed, so::status, so::header_width) & so::status_bit::refiled,
             so::status_bit::refiled);
-  EXPECT_EQ(counter(), "SO1006");  // a refile leaves the counter
+  EXPECT_EQ(counter(), "SO1012");  // a refile leaves the counter
   EXPECT_THAT(messages(), IsEmpty());
 }
 
@@ -253,26 +253,26 @@ TEST_F(OrderFiling, AStoredOrderNotChangedWritesNothing) {
   const unique_buf after(record::rcred(db, stored));
   EXPECT_EQ(field::fld_text(after.get(), so::qty_ordered, 0),
             field::fld_text(before.get(), so::qty_ordered, 0));
-  EXPECT_EQ(counter(), "SO1005");
-  EXPECT_EQ(text(zr), "SO1005");  // a new order
+  EXPECT_EQ(counter(), "SO1011");
+  EXPECT_EQ(text(zr), "SO1011");  // a new order
   EXPECT_THAT(messages(), IsEmpty());
 }
 
 TEST_F(OrderFiling, DeletingTakesTheOrderOutOfItsItems) {
   type_line("SOY-220", "120", 1);
   orders::file();
-  const dma filed = order("SO1005");
+  const dma filed = order("SO1011");
   ASSERT_NE(filed, 0);
-  show_order("SO1005", true);
+  show_order("SO1011", true);
   error::script_answer("Delete or Quit", "Q");
   orders::delet();
-  EXPECT_EQ(order("SO1005"), filed);
+  EXPECT_EQ(order("SO1011"), filed);
   EXPECT_EQ(text(mode_label), "Change:");
   error::script_answer("Delete or Quit", "D");
   orders::delet();
-  EXPECT_EQ(order("SO1005"), 0);
+  EXPECT_EQ(order("SO1011"), 0);
   EXPECT_EQ(listed(item_address("SOY-220"), so::item_order_links, filed), 0);
-  EXPECT_EQ(text(zr), "SO1006");
+  EXPECT_EQ(text(zr), "SO1012");
   EXPECT_EQ(messages(), (texts{"400 Delete or Quit", "400 Delete or Quit"}));
 }
 
@@ -282,7 +282,7 @@ TEST_F(OrderFiling, WithoutTheRightTheScreenIsKeptAndTold) {
   shown();
   orders::file();
   EXPECT_EQ(messages(), texts{"2000000 You may not file this order."});
-  EXPECT_EQ(order("SO1005"), 0);
+  EXPECT_EQ(order("SO1011"), 0);
   EXPECT_EQ(text(qo), "1");
 }
 
@@ -297,7 +297,7 @@ TEST_F(OrderFiling, TheQuoteListsItsOrderOnceAndARefileIsLoggedOnce) {
   put_slot(wb(), qt, "Q2001");
   put_slot_link(wb(), qt, quote);
   orders::file();
-  const dma filed = order("SO1005");
+  const dma filed = order("SO1011");
   ASSERT_NE(filed, 0);
   EXPECT_EQ(stored_num(filed, so::related_links, 1), quote);
   EXPECT_EQ(listed(quote, so::related_links, filed), 1);
@@ -313,13 +313,13 @@ TEST_F(OrderFiling, TheQuoteListsItsOrderOnceAndARefileIsLoggedOnce) {
     return count;
   };
   EXPECT_EQ(logged(), 0);  // a new order is not logged
-  show_order("SO1005", true);
+  show_order("SO1011", true);
   put_slot(wb(), co, "Call first");
   orders::file();
   EXPECT_EQ(listed(quote, so::related_links, filed), 1);
   EXPECT_EQ(stored_text(filed, so::comment), "Call first");
   EXPECT_EQ(logged(), 1);
-  show_order("SO1005", true);
+  show_order("SO1011", true);
   error::script_answer("Delete or Quit", "D");
   orders::delet();
   EXPECT_EQ(listed(quote, so::related_links, filed), 0);
@@ -338,8 +338,8 @@ TEST_F(OrderFiling, SavefileWithTheCopyKeyKeepsTheLinesAsANewOrder) {
   task.last_key = 368;
   error::script_answer("Copy this record", "Y");
   orders::savefile();
-  EXPECT_NE(order("SO1005"), 0);
-  EXPECT_EQ(text(zr), "SO1006");
+  EXPECT_NE(order("SO1011"), 0);
+  EXPECT_EQ(text(zr), "SO1012");
   EXPECT_EQ(text(qo, 1), "120");
   EXPECT_EQ(text(in, 1), "SOY-220");
   EXPECT_EQ(text(sd), "");
@@ -351,11 +351,11 @@ TEST_F(OrderFiling, SavefileWithTheCopyKeyKeepsTheLinesAsANewOrder) {
   put_slot(wb(), sd, "03/20/2026");
   task.last_key = 0;
   orders::savefile();
-  const dma second = order("SO1006");
+  const dma second = order("SO1012");
   ASSERT_NE(second, 0);
   EXPECT_EQ(wb().document.loaded_address, second);
   EXPECT_EQ(text(mode_label), "Select:");
-  EXPECT_EQ(text(zr), "SO1006");
+  EXPECT_EQ(text(zr), "SO1012");
   messages();
 }
 
@@ -460,18 +460,18 @@ TEST_F(OrderFiling, ARefusedLockGivesTheWholeFilingUp) {
                        " stayed locked by another user; the filing was undone",
                    "2000000 Order not filed: a record it names could not be written. "
                    "Nothing was changed."}));
-  EXPECT_EQ(order("SO1005"), 0);
+  EXPECT_EQ(order("SO1011"), 0);
   EXPECT_EQ(list_of(soy), soy_before);
   EXPECT_EQ(list_of(corn), corn_before);
-  EXPECT_EQ(counter(), "SO1005");
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(counter(), "SO1011");
+  EXPECT_EQ(text(zr), "SO1011");
   EXPECT_EQ(text(qo, 1), "120");
   EXPECT_EQ(text(qo, 2), "10");
   EXPECT_EQ(wb().document.loaded_record, nullptr);
   EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
   // Filed again once the item is free, the order is whole.
   orders::file();
-  const dma filed = order("SO1005");
+  const dma filed = order("SO1011");
   ASSERT_NE(filed, 0);
   EXPECT_EQ(listed(corn, so::item_order_links, filed), 1);
   EXPECT_EQ(listed(soy, so::item_order_links, filed), 1);
@@ -491,12 +491,12 @@ TEST_F(OrderFiling, AChangedOrderIsRefiledAfterTheQuestionUnlessInAutoMode) {
       {true, 0, "N", false}, {true, 0, "Y", true}, {true, 1, "", true}, {false, 0, "", true}};
   type_line("SOY-220", "120", 1);
   orders::file();
-  const dma filed = order("SO1005");
+  const dma filed = order("SO1011");
   ASSERT_NE(filed, 0);
   int quantity = 120;
   for (const auto& c : cases) {
     SCOPED_TRACE(join(c.asks, " ", c.auto_mode, " ", c.answer));
-    show_order("SO1005", true);
+    show_order("SO1011", true);
     ASSERT_NE(wb().document.loaded_record, nullptr);
     const std::string typed = std::to_string(++quantity);
     put_slot(wb(), qo, typed, 1);
@@ -532,7 +532,7 @@ TEST_F(OrderFiling, ATwoDecimalUnitPriceIsStoredInTenThousandths) {
   put_slot(wb(), up, "1234", 2);  // 12.34
   const std::string shown_price = text(up, 1);
   orders::file();
-  const dma filed = order("SO1005");
+  const dma filed = order("SO1011");
   ASSERT_NE(filed, 0);
   EXPECT_EQ(shown_price, "5900");
   EXPECT_EQ(stored_text(filed, so::unit_price, 1), "590000");
@@ -568,24 +568,24 @@ TEST_F(OrderFiling, AFailedWriteAnywhereInTheFilingLeavesDatabaseAndScreenAsThey
       });
       orders::file();
     }
-    if (order("SO1005") != 0) break;  // no write failed any more
+    if (order("SO1011") != 0) break;  // no write failed any more
     failed_at = k;
     EXPECT_THAT(messages(), Contains(AllOf(StartsWith("2000000 Order not filed: "),
                                            EndsWith(". Nothing was changed."))));
     EXPECT_EQ(record_bytes(soy), soy_before);
     EXPECT_EQ(record_bytes(corn), corn_before);
     EXPECT_EQ(record_bytes(lot), lot_before);
-    EXPECT_EQ(counter(), "SO1005");
+    EXPECT_EQ(counter(), "SO1011");
     EXPECT_EQ(record::rccmp(screen_before.get(), task.data_record), 0) << "the typed order stays";
     EXPECT_EQ(std::memcmp(&block_before, block(), sizeof block_before), 0);
   }
   EXPECT_GT(failed_at, 0) << "each write of the filing was made to fail once";
   EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
-  const dma filed = order("SO1005");
+  const dma filed = order("SO1011");
   EXPECT_EQ(listed(soy, so::item_order_links, filed), 1);
   EXPECT_EQ(listed(corn, so::item_order_links, filed), 1);
   EXPECT_EQ(listed(lot, so::aux_order_links, filed), 1);
-  EXPECT_EQ(counter(), "SO1006");
+  EXPECT_EQ(counter(), "SO1012");
 }
 
 // Another station holds the stored order in change mode: the first change here is told who holds
@@ -615,7 +615,7 @@ TEST_F(OrderFiling, AnOrderAnotherStationHoldsIsNotRefiledAndLosesNothing) {
   EXPECT_EQ(record_bytes(stored), stored_before);
   EXPECT_EQ(record_bytes(item_address("SOY-220")), soy_before);
   EXPECT_EQ(record_bytes(item_address("CORN-101")), corn_before);
-  EXPECT_EQ(counter(), "SO1005");
+  EXPECT_EQ(counter(), "SO1011");
   EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
   // Free again: the change locks it and the order is refiled.
   messages();
@@ -624,7 +624,7 @@ TEST_F(OrderFiling, AnOrderAnotherStationHoldsIsNotRefiledAndLosesNothing) {
   put_slot(wb(), sd, "04/01/2026");
   orders::file();
   EXPECT_EQ(stored_num(stored, so::ship_date, so::header_width), text::text_to_date("04/01/2026"));
-  EXPECT_EQ(counter(), "SO1005");
+  EXPECT_EQ(counter(), "SO1011");
   EXPECT_THAT(messages(), IsEmpty());
 }
 

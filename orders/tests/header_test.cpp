@@ -271,7 +271,7 @@ TEST_F(OrderHeader, TheSalesmanRuleRefusesAnotherSalesmansOrder) {
     } else {
       EXPECT_THAT(shown(), ElementsAre("44 This order belongs to another\rsalesman. You may not "
                                        "view it."));
-      EXPECT_EQ(text(zr), "SO1005");
+      EXPECT_EQ(text(zr), "SO1011");
       EXPECT_EQ(text(nm), "");
     }
   }
@@ -301,20 +301,20 @@ TEST_F(OrderHeader, AChangedOrderIsReplacedOnlyWhenItsChangesMayGo) {
 TEST_F(OrderHeader, TheProposedNumberFollowsTheCounterEveryThreeSeconds) {
   test_clock clock;
   orders::update_zr_no();  // the first look takes the time
-  EXPECT_EQ(text(zr), "SO1005");
-  ASSERT_TRUE(docnumber_store(db, "SO1009"));
+  EXPECT_EQ(text(zr), "SO1011");
+  ASSERT_TRUE(docnumber_store(db, "SO1015"));
   orders::update_zr_no();
-  EXPECT_EQ(text(zr), "SO1005");  // not yet three seconds
+  EXPECT_EQ(text(zr), "SO1011");  // not yet three seconds
   clock.elapsed_ms += 3'000;
   task.cur_prompt = prompt(nm);
   orders::update_zr_no();
-  EXPECT_EQ(text(zr), "SO1009");
+  EXPECT_EQ(text(zr), "SO1015");
   // A number typed, or a stored order, stays.
-  ASSERT_TRUE(docnumber_store(db, "SO1010"));
+  ASSERT_TRUE(docnumber_store(db, "SO1016"));
   clock.elapsed_ms += 3'000;
   wb().document.typed_new_number = 1;
   orders::update_zr_no();
-  EXPECT_EQ(text(zr), "SO1009");
+  EXPECT_EQ(text(zr), "SO1015");
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST_F(OrderLoad, ChangeModeNeedsTheRightAndTheLock) {
   EXPECT_THAT(shown(),
               ElementsAre("2000000 You have insufficient privileges to edit this record."));
   EXPECT_EQ(wb().document.change_mode, 0);
-  EXPECT_EQ(text(zr), "SO1005");  // the new order stays
+  EXPECT_EQ(text(zr), "SO1011");  // the new order stays
 
   settings("", "RIGHT 4,27 = 7\n");
   start();
@@ -230,7 +230,7 @@ TEST_F(OrderLoad, AnOrderThatAnotherStationHoldsLeavesTheScreenAsItWas) {
   EXPECT_THAT(shown(), ElementsAre("2000000 User BOB has this record locked. Try editing later."));
   EXPECT_EQ(wb().document.change_mode, 0);
   EXPECT_EQ(wb().document.loaded_record, nullptr);
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
   EXPECT_EQ(text(mode_label), "Add:");
   EXPECT_FALSE(record::WarnPWSLockSet());
   EXPECT_EQ(bob.ask("unlock", address), "1");

@@ -50,13 +50,13 @@ TEST_F(OrderPrinting, ThePimCharactersChooseTheReportsTheirOrderAndTheirKeys) {
     const char* options;
     texts reports;
   } cases[] = {
-      {"5", {join("IAT185 1 SO1005:", acknowledgement)}},
-      {"6", {join("IAT155 1 SO1006:", order_form, "1 313 Y 319")}},
-      {"7", {join("IAT155 1 SO1007:", order_form, "2 313 Y 319")}},
+      {"5", {join("IAT185 1 SO1011:", acknowledgement)}},
+      {"6", {join("IAT155 1 SO1012:", order_form, "1 313 Y 319")}},
+      {"7", {join("IAT155 1 SO1013:", order_form, "2 313 Y 319")}},
       // Whatever the order of the characters: the acknowledgement first, then the forms.
       {"75",
-       {join("IAT185 1 SO1008:", acknowledgement),
-        join("IAT155 1 SO1008:", order_form, "2 313 Y 319")}},
+       {join("IAT185 1 SO1014:", acknowledgement),
+        join("IAT155 1 SO1014:", order_form, "2 313 Y 319")}},
       {"8", {}},  // an invoice's print: nothing for an order
       {"", {}},
   };
@@ -75,7 +75,7 @@ TEST_F(OrderPrinting, YIsTypedOnlyForAReportThatAsksForIt) {
   asks_confirmation = false;
   file_new("56");
   EXPECT_EQ(reports_since(0),
-            (texts{"IAT185 1 SO1005:313 319", "IAT155 1 SO1005:303 303 O 303 1 313 319"}));
+            (texts{"IAT185 1 SO1011:313 319", "IAT155 1 SO1011:303 303 O 303 1 313 319"}));
   shown();
 }
 
@@ -98,11 +98,11 @@ TEST_F(OrderPrinting, AReportThatNeverStartsEndsAtTheBoundWithItsMessage) {
     EXPECT_GE(clock.elapsed_ms, sales::report_start_limit_ms);
   }
   EXPECT_THAT(shown(), Contains("2000000 Report IAT185 did not start"));
-  EXPECT_NE(order("SO1005"), 0);
+  EXPECT_NE(order("SO1011"), 0);
   EXPECT_EQ(find_pws(), &task);
   never_starts = false;
   file_new("6");
-  EXPECT_EQ(reports_since(1), (texts{"IAT155 1 SO1006:303 303 O 303 1 313 Y 319"}));
+  EXPECT_EQ(reports_since(1), (texts{"IAT155 1 SO1012:303 303 O 303 1 313 Y 319"}));
   shown();
 }
 

@@ -50,14 +50,15 @@ struct OrderSearch : order_test {
 
 TEST_F(OrderSearch, NextAndPreviousSkipTheQuotesAndEndOnAFreshOrder) {
   // In the number index's order; the quote 5004 and the quotes Q2001 and Q2002 are passed over.
-  for (const char* number : {"5004", "SO1001", "SO1002", "SO1003", "SO1004"}) {
+  for (const char* number : {"5004", "SO1001", "SO1002", "SO1003", "SO1004", "SO1005", "SO1006",
+                              "SO1007", "SO1008", "SO1009", "SO1010"}) {
     orders::next();
     EXPECT_EQ(text(zr), number);
     EXPECT_EQ(text(mode_label), "Select:");
   }
   orders::next();
   EXPECT_THAT(shown(), ElementsAre("2000000 At end of file - no more matches"));
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
   EXPECT_EQ(text(mode_label), "Add:");
   EXPECT_EQ(wb().document.loaded_address, 0);
 
@@ -70,7 +71,7 @@ TEST_F(OrderSearch, NextAndPreviousSkipTheQuotesAndEndOnAFreshOrder) {
   }
   orders::previous();
   EXPECT_THAT(shown(), ElementsAre("2000000 At beginning of file - no more matches"));
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
 }
 
 TEST_F(OrderSearch, TheGroupListsTheOrdersWithTheirAmountsAndLoadsTheOneChosen) {
@@ -86,6 +87,12 @@ TEST_F(OrderSearch, TheGroupListsTheOrdersWithTheirAmountsAndLoadsTheOneChosen) 
                           "01/25/26 | SO1002 | Miller Family Farms | Broadleaf Herbicide | 69.20",
                           "01/28/26 | SO1003 | Smith Brothers Dairy | Monthly inoculant | 12.78",
                           "01/22/26 | SO1004 | Smith Brothers Dairy | Soybean Seed 220 | 792.36",
+                          "02/02/26 | SO1005 | Miller Family Farms | Soybean Seed 220 | 264.12",
+                          "02/02/26 | SO1006 | Smith Brothers Dairy | Broadleaf Herbicide | 27.68",
+                          "02/05/26 | SO1007 | Smyth Orchards | Broadleaf Herbicide | 13.85",
+                          "02/06/26 | SO1008 | Smith Brothers Dairy | Soybean Seed 220 | 198.09",
+                          "02/07/26 | SO1009 | Smyth Orchards | Soybean Seed 220 | 396.18",
+                          "02/09/26 | SO1010 | Smyth Orchards | Hybrid Seed Corn 101 | 1304.63",
                           " | SO7100 | Miller Family Farms |  | 11.00"));
   EXPECT_EQ(text(zr), "SO1001");
   EXPECT_EQ(text(mode_label), "Select:");
@@ -95,7 +102,7 @@ TEST_F(OrderSearch, TheGroupListsTheOrdersWithTheirAmountsAndLoadsTheOneChosen) 
   orders::group();
   listed();
   EXPECT_THAT(shown(), ElementsAre("2000000 At end of file - no more matches"));
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
 }
 
 TEST_F(OrderSearch, TheSalesmanRuleLeavesOtherSalesmensOrdersOut) {
@@ -132,7 +139,8 @@ TEST_F(OrderSearch, TheStepperOfOtherProgramsGivesQuotesToo) {
     basecore::buf_free(each);
   }
   EXPECT_THAT(numbers, ElementsAre("5004", "5004", "Q2001", "Q2002", "SO1001", "SO1002", "SO1003",
-                                   "SO1004"));
+                                   "SO1004", "SO1005", "SO1006", "SO1007", "SO1008", "SO1009",
+                                   "SO1010"));
   EXPECT_EQ(wb().document.loaded_record, nullptr);
 }
 
@@ -212,7 +220,7 @@ TEST_F(OrderQuotes, TheCustomersOpenQuotesAreListedAndTheOneChosenStartsANewOrde
   EXPECT_THAT(shown(), IsEmpty());
   EXPECT_EQ(text(qt), "Q2002");
   EXPECT_EQ(link(qt), order("Q2002"));
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
   EXPECT_EQ(link(zr), 0);
   EXPECT_EQ(text(dt), "03022026");
   EXPECT_EQ(text(fl), "");
@@ -230,7 +238,7 @@ TEST_F(OrderQuotes, AQuotePulledOverAStoredOrderGivesANewNumber) {
   show_order("SO1001");
   enter(qt, "Q2002");
   orders::quote();
-  EXPECT_EQ(text(zr), "SO1005");  // never the stored order's number
+  EXPECT_EQ(text(zr), "SO1011");  // never the stored order's number
   EXPECT_EQ(text(dt), "03022026");
   EXPECT_EQ(text(qt), "Q2002");
   EXPECT_EQ(text(mode_label), "Add:");

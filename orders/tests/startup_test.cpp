@@ -45,7 +45,7 @@ TEST_F(OrderStartup, RightsOpenTheScreenSetTheEditBitAndTheSalesmanRule) {
     EXPECT_EQ(has_flag(task, sales::start_gave_up), c.closes);
     EXPECT_EQ(has_flag(task, sales::holds_edit_right), c.edit_bit);
     EXPECT_EQ(block()->lsv_on, c.lsv);
-    EXPECT_EQ(field::fld_text(0, 9, 1), c.closes ? "" : "SO1005");
+    EXPECT_EQ(field::fld_text(0, 9, 1), c.closes ? "" : "SO1011");
     EXPECT_THAT(shown(), IsEmpty());
   }
 }
@@ -60,7 +60,7 @@ TEST_F(OrderStartup, AnotherScreenIsLeftAlone) {
 
 TEST_F(OrderStartup, ANewOrderHasTheDefaultsOfTheCompany) {
   start();
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
   EXPECT_EQ(text(mode_label), "Add:");
   EXPECT_EQ(text(dt), text::date_to_digits8(acctutil::today()));
   EXPECT_EQ(text(sd), text(dt));
@@ -155,7 +155,7 @@ TEST_F(OrderStartup, TwoResetsProposeTheSameNumber) {
   const std::string first = text(zr);
   reset_order_screen(task, db);
   EXPECT_EQ(text(zr), first);
-  EXPECT_EQ(first, "SO1005");
+  EXPECT_EQ(first, "SO1011");
 }
 
 TEST_F(OrderStartup, EveryCodeOfTheTableIsOnTheScreenAtItsFixedNumber) {
@@ -196,7 +196,7 @@ TEST_F(OrderStartup, AHandedOverOrderIsLoadedAndOtherRecordsAreNot) {
   opener.handover_record = name_of("C100");
   ASSERT_NE(opener.handover_record, 0);
   start();
-  EXPECT_EQ(text(zr), "SO1005");
+  EXPECT_EQ(text(zr), "SO1011");
   EXPECT_EQ(text(mode_label), "Add:");
   EXPECT_EQ(wb().document.loaded_address, 0);
   EXPECT_EQ(std::string(wb().document.handover.text), "");

@@ -153,6 +153,7 @@ void make_company(const company_options& options) {
       printers::store_demo_profiles(profiles.get(), gbl().station.user_name);
       require(record::rcwrt(db, profiles.get()) != 0);
       fill_demo_data(db, options.seed, options.standard_invoicing);
+      if (!options.seed) fill_processing_demo(db);  // the seed edition's orders differ
       if (options.seed) fill_seed_demo(db);
       if (options.seed) fill_seed_quantities_demo(db);
       if (options.seed && options.copy_sources) fill_seed_copy_sources(db);
@@ -186,13 +187,6 @@ void rewrite_forms(const fs::path& directory, const std::vector<fs::path>& files
   work_in(company.parent_path());
   make_database(
       company, [&](int db) { write_forms(db, forms); }, company);
-}
-
-void add_processing_demo(const fs::path& directory) {
-  const fs::path company = os::existing_spelling(fs::absolute(directory) / company_file_name);
-  if (!fs::exists(company)) throw std::runtime_error(company.string() + " does not exist.");
-  work_in(company.parent_path());
-  make_database(company, fill_processing_demo, company);
 }
 
 void rewrite_screens(const fs::path& directory, const std::optional<fs::path>& screen_directory,

@@ -54,8 +54,4 @@ void rewrite_screens(const std::filesystem::path& directory,
 void rewrite_forms(const std::filesystem::path& directory,
                    const std::vector<std::filesystem::path>& files);
 
-// Adds the open orders of the order-processing demo to the demo company of the directory, as a
-// copy that takes its place once complete. Throws, with the company as it was, on failure.
-void add_processing_demo(const std::filesystem::path& directory);
-
 }  // namespace mkcompany

@@ -928,7 +928,8 @@ class demo_company {
                           .write();
     change(soy).link(12, order).write();
     add_pull_cases();
-    create("DOCNUMBER").text(1, "ZR").text(2, "ZR").text(3, "0").text(4, "SO1005").write();
+    // The counter moves past the order-processing demo's SO1005 to SO1010 as well.
+    create("DOCNUMBER").text(1, "ZR").text(2, "ZR").text(3, "0").text(4, "SO1011").write();
     // The quote screen proposes the number one past the highest demo quote (Q2001, Q2002, 5004).
     create("DOCNUMBER").text(1, "QUOTE").text(2, "QN").text(3, "0").text(4, "Q2003").write();
   }

@@ -30,8 +30,6 @@ int usage() {
       "       mkcompany --forms DIR [FILES]       write the built-in statement forms, or those "
       "of\n"
       "                                           the form FILES, into the company in DIR\n"
-      "       mkcompany --processing DIR          add the open orders of the order-processing\n"
-      "                                           demo to the demo company in DIR\n"
       "The supervisor password, if any, is taken from OMBRIX_SUPERVISOR_PASSWORD.\n",
       stderr);
   return 2;
@@ -82,28 +80,9 @@ int rewrite_forms(int argc, char** argv) {
   return 0;
 }
 
-// mkcompany --processing DIR
-int add_processing_demo(int argc, char** argv) {
-  if (argc != 3) return usage();
-  const host::station station;
-  if (!station.refusal().empty()) return 2;
-  if (!station.ready()) return 1;
-  const std::filesystem::path directory = argv[2];
-  try {
-    mkcompany::add_processing_demo(directory);
-  } catch (const std::exception& fault) {
-    std::fprintf(stderr, "%s\n", fault.what());
-    return 1;
-  }
-  std::printf("Added the processing orders to %s\n",
-              (directory / mkcompany::company_file_name).c_str());
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string_view(argv[1]) == "--processing") return add_processing_demo(argc, argv);
   if (argc > 1 && std::string_view(argv[1]) == "--screens") return rewrite_screens(argc, argv);
   if (argc > 1 && std::string_view(argv[1]) == "--forms") return rewrite_forms(argc, argv);
   mkcompany::company_options options;

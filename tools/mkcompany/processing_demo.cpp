@@ -2,7 +2,7 @@
 // C200, invoiced every 30 days and last on 02/13 and 02/14 (only the first is due then); SO1007
 // of C300, invoiced by a code that is no number; SO1008, which stays open, and the void SO1009,
 // never listed; and SO1010 of C300 with a line of CORN-101 that names no lot yet, whose lines now
-// must name one. The counter of order numbers moves past them.
+// must name one. The demo's counter of order numbers is past them already.
 #include "tools/mkcompany/processing_demo.h"
 
 #include <algorithm>
@@ -13,7 +13,6 @@
 #include "common/index_key.h"
 #include "common/sales_order_record.h"
 #include "platform/basecore/object_table.h"
-#include "platform/docnumber/docnumber.h"
 #include "platform/field/field.h"
 #include "platform/index/index.h"
 #include "platform/string/text.h"
@@ -95,9 +94,6 @@ void fill_processing_demo(int db) {
     record_editor corn = record_editor::change(db, find(db, "INVENTORY", "CORN-101"));
     const auto flags = static_cast<uint16_t>(field::fld_num(corn.buffer(), item_flags, 2));
     corn.header(item_flags, 2, flags | lots_required).write();
-  }
-  if (!docnumber::store_doc_number(db, "ZR", "ZR", 0, "", "SO1011")) {
-    throw std::runtime_error("The counter of order numbers cannot be stored.");
   }
 }
 
