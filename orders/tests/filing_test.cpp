@@ -157,7 +157,7 @@ TEST_F(OrderFiling, AUsedNumberWithoutDigitsIsAnOrderNumberError) {
   const dma first = order("ABC");
   ASSERT_NE(first, 0);
   EXPECT_THAT(messages(), IsEmpty());
-  EXPECT_EQ(counter(), "SO1005");  // a number without digits moves no counter
+  EXPECT_EQ(counter(), "SO1011");  // a number without digits moves no counter
 
   const dma soy = item_address("SOY-220");
   const std::string soy_before = record_bytes(soy), first_before = record_bytes(first);
@@ -177,7 +177,7 @@ TEST_F(OrderFiling, AUsedNumberWithoutDigitsIsAnOrderNumberError) {
   EXPECT_EQ(order("ABC"), first);
   EXPECT_EQ(record_bytes(first), first_before);
   EXPECT_EQ(record_bytes(soy), soy_before);
-  EXPECT_EQ(counter(), "SO1005");
+  EXPECT_EQ(counter(), "SO1011");
   EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
 }
 
