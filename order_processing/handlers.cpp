@@ -12,6 +12,7 @@
 #include "common/module_handlers.h"
 #include "order_processing/handlers.h"
 #include "platform/basecore/dispatcher.h"
+#include "sales/module_answers.h"
 
 namespace order_processing {
 namespace {
@@ -36,29 +37,17 @@ const module_handler entries[] = {
     {10, "version_info", version_info},
 };
 
-std::mutex calls_lock;
-std::vector<std::string> calls;
+sales::call_log calls;
 
 }  // namespace
 
-void record_call(std::string_view name) {
-  const std::lock_guard hold(calls_lock);
-  calls.emplace_back(name);
-}
+void record_call(std::string_view name) { calls.record(name); }
 
 void amount() { record_call("amount"); }
 
-void version_info() {
-  basecore::call_export("PROC_ZR", "", "");
-  GBL& global = gbl();
-  std::strncpy(global.variant_code, "NONE", sizeof global.variant_code - 1);
-  global.version_answer |= version_answered;
-}
+void version_info() { sales::answer_version("PROC_ZR"); }
 
-std::vector<std::string> take_recorded_calls() {
-  const std::lock_guard hold(calls_lock);
-  return std::exchange(calls, {});
-}
+std::vector<std::string> take_recorded_calls() { return calls.take(); }
 
 }  // namespace order_processing
 

@@ -21,6 +21,7 @@
 #include "orders/handlers.h"
 #include "orders/order.h"
 #include "platform/basecore/dispatcher.h"
+#include "sales/module_answers.h"
 
 namespace orders {
 namespace {
@@ -69,23 +70,14 @@ const module_handler entries[] = {
     {32, "version_info", version_info},
 };
 
-std::mutex calls_lock;
-std::vector<std::string> calls;
+sales::call_log calls;
 
 
 }  // namespace
 
-void version_info() {
-  basecore::call_export(version_tag, "", "");
-  GBL& global = gbl();
-  std::strncpy(global.variant_code, "NONE", sizeof global.variant_code - 1);
-  global.version_answer |= version_answered;
-}
+void version_info() { sales::answer_version(version_tag); }
 
-std::vector<std::string> take_recorded_calls() {
-  const std::lock_guard hold(calls_lock);
-  return std::exchange(calls, {});
-}
+std::vector<std::string> take_recorded_calls() { return calls.take(); }
 
 
 }  // namespace orders

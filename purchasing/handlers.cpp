@@ -21,6 +21,7 @@
 #include "purchasing/filing.h"
 #include "purchasing/purchasing.h"
 #include "sales/document.h"
+#include "sales/module_answers.h"
 
 namespace purchasing {
 namespace {
@@ -58,8 +59,7 @@ const module_handler entries[] = {
     {36, "se_lt_lc", se_lt_lc},
 };
 
-std::mutex calls_lock;
-std::vector<std::string> calls;
+sales::call_log calls;
 
 sales::document_state& state_of(void* block) { return static_cast<work_block*>(block)->document; }
 void no_browse(PWS& task, int, char direction) { browse_purchases(task, direction); }
@@ -89,22 +89,11 @@ void quit() {
   sales::quit_document(*task, block_of(*task), module);
 }
 
-void version_info() {
-  basecore::call_export(version_tag, "", "");
-  GBL& global = gbl();
-  std::strncpy(global.variant_code, "NONE", sizeof global.variant_code - 1);
-  global.version_answer |= version_answered;
-}
+void version_info() { sales::answer_version(version_tag); }
 
-void record_call(std::string text) {
-  const std::lock_guard hold(calls_lock);
-  calls.push_back(std::move(text));
-}
+void record_call(std::string text) { calls.record(text); }
 
-std::vector<std::string> take_recorded_calls() {
-  const std::lock_guard hold(calls_lock);
-  return std::exchange(calls, {});
-}
+std::vector<std::string> take_recorded_calls() { return calls.take(); }
 
 // Loading and browsing stored invoices come with their own handlers; until then their calls are
 // noted with what they were asked.

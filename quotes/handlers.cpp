@@ -18,6 +18,7 @@
 #include "platform/basecore/dispatcher.h"
 #include "quotes/handlers.h"
 #include "quotes/quote.h"
+#include "sales/module_answers.h"
 
 namespace quotes {
 namespace {
@@ -56,27 +57,15 @@ const module_handler entries[] = {
     {22, "version_info", version_info},
 };
 
-std::mutex calls_lock;
-std::vector<std::string> calls;
+sales::call_log calls;
 
 }  // namespace
 
-void version_info() {
-  basecore::call_export(version_tag, "", "");
-  GBL& global = gbl();
-  std::strncpy(global.variant_code, "NONE", sizeof global.variant_code - 1);
-  global.version_answer |= version_answered;
-}
+void version_info() { sales::answer_version(version_tag); }
 
-void record_call(std::string name) {
-  const std::lock_guard hold(calls_lock);
-  calls.push_back(std::move(name));
-}
+void record_call(std::string name) { calls.record(name); }
 
-std::vector<std::string> take_recorded_calls() {
-  const std::lock_guard hold(calls_lock);
-  return std::exchange(calls, {});
-}
+std::vector<std::string> take_recorded_calls() { return calls.take(); }
 
 }  // namespace quotes
 

@@ -15,6 +15,7 @@
 #include "jobs/time_tickets/handlers.h"
 #include "jobs/time_tickets/ticket.h"
 #include "platform/basecore/dispatcher.h"
+#include "sales/module_answers.h"
 
 namespace time_tickets {
 namespace {
@@ -57,12 +58,7 @@ const module_handler entries[] = {
 
 }  // namespace
 
-void version_info() {
-  basecore::call_export(version_tag, "", "");
-  GBL& global = gbl();
-  std::strncpy(global.variant_code, "NONE", sizeof global.variant_code - 1);
-  global.version_answer |= version_answered;
-}
+void version_info() { sales::answer_version(version_tag); }
 
 }  // namespace time_tickets
 
