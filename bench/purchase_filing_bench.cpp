@@ -3,7 +3,8 @@
 // own that the filing makes, one of SOY-220), by one task and by two tasks of one station filing at
 // once on the numbers the counter proposes (so that half are given the next free one), with the
 // images of the groups of writes synced and without. Run by hand: make bench-purchase-filing
-// [COUNT=N]; `purchase_filing_bench N unsynced` runs only the runs without syncs.
+// [COUNT=N]; `purchase_filing_bench N unsynced` runs only the runs without syncs, and
+// `purchase_filing_bench N two` only the synced run of two tasks.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -193,11 +194,11 @@ void run(int tasks, bool synced) {
 
 int main(int argc, char** argv) {
   if (argc > 1) receipt_count = std::max(2, std::atoi(argv[1]));
-  // A second argument "unsynced" leaves the synced runs out.
-  const bool synced_too = argc <= 2 || std::string_view(argv[2]) != "unsynced";
+  // A second argument "unsynced" leaves the synced runs out; "two" runs only the two tasks, synced.
+  const std::string_view only = argc > 2 ? argv[2] : "";
   for (const bool synced : {true, false}) {
-    if (synced && !synced_too) continue;
-    run(1, synced);
+    if ((synced && only == "unsynced") || (!synced && only == "two")) continue;
+    if (only != "two") run(1, synced);
     run(2, synced);
   }
   return 0;
