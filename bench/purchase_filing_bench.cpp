@@ -3,7 +3,8 @@
 // own that the filing makes, one of SOY-220), by one task and by two tasks of one station filing at
 // once on the numbers the counter proposes (so that half are given the next free one), with the
 // images of the groups of writes synced and without. Run by hand: make bench-purchase-filing
-// [COUNT=N]; `purchase_filing_bench N unsynced` runs only the runs without syncs.
+// [COUNT=N]; `purchase_filing_bench N unsynced` runs only the runs without syncs, and
+// `purchase_filing_bench N two` only the synced run of two tasks.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -159,6 +160,20 @@ int file_receipts(int db, const std::string& screen, int first, int count) {
   return filed;
 }
 
+// The invoices the file holds from 5001 on: each filed receipt has its number there, and a number
+// there is a receipt the filing said it filed.
+int stored_invoices(int db, int filed) {
+  int stored = 0;
+  for (int number = 5001; number <= 5000 + filed + 100; ++number) {
+    index_key key{};
+    std::snprintf(reinterpret_cast<char*>(key.data()), key.size(), "%d", number);
+    const index_handle numbers = gbl().file_tables[db].of(file_kind::purchase_invoice).index(
+        purchasing_records::purchase_invoice::number_index);
+    if (record::ixexac(db, numbers, key) != 0) ++stored;
+  }
+  return stored;
+}
+
 double seconds_since(clock_type::time_point began) {
   return std::chrono::duration<double>(clock_type::now() - began).count();
 }
@@ -182,9 +197,10 @@ void run(int tasks, bool synced) {
   const double taken = seconds_since(began);
   const int total = filed[0] + filed[1];
   std::printf(
-      "%d three-line receipts by %d task%s, images %s: %.2f s, %.0f per second (%d filed)\n",
+      "%d three-line receipts by %d task%s, images %s: %.2f s, %.0f per second (%d filed, %d "
+      "stored)\n",
       receipt_count, tasks, tasks == 1 ? "" : "s", synced ? "synced" : "not synced", taken,
-      total / taken, total);
+      total / taken, total, stored_invoices(db, total));
   std::fflush(stdout);
   error::take_transcript();
 }
@@ -193,11 +209,11 @@ void run(int tasks, bool synced) {
 
 int main(int argc, char** argv) {
   if (argc > 1) receipt_count = std::max(2, std::atoi(argv[1]));
-  // A second argument "unsynced" leaves the synced runs out.
-  const bool synced_too = argc <= 2 || std::string_view(argv[2]) != "unsynced";
+  // A second argument "unsynced" leaves the synced runs out; "two" runs only the two tasks, synced.
+  const std::string_view only = argc > 2 ? argv[2] : "";
   for (const bool synced : {true, false}) {
-    if (synced && !synced_too) continue;
-    run(1, synced);
+    if ((synced && only == "unsynced") || (!synced && only == "two")) continue;
+    if (only != "two") run(1, synced);
     run(2, synced);
   }
   return 0;

@@ -3,6 +3,8 @@
 // none, a user without the right, the stored invoice as `dbtool show` prints it, and a receipt
 // filed from the main menu with its books and the report's PDF.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/acctutil/acctutil.h"
 #include "platform/string/text.h"
@@ -298,6 +300,93 @@ TEST_F(PurchaseRuns, TwoStationsReceivingOneOrderFileEveryReceiptOnce) {
               HasSubstr(join("text 4.1 = ", 5001 + 2 * each, "\n")));
   EXPECT_THAT(run_program({"dbtool", "show", db, "PO", "PO2001"}).output,
               HasSubstr(join("text 11.1 = ", 100 - 2 * each, "\n")));
+  EXPECT_EQ(run_program({"dbtool", "books", db}).status, 0);
+  const program_result verified = run_program({"dbtool", "verify", db});
+  EXPECT_EQ(verified.status, 0) << verified.output;
+}
+
+// Two receiving stations from one start, each filing receipts of one SOY-220 and one CORN-101 into
+// the lot L2403 that the first receipt made, on the numbers the counter proposes to both: each
+// number is filed once, the counter is one past the last, the stock rose by every receipt, the lot
+// holds the sum, and the books and the database are sound.
+TEST_F(PurchaseRuns, TwoStationsReceivingIntoOneLotFileEveryReceiptOnce) {
+  constexpr int each = 200;
+  constexpr int64_t unit = 10'000;
+  // A receiving clerk who may add lots.
+  std::ofstream(join(company, "/SETTINGS.TXT"), std::ios::app)
+      << "[RECEIVING]\nRIGHT 2,20 = CF\nRIGHT 8,11 = 3\n";
+  setenv("OMBRIX_USER", "RECEIVING", 1);
+  const std::string db = join(company, "/COMPANY.DB");
+  // The stock of an item: the sum of its stock rows' quantities.
+  const auto stock_of = [&](const char* item) {
+    std::istringstream shown(run_program({"dbtool", "show", db, "INVENTORY", item}).output);
+    int64_t total = 0;
+    for (std::string line; std::getline(shown, line);) {
+      if (!line.starts_with("text 8.")) continue;
+      total += std::stoll(line.substr(line.find(" = ") + 3));
+    }
+    return total;
+  };
+  const int64_t soy_before = stock_of("SOY-220"), corn_before = stock_of("CORN-101");
+  const std::string shown_boxes =
+      "allow 2c02 \"{{c=blue\"\nallow 2c00 \"{{hot}}\"\nallow 800006 \"Expand database\"\n"
+      "allow 300c00 \" \"\n";
+  const std::string first_lines =
+      "click NM\nclear\ntype \"V100\"\nkey Tab\nclick QR 1\ntype \"1\"\nkey Enter\n"
+      "type \"SOY-220\"\nkey Enter\nclick QR 2\ntype \"1\"\nkey Enter\n";
+  // The first receipt makes the lot through the serial screen (F6, the number, the Lot button).
+  const std::string first_path = path_of("first.script");
+  write_whole_file(first_path,
+                   join(shown_boxes, first_lines,
+                        "type \"CORN-101\"\nkey Enter\nclick IN 2\nkey F6\ntype \"L2403\"\n"
+                        "click RL\nkey Enter\n"
+                        "expect 0 \"Carefully check invoice quantities before you continue.\"\n"
+                        "key F10\nclick QR 2\nclear\ntype \"1\"\nkey Enter\nkey F10\nkey Esc\n"));
+  const program_result first = run_program(
+      {"ombrix", "--company", company, "--screen", "RECEIVER", "--script", first_path,
+       "--timeout", "60"});
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_THAT(first.output, HasSubstr(" 0 failures\n")) << first.output;
+
+  const std::string go = path_of("go");
+  std::string script = join("allow 2000000 \"Document number \"\n", shown_boxes, "together \"",
+                            go, "\"\n");
+  for (int n = 0; n < each; ++n) {
+    script += join(first_lines, "type \"CORN-101.L2403\"\nkey Enter\nkey F10\n");
+  }
+  script += "key Esc\n";
+  const std::string script_path = path_of("receive.script");
+  write_whole_file(script_path, script);
+  std::vector<std::unique_ptr<child_process>> stations;
+  for (int station = 0; station < 2; ++station) {
+    stations.push_back(std::make_unique<child_process>(std::vector<std::string>{
+        "ombrix", "--company", company, "--screen", "RECEIVER", "--script", script_path,
+        "--timeout", "600"}));
+  }
+  write_whole_file(go, "");
+  for (auto& station : stations) {
+    std::string output;
+    EXPECT_EQ(station->finish(&output), 0) << output;
+    EXPECT_THAT(output, HasSubstr(" 0 failures\n")) << output;
+    EXPECT_THAT(output, Not(HasSubstr("not filed"))) << output;
+  }
+  const int last = 5001 + 2 * each;
+  for (int number = 5001; number <= last; ++number) {
+    const program_result shown = run_program({"dbtool", "show", db, "ZK", std::to_string(number)});
+    EXPECT_THAT(shown.output, HasSubstr(join("text 10.1 = ", number, "\n"))) << number;
+    EXPECT_THAT(shown.output, HasSubstr("text 3.1 = 1\n")) << number;
+    EXPECT_THAT(shown.output, HasSubstr("text 3.2 = 1\n")) << number;
+    EXPECT_THAT(shown.output, HasSubstr("L2403\n")) << number;
+  }
+  EXPECT_THAT(run_program({"dbtool", "show", db, "ZK", std::to_string(last + 1)}).output,
+              Not(HasSubstr("text 10.1")));
+  EXPECT_THAT(run_program({"dbtool", "show", db, "DOCNUMBER", "ZK"}).output,
+              HasSubstr(join("text 4.1 = ", last + 1, "\n")));
+  const int64_t receipts = 2 * each + 1;
+  EXPECT_EQ(stock_of("SOY-220"), soy_before + receipts * unit);
+  EXPECT_EQ(stock_of("CORN-101"), corn_before + receipts * unit);
+  const program_result lot = run_program({"dbtool", "show", db, "INVENTORYAUX", "L2403"});
+  EXPECT_THAT(lot.output, HasSubstr(join(" ", receipts * unit, " (32 bits)\n"))) << lot.output;
   EXPECT_EQ(run_program({"dbtool", "books", db}).status, 0);
   const program_result verified = run_program({"dbtool", "verify", db});
   EXPECT_EQ(verified.status, 0) << verified.output;
