@@ -266,8 +266,7 @@ void list_order(PWS& task, work_block& block, int db, const selection& chosen, b
     if (!field::fld_text(order, so::tax, n).starts_with('N')) taxable += *line_amount;
   }
   if (sum != 0) {
-    int64_t tax = taxable * rate;  // hundredths x millionths
-    basecore::int64_div(tax, rate_one);
+    const int64_t tax = sales::tax_of(taxable, rate).value_or(0);
     put_text(row::tax, r, std::to_string(tax));
     put_text(row::total, r, std::to_string(sum + tax));
     block.grand_total += sum + tax;

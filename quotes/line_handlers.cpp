@@ -205,13 +205,13 @@ bool margin_typed(PWS& task, const work_block& block, int line) {
     line_margin(block, line);
     return false;
   }
-  int64_t new_price = 0;
-  if (!basecore::int64_muldiv(*cost, margin_whole, remaining, new_price)) {
+  const std::optional<int64_t> priced = sales::cost_based_price(*cost, *margin);
+  if (!priced) {
     error::msg_show(msg_flags::internal, out_of_range_message);
     return false;
   }
   // Quoted in whole hundredths of a unit.
-  new_price = new_price / 100 * 100;
+  const int64_t new_price = *priced / 100 * 100;
   put_slot(block, up, std::to_string(new_price), line);
   return true;
 }
