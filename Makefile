@@ -274,8 +274,12 @@ demo: configure
 	$(BIN)/compare_builds build/$(PRESET)/builds > build/$(PRESET)/builds.txt; status=$$?; \
 	  sed -n '/^== the differences/,$$p' build/$(PRESET)/builds.txt; exit $$status
 
+# The tests make their companies and databases under the build's own tmp/, emptied before each
+# run and after a run that passed, so that nothing a killed station left fills the machine's /tmp.
 test: build
+	rm -rf build/$(PRESET)/tmp && mkdir -p build/$(PRESET)/tmp
 	ctest --preset $(PRESET)
+	rm -rf build/$(PRESET)/tmp && mkdir -p build/$(PRESET)/tmp
 
 build: configure
 	cmake --build --preset $(PRESET)
