@@ -291,8 +291,14 @@ demo: configure
 	cat build/$(PRESET)/demo-seed-site/viewer.log
 	grep -q 'docs/TAG-L601.PDF$$' build/$(PRESET)/demo-seed-site/viewer.log
 	pdftotext -layout "$$(cat build/$(PRESET)/demo-seed-site/viewer.log)" -
-	$(BIN)/ombrix --company build/$(PRESET)/demo-seed-site --purge 12/31/2025
-	! $(BIN)/dbtool show build/$(PRESET)/demo-seed-site/COMPANY.DB ZR 6990
+	address="$$($(BIN)/dbtool show build/$(PRESET)/demo-seed-site/COMPANY.DB ZR 6990 \
+	  | sed -n 's/^ZR 6990 at //p')"; echo "6990 is at $$address"; test -n "$$address"; \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-seed-site/COMPANY.DB SEEDLOT L601 \
+	  | grep "= $$address$$"; \
+	  $(BIN)/ombrix --company build/$(PRESET)/demo-seed-site --purge 12/31/2025; \
+	  ! $(BIN)/dbtool show build/$(PRESET)/demo-seed-site/COMPANY.DB ZR 6990 && \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-seed-site/COMPANY.DB SEEDLOT L601 \
+	  | { ! grep "= $$address$$"; }
 	$(BIN)/dbtool show build/$(PRESET)/demo-seed-site/COMPANY.DB SEEDLOT L601
 	$(BIN)/dbtool verify build/$(PRESET)/demo-seed-site/COMPANY.DB
 	$(BIN)/ombrix --company build/$(PRESET)/demo-seed-site --purge 13/45/2025; \
