@@ -353,6 +353,8 @@ bench-seed: configure
 	$(BIN)/seed_browse_bench
 	cmake --build --preset $(PRESET) --target seed_filing_bench
 	$(BIN)/seed_filing_bench
+	cmake --build --preset $(PRESET) --target seed_purge_bench
+	$(BIN)/seed_purge_bench
 
 bench-processing: configure
 	cmake --build --preset $(PRESET) --target processing_bench

@@ -43,6 +43,8 @@ void read_document_folders(const std::string& company_directory) {
   global.data_folder.clear();
 }
 
+std::string picture_viewer() { return setting(picture_viewer_setting); }
+
 std::string document_path(std::string_view folder, std::string_view name) {
   const std::string path = with_slashes(name);
   if (folder.empty() || path.starts_with('/')) return path;

@@ -24,6 +24,10 @@ inline constexpr uint32_t file_question_flags = 0x200;
 // company's directory ending in '/', and `data_folder` empty.
 OMBRIX_EXPORT void read_document_folders(const std::string& company_directory);
 
+// The program that opens documents other than PDF files: the setting "PICTURE VIEWER", read when
+// asked for (the global block keeps only the PDF viewer).
+OMBRIX_EXPORT std::string picture_viewer();
+
 // A stored document name as a path: every '\' becomes '/'; a name beginning with '/' stands as it
 // is; otherwise it is the folder and the name with one '/' between them (the name alone without a
 // folder).

@@ -21,6 +21,7 @@
 #include "seed_orders/line_handlers.h"
 #include "seed_orders/shipment.h"
 #include "seed_orders/small_handlers.h"
+#include "seed_orders/tests/filing_fixture.h"
 #include "seed_orders/tests/seed_fixture.h"
 
 namespace {
@@ -80,6 +81,46 @@ TEST_F(SeedSite, ANewOrderAndATypedNumberGetTheShipmentNumber) {
   EXPECT_EQ(text(bi), "");
   begin("SITE CODE = TOLVENMAR\nSHIPMENT PREFIX = 614141\n");
   EXPECT_EQ(text(bi), "");
+}
+
+TEST_F(SeedSite, ATypedOrderNumberGetsItsShipmentNumber) {
+  enter(on, "12345");
+  seed_orders::order();
+  EXPECT_EQ(text(bi), "06141410000123452");
+  shown();
+}
+
+// Filing makes the shipment number of the number the order is filed under, and tells once when
+// none can be made.
+struct SeedSiteFiling : SeedFiling {};
+
+TEST_F(SeedSiteFiling, FilingStoresTheShipmentNumberOrSaysWhyNot) {
+  const struct {
+    const char* prefix;
+    const char* stored;
+    texts told;
+  } cases[] = {
+      {"0614141", "06141410000070022", {}},
+      {"061414", "",
+       {"800 Shipment number not made: the setting SHIPMENT PREFIX is not seven digits"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    settings(join("SITE CODE = TOLVENMAR\nSHIPMENT PREFIX = ", c.prefix, "\n"));
+    start();
+    shown();
+    const std::string number = text(on);
+    type_order("C100", "L601", "4");
+    put_slot(wb(), bi, "STALE");
+    file();
+    wait_posted();
+    EXPECT_EQ(stored_text(number, seed_order::bi), c.stored);
+    texts told = shown();
+    std::erase_if(told, [](const std::string& m) { return !m.starts_with("800 Shipment"); });
+    EXPECT_EQ(told, c.told);
+    quit();
+    shown();
+  }
 }
 
 TEST_F(SeedSite, ThePalletTagButtonShowsTheNextTag) {

@@ -59,13 +59,15 @@ TEST_F(Documents, StoredNamesBecomePaths) {
 
 TEST_F(Documents, TheFoldersComeFromTheSettingsAndTheCompany) {
   write_whole_file(path_of("SETTINGS.TXT"),
-                   "PDF FOLDER = docs\nPDF VIEWER = recorder\nPICTURE FOLDER = /srv/pictures\n");
+                   "PDF FOLDER = docs\nPDF VIEWER = recorder\nPICTURE FOLDER = /srv/pictures\n"
+                   "PICTURE VIEWER = painter\n");
   read_document_folders("/co/farm");
   EXPECT_EQ(gbl().pdf_folder, "/co/farm/docs");
   EXPECT_EQ(gbl().picture_folder, "/srv/pictures");
   EXPECT_EQ(gbl().pdf_viewer, "recorder");
   EXPECT_EQ(gbl().data_root, "/co/farm/");
   EXPECT_EQ(gbl().data_folder, "");
+  EXPECT_EQ(picture_viewer(), "painter");
 }
 
 TEST_F(Documents, TheViewerGetsThePathAsItsOneArgument) {
