@@ -273,7 +273,7 @@ TEST_F(SeedSite, TheVoidStampByTheHostsVersion) {
   EXPECT_FALSE(has_flag(task, stamp_drawing));
   EXPECT_EQ(wb().void_stamped, 1);
   wb().void_stamped = 0;
-  gbl().host_version_minor = 0;  // 6.0: drawn in memory of its own
+  gbl().host_version_major = 5;  // 5.1: drawn in memory of its own
   set_flag(task, stamp_wanted);
   say_void();
   EXPECT_TRUE(has_flag(task, stamp_wanted));
