@@ -184,8 +184,6 @@ class seed_demo {
     }
   }
 
- private:
- public:
   // The shipping site's demo: L601's weeds, the tag text order 7000 names, and the closed order
   // 6990 of November 2025 that SB-2950 and L601 still name from its open days, to be purged.
   void site_sources() {
