@@ -355,6 +355,7 @@ bench-seed: configure
 	$(BIN)/seed_filing_bench
 	cmake --build --preset $(PRESET) --target seed_purge_bench
 	$(BIN)/seed_purge_bench
+	$(BIN)/seed_purge_bench --no-sync
 
 bench-processing: configure
 	cmake --build --preset $(PRESET) --target processing_bench

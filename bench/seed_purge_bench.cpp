@@ -1,6 +1,7 @@
 // The purge of closed seed orders: 10,000 orders of two items, half of them closed and dated
 // before the cut-off, each item naming its 5,000 orders; the purge takes every closed order out
-// of its item's and lot's lists and deletes it. Times itself; prints milliseconds.
+// of its item's and lot's lists and deletes it. Times itself; prints milliseconds. With
+// "--no-sync" the groups of writes are not synced to the disk, which shows what the syncs cost.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/field/field.h"
 #include "platform/string/text.h"
 #include "record/records.h"
+#include "record/store/bracket.h"
 #include "seed_orders/purge.h"
 #include "seed_orders/seed_order.h"
 
@@ -37,7 +39,9 @@ dma make_item(int db, int n) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool no_sync = argc > 1 && std::string(argv[1]) == "--no-sync";
+  if (no_sync) record::set_group_syncs(false);
   const std::string company = make_company();
   PWS& task = order_task(company);
   const int db = task.dataset;
@@ -74,8 +78,8 @@ int main() {
   const auto purging = clock_type::now();
   const int purged = purge_closed_orders(db, cut_off);
   const double purge_ms = milliseconds_since(purging);
-  std::fprintf(stderr, "purge, %d of %d orders closed: %.0f ms, %.2f ms an order\n", purged,
-               order_count, purge_ms, purge_ms / purged);
+  std::fprintf(stderr, "purge%s, %d of %d orders closed: %.0f ms, %.2f ms an order\n",
+               no_sync ? " without syncs" : "", purged, order_count, purge_ms, purge_ms / purged);
   error::take_transcript();
   quit();
   return 0;
