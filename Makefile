@@ -273,6 +273,36 @@ demo: configure
 	$(BIN)/dbtool show build/$(PRESET)/demo-billing/COMPANY.DB JOB J1001
 	$(BIN)/compare_builds build/$(PRESET)/builds > build/$(PRESET)/builds.txt; status=$$?; \
 	  sed -n '/^== the differences/,$$p' build/$(PRESET)/builds.txt; exit $$status
+	# The shipping site's seed orders: shipment number, pallet tag, weeds, the tag document in the
+	# viewer, and the purge of the closed order 6990.
+	rm -rf build/$(PRESET)/demo-seed-site
+	$(BIN)/mkcompany --demo --seed --site-sources build/$(PRESET)/demo-seed-site
+	sed -i 's/^SITE CODE = .*/SITE CODE = TOLVENMAR/' build/$(PRESET)/demo-seed-site/SETTINGS.TXT
+	mkdir -p build/$(PRESET)/demo-seed-site/docs
+	OMBRIX_PRINT_DIR=build/$(PRESET)/demo-seed-site/print $(BIN)/ombrix \
+	  --company build/$(PRESET)/demo-seed-site --print-test "Office, PDF" tools/demo/seed_tag.txt \
+	  > build/$(PRESET)/seed-tag.txt
+	cp "$$(sed -n 's/^job //p' build/$(PRESET)/seed-tag.txt)" \
+	  build/$(PRESET)/demo-seed-site/docs/TAG-L601.PDF
+	rm -f build/$(PRESET)/demo-seed-site/viewer.log
+	cd build/$(PRESET)/demo-seed-site && OMBRIX_SEED_EDITION=1 OMBRIX_USER=LARSEN \
+	  OMBRIX_PROGRAM_DIR=$(CURDIR)/tools/demo/programs $(CURDIR)/$(BIN)/ombrix \
+	  --company . --script $(CURDIR)/tools/demo/seed_site.script
+	cat build/$(PRESET)/demo-seed-site/viewer.log
+	grep -q 'docs/TAG-L601.PDF$$' build/$(PRESET)/demo-seed-site/viewer.log
+	pdftotext -layout "$$(cat build/$(PRESET)/demo-seed-site/viewer.log)" -
+	address="$$($(BIN)/dbtool show build/$(PRESET)/demo-seed-site/COMPANY.DB ZR 6990 \
+	  | sed -n 's/^ZR 6990 at //p')"; echo "6990 is at $$address"; test -n "$$address"; \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-seed-site/COMPANY.DB SEEDLOT L601 \
+	  | grep "= $$address$$"; \
+	  $(BIN)/ombrix --company build/$(PRESET)/demo-seed-site --purge 12/31/2025; \
+	  ! $(BIN)/dbtool show build/$(PRESET)/demo-seed-site/COMPANY.DB ZR 6990 && \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-seed-site/COMPANY.DB SEEDLOT L601 \
+	  | { ! grep "= $$address$$"; }
+	$(BIN)/dbtool show build/$(PRESET)/demo-seed-site/COMPANY.DB SEEDLOT L601
+	$(BIN)/dbtool verify build/$(PRESET)/demo-seed-site/COMPANY.DB
+	$(BIN)/ombrix --company build/$(PRESET)/demo-seed-site --purge 13/45/2025; \
+	  test $$? -eq 2
 
 # The tests make their companies and databases under the build's own tmp/, emptied before each
 # run and after a run that passed, so that nothing a killed station left fills the machine's /tmp.
@@ -323,6 +353,9 @@ bench-seed: configure
 	$(BIN)/seed_browse_bench
 	cmake --build --preset $(PRESET) --target seed_filing_bench
 	$(BIN)/seed_filing_bench
+	cmake --build --preset $(PRESET) --target seed_purge_bench
+	$(BIN)/seed_purge_bench
+	$(BIN)/seed_purge_bench --no-sync
 
 bench-processing: configure
 	cmake --build --preset $(PRESET) --target processing_bench

@@ -15,6 +15,7 @@
 #include "host/menu_run.h"
 #include "host/png_output.h"
 #include "host/printing.h"
+#include "host/purge_run.h"
 #include "host/pty_ports.h"
 #include "host/sample_card.h"
 #include "host/sample_screen.h"
@@ -59,6 +60,7 @@ constexpr char usage[] =
     "              [--timeout S] [--window|--headless]\n"
     "       ombrix [--company DIR] --printers\n"
     "       ombrix [--company DIR] --print-test SPEC FILE\n"
+    "       ombrix --company DIR --purge MM/DD/YYYY\n"
     "       ombrix --company DIR --statement FORM --lines [--level N] [--companies LIST]\n"
     "              [--progress]\n"
     "       ombrix --company DIR --statement FORM --grid [--from DATE] [--to DATE]\n"
@@ -81,6 +83,7 @@ constexpr char usage[] =
     "--png-dir    writes each screen's first full paint there as NAME.png\n"
     "--pty        the port NAME is a pseudo-terminal; what reaches it goes to FILE in hex\n"
     "--printers   lists this station's printers (with the company's profiles)\n"
+    "--purge      purges the closed documents dated on or before the day (each module's purge)\n"
     "--print-test prints a text file on the printer that SPEC names, \"DESCRIPTION, DEVICE\"\n"
     "--statement  runs the statement form FORM and lists the statement lines it makes (--lines):\n"
     "             --level N is the detail level, --companies LIST a company list, --progress\n"
@@ -317,7 +320,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   std::string_view company, screen, menu, script, timeout, sample, sample_path;
-  std::optional<std::string_view> call_entry, task_name;
+  std::optional<std::string_view> call_entry, task_name, purge_day;
   std::string_view print_spec, print_file;
   bool list_printers = false, windowed = false, headless = false;
   std::vector<std::unique_ptr<host::pty_port>> ptys;
@@ -382,6 +385,8 @@ int main(int argc, char** argv) {
       (option == "--from" ? statement_option().from : statement_option().to) = value;
     } else if (option == "--call") {
       call_entry = value;
+    } else if (option == "--purge") {
+      purge_day = value;
     } else if (option == "--task") {
       task_name = value;
     } else if (option == "--company") {
@@ -431,6 +436,14 @@ int main(int argc, char** argv) {
                                : "usage: ombrix --company DIR --task TEXT: the text is empty\n",
                stderr);
     return cannot_run;
+  }
+  if (purge_day) {
+    if (company.empty() || !screen.empty() || !menu.empty() || !script.empty() || call_entry ||
+        task_name || statement) {
+      std::fputs(usage, stderr);
+      return cannot_run;
+    }
+    return host::run_purge(company, *purge_day);
   }
   if (statement) {
     if (!screen.empty() || !menu.empty() || !script.empty() || call_entry || task_name ||

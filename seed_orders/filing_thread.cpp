@@ -23,6 +23,7 @@
 #include "screen/task/work_space.h"
 #include "seed_orders/filing.h"
 #include "seed_orders/handlers.h"
+#include "seed_orders/shipment.h"
 #include "seed_orders/seed_order.h"
 
 namespace seed_orders {
@@ -68,7 +69,6 @@ unique_buf image_of(buf_block* stored) {
 // Whether the pass may ask a question while it posts: then it posts before `done`, so that the
 // question concerns the order on the screen and not the clerk's next one.
 bool pass_may_ask(const work_block& block) {
-  constexpr auto pt = static_cast<slot>(slot_of_code("PT"));
   if (acctutil::site_is("TOLVENMAR") && !slot_text(block, pt).empty()) return true;
   const uint16_t cs_prompt = prompt_of(block, cs);
   if (!cs_prompt) return false;
@@ -175,9 +175,16 @@ bool number_and_write(pass_state& pass) {
     if (assigned == sales::number_result::reassigned) {
       put_slot(block, on, number);
       show_slot(task, block, on, redisplay_value);
-      if (acctutil::site_is("TOLVENMAR")) make_shipment_number(task);
       error::msg_show(filing_refusal_flags,
                       sales::reassigned_notice(typed, number).substr(0, notice_limit));
+    }
+  }
+  // The shipment number goes with the number the order is filed under.
+  if (acctutil::site_is("TOLVENMAR")) {
+    const std::string refused = make_shipment_number(task);
+    show_slot(task, block, bi, redisplay_value);
+    if (!refused.empty()) {
+      error::msg_show(shipment_refusal_flags, "Shipment number not made: " + refused);
     }
   }
   pass.number = slot_text(block, on);

@@ -1,5 +1,4 @@
-// The exports of the seed order module, by their function numbers. Handlers that are not there
-// yet are absent: their numbers stay theirs.
+// The exports of the seed order module, by their function numbers.
 //
 //   1 ini             2 next            3 previous        4 group           5 setkey
 //   6 clear           7 view            8 delet           9 quit           10 file
@@ -23,10 +22,16 @@
 #include "seed_orders/handlers.h"
 #include "seed_orders/line_handlers.h"
 #include "seed_orders/line_order.h"
+#include "seed_orders/purge.h"
 #include "seed_orders/seed_order.h"
+#include "seed_orders/shipment.h"
+#include "seed_orders/small_handlers.h"
 
 namespace seed_orders {
 namespace {
+
+// `SetQuote` answers 1, which no caller uses; the table's handlers answer nothing.
+void set_quote() { SetQuote(); }
 
 // The library's entry: it keeps nothing but the global block, which `gbl()` fetches once.
 struct module_entry {
@@ -58,13 +63,24 @@ const module_handler entries[] = {
     {22, "flag", flag},
     {23, "did_it_change", did_it_change},
     {24, "show_inv", show_inv},
+    {25, "FreightPaidBy", FreightPaidBy},
+    {26, "say_void", say_void},
     {27, "contract", contract},
     {28, "pls", pls},
+    {29, "GetPalletTagNumber", GetPalletTagNumber},
     {30, "CustContract", CustContract},
+    {31, "po", po},
+    {32, "SetQuote", set_quote},
+    {33, "CheckProhibited", CheckProhibited},
+    {34, "GetWeight", GetWeight},
     {35, "ResortVariety", ResortVariety},
+    {36, "EnterEndUser", EnterEndUser},
     {37, "NextPage", NextPage},
+    {38, "QuikAdd", QuikAdd},
     {39, "StoreCurrency", StoreCurrency},
+    {40, "PDF", PDF},
     {41, "SortLines", SortLines},
+    {42, "GlnPurgeZR", GlnPurgeZR},
 };
 
 std::mutex calls_lock;
@@ -86,7 +102,6 @@ void release_contract_order(int db, dma contract) {
   record_call("release_contract_order " + std::to_string(contract));
   glnscon::release_contract_order(db, contract);
 }
-void make_shipment_number(PWS&) { record_call("make_shipment_number"); }
 
 }  // namespace seed_orders
 

@@ -50,7 +50,9 @@ void price_line(int db, int totals_only);
 
 void file();
 void savefile();
-void make_shipment_number(PWS& task);
+// "BI" made from the order number at the site that ships by shipment numbers; emptied, and the
+// reason given back, when none can be made (seed_orders/shipment.h).
+std::string make_shipment_number(PWS& task);
 
 // The contract release of the edition's library; its call is recorded too.
 void release_contract_order(int db, dma contract);

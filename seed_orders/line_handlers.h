@@ -66,8 +66,12 @@ void class_checks(PWS& task, int db, buf_block* item, dma item_link, dma lot_lin
 // listed.
 bool location_allowed(const work_block& block, std::string_view location);
 
-// The prohibited-weeds check of a lot for a name; recorded, it reports nothing yet.
+// The prohibited-weeds check of a lot for a name: the weeds marked 'P' in the name's state (in
+// every state when the name has none or cannot be read) told whole (0x44) with the cursor held;
+// 1 when some were told, 0 for no lot, a lot that does not read or no such weed.
 int check_prohibited(dma lot, dma name);
+// The same as a handler, for the current line's lot and the ship-to, else the customer.
+void CheckProhibited();
 
 // The day number of the order date "OD"; 0 when it is no date.
 uint16_t order_day(const work_block& block);

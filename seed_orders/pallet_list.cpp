@@ -23,7 +23,6 @@
 namespace seed_orders {
 namespace {
 
-constexpr auto pt = static_cast<slot>(slot_of_code("PT"));
 constexpr size_t most_single_unit_chains = 4;
 constexpr int64_t one = 10'000;
 constexpr int64_t parcel_pounds = 350 * one;  // below it a parcel chain always ships by parcel

@@ -115,6 +115,12 @@ enum slot : uint16_t {
   ds = 41,
   ac = 42,
   pro = 92,
+  // The small handlers' prompts.
+  po_ref = 13,  // "PO"
+  bi = 37,
+  ft = 39,
+  pt = 43,
+  pdf = 105,
 };
 static_assert(prompt_codes[on] == "ON" && prompt_codes[od] == "OD" && prompt_codes[ag] == "AG");
 static_assert(prompt_codes[fl] == "FL" && prompt_codes[in] == "IN" && prompt_codes[lg] == "LG");
@@ -128,6 +134,8 @@ static_assert(prompt_codes[ge] == "GE" && prompt_codes[td] == "TD" && prompt_cod
 static_assert(prompt_codes[qu] == "QU" && prompt_codes[ct] == "CT" && prompt_codes[we] == "WE");
 static_assert(prompt_codes[rs] == "RS" && prompt_codes[lbn] == "LBN");
 static_assert(prompt_codes[ds] == "DS" && prompt_codes[ac] == "AC" && prompt_codes[pro] == "PRO");
+static_assert(prompt_codes[po_ref] == "PO" && prompt_codes[bi] == "BI");
+static_assert(prompt_codes[ft] == "FT" && prompt_codes[pt] == "PT" && prompt_codes[pdf] == "PDF");
 static_assert(prompt_codes[co] == "CO" && prompt_codes[zw] == "ZW" && prompt_codes[gt] == "GT");
 
 // Which prompt filing copies whole into which text field of the order, and loading back, in map

@@ -166,11 +166,6 @@ std::string price_from_pounds(const work_block& block, int db, int line, std::st
 
 }  // namespace
 
-int check_prohibited(dma lot, dma name) {
-  record_call("CheckProhibited " + std::to_string(lot) + " " + std::to_string(name));
-  return 0;
-}
-
 void quantity() {
   const auto [task, found] = context();
   if (!found) return;

@@ -1,8 +1,10 @@
 // The seed edition's order screen run by the host program from a key script, as `make demo` runs
 // it: a new order, the stored orders stepped and listed for LARSEN, the salesman rule for
 // ORTEGA, and an order's quantities, units, discounts and class checks typed and filed.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/acctutil/acctutil.h"
 #include "platform/string/text.h"
@@ -133,6 +135,64 @@ TEST_F(SeedRuns, LinesAreCopiedFromTheCustomersOpenDocumentsAndFiled) {
   EXPECT_THAT(filed.output, HasSubstr("text 9.2 = 450.8\n"));  // the PLS line in pounds
   EXPECT_THAT(source.output, HasSubstr("text 9.1 = 0\n"));
   EXPECT_THAT(source.output, HasSubstr("number 13.1 = " + address_of(filed.output) + "\n"));
+  EXPECT_EQ(run_program({"dbtool", "verify", database}).status, 0);
+}
+
+// The shipping site: the shipment number and the pallet tag of a new order, the weeds of L601, the
+// tag document opened in the viewer from order 7000, and the purge of the closed order 6990.
+TEST_F(SeedRuns, TheShippingSitesOrderDocumentsAndPurge) {
+  company = path_of("demo-seed-site");
+  ASSERT_EQ(run_program({"mkcompany", "--demo", "--seed", "--site-sources", company}).status, 0);
+  const std::string settings = join(company, "/SETTINGS.TXT");
+  write_whole_file(settings, text::text_replace(read_whole_file(settings), "SITE CODE = DEMO",
+                                                "SITE CODE = TOLVENMAR"));
+  std::filesystem::create_directories(company + "/docs");
+  write_whole_file(company + "/docs/TAG-L601.PDF", "%PDF-1.4\n");
+  const std::string log = path_of("viewer.log");
+  setenv("OMBRIX_VIEWER_LOG", log.c_str(), 1);
+  setenv("OMBRIX_PROGRAM_DIR", join(SOURCE_DIR, "/tools/demo/programs").c_str(), 1);
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  setenv("OMBRIX_SEED_EDITION", "1", 1);
+  const program_result result =
+      run_program({"ombrix", "--company", company, "--script",
+                   join(SOURCE_DIR, "/tools/demo/seed_site.script"), "--timeout", "20"});
+  unsetenv("OMBRIX_VIEWER_LOG");
+  unsetenv("OMBRIX_PROGRAM_DIR");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const std::string& line :
+       {"  9 ON 1 = 7002\n"s, "  31 BI 1 = 06141410000070022\n"s, "  35 PT 1 = 1\n"s,
+        "message 44 Lot contains the following weed(s), prohibited in...\\x0DField bindweed,MN"
+        "\\rQuackgrass,IA\n"s,
+        "  116 PDF 1 = TAG-L601\n"s}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  // The viewer was started once, with the document's path as its one argument.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(log) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(std::filesystem::exists(log));
+  EXPECT_THAT(read_whole_file(log), EndsWith("/docs/TAG-L601.PDF\n"));
+
+  const std::string database = join(company, "/COMPANY.DB");
+  const program_result closed = run_program({"dbtool", "show", database, "ZR", "6990"});
+  ASSERT_EQ(closed.status, 0) << closed.output;
+  const size_t at = closed.output.find(" at ");
+  const std::string address = closed.output.substr(at + 4, closed.output.find('\n') - at - 4);
+  EXPECT_THAT(run_program({"dbtool", "show", database, "SEEDLOT", "L601"}).output,
+              HasSubstr(" = " + address + "\n"));
+  // A cut-off that is no date is refused before anything is read.
+  const program_result refused = run_program({"ombrix", "--company", company, "--purge",
+                                              "13/45/2025"});
+  EXPECT_EQ(refused.status, 2);
+  const program_result purged = run_program({"ombrix", "--company", company, "--purge",
+                                             "12/31/2025"});
+  EXPECT_EQ(purged.status, 0) << purged.output;
+  EXPECT_THAT(purged.output, HasSubstr("{Purging sales order records...}\npurged 6990\n"));
+  EXPECT_EQ(text::text_replace(purged.output, "purged", "").size(), purged.output.size() - 6);
+  EXPECT_NE(run_program({"dbtool", "show", database, "ZR", "6990"}).status, 0);
+  EXPECT_THAT(run_program({"dbtool", "show", database, "SEEDLOT", "L601"}).output,
+              Not(HasSubstr(" = " + address + "\n")));
   EXPECT_EQ(run_program({"dbtool", "verify", database}).status, 0);
 }
 

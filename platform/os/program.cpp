@@ -56,7 +56,19 @@ std::vector<std::string> command_words(std::string_view line) {
 }
 
 bool start_program(std::string_view command_line, std::string& reason, bool wait) {
-  const std::vector<std::string> words = command_words(command_line);
+  return start_program(command_words(command_line), reason, wait);
+}
+
+bool program_is_missing(const std::vector<std::string>& words) {
+  const char* const directory = std::getenv(program_directory_setting);
+  if (words.empty() || words.front().empty()) return true;
+  if (!is_plain_name(words.front()) || !directory || *directory == '\0') return true;
+  struct stat file {};
+  return ::stat((std::string(directory) + "/" + words.front()).c_str(), &file) != 0 &&
+         errno == ENOENT;
+}
+
+bool start_program(const std::vector<std::string>& words, std::string& reason, bool wait) {
   const char* const directory = std::getenv(program_directory_setting);
   if (words.empty()) {
     reason = "no program is named";

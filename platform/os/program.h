@@ -20,5 +20,11 @@ OMBRIX_EXPORT std::vector<std::string> command_words(std::string_view line);
 // in the directory, not a file, not executable, or the system's refusal.
 OMBRIX_EXPORT bool start_program(std::string_view command_line, std::string& reason,
                                  bool wait = false);
+// The same with the argument vector given word by word: the first names the program, each other
+// word reaches it as one argument exactly as it is (blanks, quotes and ';' included).
+OMBRIX_EXPORT bool start_program(const std::vector<std::string>& words, std::string& reason,
+                                 bool wait = false);
+// Why a start failed: the program directory holds no program of that name (or none is named).
+OMBRIX_EXPORT bool program_is_missing(const std::vector<std::string>& words);
 
 }  // namespace os

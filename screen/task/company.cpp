@@ -6,6 +6,7 @@
 
 #include "common/gbl.h"
 #include "platform/acctutil/acctutil.h"
+#include "platform/basecore/documents.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/messages.h"
 #include "platform/os/directory.h"
@@ -64,6 +65,9 @@ bool open_company(const fs::path& directory) {
   }
   read_option_words();
   read_station_text();
+  std::error_code unknown;
+  const fs::path whole = fs::absolute(directory, unknown).lexically_normal();
+  basecore::read_document_folders(unknown ? directory.string() : whole.string());
   start_colours();
   open_wallpapers();
   return true;

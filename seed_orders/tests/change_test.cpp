@@ -3,6 +3,7 @@
 #include "platform/_glnget/glnget.h"
 #include "record/locks.h"
 #include "sales/money.h"
+#include "seed_orders/shipment.h"
 #include "seed_orders/tests/seed_fixture.h"
 #include "tests/support/processes.h"
 
@@ -160,10 +161,12 @@ TEST_F(SeedChange, TheVoidLetterIsForVoidedOrdersOnlyAndQuotationsShowTheirExpir
 TEST_F(SeedChange, TheLabelTakesTheTypedTextButNotAtTolvenmar) {
   for (const bool tolvenmar : {false, true}) {
     SCOPED_TRACE(tolvenmar);
-    settings(tolvenmar ? "SITE CODE = TOLVENMAR\n" : "");
+    settings(tolvenmar ? "SITE CODE = TOLVENMAR\nSHIPMENT PREFIX = 0614141\n"
+                       : "SHIPMENT PREFIX = 0614141\n");
     start();
     // A new order there gets its shipment number.
-    EXPECT_EQ(std::ranges::count(take_recorded_calls(), "make_shipment_number"), tolvenmar ? 2 : 0);
+    ASSERT_FALSE(text(on).empty());
+    EXPECT_EQ(text(bi), tolvenmar ? shipment_number("0614141", text(on)).number : "");
     put_slot(wb(), la, "");
     std::snprintf(task.input_text, sizeof task.input_text, "CERTIFIED BLUE TAG");
     label();

@@ -27,7 +27,7 @@ using filing = timed_filing;
 
 struct SeedStations : SeedFiling {
   void SetUp() override {
-    settings("SITE CODE = TOLVENMAR\n");
+    settings("SITE CODE = TOLVENMAR\nSHIPMENT PREFIX = 0614141\n");
     change(item("SB-2950"),
            [](buf_block* r) { field::fld_put(r, seed_item::pallet_units, 1, "18"); });
   }

@@ -88,6 +88,7 @@ struct SeedPalletFiling : SeedFiling {
   void SetUp() override {
     settings(
         "SITE CODE = TOLVENMAR\n"
+        "SHIPMENT PREFIX = 0614141\n"
         "PALLET SINGLE UNIT CHAINS = Corner Seed; Prairie Depot\n"
         "PALLET PARCEL CHAIN = Parcel Farms\n"
         "PALLET DOUBLE MIX CHAIN = Twin Farms\n");

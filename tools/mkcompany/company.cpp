@@ -157,6 +157,7 @@ void make_company(const company_options& options) {
       if (options.seed) fill_seed_demo(db);
       if (options.seed) fill_seed_quantities_demo(db);
       if (options.seed && options.copy_sources) fill_seed_copy_sources(db);
+      if (options.seed && options.site_sources) fill_seed_site_sources(db);
       write_forms(db, read_forms({}));
       write_demo_company_list(db);
       write_demo_screens(db);

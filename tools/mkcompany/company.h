@@ -32,6 +32,7 @@ struct company_options {
   bool seed = false;  // the seed edition: its library, its order screen and, with `demo`, its data
   // With `seed` and `demo`: the documents and sales contracts that a new order copies lines from.
   bool copy_sources = false;
+  bool site_sources = false;  // the shipping site's demo (--site-sources)
   bool standard_invoicing = false;  // the invoice screens of the standard build of invoicing
 };
 

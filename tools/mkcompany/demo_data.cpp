@@ -1598,7 +1598,12 @@ std::string seed_settings(std::string text) {
               "NONSEEDTAXRATE = 5\n"
               "# Unit digit 3 of an order line is a 50 lb bag; prices are typed per unit.\n"
               "UOM3 = 50 LB BAG\n"
-              "UPRICE_IS_PER_LB = N\n");
+              "UPRICE_IS_PER_LB = N\n"
+              "# Shipment numbers begin with the company prefix; attached PDF documents lie in\n"
+              "# docs/ and open in the viewer showdoc.\n"
+              "SHIPMENT PREFIX = 0614141\n"
+              "PDF FOLDER = docs\n"
+              "PDF VIEWER = showdoc\n");
   return text;
 }
 

@@ -19,6 +19,9 @@ int usage() {
       "       mkcompany --demo --seed --copy-sources DIR   the same, with the contract order,\n"
       "                                           booking, quotations and sales contracts\n"
       "                                           that a new order copies lines from\n"
+      "       mkcompany --demo --seed --site-sources DIR   the same, with the shipping site's\n"
+      "                                           weeds of L601, its tag document and the\n"
+      "                                           closed order 6990 to purge\n"
       "       mkcompany [--demo] --invoicing standard DIR   the same, with the invoice screens\n"
       "                                           of the standard build of invoicing\n"
       "       mkcompany --screens DIR [SCREENS]   write the built-in screens, or the .screen "
@@ -94,6 +97,8 @@ int main(int argc, char** argv) {
       options.seed = true;
     } else if (argument == "--copy-sources") {
       options.copy_sources = true;
+    } else if (argument == "--site-sources") {
+      options.site_sources = true;
     } else if (argument == "--invoicing" && i + 1 < argc &&
                std::string_view(argv[i + 1]) == "standard") {
       options.standard_invoicing = true;

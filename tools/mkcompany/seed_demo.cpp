@@ -184,7 +184,57 @@ class seed_demo {
     }
   }
 
+  // The shipping site's demo: L601's weeds, the tag text order 7000 names, and the closed order
+  // 6990 of November 2025 that SB-2950 and L601 still name from its open days, to be purged.
+  void site_sources() {
+    const dma l601 = find_lot("L601");
+    const dma soy = find(db_, file_kind::inventory, soybean);
+    record_editor::change(db_, l601)
+        .text(seed_lot::weed_name, "Field bindweed", 1)
+        .text(seed_lot::weed_state, "MN", 1)
+        .text(seed_lot::weed_mark, "P", 1)
+        .text(seed_lot::weed_name, "Quackgrass", 2)
+        .text(seed_lot::weed_state, "IA", 2)
+        .text(seed_lot::weed_mark, "P", 2)
+        .text(seed_lot::weed_name, "Wild oats", 3)
+        .text(seed_lot::weed_state, "IA", 3)
+        .text(seed_lot::weed_mark, "", 3)
+        .write();
+    record_editor::change(db_, find_order("7000")).text(so::pdf, "TAG-L601", 1).write();
+
+    const dma smith = find(db_, file_kind::name, "C200");
+    const dma ortega = find(db_, file_kind::name, "E200");
+    const dma receivable = find(db_, file_kind::ledger, "1200");
+    const dma sales = find(db_, file_kind::ledger, "4010");
+    record_editor closed = order("6990", text::text_to_date("11/30/2025"), smith, ortega,
+                                 receivable);
+    line(closed, 1, soy, l601, "12", "420000", "270000", "U", "SOYBEAN PRAIRIE 2950", sales)
+        .text(so::status, std::string(1, so::letter::closed));
+    const dma order_6990 = closed.write();
+    append_link(soy, seed_item::order_links, order_6990);
+    append_link(l601, seed_lot::order_links, order_6990);
+  }
+
  private:
+  dma find_order(std::string_view number) const {
+    const unique_buf index(indexes::index_open(db_, record::dadfil(db_, so::file_name),
+                                               so::number_index));
+    require(index != nullptr);
+    index_key key{};
+    std::memcpy(key.data(), number.data(), std::min(number.size(), key.size()));
+    const dma found = record::ixexac(db_, index.get(), key);
+    require(found != 0);
+    return found;
+  }
+
+  // The link after the record's last one in the field.
+  void append_link(dma address, int list, dma link) {
+    const unique_buf record(record::rcred(db_, address));
+    require(record != nullptr);
+    const int count = field::fld_count_num(record.get(), list);
+    record_editor::change(db_, address).link(list, link, count + 1).write();
+  }
+
   dma find_lot(std::string_view number) const {
     const int file = record::dadfil(db_, seed_lot::file_name);
     const unique_buf index(indexes::index_open(db_, file, seed_lot::number_index));
@@ -258,5 +308,7 @@ class seed_demo {
 void fill_seed_demo(int db) { seed_demo(db).fill(); }
 
 void fill_seed_copy_sources(int db) { seed_demo(db).copy_sources(); }
+
+void fill_seed_site_sources(int db) { seed_demo(db).site_sources(); }
 
 }  // namespace mkcompany
