@@ -33,6 +33,7 @@
 #include "record/records.h"
 #include "sales/document_number.h"
 #include "sales/file_key.h"
+#include "sales/filing_group.h"
 #include "sales/hand_back.h"
 #include "sales/link_list.h"
 #include "sales/record_image.h"
@@ -150,68 +151,16 @@ void convert_prices(const work_block& block, int lines, bool to_record) {
   }
 }
 
-// What the screen, the work block and the task held before the group began.
-struct filing_snapshot {
-  work_block block;
-  unique_buf screen;
-  char handover_text[sizeof PWS::handover_text];
-  char handover_text2[sizeof PWS::handover_text2];
-  int16_t handover_flag;
-  uint16_t cur_prompt, cur_line;
-};
-
-struct filing_group {
-  PWS& task;
-  work_block& block;
-  filing_snapshot kept;
-  unique_buf stored_image;  // the changed order as it was stored
-
-  filing_group(PWS& t, work_block& b, const std::string& saved_mode) : task(t), block(b) {
-    std::memcpy(&kept.block, &block, sizeof block);
-    kept.screen.reset(record::rctmp());
-    if (kept.screen) {
-      record::rccpy(field::screen_data, kept.screen.get());
-      if (has_prompt(block, mode_label)) {
-        field::fld_put(kept.screen.get(), prompt_of(block, mode_label), 1, saved_mode);
-      }
-    }
-    std::memcpy(kept.handover_text, task.handover_text, sizeof kept.handover_text);
-    std::memcpy(kept.handover_text2, task.handover_text2, sizeof kept.handover_text2);
-    kept.handover_flag = task.handover_flag;
-    kept.cur_prompt = task.cur_prompt;
-    kept.cur_line = task.cur_line;
-  }
-
-  // Gives the group up: every record, the screen and the work block as they were. The clerk is
-  // told why, or, for a used number that has no digits to raise, sent back to the number.
-  bool fail(std::string_view reason) { return give_up(), told(reason); }
+// The group of writes of one filing; a used number that has no digits to raise sends the clerk
+// back to the number.
+struct filing_group : sales::filing_group<work_block> {
+  filing_group(PWS& t, work_block& b, const std::string& saved_mode)
+      : sales::filing_group<work_block>(
+            t, b, not_filed, has_prompt(b, mode_label) ? prompt_of(b, mode_label) : 0,
+            saved_mode) {}
   bool number_error() {
     give_up();
     refuse(task, block, zr, "Order number error");
-    return false;
-  }
-
-  void give_up() {
-    record::abort_delayed_write();
-    record::end_delayed_write();
-    sales::document_state& now = block.document;
-    buf_block* const kept_record = kept.block.document.loaded_record;
-    if (stored_image && kept_record) record::rccpy(stored_image.get(), kept_record);
-    if (now.loaded_record && now.loaded_record != kept_record) {
-      basecore::buf_free(now.loaded_record);
-    }
-    std::memcpy(&block, &kept.block, sizeof block);
-    if (kept.screen) record::rccpy(kept.screen.get(), field::screen_data);
-    std::memcpy(task.handover_text, kept.handover_text, sizeof kept.handover_text);
-    std::memcpy(task.handover_text2, kept.handover_text2, sizeof kept.handover_text2);
-    task.handover_flag = kept.handover_flag;
-    task.cur_prompt = kept.cur_prompt;
-    task.cur_line = kept.cur_line;
-    screen::redisplay();
-  }
-
-  bool told(std::string_view reason) {
-    error::msg_show(msg_flags::refusal, text::join(not_filed, reason, nothing_changed));
     return false;
   }
 };
