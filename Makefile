@@ -370,8 +370,9 @@ bench-order-lines: configure
 	$(BIN)/quote_lines_bench
 
 bench-order-filing: configure
-	cmake --build --preset $(PRESET) --target order_filing_bench
+	cmake --build --preset $(PRESET) --target order_filing_bench quote_filing_bench
 	$(BIN)/order_filing_bench
+	$(BIN)/quote_filing_bench
 
 .PHONY: bench-timetickets
 bench-timetickets: configure
