@@ -35,6 +35,7 @@
 #include "sales/file_key.h"
 #include "sales/filing_group.h"
 #include "sales/hand_back.h"
+#include "sales/order_accounts.h"
 #include "sales/link_list.h"
 #include "sales/record_image.h"
 #include "screen/paint/display.h"
@@ -55,8 +56,6 @@ constexpr int first_page = 1;
 constexpr task_flag order_written{&PWS::flag_word_0, 0x100000};
 constexpr task_flag filing_ended{&PWS::flag_word_5, 0x2000};
 constexpr int log_refiled = 1, log_deleted = 2;
-constexpr size_t line_account_levels = 4;  // AC+1 to AC+4
-constexpr size_t receivable_levels = 4;    // TA+1 to TA+4
 
 static_assert(std::is_trivially_copyable_v<work_block>);
 
@@ -400,29 +399,10 @@ bool post_order(PWS& task, int db) {
         if (!edit_listing(db, aux, auxes, so::aux_order_links, address, true)) return false;
       }
     }
-    if (const int64_t account = slot_link(block, ac, n)) {
-      field::fld_put_num(order, so::line_accounts, 2 * n - 1, account);
-      if (const int64_t level1 = slot_link(block, ac, n, 1)) {
-        field::fld_put_num(order, so::line_accounts, 2 * n, level1);
-        for (size_t level = 2; level <= line_account_levels; ++level) {
-          const int64_t value = slot_link(block, ac, n, static_cast<int>(level));
-          if (!value) break;
-          field::fld_put_num(order, so::first_line_level + static_cast<int>(level) - 2, n, value);
-        }
-      }
-    }
-    if (const int64_t job = slot_link(block, ac, n, 5)) field::fld_put_num(order, so::line_job, n, job);
+    sales::store_line_account(order, n, has_prompt(block, ac) ? prompt_of(block, ac) : 0);
   }
 
-  if (const int64_t receivable = slot_link(block, ta)) {
-    field::fld_put_num(order, so::account, 1, receivable);
-    for (size_t level = 1; level <= receivable_levels; ++level) {
-      const int64_t value = slot_link(block, ta, 1, static_cast<int>(level));
-      if (!value) break;
-      field::fld_put_num(order, so::account, 1 + static_cast<int>(level), value);
-    }
-  }
-  if (const int64_t job = slot_link(block, ta, 1, 5)) field::fld_put_num(order, so::account, 6, job);
+  sales::store_receivable(order, has_prompt(block, ta) ? prompt_of(block, ta) : 0);
 
   if (const int64_t quote = slot_link(block, qt)) {
     field::fld_put_num(order, so::related_links, 1, quote);

@@ -33,6 +33,7 @@
 #include "sales/file_key.h"
 #include "sales/filing_group.h"
 #include "sales/hand_back.h"
+#include "sales/order_accounts.h"
 #include "sales/record_image.h"
 #include "screen/prompt/page_switch.h"
 #include "screen/prompt/prompt_api.h"
@@ -47,8 +48,6 @@ constexpr uint32_t ask_before_refiling = 0x800;  // of `option_bits`
 constexpr uint32_t show_label = 0x2000;
 constexpr task_flag quote_written{&PWS::flag_word_0, 0x100000};
 constexpr int log_refiled = 1, log_deleted = 2;
-constexpr size_t line_account_levels = 4;  // AC+1 to AC+4
-constexpr size_t receivable_levels = 4;    // TA+1 to TA+4
 constexpr char quote_marker_value = 1;     // the first byte of a quote's key in the quote index
 constexpr char counter_file[] = "quote", counter_code[] = "qn";
 constexpr size_t status_key_bytes = so::number_key_length - so::number_key_text;
@@ -378,29 +377,9 @@ bool write_quote_lines(PWS& task, int db) {
   const int lines = screen_lines(block);
   for (int n = 1; n <= lines; ++n) {
     field::fld_put_num(quote, so::item_links, n, slot_link(block, in, n));
-    if (const int64_t account = slot_link(block, ac, n)) {
-      field::fld_put_num(quote, so::line_accounts, 2 * n - 1, account);
-      if (const int64_t level1 = slot_link(block, ac, n, 1)) {
-        field::fld_put_num(quote, so::line_accounts, 2 * n, level1);
-        for (size_t level = 2; level <= line_account_levels; ++level) {
-          const int64_t value = slot_link(block, ac, n, static_cast<int>(level));
-          if (!value) break;
-          field::fld_put_num(quote, so::first_line_level + static_cast<int>(level) - 2, n, value);
-        }
-      }
-    }
-    if (const int64_t job = slot_link(block, ac, n, 5)) field::fld_put_num(quote, so::line_job, n, job);
+    sales::store_line_account(quote, n, has_prompt(block, ac) ? prompt_of(block, ac) : 0);
   }
-
-  if (const int64_t receivable = slot_link(block, ta)) {
-    field::fld_put_num(quote, so::account, 1, receivable);
-    for (size_t level = 1; level <= receivable_levels; ++level) {
-      const int64_t value = slot_link(block, ta, 1, static_cast<int>(level));
-      if (!value) break;
-      field::fld_put_num(quote, so::account, 1 + static_cast<int>(level), value);
-    }
-  }
-  if (const int64_t job = slot_link(block, ta, 1, 5)) field::fld_put_num(quote, so::account, 6, job);
+  sales::store_receivable(quote, has_prompt(block, ta) ? prompt_of(block, ta) : 0);
   return true;
 }
 

@@ -25,6 +25,7 @@
 #include "sales/customer_header.h"
 #include "sales/document_browse.h"
 #include "sales/money.h"
+#include "sales/key_text.h"
 
 namespace quotes {
 namespace {
@@ -39,7 +40,6 @@ constexpr uint32_t name_key = 0x2000000, status_key = 0x4000000, item_key_word =
 constexpr uint32_t column_key_kinds[] = {0x100000, 0x200000, 0x400000, 0x800000, 0x1000000};
 constexpr uint16_t record_value_kind = 8;
 constexpr size_t key_limit = 100, link_key_limit = 39, row_name_limit = 30;
-constexpr uint8_t unset_key = 0xFF;
 constexpr uint32_t show_label = 0x2000;
 constexpr uint32_t abandon_question_flags = 0x100400;
 constexpr int quantity_places = 4, price_places = 4;
@@ -340,17 +340,7 @@ void setkey() {
   document.search_key.fill(0);
 
   const uint16_t prompt = task->cur_prompt;
-  std::string key = field::fld_text(document.temp_record, search::temp_key_field, prompt);
-  if (key.empty()) {
-    const std::string typed = field::fld_text(0, prompt, task->cur_line);
-    if (!typed.empty() && static_cast<uint8_t>(typed[0]) != unset_key) {
-      key = text::text_upper(typed);
-    } else {
-      search::key_search(search, 1, prompt, module_code);
-      key = field::fld_text(document.temp_record, search::temp_key_field, prompt);
-    }
-  }
-  key = key.substr(0, key_limit);
+  const std::string key = sales::key_text_of(*task, document, prompt, module_code, key_limit);
 
   const prompt_item* const item = task->prompt_items[prompt];
   uint32_t options = item ? static_cast<uint32_t>(item->attribute_word & key_option_mask) : 0;
