@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "common/gbl.h"
+#include "common/sales_order_record.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/string/compare.h"
@@ -24,6 +25,8 @@ using namespace quotes;
 constexpr int quotes_each = 200;
 // A station's task: "COMPANY BARRIER COUNT".
 constexpr char station_variable[] = "OMBRIX_QUOTE_STATION";
+// The holding station's company.
+constexpr char holder_variable[] = "OMBRIX_QUOTE_HOLDER";
 
 using filing = timed_filing;
 
@@ -104,6 +107,61 @@ TEST_F(QuoteStations, TwoStations) {
   std::string after = highest;
   ASSERT_TRUE(acctutil::next_number(after));
   EXPECT_EQ(counter(), after);
+  EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
+}
+
+// The other station of the test below: changes Q2002's OB, which takes the quote's lock in
+// change mode, says "HELD", and files its change once it reads a line.
+TEST_F(QuoteStations, HoldingStation) {
+  const char* const given = std::getenv(holder_variable);
+  if (!given) GTEST_SKIP() << "a station of AQuoteAnotherStationHoldsStaysAsStored";
+  ASSERT_TRUE(screen::open_company(given));
+  db = dbselect::current_database();
+  task.dataset = static_cast<uint16_t>(db);
+  start();
+  show_quote("Q2002");
+  change_at(ob, "Held by B");
+  ASSERT_EQ(wb().document.change_mode, 1) << testing::PrintToString(shown());
+  std::printf("HELD\n");
+  std::fflush(stdout);
+  char line[16];
+  (void)std::fgets(line, sizeof line, stdin);
+  quotes::file();
+  std::printf("FILED %s\n", task.handover_text);
+  std::fflush(stdout);
+  shown();
+}
+
+// While another station holds Q2002 in change mode, this one changes it: it is told who holds
+// the quote, the screen shows the quote as stored, and its filing writes nothing. The holder's
+// refile then stands.
+TEST_F(QuoteStations, AQuoteAnotherStationHoldsStaysAsStored) {
+  if (std::getenv(holder_variable)) GTEST_SKIP();
+  start();
+  const dma stored = quote_at("Q2002");
+  ASSERT_NE(stored, 0);
+  setenv(holder_variable, company.c_str(), 1);
+  child_process holder({"quotes_tests", "--gtest_filter=QuoteStations.HoldingStation"});
+  unsetenv(holder_variable);
+  for (std::string line = holder.receive(); line != "HELD\n" && line != "HELD";
+       line = holder.receive()) {
+    ASSERT_FALSE(line.empty()) << "the holding station ended";
+  }
+  const std::string before = record_bytes(stored);
+  show_quote("Q2002");
+  change_at(ob, "Typed by A");
+  EXPECT_THAT(shown(), Contains(EndsWith(" has this record locked. Try editing later.")));
+  EXPECT_EQ(wb().document.change_mode, 0);
+  EXPECT_EQ(text(ob), "");  // the screen as stored
+  EXPECT_EQ(text(mode_label), "Select:");
+  quotes::file();
+  shown();
+  EXPECT_EQ(record_bytes(stored), before) << "nothing was written";
+  holder.send("go");
+  std::string output;
+  EXPECT_EQ(holder.finish(&output), 0) << output;
+  EXPECT_THAT(output, HasSubstr("FILED Q2002\n"));
+  EXPECT_EQ(stored_text(stored, sales_order::ordered_by), "Held by B");
   EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
 }
 
