@@ -456,7 +456,9 @@ void delet() {
   }
   const uint16_t kept_change = document.change_mode;
   if (!document.change_mode) did_it_change();
-  if (!document.loaded_record) return;
+  // Deleted only under its lock: an order another station holds, or that this user may not
+  // change, stays as it is.
+  if (!document.loaded_record || !document.change_mode) return;
   if (acctutil::ask_delete_quit('Q') != 'D' || !may_remove) {
     document.change_mode = kept_change;
     if (!kept_change) put_slot(block, mode_label, "Select:");

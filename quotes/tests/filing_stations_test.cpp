@@ -157,6 +157,12 @@ TEST_F(QuoteStations, AQuoteAnotherStationHoldsStaysAsStored) {
   quotes::file();
   shown();
   EXPECT_EQ(record_bytes(stored), before) << "nothing was written";
+  // Nor may it be deleted while the other station holds it: no question is asked.
+  show_quote("Q2002");
+  task.last_key = 'x';
+  quotes::delet();
+  EXPECT_THAT(shown(), Not(Contains(HasSubstr("Delete or Quit"))));
+  EXPECT_EQ(quote_at("Q2002"), stored);
   holder.send("go");
   std::string output;
   EXPECT_EQ(holder.finish(&output), 0) << output;
