@@ -280,10 +280,10 @@ demo: configure
 	  > build/$(PRESET)/demo-quote.txt; status=$$?; cat build/$(PRESET)/demo-quote.txt; exit $$status
 	quote="$$(sed -n '/^start ZR/,$$d; /^end QUOTE/,$$s/^  8 QN 1 = //p' build/$(PRESET)/demo-quote.txt)"; \
 	  order="$$(sed -n '/^end IAT155/,/^end ZR/s/^  2 NO 1 = //p' build/$(PRESET)/demo-quote.txt)"; \
-	  echo "quote filed Q2003, next proposed $$quote; order filed $$order"; \
-	  test "$$quote" = Q2004 && test -n "$$order" \
+	  echo "quote filed Q2005, next proposed $$quote; order filed $$order"; \
+	  test "$$quote" = Q2006 && test -n "$$order" \
 	  && tail -60 build/$(PRESET)/demo-quote.txt | grep "^  9 ZR 1 = ZR:$$order$$" \
-	  && $(BIN)/dbtool show build/$(PRESET)/demo-quote/COMPANY.DB ZR Q2003 \
+	  && $(BIN)/dbtool show build/$(PRESET)/demo-quote/COMPANY.DB ZR Q2005 \
 	    | tee build/$(PRESET)/demo-quote-q.txt | grep -E '^(ZR|text (1|2|14)\.|header -14|number 11\.)' \
 	  && grep -q '^header -14 = 34 (16 bits)' build/$(PRESET)/demo-quote-q.txt \
 	  && test "$$(sed -n 's/^text 2\.\([0-9]*\) = /\1 /p' build/$(PRESET)/demo-quote-q.txt)" \

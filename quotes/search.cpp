@@ -322,6 +322,12 @@ void browse_quotes(PWS& task, int db, char direction) {
     document.loaded_address = result.address;
     load_quote(task, db);
     task.cur_line = 1;
+    // A quote picked from the list is where the browse goes on from.
+    if (result.outcome == sales::browse_outcome::chosen && document.loaded_record) {
+      const std::optional<std::vector<index_key>> keys =
+          record::keys_of(document.loaded_record, index.get());
+      if (keys && !keys->empty()) document.search_key = keys->front();
+    }
     return;
   }
   if (result.outcome == sales::browse_outcome::none_chosen) {

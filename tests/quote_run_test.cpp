@@ -57,7 +57,7 @@ TEST_F(QuoteRuns, TheLinesOfAQuoteWithTheirCostsMarginsAndTotals) {
   ASSERT_EQ(result.status, 0) << result.output;
   const std::string& out = result.output;
   EXPECT_THAT(out, HasSubstr("run: 1 screens, 0 workers, 0 failures\n"));
-  EXPECT_THAT(values_of(out, "QN"), ElementsAre("1 = Q2003"));
+  EXPECT_THAT(values_of(out, "QN"), ElementsAre("1 = Q2005"));
   EXPECT_THAT(values_of(out, "DT"), ElementsAre("1 = 03/15/2026"));
   EXPECT_THAT(values_of(out, "EX"), ElementsAre("1 = 04142026"));
   EXPECT_THAT(values_of(out, "IN"), ElementsAre("1 = SOY-220", "2 = HERB-25", "3 = SPRAY-KIT",
@@ -139,11 +139,11 @@ TEST_F(QuoteRuns, TheMainMenuStartsTheQuoteScreen) {
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_THAT(result.output, HasSubstr("start QUOTE"));
   EXPECT_THAT(result.output, HasSubstr("end QUOTE"));
-  EXPECT_THAT(result.output, HasSubstr("8 QN 1 = Q2003"));
+  EXPECT_THAT(result.output, HasSubstr("8 QN 1 = Q2005"));
 }
 
 // The road of make demo's quote_to_invoice.script through the main menu: the quote filed as
-// Q2003 (the next proposed Q2004), the order SO1011 made from it closing it and listed in it, the
+// Q2005 (the next proposed Q2006), the order SO1011 made from it closing it and listed in it, the
 // order invoiced, and the quote loaded again showing "ZR:SO1011".
 TEST_F(QuoteRuns, AQuoteBecomesAnOrderAndAnInvoice) {
   setenv("OMBRIX_USER", "LARSEN", 1);
@@ -155,10 +155,10 @@ TEST_F(QuoteRuns, AQuoteBecomesAnOrderAndAnInvoice) {
   ASSERT_EQ(result.status, 0) << result.output;
   const std::string& out = result.output;
   EXPECT_THAT(out, HasSubstr("run: 6 screens, 2 workers, 0 failures\n"));
-  EXPECT_THAT(out, HasSubstr("  3: Q2003 | "));  // offered to the order
-  EXPECT_THAT(values_of(out, "QN"), ElementsAre("1 = Q2004", "1 = Q2003"));
+  EXPECT_THAT(out, HasSubstr("  4: Q2005 | "));  // offered to the order
+  EXPECT_THAT(values_of(out, "QN"), ElementsAre("1 = Q2006", "1 = Q2005"));
   EXPECT_THAT(values_of(out, "ZR"), Contains("1 = ZR:SO1011"));
-  const std::string quote = show("ZR", "Q2003");
+  const std::string quote = show("ZR", "Q2005");
   EXPECT_THAT(quote, HasSubstr("\nheader -14 = 34 (16 bits)"));  // a quote, closed
   EXPECT_THAT(quote, HasSubstr("\ntext 14.1 = 120\ntext 14.2 = 1\n"));
   const std::string order = show("ZR", "SO1011");

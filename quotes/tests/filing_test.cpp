@@ -57,11 +57,11 @@ struct QuoteFiling : quote_test {
 };
 
 TEST_F(QuoteFiling, ANewQuoteIsStoredWithItsLinksDatesAndStatus) {
-  ASSERT_EQ(text(qn), "Q2003");
+  ASSERT_EQ(text(qn), "Q2005");
   put_slot(wb(), ex, "04/30/2026");
   quotes::file();
   EXPECT_THAT(messages(), IsEmpty());
-  const dma filed = quote_at("Q2003");
+  const dma filed = quote_at("Q2005");
   ASSERT_NE(filed, 0);
   EXPECT_EQ(status_of(filed), so::status_bit::quote);
   EXPECT_EQ(stored_num(filed, so::quote_marker, so::marker_width), 1);
@@ -75,12 +75,12 @@ TEST_F(QuoteFiling, ANewQuoteIsStoredWithItsLinksDatesAndStatus) {
   EXPECT_EQ(stored_num(filed, so::cd_date, so::header_width), text::text_to_date("04/30/2026"));
   EXPECT_EQ(stored_num(filed, so::last_invoiced, so::header_width),
             text::text_to_date("03/15/2026"));
-  EXPECT_EQ(counter(), "Q2004");
-  EXPECT_EQ(std::string(task.handover_text), "Q2003");
+  EXPECT_EQ(counter(), "Q2006");
+  EXPECT_EQ(std::string(task.handover_text), "Q2005");
   EXPECT_EQ(task.handover_flag, 1);
   // A new quote on the screen, the cursor on the customer.
   EXPECT_EQ(wb().document.loaded_address, 0);
-  EXPECT_EQ(text(qn), "Q2004");
+  EXPECT_EQ(text(qn), "Q2006");
   EXPECT_EQ(text(qo), "");
   EXPECT_EQ(text(mode_label), "Add:");
   EXPECT_EQ(task.cur_prompt, prompt(nm));
@@ -96,7 +96,7 @@ TEST_F(QuoteFiling, NumberFieldOneIsWrittenForAProspectQuote) {
   wb().name_error = 1;  // no customer: the prospect's lines stand for one
   quotes::file();
   EXPECT_THAT(messages(), IsEmpty());
-  const dma filed = quote_at("Q2003");
+  const dma filed = quote_at("Q2005");
   ASSERT_NE(filed, 0);
   EXPECT_EQ(stored_text(filed, so::name_text, 2), "Route 9");
   const unique_buf record(record::rcred(db, filed));
@@ -127,7 +127,7 @@ TEST_F(QuoteFiling, TheChecksRefuseWithTheirTextsAndCursor) {
     EXPECT_EQ(task.cur_line, 1);
     quotes::file();
     messages();
-    EXPECT_EQ(quote_at("Q2003"), 0) << c.text << ": nothing written";
+    EXPECT_EQ(quote_at("Q2005"), 0) << c.text << ": nothing written";
     EXPECT_EQ(text(qo), screen_before);
   }
   // Prospect lines stand for a customer.
@@ -145,10 +145,10 @@ TEST_F(QuoteFiling, WithoutTheRightTheQuoteStaysAndTheClerkIsTold) {
   new_quote();
   quotes::file();
   EXPECT_EQ(messages(), texts{"2000000 You may not file this quote."});
-  EXPECT_EQ(quote_at("Q2003"), 0);
+  EXPECT_EQ(quote_at("Q2005"), 0);
   EXPECT_EQ(text(qo), "120");
-  EXPECT_EQ(text(qn), "Q2003");
-  EXPECT_EQ(counter(), "Q2003");
+  EXPECT_EQ(text(qn), "Q2005");
+  EXPECT_EQ(counter(), "Q2005");
 
   // Right 2 files new quotes, but a change needs right 4.
   settings("", "RIGHT 4,42 = 3\n");
@@ -172,10 +172,10 @@ TEST_F(QuoteFiling, AnUnchangedStoredQuoteWritesNothingAndTheScreenIsReset) {
   EXPECT_THAT(messages(), IsEmpty());
   EXPECT_EQ(record_bytes(stored), before);
   EXPECT_EQ(logged(), 0);
-  EXPECT_EQ(text(qn), "Q2003");
+  EXPECT_EQ(text(qn), "Q2005");
   EXPECT_EQ(text(mode_label), "Add:");
   EXPECT_EQ(wb().document.loaded_address, 0);
-  EXPECT_EQ(counter(), "Q2003");
+  EXPECT_EQ(counter(), "Q2005");
 }
 
 TEST_F(QuoteFiling, ARefileKeepsItsNumberSetsTheRefiledBitAndIsLoggedOnce) {
@@ -202,20 +202,20 @@ TEST_F(QuoteFiling, ARefileKeepsItsNumberSetsTheRefiledBitAndIsLoggedOnce) {
   EXPECT_EQ(stored_text(stored, so::qty_remaining), "25");
   EXPECT_EQ(status_of(stored), so::status_bit::quote | so::status_bit::refiled);
   EXPECT_EQ(logged(), 1);
-  EXPECT_EQ(counter(), "Q2003");  // a refile leaves the counter
-  EXPECT_EQ(text(qn), "Q2003");
+  EXPECT_EQ(counter(), "Q2005");  // a refile leaves the counter
+  EXPECT_EQ(text(qn), "Q2005");
 }
 
 TEST_F(QuoteFiling, AUsedNumberIsRaisedAndTheMessageNamesBothInFull) {
   put_slot(wb(), qn, "Q2001");
   quotes::file();
   EXPECT_EQ(messages(),
-            texts{"2000000 Document number Q2001 has been used.\rAssigning Q2003 instead."});
-  const dma filed = quote_at("Q2003");
+            texts{"2000000 Document number Q2001 has been used.\rAssigning Q2005 instead."});
+  const dma filed = quote_at("Q2005");
   ASSERT_NE(filed, 0);
   EXPECT_EQ(status_of(filed), so::status_bit::quote);
   EXPECT_EQ(stored_text(quote_at("Q2001"), so::description), "Spring corn quote");
-  EXPECT_EQ(counter(), "Q2004");
+  EXPECT_EQ(counter(), "Q2006");
 }
 
 // The counter moves past a filed number less than 100 above it, and stays for one further off.
@@ -242,11 +242,11 @@ TEST_F(QuoteFiling, SavefileKeepsTheQuoteOnScreenOrCopiesIt) {
   task.last_key = 0;
   quotes::savefile();
   EXPECT_THAT(messages(), IsEmpty());
-  const dma filed = quote_at("Q2003");
+  const dma filed = quote_at("Q2005");
   ASSERT_NE(filed, 0);
   EXPECT_EQ(wb().document.loaded_address, filed);
   EXPECT_EQ(text(mode_label), "Select:");
-  EXPECT_EQ(text(qn), "Q2003");
+  EXPECT_EQ(text(qn), "Q2005");
   EXPECT_EQ(text(qo), "120");
   EXPECT_EQ(wb().document.file_mode, 0);
 
@@ -260,14 +260,14 @@ TEST_F(QuoteFiling, SavefileKeepsTheQuoteOnScreenOrCopiesIt) {
   EXPECT_EQ(stored_text(filed, so::ordered_by), "Copy me");
   EXPECT_EQ(wb().document.loaded_address, 0);
   EXPECT_EQ(text(mode_label), "Add:");
-  EXPECT_EQ(text(qn), "Q2004");
+  EXPECT_EQ(text(qn), "Q2006");
   EXPECT_EQ(text(fl), "5");
   EXPECT_EQ(text(qo), "120");
   EXPECT_EQ(wb().document.file_mode, 0);
   EXPECT_EQ(wb().document.copy_mode, 0);
   quotes::file();
   messages();
-  const dma copy = quote_at("Q2004");
+  const dma copy = quote_at("Q2006");
   ASSERT_NE(copy, 0);
   EXPECT_NE(copy, filed);
   EXPECT_EQ(stored_text(copy, so::ordered_by), "Copy me");
@@ -286,7 +286,7 @@ TEST_F(QuoteFiling, AQuoteOpenedFromAPromptIsHandedBack) {
   opener.cur_line = 1;
   quotes::file();
   messages();
-  const dma filed = quote_at("Q2003");
+  const dma filed = quote_at("Q2005");
   ASSERT_NE(filed, 0);
   EXPECT_EQ(opener.handover_record, filed);
   EXPECT_STREQ(opener.input_text, "C100");
@@ -348,7 +348,7 @@ TEST_F(QuoteFiling, DeletingClearsOnlyTheLinksThatNameTheQuote) {
   EXPECT_EQ(stored_num(other, so::related_links), quote_at("Q2001"));  // left alone
   EXPECT_EQ(record_bytes(name_of("C100")), name_before);
   EXPECT_EQ(logged(" deletion ZR"), 1);
-  EXPECT_EQ(text(qn), "Q2003");
+  EXPECT_EQ(text(qn), "Q2005");
   EXPECT_EQ(task.cur_prompt, prompt(nm));
 }
 

@@ -213,7 +213,7 @@ TEST_F(QuoteHeader, AnotherSalesmansQuoteIsRefused) {
   EXPECT_THAT(messages(),
               ElementsAre("44 This quote belongs to another\rsalesman. You may not view it."));
   EXPECT_EQ(wb().document.loaded_address, 0);
-  EXPECT_EQ(text(qn), "Q2003");  // cleared for a new quote
+  EXPECT_EQ(text(qn), "Q2005");  // cleared for a new quote
 }
 
 // The customer-PO look-up lists and offers the customer's quotes only: an order loaded on the

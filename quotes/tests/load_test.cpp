@@ -60,14 +60,14 @@ TEST_F(QuoteLoading, EveryMappedFieldComesBackAsFiled) {
   task.last_key = 0;
   quotes::savefile();
   EXPECT_THAT(messages(), IsEmpty());
-  const dma filed = quote_at("Q2003");
+  const dma filed = quote_at("Q2005");
   ASSERT_NE(filed, 0);
   ASSERT_EQ(wb().document.loaded_address, filed);
   EXPECT_EQ(text(mode_label), "Select:");
   for (const typed& each : texts_typed) {
     EXPECT_EQ(text(each.at), each.text) << prompt_codes[each.at];
   }
-  EXPECT_EQ(text(qn), "Q2003");
+  EXPECT_EQ(text(qn), "Q2005");
   EXPECT_EQ(field::fld_text(0, prompt(qo), 0), qo_all);
   EXPECT_EQ(text(up, 1), up1);
   EXPECT_EQ(text(up, 2), up2);

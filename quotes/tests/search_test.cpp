@@ -70,7 +70,7 @@ struct QuoteSearch : quote_test {
 
 TEST_F(QuoteSearch, NextAndPreviousShowQuotesOnlyAndEndOnAFreshQuote) {
   // In the quote index's order; no sales order ever shows (the order 5004 neither).
-  for (const char* number : {"5004", "Q2001", "Q2002"}) {
+  for (const char* number : {"5004", "Q2001", "Q2002", "Q2003", "Q2004"}) {
     quotes::next();
     EXPECT_EQ(text(qn), number);
     EXPECT_EQ(text(mode_label), "Select:");
@@ -78,21 +78,21 @@ TEST_F(QuoteSearch, NextAndPreviousShowQuotesOnlyAndEndOnAFreshQuote) {
                   so::status_bit::quote,
               so::status_bit::quote);
   }
-  EXPECT_EQ(text(ds), "Soybean seed quote");
+  EXPECT_EQ(text(ds), "Soybean Seed 220");
   quotes::next();
   EXPECT_THAT(shown(), ElementsAre("2000000 At end of file - no more matches"));
-  EXPECT_EQ(text(qn), "Q2003");
+  EXPECT_EQ(text(qn), "Q2005");
   EXPECT_EQ(text(mode_label), "Add:");
   EXPECT_EQ(wb().document.loaded_address, 0);
 
   // 'P' from the number proposed in QN, with no key set.
-  for (const char* number : {"Q2002", "Q2001", "5004"}) {
+  for (const char* number : {"Q2004", "Q2003", "Q2002", "Q2001", "5004"}) {
     quotes::previous();
     EXPECT_EQ(text(qn), number);
   }
   quotes::previous();
   EXPECT_THAT(shown(), ElementsAre("2000000 At beginning of file - no more matches"));
-  EXPECT_EQ(text(qn), "Q2003");
+  EXPECT_EQ(text(qn), "Q2005");
 
   // A number typed into QN is where the browse goes on from.
   enter(qn, "Q2001");
@@ -110,7 +110,8 @@ TEST_F(QuoteSearch, TheGroupListsEachQuoteWithItsOwnCustomersTax) {
   pick(2);
   quotes::group();
   // 5004: 4 x 44.00 = 176.00 + 11.44. Q2001: 9,600.00 + 3 x 12.995 (38.99) = 9,638.99 + 662.68.
-  // Q2002: 1,525.00 + 99.13. Q7100: the kit 2 x (3 x 1.00 + 2.50) / 2 = 5.50, taxed as the
+  // Q2002: 1,525.00 + 99.13. Q2003: its kit 2 x (4 x 89.00 + 2 x 45.00) / 2 = 446.00 + 28.99.
+  // Q2004, a prospect's: 50 x 62.00 = 3,100.00 at the default rate, + 201.50. Q7100: the kit 2 x (3 x 1.00 + 2.50) / 2 = 5.50, taxed as the
   // screen taxes it, and half a unit at 10.00 = 5.00: 10.50 + 0.68.
   EXPECT_THAT(listed(), ElementsAre("02/03/26 | 5004 | Miller Family Farms | Fertilizer quote | "
                                     "187.44",
@@ -118,6 +119,8 @@ TEST_F(QuoteSearch, TheGroupListsEachQuoteWithItsOwnCustomersTax) {
                                     "10301.67",
                                     "01/12/26 | Q2002 | Miller Family Farms | Soybean seed quote | "
                                     "1624.13",
+                                    "03/02/26 | Q2003 | Miller Family Farms | Spraying Kit | 474.99",
+                                    "03/05/26 | Q2004 |  | Soybean Seed 220 | 3301.50",
                                     " | Q7100 | Miller Family Farms |  | 11.18"));
   EXPECT_EQ(text(qn), "Q2001");
   EXPECT_EQ(text(mode_label), "Select:");
@@ -136,15 +139,20 @@ TEST_F(QuoteSearch, TheSalesmanRuleSkipsOtherSalesmenAndQuotesWithoutOne) {
   wb().lsv_on = 1;
   pick(1);
   quotes::group();
-  EXPECT_THAT(listed(), ElementsAre(HasSubstr("| 5004 |")));
+  EXPECT_THAT(listed(), ElementsAre(HasSubstr("| 5004 |"), HasSubstr("| Q2003 |"),
+                                    HasSubstr("| Q2004 |")));
   EXPECT_EQ(text(qn), "5004");
+  quotes::next();
+  EXPECT_EQ(text(qn), "Q2003");
+  quotes::next();
+  EXPECT_EQ(text(qn), "Q2004");
   quotes::next();
   EXPECT_THAT(shown(), ElementsAre("2000000 At end of file - no more matches"));
 }
 
 TEST_F(QuoteSearch, TheStepperWalksTheNumberIndexAndGivesItsBuffersAway) {
   kit_quote();
-  EXPECT_THAT(stepped(), ElementsAre("5004", "Q2001", "Q2002", "Q7100"));
+  EXPECT_THAT(stepped(), ElementsAre("5004", "Q2001", "Q2002", "Q2003", "Q2004", "Q7100"));
   EXPECT_EQ(wb().document.loaded_record, nullptr);
   // With a key set, only the quotes it accepts.
   enter(nm, "=C200");
@@ -152,7 +160,8 @@ TEST_F(QuoteSearch, TheStepperWalksTheNumberIndexAndGivesItsBuffersAway) {
   EXPECT_THAT(stepped(), ElementsAre("Q2001"));
 }
 
-// One row per key prompt over five quotes: the three of the demo, Q7100 and a filed Q2003.
+// One row per key prompt over the quotes of the demo (5004, Q2001 to Q2004), Q7100 and a filed
+// Q2005.
 TEST_F(QuoteSearch, TheKeysOfEachKeyPromptChooseTheirQuotes) {
   kit_quote();
   // Q2001 lists SO1004 as made from it, and is closed; Q2002 has a cost and an untaxed line.
@@ -165,16 +174,16 @@ TEST_F(QuoteSearch, TheKeysOfEachKeyPromptChooseTheirQuotes) {
   change(quote_at("Q2002"), [&](buf_block* r) {
     field::fld_put(r, so::unit_cost, 1, "432100");
     field::fld_put(r, so::tax, 1, "N");
-    field::fld_put_num(r, so::cd_date, so::header_width, text::text_to_date("04/01/2026"));
+    field::fld_put_num(r, so::cd_date, so::header_width, text::text_to_date("04/02/2026"));
     field::fld_put(r, so::name_text, 1, "Att. Farm office");
   });
-  // Q2003: a quote of C200 with two lines.
+  // Q2005: a quote of C200 with two lines.
   customer("C200");
   type_line("SOY-220", "7", 1);
   type_line("HERB-25", "2", 2);
   quotes::file();
   shown();
-  ASSERT_NE(quote_at("Q2003"), 0);
+  ASSERT_NE(quote_at("Q2005"), 0);
 
   struct key_case {
     slot at;
@@ -185,17 +194,17 @@ TEST_F(QuoteSearch, TheKeysOfEachKeyPromptChooseTheirQuotes) {
       {zr, "SO1004", {"Q2001"}},                  // a cross reference by its number
       {zr, "=SO1004", {"Q2001"}},                 // and by its record
       {dt, "01/12/2026", {"Q2002"}},              // the date
-      {ex, "04/01/2026", {"Q2002"}},              // the expiry
-      {nc, "03/15/2026", {"Q2003"}},              // the second date
-      {nm, "Smith*", {"Q2001", "Q2003"}},         // the customer by name
-      {nm, "=C100", {"5004", "Q2002", "Q7100"}},  // by its record
-      {sm, "LARSEN", {"5004", "Q2002"}},          // the salesman by his user name
+      {ex, "04/02/2026", {"Q2002"}},              // the expiry
+      {nc, "03/15/2026", {"Q2005"}},              // the second date
+      {nm, "Smith*", {"Q2001", "Q2005"}},         // the customer by name
+      {nm, "=C100", {"5004", "Q2002", "Q2003", "Q7100"}},  // by its record
+      {sm, "LARSEN", {"5004", "Q2002", "Q2003", "Q2004"}},          // the salesman by his user name
       {ob, "TOM", {"Q2001"}},
       {oo, "Att*", {"Q2002"}},
       {qo, "40", {"Q2001"}},               // quantities, any line
-      {qo, "2", {"Q7100", "Q2003"}},
-      {in, "HERB-25", {"Q2001", "Q2003"}},  // items
-      {ds, "Broadleaf*", {"Q2001", "Q2003"}},  // descriptions, line by line (line 2)
+      {qo, "2", {"Q7100", "Q2005", "Q2003"}},
+      {in, "HERB-25", {"Q2001", "Q2005", "Q2003"}},  // items
+      {ds, "Broadleaf*", {"Q2001", "Q2005", "Q2003"}},  // descriptions, line by line (line 2)
       {uc, "43.21", {"Q2002"}},             // unit costs
       {up, "61", {"Q2002"}},                // unit prices
       {lp, "1525", {"Q2002"}},              // line amounts: 25 x 61.00
