@@ -31,6 +31,7 @@
 #include "record/library.h"
 #include "record/locks.h"
 #include "record/records.h"
+#include "sales/delete_question.h"
 #include "sales/document_number.h"
 #include "sales/file_key.h"
 #include "sales/filing_group.h"
@@ -449,21 +450,9 @@ void delet() {
   work_block& block = *found_block;
   sales::document_state& document = block.document;
   const int db = task.dataset;
-  const bool may_remove = userprefs::user_right(rights_group, rights_program, right::remove);
-  if (!document.loaded_record ||
-      !(may_remove || userprefs::user_right(rights_group, rights_program, right::ask_delete))) {
-    return;
-  }
-  const uint16_t kept_change = document.change_mode;
-  if (!document.change_mode) did_it_change();
-  // Deleted only under its lock: an order another station holds, or that this user may not
-  // change, stays as it is.
-  if (!document.loaded_record || !document.change_mode) return;
-  if (acctutil::ask_delete_quit('Q') != 'D' || !may_remove) {
-    document.change_mode = kept_change;
-    if (!kept_change) put_slot(block, mode_label, "Select:");
-    return;
-  }
+  const sales::delete_rights rights{rights_group, rights_program, right::ask_delete, right::remove};
+  const uint16_t mode = has_prompt(block, mode_label) ? prompt_of(block, mode_label) : 0;
+  if (!sales::delete_asked(task, document, rights, did_it_change, mode)) return;
   const std::string saved_mode = slot_text(block, mode_label);
   show_mode(task, block, "Deleting...");
   filing_group group(task, block, saved_mode);
