@@ -198,6 +198,7 @@ TEST_F(QuoteSearch, TheKeysOfEachKeyPromptChooseTheirQuotes) {
       {nc, "03/15/2026", {"Q2005"}},              // the second date
       {nm, "Smith*", {"Q2001", "Q2005"}},         // the customer by name
       {nm, "=C100", {"5004", "Q2002", "Q2003", "Q7100"}},  // by its record
+      {nm, "MILLER", {"5004", "Q2002", "Q2003", "Q7100"}},  // by its user names
       {sm, "LARSEN", {"5004", "Q2002", "Q2003", "Q2004"}},          // the salesman by his user name
       {ob, "TOM", {"Q2001"}},
       {oo, "Att*", {"Q2002"}},
