@@ -339,7 +339,10 @@ bool write_quote_lines(PWS& task, int db) {
   buf_block* const quote = block.document.loaded_record;
 
   for (size_t i = 0; i < block.map_count; ++i) {
-    if (!block.map_prompts[i] || !block.map_fields[i]) continue;
+    // A code the screen lacks resolves to prompt 1: nothing of it is stored.
+    if (!block.map_prompts[i] || !block.map_fields[i] || !has_prompt(block, field_map[i].prompt)) {
+      continue;
+    }
     const std::string whole = field::fld_text(0, block.map_prompts[i], 0);
     if (!whole.empty()) field::fld_put(quote, block.map_fields[i], 0, whole);
   }
