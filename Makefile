@@ -303,6 +303,28 @@ demo: configure
 	$(BIN)/dbtool verify build/$(PRESET)/demo-seed-site/COMPANY.DB
 	$(BIN)/ombrix --company build/$(PRESET)/demo-seed-site --purge 13/45/2025; \
 	  test $$? -eq 2
+	rm -rf build/$(PRESET)/demo-quote && cp -r demo build/$(PRESET)/demo-quote \
+	  && rm -rf build/$(PRESET)/demo-quote/print
+	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-quote/print $(BIN)/ombrix \
+	  --company build/$(PRESET)/demo-quote --script tools/demo/quote_to_invoice.script \
+	  > build/$(PRESET)/demo-quote.txt; status=$$?; cat build/$(PRESET)/demo-quote.txt; exit $$status
+	quote="$$(sed -n '/^start ZR/,$$d; /^end QUOTE/,$$s/^  8 QN 1 = //p' build/$(PRESET)/demo-quote.txt)"; \
+	  order="$$(sed -n '/^end IAT155/,/^end ZR/s/^  2 NO 1 = //p' build/$(PRESET)/demo-quote.txt)"; \
+	  echo "quote filed Q2005, next proposed $$quote; order filed $$order"; \
+	  test "$$quote" = Q2006 && test -n "$$order" \
+	  && tail -60 build/$(PRESET)/demo-quote.txt | grep "^  9 ZR 1 = ZR:$$order$$" \
+	  && $(BIN)/dbtool show build/$(PRESET)/demo-quote/COMPANY.DB ZR Q2005 \
+	    | tee build/$(PRESET)/demo-quote-q.txt | grep -E '^(ZR|text (1|2|14)\.|header -14|number 11\.)' \
+	  && grep -q '^header -14 = 34 (16 bits)' build/$(PRESET)/demo-quote-q.txt \
+	  && test "$$(sed -n 's/^text 2\.\([0-9]*\) = /\1 /p' build/$(PRESET)/demo-quote-q.txt)" \
+	    = "$$(sed -n 's/^text 14\.\([0-9]*\) = /\1 /p' build/$(PRESET)/demo-quote-q.txt)" \
+	  && test "$$(grep -c '^number 11\.' build/$(PRESET)/demo-quote-q.txt)" = 1 \
+	  && $(BIN)/dbtool show build/$(PRESET)/demo-quote/COMPANY.DB ZR "$$order" \
+	    | tee build/$(PRESET)/demo-quote-o.txt | grep -E '^(ZR|header -14|number 11\.)' \
+	  && grep -q "^number 11.1 = $$(sed -n 's/^ZR .* at //p' build/$(PRESET)/demo-quote-q.txt)$$" \
+	    build/$(PRESET)/demo-quote-o.txt
+	$(BIN)/dbtool books build/$(PRESET)/demo-quote/COMPANY.DB
+	$(BIN)/dbtool verify build/$(PRESET)/demo-quote/COMPANY.DB
 
 # The tests make their companies and databases under the build's own tmp/, emptied before each
 # run and after a run that passed, so that nothing a killed station left fills the machine's /tmp.
@@ -403,8 +425,9 @@ bench-order-lines: configure
 	$(BIN)/quote_lines_bench
 
 bench-order-filing: configure
-	cmake --build --preset $(PRESET) --target order_filing_bench
+	cmake --build --preset $(PRESET) --target order_filing_bench quote_filing_bench
 	$(BIN)/order_filing_bench
+	$(BIN)/quote_filing_bench
 
 .PHONY: bench-timetickets
 bench-timetickets: configure

@@ -15,6 +15,7 @@
 #include "record/locks.h"
 #include "sales/change_groups.h"
 #include "sales/document_flags.h"
+#include "sales/key_text.h"
 
 namespace orders {
 namespace {
@@ -25,7 +26,6 @@ constexpr uint32_t name_key = 0x2000000, status_key = 0x4000000;
 constexpr uint32_t account_key_word = 0x80, item_key_word = 0x400;
 constexpr uint32_t column_key_kinds[] = {0x100000, 0x200000, 0x400000, 0x800000, 0x1000000};
 constexpr size_t key_limit = 101;
-constexpr uint8_t unset_key = 0xFF;
 constexpr uint32_t abandon_flags = 0x100400;
 
 sales::document_state& state_of_block(void* block) {
@@ -124,17 +124,7 @@ void setkey() {
   document.search_key.fill(0);
 
   const uint16_t prompt = task->cur_prompt;
-  std::string key = field::fld_text(document.temp_record, search::temp_key_field, prompt);
-  if (key.empty()) {
-    const std::string typed = field::fld_text(0, prompt, task->cur_line);
-    if (!typed.empty() && static_cast<uint8_t>(typed[0]) != unset_key) {
-      key = text::text_upper(typed);
-    } else {
-      search::key_search(search, 1, prompt, module_code);
-      key = field::fld_text(document.temp_record, search::temp_key_field, prompt);
-    }
-  }
-  key = key.substr(0, key_limit);
+  const std::string key = sales::key_text_of(*task, document, prompt, module_code, key_limit);
 
   const prompt_item* const item = task->prompt_items[prompt];
   uint32_t options = item ? static_cast<uint32_t>(item->attribute_word & key_option_mask) : 0;

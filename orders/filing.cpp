@@ -31,9 +31,12 @@
 #include "record/library.h"
 #include "record/locks.h"
 #include "record/records.h"
+#include "sales/delete_question.h"
 #include "sales/document_number.h"
 #include "sales/file_key.h"
+#include "sales/filing_group.h"
 #include "sales/hand_back.h"
+#include "sales/order_accounts.h"
 #include "sales/link_list.h"
 #include "sales/record_image.h"
 #include "screen/paint/display.h"
@@ -54,8 +57,6 @@ constexpr int first_page = 1;
 constexpr task_flag order_written{&PWS::flag_word_0, 0x100000};
 constexpr task_flag filing_ended{&PWS::flag_word_5, 0x2000};
 constexpr int log_refiled = 1, log_deleted = 2;
-constexpr size_t line_account_levels = 4;  // AC+1 to AC+4
-constexpr size_t receivable_levels = 4;    // TA+1 to TA+4
 
 static_assert(std::is_trivially_copyable_v<work_block>);
 
@@ -150,68 +151,16 @@ void convert_prices(const work_block& block, int lines, bool to_record) {
   }
 }
 
-// What the screen, the work block and the task held before the group began.
-struct filing_snapshot {
-  work_block block;
-  unique_buf screen;
-  char handover_text[sizeof PWS::handover_text];
-  char handover_text2[sizeof PWS::handover_text2];
-  int16_t handover_flag;
-  uint16_t cur_prompt, cur_line;
-};
-
-struct filing_group {
-  PWS& task;
-  work_block& block;
-  filing_snapshot kept;
-  unique_buf stored_image;  // the changed order as it was stored
-
-  filing_group(PWS& t, work_block& b, const std::string& saved_mode) : task(t), block(b) {
-    std::memcpy(&kept.block, &block, sizeof block);
-    kept.screen.reset(record::rctmp());
-    if (kept.screen) {
-      record::rccpy(field::screen_data, kept.screen.get());
-      if (has_prompt(block, mode_label)) {
-        field::fld_put(kept.screen.get(), prompt_of(block, mode_label), 1, saved_mode);
-      }
-    }
-    std::memcpy(kept.handover_text, task.handover_text, sizeof kept.handover_text);
-    std::memcpy(kept.handover_text2, task.handover_text2, sizeof kept.handover_text2);
-    kept.handover_flag = task.handover_flag;
-    kept.cur_prompt = task.cur_prompt;
-    kept.cur_line = task.cur_line;
-  }
-
-  // Gives the group up: every record, the screen and the work block as they were. The clerk is
-  // told why, or, for a used number that has no digits to raise, sent back to the number.
-  bool fail(std::string_view reason) { return give_up(), told(reason); }
+// The group of writes of one filing; a used number that has no digits to raise sends the clerk
+// back to the number.
+struct filing_group : sales::filing_group<work_block> {
+  filing_group(PWS& t, work_block& b, const std::string& saved_mode)
+      : sales::filing_group<work_block>(
+            t, b, not_filed, has_prompt(b, mode_label) ? prompt_of(b, mode_label) : 0,
+            saved_mode) {}
   bool number_error() {
     give_up();
     refuse(task, block, zr, "Order number error");
-    return false;
-  }
-
-  void give_up() {
-    record::abort_delayed_write();
-    record::end_delayed_write();
-    sales::document_state& now = block.document;
-    buf_block* const kept_record = kept.block.document.loaded_record;
-    if (stored_image && kept_record) record::rccpy(stored_image.get(), kept_record);
-    if (now.loaded_record && now.loaded_record != kept_record) {
-      basecore::buf_free(now.loaded_record);
-    }
-    std::memcpy(&block, &kept.block, sizeof block);
-    if (kept.screen) record::rccpy(kept.screen.get(), field::screen_data);
-    std::memcpy(task.handover_text, kept.handover_text, sizeof kept.handover_text);
-    std::memcpy(task.handover_text2, kept.handover_text2, sizeof kept.handover_text2);
-    task.handover_flag = kept.handover_flag;
-    task.cur_prompt = kept.cur_prompt;
-    task.cur_line = kept.cur_line;
-    screen::redisplay();
-  }
-
-  bool told(std::string_view reason) {
-    error::msg_show(msg_flags::refusal, text::join(not_filed, reason, nothing_changed));
     return false;
   }
 };
@@ -451,29 +400,10 @@ bool post_order(PWS& task, int db) {
         if (!edit_listing(db, aux, auxes, so::aux_order_links, address, true)) return false;
       }
     }
-    if (const int64_t account = slot_link(block, ac, n)) {
-      field::fld_put_num(order, so::line_accounts, 2 * n - 1, account);
-      if (const int64_t level1 = slot_link(block, ac, n, 1)) {
-        field::fld_put_num(order, so::line_accounts, 2 * n, level1);
-        for (size_t level = 2; level <= line_account_levels; ++level) {
-          const int64_t value = slot_link(block, ac, n, static_cast<int>(level));
-          if (!value) break;
-          field::fld_put_num(order, so::first_line_level + static_cast<int>(level) - 2, n, value);
-        }
-      }
-    }
-    if (const int64_t job = slot_link(block, ac, n, 5)) field::fld_put_num(order, so::line_job, n, job);
+    sales::store_line_account(order, n, has_prompt(block, ac) ? prompt_of(block, ac) : 0);
   }
 
-  if (const int64_t receivable = slot_link(block, ta)) {
-    field::fld_put_num(order, so::account, 1, receivable);
-    for (size_t level = 1; level <= receivable_levels; ++level) {
-      const int64_t value = slot_link(block, ta, 1, static_cast<int>(level));
-      if (!value) break;
-      field::fld_put_num(order, so::account, 1 + static_cast<int>(level), value);
-    }
-  }
-  if (const int64_t job = slot_link(block, ta, 1, 5)) field::fld_put_num(order, so::account, 6, job);
+  sales::store_receivable(order, has_prompt(block, ta) ? prompt_of(block, ta) : 0);
 
   if (const int64_t quote = slot_link(block, qt)) {
     field::fld_put_num(order, so::related_links, 1, quote);
@@ -520,19 +450,9 @@ void delet() {
   work_block& block = *found_block;
   sales::document_state& document = block.document;
   const int db = task.dataset;
-  const bool may_remove = userprefs::user_right(rights_group, rights_program, right::remove);
-  if (!document.loaded_record ||
-      !(may_remove || userprefs::user_right(rights_group, rights_program, right::ask_delete))) {
-    return;
-  }
-  const uint16_t kept_change = document.change_mode;
-  if (!document.change_mode) did_it_change();
-  if (!document.loaded_record) return;
-  if (acctutil::ask_delete_quit('Q') != 'D' || !may_remove) {
-    document.change_mode = kept_change;
-    if (!kept_change) put_slot(block, mode_label, "Select:");
-    return;
-  }
+  const sales::delete_rights rights{rights_group, rights_program, right::ask_delete, right::remove};
+  const uint16_t mode = has_prompt(block, mode_label) ? prompt_of(block, mode_label) : 0;
+  if (!sales::delete_asked(task, document, rights, did_it_change, mode)) return;
   const std::string saved_mode = slot_text(block, mode_label);
   show_mode(task, block, "Deleting...");
   filing_group group(task, block, saved_mode);

@@ -24,6 +24,7 @@
 #include "sales/customer_header.h"
 #include "sales/document_flags.h"
 #include "sales/money.h"
+#include "sales/stored_read.h"
 #include "sales/unit_price_text.h"
 #include "screen/paint/display.h"
 #include "screen/prompt/page_switch.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr task_flag loading_mark{&PWS::flag_word_2, 0x2};
 constexpr task_flag no_load_repaint{&PWS::flag_word_1, 0x8000};
-constexpr uint32_t refusal_flags = 0x2000000;
-constexpr char no_edit_right[] = "You have insufficient privileges to edit this record.";
 constexpr size_t title_limit = 99, handover_limit = 99, window_title_limit = 40;
 constexpr size_t tax_code_limit = 9;
 constexpr uint32_t redraw_all = 7;
@@ -56,36 +55,10 @@ std::string record_number(int db, dma link, int file) {
   return record ? field::fld_text(record.get(), 1, 1) : std::string();
 }
 
-// The stored order's record: read and locked in change mode, else only read. Null when it cannot
-// be had, with the work block told why.
+// The stored order's record, read and locked in change mode, else only read.
 bool read_stored(PWS& task, work_block& block, int db) {
-  sales::document_state& document = block.document;
-  basecore::buf_free(std::exchange(document.loaded_record, nullptr));
-  const int file = order_file(db);
-  if (document.change_mode) {
-    bool may_change = false;
-    {
-      const flag_scope rights(task, sales::rights_query);
-      may_change = userprefs::user_right(rights_group, rights_program, right::change);
-    }
-    if (!may_change) {
-      error::msg_show(refusal_flags, no_edit_right);
-      document.change_mode = 0;
-      return false;
-    }
-    constexpr unsigned keep_and_name = record::test_lock::keep | record::test_lock::name_holder;
-    if (record::TestLock(db, document.loaded_address, keep_and_name, nullptr,
-                         &document.loaded_record) ||
-        !document.loaded_record || file_number_of(document.loaded_record) != file) {
-      basecore::buf_free(std::exchange(document.loaded_record, nullptr));
-      document.change_mode = 0;
-      return false;
-    }
-    return true;
-  }
-  document.loaded_record = record::rcredf(db, document.loaded_address, file);
-  if (!document.loaded_record) document.loaded_address = 0;
-  return document.loaded_record != nullptr;
+  return sales::read_stored_document(task, block.document, db, order_file(db), rights_group,
+                                     rights_program, right::change);
 }
 
 // The mapped texts; unit prices at the prompt's decimals. A stored price that is no number is

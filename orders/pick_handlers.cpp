@@ -17,6 +17,7 @@
 #include "platform/string/text.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "sales/customer_po.h"
 #include "sales/document_browse.h"
 #include "sales/header_handlers.h"
 #include "sales/money.h"
@@ -28,7 +29,7 @@ constexpr uint16_t exit_enter = 1, exit_back = 3, exit_skip = 5, exit_key = 13;
 constexpr uint16_t list_key = '*';
 constexpr size_t input_limit = 2049, kept_number_limit = 99, kept_date_limit = 9;
 constexpr size_t description_limit = 100;
-constexpr uint32_t warning_flags = 0x44, notice_flags = 0x800, refusal_flags = 0x2000000;
+constexpr uint32_t notice_flags = 0x800, refusal_flags = 0x2000000;
 constexpr uint32_t used_po_flags = 0x420;
 constexpr uint64_t quotes_installed = 0x40000;
 constexpr int64_t showing_weights = 3;
@@ -45,16 +46,7 @@ handler_context context() {
   return {task, task ? block_of(*task) : nullptr};
 }
 
-// The list key at a prompt that offers a pick list: the entry becomes "*" typed.
-void take_list_key(PWS& task) {
-  if (task.exit_code != exit_key || task.last_key != list_key) return;
-  task.exit_code = exit_enter;
-  const size_t length = std::strlen(task.input_text);
-  if (length < input_limit && length + 1 < sizeof task.input_text) {
-    task.input_text[length] = '*';
-    task.input_text[length + 1] = 0;
-  }
-}
+void take_list_key(PWS& task) { sales::take_list_key(task, input_limit); }
 
 int64_t header(buf_block* record, int value) {
   return field::fld_num(record, value, sales_order::header_width);
@@ -66,37 +58,10 @@ bool has_expired(const work_block& block, buf_block* quote) {
   return expiry != 0 && expiry < text::text_to_date(block.doc_date_text);
 }
 
-// What a customer's order is still worth: its priced lines, quantity x price, in hundredths.
-int64_t open_balance(buf_block* order) {
-  int64_t total = 0;
-  for (int n = 1; n <= field::fld_count(order, sales_order::unit_price); ++n) {
-    const std::string price = field::fld_text(order, sales_order::unit_price, n);
-    if (price.empty()) continue;
-    std::string quantity = field::fld_text(order, sales_order::qty_ordered, n);
-    const int64_t amount =
-        sales::line_amount(sales::whole_of(price).value_or(0),
-                           sales::quantity_of(quantity).value_or(sales::quantity_one), 4)
-            .value_or(0);
-    total += amount;
-  }
-  return total;
-}
-
 // Puts the stored order chosen onto the screen, once any changes of the one there may go.
 void load_chosen(PWS& task, work_block& block, int db, dma address) {
   if (!may_replace_order(task, block)) return;
   show_stored_order(task, block, db, address);
-}
-
-// The key of index 4: the marker byte, then the customer's PO as the index keeps it.
-index_key po_key(buf_block* index, uint8_t marker, std::string_view po) {
-  index_key key{};
-  key[0] = marker;
-  const std::span<const key_segment> segments = descriptor_of(index).key_segments();
-  if (segments.size() > 1) {
-    text::put_key_text(key.data() + sales_order::po_key_text, segments[1], text::text_upper(po));
-  }
-  return key;
 }
 
 constexpr sales::pick_column po_columns[] = {
@@ -113,58 +78,9 @@ constexpr sales::pick_column quote_columns[] = {
 };
 
 void list_customer_orders(PWS& task, work_block& block, int db, std::string typed) {
-  const dma customer = slot_link(block, nm);
-  if (!customer) {
-    error::msg_show(warning_flags, "Customer must be specified");
-    set_flag(task, goto_prompt);
-    return;
-  }
-  std::erase(typed, '*');
-  const unique_buf index = order_index(db, sales_order::po_index);
-  if (!index) return;
-  pick_list_definition& list = sales::begin_pick_rows(task, po_columns);
-  keyentry::interrupt_arm();
-  index_key key = po_key(index.get(), 0, typed);
-  bool opened = false;
-  for (int step = 0;; step = 1) {
-    const dma address = record::ixstep(db, index.get(), key, step);
-    if (!address || sales::pick_closed_early(list) || key[0] != 0 ||
-        keyentry::interrupt_requested()) {
-      break;
-    }
-    const unique_buf order(record::rcredf(db, address, order_file(db)));
-    if (!order || field::fld_num(order.get(), sales_order::name_link, 1) != customer) continue;
-    const std::vector<std::string> row{listed_date(header(order.get(), sales_order::date), false),
-                                       field::fld_text(order.get(), sales_order::number, 1),
-                                       field::fld_text(order.get(), sales_order::description, 1),
-                                       text::text_unscale(open_balance(order.get()), 2)};
-    sales::post_pick_row(list, opened, address, row);
-  }
-  if (!opened) {
-    error::msg_show(notice_flags, "No unpaid orders");
-    set_flag(task, goto_prompt);
-    return;
-  }
-  const dma chosen = sales::end_pick_rows(list, true);
-  if (!chosen) {
-    set_flag(task, goto_prompt);
-    return;
-  }
-  load_chosen(task, block, db, chosen);
-}
-
-// Index 4 for the typed PO, with marker 0 and then 1; 0 when neither has it.
-dma find_po(int db, buf_block* index, std::string_view typed) {
-  for (const uint8_t marker : {uint8_t{0}, uint8_t{1}}) {
-    index_key key = po_key(index, marker, typed);
-    const index_key wanted = key;
-    const dma found = record::ixbest(db, index, key);
-    if (found &&
-        std::equal(wanted.begin(), wanted.begin() + sales_order::po_key_length, key.begin())) {
-      return found;
-    }
-  }
-  return 0;
+  const dma chosen =
+      sales::pick_customer_po(task, db, slot_link(block, nm), std::move(typed), po_columns);
+  if (chosen) load_chosen(task, block, db, chosen);
 }
 
 dma pick_quote(PWS& task, work_block& block, int db) {
@@ -273,8 +189,7 @@ void purchase_invoice() {
     list_customer_orders(*task, *block, db, typed);
     return;
   }
-  const unique_buf index = order_index(db, sales_order::po_index);
-  const dma found = index ? find_po(db, index.get(), typed) : 0;
+  const dma found = sales::find_customer_po(db, typed);
   if (!found || found == block->document.loaded_address) return;
   if (error::msg_ask(used_po_flags, "Customer PO number has been used.\376Examine it.", 0, 0)) {
     load_chosen(*task, *block, db, found);

@@ -1,8 +1,7 @@
 // The document handlers of the quote screen: browse, search keys, clear, view, keep, file and
 // keep, delete and leave. What they share with the other sales screens is the family of sales/.
 //
-// Stored quotes are searched, loaded, filed and deleted by the module's filing side; until it is
-// there, the handlers that need it record their calls and change nothing.
+// Stored quotes are searched (search.cpp), loaded (load.cpp), filed and deleted (filing.cpp).
 #include <utility>
 
 #include "common/find_pws.h"
@@ -66,12 +65,6 @@ const sales::document_module& quote_module() {
   return module;
 }
 
-void load_quote(PWS&, int) { record_call("load_quote"); }
-
-void browse_quotes(PWS&, int, char direction) {
-  record_call(std::string("browse_quotes ") + direction);
-}
-
 void next() {
   if (PWS* task = find_pws()) browse_quotes(*task, task->dataset, 'N');
 }
@@ -81,12 +74,6 @@ void previous() {
 void group() {
   if (PWS* task = find_pws()) browse_quotes(*task, task->dataset, 'G');
 }
-
-void setkey() { record_call("setkey"); }
-void view() { record_call("view"); }
-void savefile() { record_call("savefile"); }
-void delet() { record_call("delet"); }
-void file() { record_call("file"); }
 
 void clear() {
   const auto [task, block] = context();

@@ -57,22 +57,11 @@ const module_handler entries[] = {
     {22, "version_info", version_info},
 };
 
-sales::call_log calls;
-
 }  // namespace
 
 void version_info() { sales::answer_version(version_tag); }
 
-void record_call(std::string name) { calls.record(name); }
-
-std::vector<std::string> take_recorded_calls() { return calls.take(); }
-
 }  // namespace quotes
-
-extern "C" OMBRIX_EXPORT buf_block* quote_mmd(int16_t start) {
-  quotes::record_call(start ? "quote_mmd 1" : "quote_mmd 0");
-  return nullptr;
-}
 
 extern "C" OMBRIX_EXPORT const module_handler_table module_handlers = {std::size(quotes::entries),
                                                                        quotes::entries};

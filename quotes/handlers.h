@@ -36,15 +36,10 @@ void launch_ship();
 void inventory();
 void quantity();
 
-// The calls recorded since the last look, in order; for tests. Handlers whose work needs stored
-// quotes (their search, loading and filing) record their calls until quotes can be filed.
-std::vector<std::string> take_recorded_calls();
-void record_call(std::string name);
-
 }  // namespace quotes
 
 extern "C" {
-// The next stored quote that the search keys accept, in a buffer the caller frees; null at the end.
-// Records its call until quotes can be searched.
+// The next stored quote that the search keys accept, stepping the number index, in a buffer the
+// caller frees; null at the end or when the user interrupts. A nonzero `start` begins again.
 OMBRIX_EXPORT buf_block* quote_mmd(int16_t start);
 }

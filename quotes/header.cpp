@@ -23,6 +23,7 @@
 #include "record/indexes.h"
 #include "record/records.h"
 #include "sales/customer_header.h"
+#include "sales/customer_po.h"
 #include "sales/document_flags.h"
 #include "sales/header_handlers.h"
 
@@ -35,6 +36,14 @@ constexpr uint16_t exit_back = 3, exit_move = 14;
 constexpr int64_t showing_weights = 4;  // the look-up code the weight screen is opened with
 constexpr char order_number_typed[] =
     "That is a Sales Order number.\nThis screen can only display Quotes.";
+constexpr uint32_t used_po_flags = 0x420;
+constexpr size_t po_text_limit = 20;
+constexpr sales::pick_column po_columns[] = {
+    {"Date", 60, sales::date_column},
+    {"Quote No.", 90, sales::text_column},
+    {"Description", 190, sales::text_column},
+    {"Balance", 90, sales::amount_column},
+};
 constexpr char other_salesman[] = "This quote belongs to another\rsalesman. You may not view it.";
 
 void copy_text(char* to, size_t size, std::string_view text) {
@@ -212,9 +221,34 @@ void name() {
   clear_flag(*task, goto_prompt);
 }
 
-// The customer's documents by their purchase-order number are listed from stored quotes; until
-// quotes can be filed there are none, and the call is recorded.
-void purchase_invoice() { record_call("purchase_invoice"); }
+// The look-up by the customer's purchase-order number: "*" lists the customer's documents of
+// that PO, a PO typed offers the document that has it.
+void purchase_invoice() {
+  const auto [task, block] = context();
+  if (!block) return;
+  sales::take_list_key(*task, sizeof task->input_text - 1);
+  const std::string typed(text::text_trim(task->input_text));
+  if (typed.empty()) return;
+  const int db = task->dataset;
+  sales::document_state& document = block->document;
+  dma chosen = 0;
+  if (typed.find('*') != std::string::npos) {
+    // Only quotes: an order loaded here would be refiled as a quote.
+    chosen = sales::pick_customer_po(*task, db, slot_link(*block, nm), typed, po_columns, true);
+  } else {
+    const dma found = sales::find_customer_po(db, typed.substr(0, po_text_limit), true);
+    if (found && found != document.loaded_address &&
+        error::msg_ask(used_po_flags, "Customer PO number has been used.\376Examine it.", 0, 0)) {
+      chosen = found;
+    }
+  }
+  if (!chosen) return;
+  basecore::buf_free(std::exchange(document.loaded_record, nullptr));
+  document.loaded_address = chosen;
+  document.change_mode = 0;
+  clear_flag(*task, data_changed);
+  load_quote(*task, db);
+}
 
 void launch_ship() {
   if (find_pws()) sales::launch_weight_screen(showing_weights);

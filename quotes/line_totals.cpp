@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/sales_order_record.h"
 #include "platform/basecore/muldiv.h"
 #include "platform/error/messages.h"
 #include "platform/string/text.h"
@@ -39,7 +40,8 @@ std::optional<int64_t> margin_of(int64_t price, int64_t cost) {
   return margin;
 }
 
-// The line columns that the totals read, each read once.
+// The line columns that the totals read, each read once: of the screen's prompts, or of a stored
+// quote's text fields.
 struct total_columns {
   explicit total_columns(const work_block& block)
       : qo(0, column(block, quotes::qo)),
@@ -50,6 +52,15 @@ struct total_columns {
         kt(0, column(block, quotes::kt)),
         kp(0, column(block, quotes::kp)),
         tx(0, column(block, quotes::tx)) {}
+  explicit total_columns(buf_block* quote)
+      : qo(quote, sales_order::qty_ordered),
+        up(quote, sales_order::unit_price),
+        uc(quote, sales_order::unit_cost),
+        ds(quote, sales_order::description),
+        in(0, 0),
+        kt(quote, sales_order::line_code),
+        kp(quote, sales_order::kit_price),
+        tx(quote, sales_order::tax) {}
   static uint16_t column(const work_block& block, slot s) {
     return has_prompt(block, s) ? prompt_of(block, s) : 0;
   }
@@ -101,15 +112,26 @@ void extend_line(const work_block& block, int line) {
   line_margin(block, line);
 }
 
-bool quote_totals(PWS&, work_block& block) {
-  const total_columns columns(block);
+namespace {
+
+// The totals of the lines of `columns` at `rate`: none when a sum does not fit or a line holds a
+// text that is no number (told unless `quiet`). `kit_priced` (may be null) is told each kit line
+// priced by its parts, with its unit price and its parts' cost per kit.
+template <typename KitPriced>
+std::optional<sales::document_total> totals_of(const total_columns& columns, int64_t rate,
+                                               bool quiet, KitPriced&& kit_priced) {
+  const auto fault = [&](int line, std::string_view typed, std::string_view what) {
+    if (!quiet) line_fault(line, typed, what);
+    return std::nullopt;
+  };
+  const auto out_of_range = [&] {
+    if (!quiet) error::msg_show(msg_flags::internal, out_of_range_message);
+    return std::nullopt;
+  };
   std::vector<sales::total_line> lines;
   for (int line = 1; line <= max_lines && !columns.empty_at(line); ++line) {
     const std::optional<int64_t> quantity = quantity_or_one(columns.qo.at(line));
-    if (!quantity) {
-      line_fault(line, columns.qo.at(line), "is not a quantity");
-      return false;
-    }
+    if (!quantity) return fault(line, columns.qo.at(line), "is not a quantity");
     sales::total_line each{};
     each.shipped = *quantity;
     // The kit's line and the customer's tax mark: the kit is taxed as the order made from the
@@ -127,28 +149,18 @@ bool quote_totals(PWS&, work_block& block) {
         const std::optional<int64_t> part_quantity = quantity_or_one(columns.qo.at(part));
         const std::optional<int64_t> kit_price = sales::whole_of(columns.kp.at(part));
         if (!part_quantity || !kit_price) {
-          line_fault(part, columns.kp.at(part), "gives no kit price");
-          return false;
+          return fault(part, columns.kp.at(part), "gives no kit price");
         }
         parts.push_back({*kit_price, *part_quantity});
         part_costs.push_back({sales::whole_of(columns.uc.at(part)).value_or(0), *part_quantity});
         last = part;
       }
       price = sales::kit_unit_price(parts, *quantity, 4);
-      // The kit's line shows its parts' cost per kit, so that its margin is the parts'.
       const std::optional<int64_t> kit_cost = sales::kit_unit_price(part_costs, *quantity, 4);
-      if (!price || !kit_cost) {
-        error::msg_show(msg_flags::internal, out_of_range_message);
-        return false;
-      }
-      put_slot(block, up, std::to_string(*price), line);
-      put_slot(block, uc, std::to_string(*kit_cost), line);
-      extend_line(block, line);
+      if (!price || !kit_cost) return out_of_range();
+      kit_priced(line, *price, *kit_cost);
       const std::optional<int64_t> amount = sales::line_amount(*price, *quantity, 4);
-      if (!amount) {
-        error::msg_show(msg_flags::internal, out_of_range_message);
-        return false;
-      }
+      if (!amount) return out_of_range();
       each.amount = *amount;
       lines.push_back(each);
       line = last;
@@ -157,14 +169,10 @@ bool quote_totals(PWS&, work_block& block) {
     price = sales::whole_of(columns.up.at(line));
     const std::optional<int64_t> cost = sales::whole_of(columns.uc.at(line));
     if (!price || !cost) {
-      line_fault(line, price ? columns.uc.at(line) : columns.up.at(line), "gives no amount");
-      return false;
+      return fault(line, price ? columns.uc.at(line) : columns.up.at(line), "gives no amount");
     }
     const std::optional<int64_t> amount = sales::line_amount(*price, *quantity, 4);
-    if (!amount) {
-      error::msg_show(msg_flags::internal, out_of_range_message);
-      return false;
-    }
+    if (!amount) return out_of_range();
     each.amount = *amount;
     each.costed = !columns.uc.at(line).empty();
     each.unit_cost = *cost;
@@ -172,19 +180,39 @@ bool quote_totals(PWS&, work_block& block) {
   }
   sales::totals_request request{};
   request.lines = lines;
-  request.tax_rate = block.tax_rate;
+  request.tax_rate = rate;
   const sales::document_total total = sales::document_totals(request);
-  if (total.out_of_range) {
-    error::msg_show(msg_flags::internal, out_of_range_message);
-    return false;
-  }
+  if (total.out_of_range) return out_of_range();
+  return total;
+}
+
+}  // namespace
+
+bool quote_totals(PWS&, work_block& block) {
+  const total_columns columns(block);
+  const std::optional<sales::document_total> total =
+      totals_of(columns, block.tax_rate, false, [&](int line, int64_t price, int64_t cost) {
+        // The kit's line shows its parts' cost per kit, so that its margin is the parts'.
+        put_slot(block, up, std::to_string(price), line);
+        put_slot(block, uc, std::to_string(cost), line);
+        extend_line(block, line);
+      });
+  if (!total) return false;
   // The quote's margin over its costs; a quote without a total has none.
   std::optional<int64_t> margin;
-  if (total.lines != 0) margin = margin_of(total.lines, total.cost);
+  if (total->lines != 0) margin = margin_of(total->lines, total->cost);
   put_slot(block, tp, margin ? std::to_string(*margin) : std::string());
-  put_slot(block, zw, std::to_string(total.tax));
-  put_slot(block, gt, std::to_string(total.grand));
+  put_slot(block, zw, std::to_string(total->tax));
+  put_slot(block, gt, std::to_string(total->grand));
   return true;
+}
+
+std::optional<int64_t> stored_quote_total(buf_block* quote, int64_t rate) {
+  const total_columns columns(quote);
+  const std::optional<sales::document_total> total =
+      totals_of(columns, rate, true, [](int, int64_t, int64_t) {});
+  if (!total) return std::nullopt;
+  return total->grand;
 }
 
 }  // namespace quotes

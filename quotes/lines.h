@@ -65,6 +65,11 @@ void line_margin(const work_block& block, int line);
 // is no number (the message is shown, the totals are left).
 bool quote_totals(PWS& task, work_block& block);
 
+// The grand total of a stored quote's lines at `rate`, as the screen's totals reckon it (a kit
+// priced by its parts taxed by its own mark); none for a quote whose lines hold a text that is no
+// number or whose sums do not fit.
+std::optional<int64_t> stored_quote_total(buf_block* quote, int64_t rate);
+
 // Every line prompt of the screen, in prompt order: what a line opened or removed must move.
 std::vector<uint16_t> line_prompts(const PWS& task, const work_block& block);
 

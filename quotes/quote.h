@@ -40,12 +40,20 @@ void reset_quote_screen(PWS& task, int db);
 // and the discount factor become 0 and the rest stays.
 void load_customer_settings(int db, PWS& task, dma customer);
 
-// Puts the quote at `loaded_address` on the screen. Records its call until quotes can be filed.
+// Puts the quote at `loaded_address` on the screen; with `change_mode` it is first read under its
+// record lock, after the edit right is asked for (refused: the screen stays, change mode ends).
 void load_quote(PWS& task, int db);
-// The browse of `next`, `previous` and `group`: 'N', 'P' or 'G'. Records its call until then.
+// The browse of `next`, `previous` and `group`: 'N', 'P' or 'G', over the quote index.
 void browse_quotes(PWS& task, int db, char direction);
+// With `probe`: 0 when the current prompt is a key prompt, else 1. Without: nonzero when the
+// loaded record matches every key set.
+uint16_t quote_key_filter(PWS& task, int db, int probe);
+// Whether a stored quote matches every key set.
+bool quote_matches(work_block& block, int db, buf_block* quote);
 
 // The rate of the quote's customer at its ship-to on the quote's date, else the default rate.
 int64_t customer_tax_rate(const work_block& block, int db, dma name);
+// The rate of the customer `name` at `ship_to` on `day`, else `default_rate`.
+int64_t tax_rate_at(int64_t default_rate, int db, dma name, dma ship_to, uint16_t day);
 
 }  // namespace quotes

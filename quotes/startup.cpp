@@ -207,14 +207,18 @@ void reset_quote_screen(PWS& task, int) {
   menu::set_window_title(window_title);
 }
 
-int64_t customer_tax_rate(const work_block& block, int db, dma name) {
+int64_t tax_rate_at(int64_t default_rate, int db, dma name, dma ship_to, uint16_t day) {
   std::string work;
   uint16_t exempt = 0;
   char code[16] = {};
-  const int64_t rate = taxrates::get_tax_rate(db, name, slot_link(block, st),
-                                              text::text_to_date(slot_text(block, dt)), work,
-                                              exempt, code, sizeof code, nullptr);
-  return rate != 0 ? rate : block.default_tax_rate;
+  const int64_t rate =
+      taxrates::get_tax_rate(db, name, ship_to, day, work, exempt, code, sizeof code, nullptr);
+  return rate != 0 ? rate : default_rate;
+}
+
+int64_t customer_tax_rate(const work_block& block, int db, dma name) {
+  return tax_rate_at(block.default_tax_rate, db, name, slot_link(block, st),
+                     text::text_to_date(slot_text(block, dt)));
 }
 
 void load_customer_settings(int db, PWS& task, dma address) {

@@ -79,7 +79,7 @@ browse_result browse_documents(PWS& task, char direction, index_key& key,
                      : (is_empty(key) || holds_address(key, rules.key_length)) ? 1
                                                                                : 0;
     const dma address = record::ixstep(rules.db, rules.index, key, step);
-    if (!address) break;
+    if (!address || (rules.past_end && rules.past_end(key))) break;
     if (keyentry::interrupt_requested()) {
       if (!(list && opened)) task.exit_code = exit_interrupted;
       break;

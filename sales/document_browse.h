@@ -57,6 +57,9 @@ struct browse_rules {
   std::vector<std::string> (*row)(void* context, buf_block* record);
   std::span<const pick_column> columns;
   void* context;
+  // An entry past the module's documents, where the walk ends (may be null): the index holds
+  // other records beyond them.
+  bool (*past_end)(const index_key& key) = nullptr;
 };
 
 enum class browse_outcome {

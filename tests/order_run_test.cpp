@@ -57,8 +57,9 @@ TEST_F(OrderRuns, TheHeaderTheStoredOrdersAndAQuote) {
         // C100's open quotes; C200's Q2001 is not among them.
         "list Quote No. | Date | Description\n"
         "  1: 5004 | 02/03/2026 | Fertilizer quote\n"
-        "  2: Q2002 | 01/12/2026 | Soybean seed quote\n"
-        "  picked 2\n"s,
+        "  2: Q2003 | 03/02/2026 | Spraying Kit\n"
+        "  3: Q2002 | 01/12/2026 | Soybean seed quote\n"
+        "  picked 3\n"s,
         "question 400 Abandon your changes -> Y\nend ZR\n"s, "  4 @ 1 = Add:\n"s,
         "  8 QT 1 = Q2002\n"s, "  9 ZR 1 = SO1011\n"s, join("  10 DT 1 = ", today, "\n"),
         "  13 NM 1 = C100\n"s, "  37 IN 1 = SOY-220\n"s, "  35 QO 1 = 25\n"s,

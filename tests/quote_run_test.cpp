@@ -57,7 +57,7 @@ TEST_F(QuoteRuns, TheLinesOfAQuoteWithTheirCostsMarginsAndTotals) {
   ASSERT_EQ(result.status, 0) << result.output;
   const std::string& out = result.output;
   EXPECT_THAT(out, HasSubstr("run: 1 screens, 0 workers, 0 failures\n"));
-  EXPECT_THAT(values_of(out, "QN"), ElementsAre("1 = Q2003"));
+  EXPECT_THAT(values_of(out, "QN"), ElementsAre("1 = Q2005"));
   EXPECT_THAT(values_of(out, "DT"), ElementsAre("1 = 03/15/2026"));
   EXPECT_THAT(values_of(out, "EX"), ElementsAre("1 = 04142026"));
   EXPECT_THAT(values_of(out, "IN"), ElementsAre("1 = SOY-220", "2 = HERB-25", "3 = SPRAY-KIT",
@@ -139,7 +139,37 @@ TEST_F(QuoteRuns, TheMainMenuStartsTheQuoteScreen) {
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_THAT(result.output, HasSubstr("start QUOTE"));
   EXPECT_THAT(result.output, HasSubstr("end QUOTE"));
-  EXPECT_THAT(result.output, HasSubstr("8 QN 1 = Q2003"));
+  EXPECT_THAT(result.output, HasSubstr("8 QN 1 = Q2005"));
+}
+
+// The road of make demo's quote_to_invoice.script through the main menu: the quote filed as
+// Q2005 (the next proposed Q2006), the order SO1011 made from it closing it and listed in it, the
+// order invoiced, and the quote loaded again showing "ZR:SO1011".
+TEST_F(QuoteRuns, AQuoteBecomesAnOrderAndAnInvoice) {
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  setenv("OMBRIX_PRINT_DIR", path_of("print").c_str(), 1);
+  const program_result result = run_program(
+      {"ombrix", "--company", company, "--script",
+       join(SOURCE_DIR, "/tools/demo/quote_to_invoice.script"), "--timeout", "60"});
+  unsetenv("OMBRIX_PRINT_DIR");
+  ASSERT_EQ(result.status, 0) << result.output;
+  const std::string& out = result.output;
+  EXPECT_THAT(out, HasSubstr("run: 6 screens, 2 workers, 0 failures\n"));
+  EXPECT_THAT(out, HasSubstr("  4: Q2005 | "));  // offered to the order
+  EXPECT_THAT(values_of(out, "QN"), ElementsAre("1 = Q2006", "1 = Q2005"));
+  EXPECT_THAT(values_of(out, "ZR"), Contains("1 = ZR:SO1011"));
+  const std::string quote = show("ZR", "Q2005");
+  EXPECT_THAT(quote, HasSubstr("\nheader -14 = 34 (16 bits)"));  // a quote, closed
+  EXPECT_THAT(quote, HasSubstr("\ntext 14.1 = 120\ntext 14.2 = 1\n"));
+  const std::string order = show("ZR", "SO1011");
+  const std::string quote_at = quote.substr(quote.find(" at ") + 4, quote.find('\n') - quote.find(" at ") - 4);
+  EXPECT_THAT(order, HasSubstr(join("\nnumber 11.1 = ", quote_at, "\n")));
+  EXPECT_THAT(quote, HasSubstr(join("\nnumber 11.1 = ", order.substr(order.find(" at ") + 4,
+                                                                     order.find('\n') - order.find(" at ") - 4),
+                                    "\n")));
+  EXPECT_THAT(order, HasSubstr("\nheader -14 = 2 (16 bits)"));  // delivered whole: closed
+  EXPECT_EQ(run_program({"dbtool", "books", join(company, "/COMPANY.DB")}).status, 0);
+  EXPECT_EQ(run_program({"dbtool", "verify", join(company, "/COMPANY.DB")}).status, 0);
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
         {"SO1001", "01/20/26", "O", "", "", "Hybrid Seed Corn 101"},
         {"5004", "02/03/26", "O", "", "", "Starter Fertilizer 10-20-20"},
         {"5004", "02/03/26", "Q", "", "", "Fertilizer quote"},
+        {"Q2003", "03/02/26", "Q", "", "", "Spraying Kit"},
         {"Q2002", "01/12/26", "Q", "", "", "Soybean seed quote"}},
        ""},
       {"*/O",
@@ -123,6 +124,7 @@ TEST_F(OrderPull, TheSearchListsTheCustomersOpenOrdersAndQuotesAndPullsTheOneCho
       {"*/q",
        "C100",
        {{"5004", "02/03/26", "Q", "", "", "Fertilizer quote"},
+        {"Q2003", "03/02/26", "Q", "", "", "Spraying Kit"},
         {"Q2002", "01/12/26", "Q", "", "", "Soybean seed quote"}},
        ""},
       // An order's cycle code stands in both of the last columns; a quote's expiry in the fifth.

@@ -194,6 +194,12 @@ TEST_F(FilingStations, AnOrderAnotherStationHoldsIsNotRefiled) {
   shown();
   const unique_buf unchanged(record::rcred(db, stored));
   EXPECT_EQ(record::rccmp(before.get(), unchanged.get()), 0) << "nothing was written";
+  // Nor may it be deleted while the other station holds it: no question is asked.
+  show_order("SO1001", false);
+  task.last_key = 'x';
+  orders::delet();
+  EXPECT_THAT(shown(), Not(Contains(HasSubstr("Delete or Quit"))));
+  EXPECT_EQ(order("SO1001"), stored);
   holder.send("go");
   std::string output;
   EXPECT_EQ(holder.finish(&output), 0) << output;

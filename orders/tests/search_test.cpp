@@ -138,7 +138,7 @@ TEST_F(OrderSearch, TheStepperOfOtherProgramsGivesQuotesToo) {
     numbers.push_back(field::fld_text(each, sales_order::number, 1));
     basecore::buf_free(each);
   }
-  EXPECT_THAT(numbers, ElementsAre("5004", "5004", "Q2001", "Q2002", "SO1001", "SO1002", "SO1003",
+  EXPECT_THAT(numbers, ElementsAre("5004", "5004", "Q2001", "Q2002", "Q2003", "Q2004", "SO1001", "SO1002", "SO1003",
                                    "SO1004", "SO1005", "SO1006", "SO1007", "SO1008", "SO1009",
                                    "SO1010"));
   EXPECT_EQ(wb().document.loaded_record, nullptr);
@@ -214,9 +214,11 @@ TEST_F(OrderQuotes, TheCustomersOpenQuotesAreListedAndTheOneChosenStartsANewOrde
   pick_text("Q2002");
   enter(qt, "*");
   orders::quote();
-  // Q2002 has no expiry date: it never shows as expired. C200's Q2001 is not C100's.
+  // Q2002 has no expiry date: it never shows as expired. C200's Q2001 is not C100's, nor is the
+  // prospect's Q2004.
   EXPECT_THAT(listed(), UnorderedElementsAre("5004 | 02/03/2026 | Fertilizer quote",
-                                             "Q2002 | 01/12/2026 | Soybean seed quote"));
+                                             "Q2002 | 01/12/2026 | Soybean seed quote",
+                                             "Q2003 | 03/02/2026 | Spraying Kit"));
   EXPECT_THAT(shown(), IsEmpty());
   EXPECT_EQ(text(qt), "Q2002");
   EXPECT_EQ(link(qt), order("Q2002"));
@@ -310,7 +312,7 @@ TEST_F(OrderQuotes, WithoutACustomerEveryOpenQuoteIsListed) {
   pick_none();
   enter(qt, "*");
   orders::quote();
-  EXPECT_EQ(listed().size(), 3u) << "Q2001, Q2002 and 5004";
+  EXPECT_EQ(listed().size(), 5u) << "Q2001 to Q2004 and 5004";
   EXPECT_TRUE(has_flag(task, goto_prompt));
 }
 

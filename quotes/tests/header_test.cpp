@@ -3,6 +3,8 @@
 #include "common/customer_record.h"
 #include "common/gbl.h"
 #include "platform/acctutil/documents.h"
+#include "platform/dbselect/pick_list.h"
+#include "platform/error/transcript.h"
 #include "platform/field/field.h"
 #include "platform/index/index.h"
 #include "quotes/tests/quote_fixture.h"
@@ -30,14 +32,7 @@ struct QuoteHeader : quote_test {
     return kept;
   }
   dma ledger(std::string_view number) const { return by_number(file_kind::ledger, number); }
-  dma quote_number(std::string_view number) const {
-    const int file = record::dadfil(db, sales_order::file_name);
-    const unique_buf index(indexes::index_open(db, file, sales_order::number_index));
-    index_key key = key_of(number);
-    const index_key wanted = key;
-    const dma found = record::ixbest(db, index.get(), key);
-    return found && std::equal(wanted.begin(), wanted.begin() + 20, key.begin()) ? found : 0;
-  }
+  dma quote_number(std::string_view number) const { return quote_at(number); }
 };
 
 TEST_F(QuoteHeader, ACustomerBringsItsTermsRateSalesmanAndShipTo) {
@@ -191,20 +186,21 @@ TEST_F(QuoteHeader, TheNumberTypedShowsQuotesOnly) {
                                       "display Quotes."));
   EXPECT_EQ(text(qn), "");
   EXPECT_TRUE(has_flag(task, goto_prompt));
-  EXPECT_THAT(take_recorded_calls(), IsEmpty());
+  EXPECT_EQ(wb().document.loaded_address, 0);
 
   enter(qn, "Q200");  // a prefix of Q2001 and Q2002 only
   quotes::order();
-  EXPECT_THAT(take_recorded_calls(), IsEmpty());
+  EXPECT_EQ(wb().document.loaded_address, 0);
 
   enter(qn, "q2002");
   quotes::order();
-  EXPECT_THAT(take_recorded_calls(), ElementsAre("load_quote"));
   EXPECT_EQ(wb().document.loaded_address, quote_number("Q2002"));
-  enter(qn, "Q2002");  // the quote on screen: nothing to do
+  EXPECT_EQ(text(mode_label), "Select:");
+  EXPECT_EQ(text(ds), "Soybean seed quote");
+  put_slot(wb(), ds, "typed over");
+  enter(qn, "Q2002");  // the quote on screen: nothing to do, nothing loaded again
   quotes::order();
-  EXPECT_THAT(take_recorded_calls(), IsEmpty());
-  wb().document.loaded_address = 0;
+  EXPECT_EQ(text(ds), "typed over");
   messages();
 }
 
@@ -217,8 +213,48 @@ TEST_F(QuoteHeader, AnotherSalesmansQuoteIsRefused) {
   EXPECT_THAT(messages(),
               ElementsAre("44 This quote belongs to another\rsalesman. You may not view it."));
   EXPECT_EQ(wb().document.loaded_address, 0);
-  EXPECT_EQ(text(qn), "Q2003");  // cleared for a new quote
-  take_recorded_calls();
+  EXPECT_EQ(text(qn), "Q2005");  // cleared for a new quote
+}
+
+// The customer-PO look-up lists and offers the customer's quotes only: an order loaded on the
+// quote screen would be refiled as a quote.
+TEST_F(QuoteHeader, TheCustomerPoLookUpOffersTheCustomersQuotes) {
+  const auto give_po = [&](std::string_view number, const char* po) {
+    change(quote_number(number), [&](buf_block* r) {
+      field::fld_put(r, sales_order::customer_po, 1, po);
+      field::fld_put_num(r, sales_order::po_marker, sales_order::marker_width, 0);
+    });
+  };
+  give_po("Q2002", "PO-55");
+  give_po("SO1002", "PO-56");
+  enter(qn, "");
+  std::snprintf(task.input_text, sizeof task.input_text, "PO*");
+  quotes::purchase_invoice();
+  EXPECT_THAT(messages(), ElementsAre("44 Customer must be specified"));
+  customer("C100");
+  messages();
+  dbselect::script_pick({dbselect::pick_kind::row, 1});
+  std::snprintf(task.input_text, sizeof task.input_text, "PO*");
+  quotes::purchase_invoice();
+  const std::vector<dbselect::shown_list> lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_EQ(lists[0].rows.size(), 1u);
+  EXPECT_THAT(lists[0].rows[0].texts,
+              ElementsAre("01/12/26", "Q2002", "Soybean seed quote", "1525.00"));
+  EXPECT_EQ(wb().document.loaded_address, quote_number("Q2002"));
+  EXPECT_EQ(text(mode_label), "Select:");
+  messages();
+  // A PO typed: the order's is not offered, the quote's is asked about.
+  clear();
+  std::snprintf(task.input_text, sizeof task.input_text, "PO-56");
+  quotes::purchase_invoice();
+  EXPECT_THAT(messages(), IsEmpty());
+  EXPECT_EQ(wb().document.loaded_address, 0);
+  error::script_answer("Customer PO number has been used.\376Examine it.", "Y");
+  std::snprintf(task.input_text, sizeof task.input_text, "PO-55");
+  quotes::purchase_invoice();
+  EXPECT_THAT(messages(), ElementsAre("420 Customer PO number has been used.\376Examine it."));
+  EXPECT_EQ(wb().document.loaded_address, quote_number("Q2002"));
 }
 
 TEST_F(QuoteHeader, TheWeightScreenIsOpenedWithTheQuotesCode) {

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "common/sales_order_record.h"
 #include "get/name_lookup.h"
+#include "platform/docnumber/docnumber.h"
+#include "platform/index/index.h"
+#include "record/dictionary.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/dbselect/pick_list.h"
 #include "record/indexes.h"
@@ -22,7 +26,6 @@ quote_test::quote_test() : company(path_of("company")) {
   EXPECT_TRUE(screen::open_company(company));
   db = dbselect::current_database();
   task.dataset = static_cast<uint16_t>(db);
-  quotes::take_recorded_calls();
   dbselect::clear_picks();
   dbselect::take_pick_lists();
 }
@@ -116,4 +119,51 @@ void quote_test::change(dma address, const std::function<void(buf_block*)>& edit
 
 void quote_test::change_customer(std::string_view id, const std::function<void(buf_block*)>& edit) {
   change(customer_of(id), edit);
+}
+
+dma quote_test::quote_at(std::string_view number) const {
+  const int file = record::dadfil(db, sales_order::file_name);
+  const unique_buf index(indexes::index_open(db, file, sales_order::number_index));
+  index_key key = key_of(number);
+  const index_key wanted = key;
+  const dma found = record::ixbest(db, index.get(), key);
+  return found && std::equal(wanted.begin(), wanted.begin() + sales_order::number_key_text,
+                             key.begin())
+             ? found
+             : 0;
+}
+
+void quote_test::show_quote(std::string_view number, bool change_mode) {
+  block()->document.loaded_address = quote_at(number);
+  block()->document.change_mode = change_mode;
+  quotes::load_quote(task, db);
+}
+
+void quote_test::change_at(quotes::slot s, std::string_view typed, int line) {
+  task.cur_prompt = prompt(s);
+  task.cur_line = static_cast<uint16_t>(line);
+  task.last_key = 'x';
+  quotes::put_slot(*block(), s, typed, line);
+  quotes::did_it_change();
+}
+
+std::string quote_test::stored_text(dma record, int field, int occurrence) const {
+  const unique_buf read(record::rcred(db, record));
+  return read ? field::fld_text(read.get(), field, occurrence) : std::string();
+}
+
+int64_t quote_test::stored_num(dma record, int field, int occurrence) const {
+  const unique_buf read(record::rcred(db, record));
+  return read ? field::fld_num(read.get(), field, occurrence) : 0;
+}
+
+std::string quote_test::record_bytes(dma address) const {
+  const unique_buf record(record::rcred(db, address));
+  if (!record) return "";
+  const auto bytes = bytes_of(record.get());
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string quote_test::counter() const {
+  return docnumber::next_doc_number(db, "quote", "qn", 0, gbl().station_text.get());
 }

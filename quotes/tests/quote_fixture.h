@@ -51,6 +51,19 @@ struct quote_test : screen_test {
   dma customer_of(std::string_view id) const;
   std::string setting_path() const { return company + "/SETTINGS.TXT"; }
 
+  // The stored quote or order of that number exactly; 0 none.
+  dma quote_at(std::string_view number) const;
+  // A stored quote on the screen, as `order` or the browse would load it; with `change_mode` under
+  // its lock.
+  void show_quote(std::string_view number, bool change_mode = false);
+  // The first change of the quote on screen typed at `s`: the edit right and the lock are taken.
+  void change_at(quotes::slot s, std::string_view typed, int line = 1);
+  std::string stored_text(dma record, int field, int occurrence = 1) const;
+  int64_t stored_num(dma record, int field, int occurrence = 1) const;
+  std::string record_bytes(dma record) const;
+  // The counter's next quote number.
+  std::string counter() const;
+
   std::string company;
   int db = 0;
 };

@@ -55,7 +55,7 @@ TEST_F(QuoteStartup, RightsOpenTheScreenSetTheEditBitAndTheSalesmanRule) {
     EXPECT_EQ(has_flag(task, sales::holds_edit_right), c.edit_bit);
     EXPECT_FALSE(has_flag(task, sales::rights_query));  // the start-up work bit is cleared
     EXPECT_EQ(block()->lsv_on, c.lsv);
-    EXPECT_EQ(text(qn), c.closes ? "" : "Q2003");
+    EXPECT_EQ(text(qn), c.closes ? "" : "Q2005");
     EXPECT_THAT(shown(), IsEmpty());
   }
 }
@@ -96,7 +96,7 @@ TEST_F(QuoteStartup, TheCostingModeFollowsTheDefaultsCode) {
 TEST_F(QuoteStartup, ANewQuoteHasTheDefaultsOfTheCompanyAndExpiresThirtyDaysOn) {
   gbl().today_date = text::text_to_date("03/15/2026");
   start();
-  EXPECT_EQ(text(qn), "Q2003");
+  EXPECT_EQ(text(qn), "Q2005");
   EXPECT_EQ(text(mode_label), "Add:");
   EXPECT_EQ(text(dt), "03152026");
   EXPECT_EQ(text(nc), "03152026");
@@ -152,11 +152,11 @@ TEST_F(QuoteStartup, OnlyASecondResetAppliesTheScreensDefaults) {
 
 TEST_F(QuoteStartup, TheProposedNumberIsNotTaken) {
   start();
-  EXPECT_EQ(text(qn), "Q2003");
+  EXPECT_EQ(text(qn), "Q2005");
   reset_quote_screen(task, db);
   quotes::clear();
-  EXPECT_EQ(text(qn), "Q2003");
-  EXPECT_EQ(sales::counter_number(task, quote_module()), "Q2003");
+  EXPECT_EQ(text(qn), "Q2005");
+  EXPECT_EQ(sales::counter_number(task, quote_module()), "Q2005");
 }
 
 TEST_F(QuoteStartup, EveryCodeOfTheTableIsOnTheScreenAtItsFixedNumber) {
@@ -197,22 +197,9 @@ TEST_F(QuoteStartup, TheExportsHaveTheirNumbers) {
   }
 }
 
-TEST_F(QuoteStartup, TheHandlersOfStoredQuotesRecordTheirCalls) {
+TEST_F(QuoteStartup, SavescreenNeedsAStoredQuote) {
   start();
-  quotes::next();
-  quotes::previous();
-  quotes::group();
-  quotes::setkey();
-  quotes::view();
-  quotes::savefile();
-  quotes::delet();
-  quotes::file();
-  quotes::purchase_invoice();
-  EXPECT_EQ(quote_mmd(1), nullptr);
-  EXPECT_THAT(take_recorded_calls(),
-              ElementsAre("browse_quotes N", "browse_quotes P", "browse_quotes G", "setkey", "view",
-                          "savefile", "delet", "file", "purchase_invoice", "quote_mmd 1"));
-  EXPECT_EQ(text(qn), "Q2003");  // nothing else changed
+  EXPECT_EQ(text(qn), "Q2005");
   quotes::savescreen();          // no stored quote loaded: nothing changes
   EXPECT_EQ(text(fl), "");
   EXPECT_EQ(text(mode_label), "Add:");
@@ -232,8 +219,9 @@ TEST_F(QuoteStartup, AHandedOverQuoteIsTakenAndItsTextsComeBackAtQuit) {
   ASSERT_NE(opener.handover_record, 0);
   const dma handed = opener.handover_record;
   start();
-  EXPECT_THAT(take_recorded_calls(), ElementsAre("load_quote"));
   EXPECT_EQ(wb().document.loaded_address, handed);
+  EXPECT_EQ(text(qn), "Q2002");  // loaded
+  EXPECT_EQ(text(mode_label), "Select:");
   EXPECT_EQ(std::string(wb().document.handover.text), "FROM ORDER");
   EXPECT_EQ(opener.handover_record, 0);
   task.handover_text[0] = 0;
@@ -243,8 +231,8 @@ TEST_F(QuoteStartup, AHandedOverQuoteIsTakenAndItsTextsComeBackAtQuit) {
   // A name record is no quote: a new quote, and the hand-over is forgotten.
   opener.handover_record = name_of("C100");
   start();
-  EXPECT_THAT(take_recorded_calls(), IsEmpty());
   EXPECT_EQ(wb().document.loaded_address, 0);
+  EXPECT_EQ(text(qn), "Q2005");
   EXPECT_EQ(opener.handover_record, 0);
   task.pws_parent = nullptr;
   screen::release_pws(&opener);

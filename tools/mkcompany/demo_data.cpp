@@ -930,8 +930,67 @@ class demo_company {
     add_pull_cases();
     // The counter moves past the order-processing demo's SO1005 to SO1010 as well.
     create("DOCNUMBER").text(1, "ZR").text(2, "ZR").text(3, "0").text(4, "SO1011").write();
-    // The quote screen proposes the number one past the highest demo quote (Q2001, Q2002, 5004).
-    create("DOCNUMBER").text(1, "QUOTE").text(2, "QN").text(3, "0").text(4, "Q2003").write();
+    add_stored_quotes();
+    // The quote screen proposes the number one past the highest demo quote (Q2001 to Q2004, 5004).
+    create("DOCNUMBER").text(1, "QUOTE").text(2, "QN").text(3, "0").text(4, "Q2005").write();
+  }
+
+  // Two quotes as the quote screen files them: Q2003 of C100 with SPRAY-KIT x 2 priced by its
+  // parts (HERB-25 x 4 at 89.0000 and LABOR1 x 2 at 45.0000, coded "4"); Q2004 a prospect's, with
+  // the addressee's lines in place of a customer. Neither expires.
+  void add_stored_quotes() {
+    constexpr uint16_t quote = 0x20;
+    const auto day = [](const char* date) { return text::text_to_date(date); };
+    create("ZR")
+        .text(1, "Q2003")
+        .header(-2, 2, day("03/02/2026"))
+        .header(-12, 2, day("03/02/2026"))
+        .header(-14, 2, quote)
+        .header(-24, 1, 1)
+        .link(1, names_.at("C100"))
+        .link(5, names_.at("E100"))
+        .text(2, "2", 1)
+        .text(3, "Spraying Kit", 1)
+        .text(4, "A", 1)
+        .text(5, "2230000", 1)
+        .text(26, "1", 1)
+        .text(6, "Y", 1)
+        .link(2, items_.at("SPRAY-KIT"), 1)
+        .text(2, "4", 2)
+        .text(3, "Broadleaf Herbicide", 2)
+        .text(26, "4", 2)
+        .text(27, "890000", 2)
+        .link(2, items_.at("HERB-25"), 2)
+        .text(2, "2", 3)
+        .text(3, "Labor", 3)
+        .text(26, "4", 3)
+        .text(27, "450000", 3)
+        .link(2, items_.at("LABOR1"), 3)
+        .text(14, "2", 1)
+        .text(14, "4", 2)
+        .text(14, "2", 3)
+        .text(13, "NET 30")
+        .write();
+    create("ZR")
+        .text(1, "Q2004")
+        .header(-2, 2, day("03/05/2026"))
+        .header(-12, 2, day("03/05/2026"))
+        .header(-14, 2, quote)
+        .header(-24, 1, 1)
+        .link(1, 0)
+        .link(5, names_.at("E100"))
+        .text(32, "Green Acres Farm", 1)
+        .text(32, "Route 9", 2)
+        .text(32, "Elm Grove, IA 50101", 3)
+        .text(2, "50", 1)
+        .text(3, "Soybean Seed 220", 1)
+        .text(4, "A", 1)
+        .text(5, "620000", 1)
+        .text(6, "Y", 1)
+        .link(2, items_.at("SOY-220"), 1)
+        .text(14, "50", 1)
+        .text(13, "NET 30")
+        .write();
   }
 
   // The cases of pulling an order into an invoice: SO1002 of C100, completed; SO1003 of C200, a
