@@ -59,6 +59,13 @@ std::string name_of(activity_reads& reads, dma link, size_t limit) {
   return text;
 }
 
+// A whole text field as one line of a section: its occurrences as the lines of one text.
+std::string whole_field(buf_block* record, int field_number) {
+  std::string text = field::fld_text(record, field_number, 0);
+  std::ranges::replace(text, '\xFF', '\xFE');
+  return text;
+}
+
 std::string cut(std::string text, size_t limit) {
   if (text.size() > limit) text.resize(limit);
   return text;
@@ -111,7 +118,7 @@ void read_labor(activity_reads& reads, dma job, dma ticket, std::vector<activity
   }
   source.text = slashed_date(field::fld_text(record, tt::line_date, 1)) + "-" +
                 name_of(reads, field::fld_num(record, tt::name_link, 1), vendor_name_limit);
-  source.description = field::fld_text(record, tt::description, 0);
+  source.description = whole_field(record, tt::description);
   if (!left_out.empty()) reads.tell_left_out(ticket, "Time ticket " + source.text, left_out);
   if (!source.lines.empty()) out.push_back(std::move(source));
 }
@@ -158,10 +165,10 @@ void read_entry_lines(activity_reads& reads, dma job, dma address, const entry_l
     source.text = cut(field::fld_text(record, pi::number, 1) + "-" +
                           name_of(reads, vendor, vendor_name_limit),
                       source_text_limit);
-    source.description = field::fld_text(record, pi::description, 0);
+    source.description = whole_field(record, pi::description);
   } else {
     source.text = field::fld_text(record, gj_record::number, 1) + std::string(allocation_text);
-    source.description = field::fld_text(record, gj_description, 0);
+    source.description = whole_field(record, gj_description);
   }
   const int entries = entry_count(transaction);
   std::vector<int> left_out;
@@ -358,7 +365,10 @@ void total_job_activity(activity_reads& reads, activity_totals& totals, dma job,
 }
 
 std::string slashed_date(std::string_view digits) {
+  // A stored eight-digit date shows its year in two digits, as the ticket screen shows it.
+  constexpr size_t full_date = 8, century_at = 4, century = 2;
   std::string text(digits);
+  if (text.size() == full_date) text.erase(century_at, century);
   if (text.size() > 4) text.insert(4, "/");
   if (text.size() > 2) text.insert(2, "/");
   return text;

@@ -62,7 +62,7 @@ struct activity_source {
   buf_block* record = nullptr;       // the reads' buffer
   buf_block* transaction = nullptr;  // purchases and allocations: the record's transaction
   std::string text;         // "03/02/26-Anna Larsen", "5000-Valley Crop Supply", "2001-Inventory allocation"
-  std::string description;  // the source's description, whole
+  std::string description;  // the source's description, whole: its occurrences as lines (0xFE)
   std::vector<activity_line> lines;
 
   int64_t hours() const;
@@ -116,7 +116,7 @@ void add_activity(const job_activity& activity, activity_totals& totals);
 void total_job_activity(activity_reads& reads, activity_totals& totals, dma job,
                         buf_block* job_record, const job_activity* own = nullptr);
 
-// The date of a ticket's line as the sections show it: "030226" -> "03/02/26".
+// The date of a ticket's line as the sections show it: "03022026" and "030226" -> "03/02/26".
 std::string slashed_date(std::string_view digits);
 
 }  // namespace jobs

@@ -49,15 +49,6 @@ void record_call(std::string_view name) { calls.record(name); }
 
 std::vector<std::string> take_recorded_calls() { return calls.take(); }
 
-// Until the display is there, the load only takes the stored record: locked when it is opened
-// for change, so that a filing replaces what it read.
-void load_job(PWS& task, work_block& block) {
-  record_call("load_job");
-  if (block.loaded_address == 0) return;
-  basecore::buf_free(std::exchange(block.loaded_record, nullptr));
-  block.loaded_record = block.editing ? record::rcredl(task.dataset, block.loaded_address)
-                                      : record::rcred(task.dataset, block.loaded_address);
-}
 void recompute_estimate(PWS&, work_block&) { record_call("recompute_estimate"); }
 
 void cursor_to(PWS& task, uint16_t prompt, int line) {
@@ -87,6 +78,17 @@ dma find_job(int db, std::string_view number) {
                                   static_cast<size_t>(record::index_sig(index)), max_key_length});
   std::memcpy(key.data(), key_text.data(), length);
   return record::ixexac(db, index, key);
+}
+
+void trim_trailing_comma(std::string& text, int times) {
+  const auto trim_blanks = [&] {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+  };
+  trim_blanks();
+  for (int n = 0; n < times && !text.empty() && text.back() == ','; ++n) {
+    text.pop_back();
+    trim_blanks();
+  }
 }
 
 }  // namespace jobs

@@ -18,7 +18,7 @@ struct ticket_line {
   std::string cost;
   std::string amount;
   dma billed = 0;
-  std::string date = "030226";
+  std::string date = "03022026";
 };
 
 // One entry of a transaction: its amount text and its job.

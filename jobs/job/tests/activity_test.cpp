@@ -165,7 +165,7 @@ TEST_F(job_activity_reading, TotalsCoverEverySubJobOnceEvenThroughACycle) {
 
 TEST(job_activity_text, TheTicketDateTakesItsSlashes) {
   EXPECT_EQ(slashed_date("030226"), "03/02/26");
-  EXPECT_EQ(slashed_date("03022026"), "03/02/2026");
+  EXPECT_EQ(slashed_date("03022026"), "03/02/26");
   EXPECT_EQ(slashed_date(""), "");
 }
 
