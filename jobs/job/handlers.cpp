@@ -1,5 +1,4 @@
-// The exports of the job module, by their function numbers. Handlers that are not there yet are
-// absent: their numbers stay theirs.
+// The exports of the job module, by their function numbers.
 //
 //   1 ini             2 next            3 previous        4 group           5 setkey
 //   6 clear           7 view            8 delet           9 quit           10 file
@@ -15,6 +14,7 @@
 #include "common/job_records.h"
 #include "common/module_handlers.h"
 #include "common/task_flags.h"
+#include "jobs/job/commands.h"
 #include "jobs/job/job.h"
 #include "platform/string/text.h"
 #include "record/dictionary.h"
@@ -29,11 +29,21 @@ namespace {
 
 const module_handler entries[] = {
     {1, "ini", ini},
+    {2, "next", next},
+    {3, "previous", previous},
+    {4, "group", group},
+    {5, "setkey", setkey},
+    {6, "clear", clear},
+    {7, "view", view},
+    {8, "delet", delet},
+    {9, "quit", quit},
     {10, "file", file},
     {11, "names", names},
     {12, "number", number},
     {13, "amount", amount},
     {14, "account", account},
+    {15, "savescreen", savescreen},
+    {16, "savefile", savefile},
     {17, "did_it_change", did_it_change},
     {18, "version_info", version_info},
     {34, "status", status},
