@@ -1,5 +1,6 @@
 // The job screen of the demo company run by the host program from its key scripts, as `make demo`
-// runs them: a new job's start, a number refused, and a new job typed and filed under its master.
+// runs them: a new job's start, a number refused, a new job typed and filed under its master, and
+// J1001 shown with its activity after the demo's time ticket was filed.
 #include <filesystem>
 #include <regex>
 
@@ -92,6 +93,33 @@ TEST_F(JobRuns, ANewJobIsTypedAndFiledUnderItsMaster) {
   EXPECT_GT(framed, 100);
   gfx::DeleteDC(dc);
   gfx::DeleteObject(bitmap);
+}
+
+TEST_F(JobRuns, TheDemoJobShowsItsActivityAndTheJobsList) {
+  const program_result ticket = run_program(
+      {"ombrix", "--company", company, "--script",
+       join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
+  ASSERT_EQ(ticket.status, 0) << ticket.output;
+  const std::string png = join(company, "/JOB-activity.png");
+  const std::string script = path_of("job_show.script");
+  write_whole_file(script, text::text_replace(
+                               read_whole_file(join(SOURCE_DIR, "/tools/demo/job_show.script")),
+                               "demo/JOB-activity.png", png));
+  const program_result result = run(script);
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const char* line :
+       {"  2: J1001 |  |  | Spring Spraying, Corn and soybean fields\n",
+        "  4: J1100 |  | {{v4,b=checkmark,w.16,d.08}} | North Field Planting, , Seed Division\n",
+        "  4 @ 1 = Select:\n", "  7 NU 1 = J1001\n", "  54 ZW 1 = 03/02/26-Anna Larsen\n",
+        "  56 ZWH 1 = 1900\n", "  57 ZWC 1 = 44113\n", "  58 ZWA 1 = 85500\n", "  59 ZWB 1 = No\n",
+        "  60 ZK 1 = 5000-Valley Crop Supply\n", "  62 ZKC 1 = 12000\n", "  63 ZKA 1 = 15000\n",
+        "  65 GJ 1 = 2001-Inventory allocation\n", "  67 GJC 1 = 61000\n", "  68 GJA 1 = 89000\n",
+        "  70 PO 1 = PO2003-Valley Crop Supply\n", "  71 POR 1 = {{c=black,bx14,12}}\n",
+        "  43 AS 1 = 117113\n", "  44 AC 1 = 189500\n", "  45 AP 1 = 0\n",
+        "run: 1 screens, 0 workers, 0 failures\n"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  EXPECT_TRUE(std::filesystem::exists(png));
 }
 
 }  // namespace

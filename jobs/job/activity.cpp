@@ -252,6 +252,12 @@ void read_invoices(activity_reads& reads, buf_block* job_record, job_activity& a
   }
 }
 
+int64_t sum_of(const std::vector<activity_line>& lines, int64_t activity_line::*value) {
+  int64_t sum = 0;
+  for (const activity_line& line : lines) sum += line.*value;
+  return sum;
+}
+
 }  // namespace
 
 buf_block* activity_reads::record(dma address, std::string_view file_name) {
@@ -290,23 +296,9 @@ std::string_view billed_text(billed_state state) {
   return "No";
 }
 
-int64_t activity_source::hours() const {
-  int64_t sum = 0;
-  for (const activity_line& line : lines) sum += line.hours;
-  return sum;
-}
-
-int64_t activity_source::cost() const {
-  int64_t sum = 0;
-  for (const activity_line& line : lines) sum += line.cost;
-  return sum;
-}
-
-int64_t activity_source::amount() const {
-  int64_t sum = 0;
-  for (const activity_line& line : lines) sum += line.amount;
-  return sum;
-}
+int64_t activity_source::hours() const { return sum_of(lines, &activity_line::hours); }
+int64_t activity_source::cost() const { return sum_of(lines, &activity_line::cost); }
+int64_t activity_source::amount() const { return sum_of(lines, &activity_line::amount); }
 
 int64_t activity_source::billed_amount() const {
   int64_t sum = 0;

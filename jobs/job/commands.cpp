@@ -32,6 +32,7 @@
 #include "sales/document_browse.h"
 #include "sales/document_flags.h"
 #include "sales/file_key.h"
+#include "sales/hand_back.h"
 #include "sales/link_list.h"
 #include "screen/prompt/prompt_api.h"
 
@@ -50,6 +51,7 @@ constexpr char abandon_question[] = "Abandon your changes";
 constexpr size_t row_description_limit = 199;
 constexpr int removal_log_mode = 2;
 constexpr uint32_t remove_right = 0x10;
+constexpr uint32_t start_mark = 0x20;  // of `flag_word_1`, set by the start
 
 constexpr std::string_view tick = "{{v4,b=checkmark,w.16,d.08}}";
 
@@ -450,24 +452,22 @@ void quit() {
     clear_flag(*task, end_screen_now);
     if ((block->editing || block->unsaved) &&
         !error::msg_ask(quit_question_flags, abandon_question, 0, 0)) {
-      gbl().run_state = 0;
+      gbl().run_state = run_state_running;
       return;
     }
     if (was_pending) set_flag(*task, end_screen_now);
     basecore::buf_free(std::exchange(block->loaded_record, nullptr));
     basecore::buf_free(std::exchange(block->temp_record, nullptr));
     block->search_state.temp_record = nullptr;
+    sales::give_back_defaults(block->job_defaults);
     record::WarnPWSLockSet();
-    task->flag_word_1.clear(0x20);
+    task->flag_word_1.clear(start_mark);
   }
-  set_flag(*task, close_screen);
-  if (PWS* const opener = task->pws_parent.load()) opener->opener_prompt = {};
-  if (block && block->saved_handover_text[0]) {
-    std::memcpy(task->handover_text, block->saved_handover_text, sizeof task->handover_text);
-    std::memcpy(task->handover_text2, block->saved_handover_text2, sizeof task->handover_text2);
-    task->handover_flag = block->saved_handover_flag;
+  if (block) {
+    sales::end_for_opener(*task, block->saved_handover_text, block->saved_handover_text2,
+                          block->saved_handover_flag);
   } else {
-    task->handover_text[0] = task->handover_text2[0] = 0;
+    sales::end_for_opener(*task, nullptr, nullptr, 0);
   }
 }
 

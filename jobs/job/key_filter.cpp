@@ -1,15 +1,19 @@
 // The search of stored jobs: which jobs match the keys typed into the job screen's key prompts,
 // and `setkey`, which stores a key with the marks the filter reads.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "common/find_pws.h"
+#include "common/gbl.h"
+#include "common/index_key.h"
 #include "common/job_records.h"
 #include "common/prompt_item.h"
 #include "jobs/job/commands.h"
 #include "jobs/job/job.h"
 #include "platform/field/field.h"
 #include "platform/string/text.h"
+#include "record/indexes.h"
 #include "record/records.h"
 
 namespace jobs {
@@ -21,6 +25,8 @@ namespace kind = search::match_kind;
 constexpr int module_code = 37;
 constexpr int lookup_module_code = 8;
 constexpr size_t key_text_limit = 100;
+constexpr size_t name_id_limit = 20;
+constexpr uint16_t name_found = 8;
 
 // Key options of `setkey`.
 constexpr uint32_t key_option_mask = 0x1F00480;
@@ -164,10 +170,22 @@ void setkey() {
   if (!search::key_set(search, key, options, options2)) return;
 
   std::string work;
+  const int db = task->dataset;
   for (int next_part = 0; search::key_part(search, prompt, next_part, work, options, options2);
        next_part = 1) {
     if (billing_column && search::key_search(search, 2, prompt, module_code) == 0) {
       search.current_kind = 0;
+    }
+    if (!is_name_prompt(prompt)) continue;
+    if (search.current_kind != search::id_key && search.current_kind != search::list_key) continue;
+    // A number key of a name prompt names one name, by its ID.
+    const std::string wanted = text::text_upper(work).substr(0, name_id_limit);
+    index_key exact{};
+    std::memcpy(exact.data(), wanted.data(), wanted.size());
+    const index_handle names = gbl().file_tables[db].of(file_kind::name).index(1);
+    if (const dma found = names ? record::ixexac(db, names, exact) : 0) {
+      search::set_part_link(search, found);
+      search.value_kind = name_found;
     }
   }
 }

@@ -33,6 +33,7 @@
 #include "sales/document_browse.h"
 #include "sales/document_flags.h"
 #include "sales/file_key.h"
+#include "sales/hand_back.h"
 #include "screen/paint/display.h"
 #include "screen/prompt/prompt_api.h"
 
@@ -350,14 +351,11 @@ void quit() {
     sales::give_back_defaults(block->ticket_defaults);
     record::WarnPWSLockSet();
   }
-  set_flag(*task, close_screen);
-  if (PWS* const opener = task->pws_parent.load()) opener->opener_prompt = {};
-  if (block && block->saved_handover_text[0]) {
-    std::memcpy(task->handover_text, block->saved_handover_text, sizeof task->handover_text);
-    std::memcpy(task->handover_text2, block->saved_handover_text2, sizeof task->handover_text2);
-    task->handover_flag = block->saved_handover_flag;
+  if (block) {
+    sales::end_for_opener(*task, block->saved_handover_text, block->saved_handover_text2,
+                          block->saved_handover_flag);
   } else {
-    task->handover_text[0] = task->handover_text2[0] = 0;
+    sales::end_for_opener(*task, nullptr, nullptr, 0);
   }
 }
 
