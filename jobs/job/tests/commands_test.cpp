@@ -8,6 +8,7 @@
 #include "jobs/job/tests/job_fixture.h"
 #include "platform/dbselect/pick_list.h"
 #include "platform/keyentry/keyentry.h"
+#include "platform/string/compare.h"
 #include "platform/string/text.h"
 #include "record/records.h"
 #include "tests/support/faults.h"
@@ -316,6 +317,33 @@ TEST_F(job_commands, QuitAsksOnlyAboutChanges) {
   quit();
   EXPECT_TRUE(has_flag(task, close_screen));
   EXPECT_THAT(shown(), ElementsAre("400 Abandon your changes", "400 Abandon your changes"));
+}
+
+TEST_F(job_commands, SaveFileFilesAndStaysOrCopiesOnTheCopyKey) {
+  show(job("J1002"));
+  task.cur_prompt = prompt(ti);
+  task.cur_line = 1;
+  task.last_key = 13;
+  text::copy_text(task.old_input, sizeof task.old_input, text(ti));
+  put(ti, "Pasture Reseeding, north");
+  did_it_change();
+  ASSERT_EQ(block().editing, 1u);
+  task.last_key = 320;
+  savefile();
+  EXPECT_THAT(shown(), IsEmpty());
+  EXPECT_EQ(stored_text(job("J1002"), jr::title), "Pasture Reseeding, north");
+  EXPECT_EQ(text(nu), "J1002") << "the filed job stays on the screen";
+  EXPECT_EQ(text(mode_label), "Select:");
+
+  // The copy key asks, and a yes makes the screen a new job from the filed one.
+  task.last_key = 368;
+  error::script_answer("Copy this record", "Y");
+  savefile();
+  EXPECT_THAT(error::untaken_answers(), IsEmpty());
+  EXPECT_THAT(shown(), ElementsAre("100420 Copy this record"));
+  EXPECT_EQ(text(mode_label), "Add:");
+  EXPECT_EQ(text(nu), "J1003");
+  EXPECT_EQ(text(ti), "Pasture Reseeding, north");
 }
 
 }  // namespace
