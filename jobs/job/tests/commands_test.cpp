@@ -346,4 +346,27 @@ TEST_F(job_commands, SaveFileFilesAndStaysOrCopiesOnTheCopyKey) {
   EXPECT_EQ(text(ti), "Pasture Reseeding, north");
 }
 
+TEST_F(job_commands, SetkeyMarksTheKeysOfTheNameStatusAndAccountPrompts) {
+  struct mark_case {
+    uint16_t prompt;
+    uint32_t options, options2;
+  };
+  for (const mark_case& c : {mark_case{job_screen::owner, 0x2000000, 0},
+                             mark_case{job_screen::lo, 0x2000000, 0},
+                             mark_case{job_screen::ar, 0x2000000, 0},
+                             mark_case{job_screen::gc, 0x2000000, 0},
+                             mark_case{job_screen::status, 0x4000000, 0},
+                             mark_case{job_screen::wip_account, 0, 0x80}}) {
+    SCOPED_TRACE(c.prompt);
+    search::search_clear(block().search_state);
+    key(c.prompt, "A*");
+    EXPECT_EQ(block().search_state.options & (0x2000000 | 0x4000000), c.options);
+    EXPECT_EQ(block().search_state.options2 & 0x80, c.options2);
+    EXPECT_EQ(block().search_state.key_count, 1);
+  }
+  search::search_clear(block().search_state);
+  key(prompt(zwh), "A*");
+  EXPECT_EQ(block().search_state.key_count, 0) << "no key prompt of the job screen";
+}
+
 }  // namespace
