@@ -34,6 +34,7 @@
 #include "sales/file_key.h"
 #include "sales/hand_back.h"
 #include "sales/link_list.h"
+#include "sales/search_keys.h"
 #include "screen/prompt/prompt_api.h"
 
 namespace jobs {
@@ -289,11 +290,7 @@ void clear() {
   PWS* const task = find_pws();
   work_block* const block = task ? block_of(*task) : nullptr;
   if (!block) return;
-  if (!has_flag(*task, sales::keep_search)) {
-    search::search_clear(block->search_state);
-    if (task->pick_list) task->pick_list->pick_flags &= ~sales::pick_list_set_up;
-  }
-  clear_flag(*task, sales::keep_search);
+  sales::clear_search(*task, block->search_state);
   basecore::buf_free(std::exchange(block->loaded_record, nullptr));
   block->loaded_address = 0;
   reset_job(*task, task->dataset);

@@ -15,6 +15,7 @@
 #include "platform/string/text.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "sales/search_keys.h"
 
 namespace jobs {
 namespace {
@@ -25,8 +26,6 @@ namespace kind = search::match_kind;
 constexpr int module_code = 37;
 constexpr int lookup_module_code = 8;
 constexpr size_t key_text_limit = 100;
-constexpr size_t name_id_limit = 20;
-constexpr uint16_t name_found = 8;
 
 // Key options of `setkey`.
 constexpr uint32_t key_option_mask = 0x1F00480;
@@ -176,17 +175,7 @@ void setkey() {
     if (billing_column && search::key_search(search, 2, prompt, module_code) == 0) {
       search.current_kind = 0;
     }
-    if (!is_name_prompt(prompt)) continue;
-    if (search.current_kind != search::id_key && search.current_kind != search::list_key) continue;
-    // A number key of a name prompt names one name, by its ID.
-    const std::string wanted = text::text_upper(work).substr(0, name_id_limit);
-    index_key exact{};
-    std::memcpy(exact.data(), wanted.data(), wanted.size());
-    const index_handle names = gbl().file_tables[db].of(file_kind::name).index(1);
-    if (const dma found = names ? record::ixexac(db, names, exact) : 0) {
-      search::set_part_link(search, found);
-      search.value_kind = name_found;
-    }
+    if (is_name_prompt(prompt)) sales::link_name_part(search, db, work);
   }
 }
 
