@@ -325,6 +325,11 @@ demo: configure
 	    build/$(PRESET)/demo-quote-o.txt
 	$(BIN)/dbtool books build/$(PRESET)/demo-quote/COMPANY.DB
 	$(BIN)/dbtool verify build/$(PRESET)/demo-quote/COMPANY.DB
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-time --screen JOB \
+	  --script tools/demo/job_show.script
+	$(BIN)/dbtool show build/$(PRESET)/demo-time/COMPANY.DB GJ 2001
+	$(BIN)/dbtool show build/$(PRESET)/demo-time/COMPANY.DB PO PO2003
+	$(BIN)/dbtool verify build/$(PRESET)/demo-time/COMPANY.DB
 
 # The tests make their companies and databases under the build's own tmp/, emptied before each
 # run and after a run that passed, so that nothing a killed station left fills the machine's /tmp.
@@ -442,3 +447,8 @@ bench-purchases: configure
 bench-purchase-filing: configure
 	cmake --build --preset $(PRESET) --target purchase_filing_bench
 	$(BIN)/purchase_filing_bench $(COUNT)
+
+bench-job-display: configure
+	cmake --build --preset $(PRESET) --target job_display_bench job_filing_bench
+	TMPDIR=$(CURDIR)/build/$(PRESET)/tmp $(BIN)/job_display_bench
+	TMPDIR=$(CURDIR)/build/$(PRESET)/tmp $(BIN)/job_filing_bench

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/job_bench_company.h"
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "common/job_records.h"
@@ -34,32 +35,6 @@ constexpr int subjob_lines = 500, class_count = 100, classes_per_level = 10;
 
 double milliseconds_since(clock_type::time_point start) {
   return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
-}
-
-std::string make_company() {
-  int error = 0;
-  const std::string directory = os::make_private_directory(os::temp_directory(), error);
-  const std::string maker = std::string(PROGRAM_DIR) + "/mkcompany --demo " + directory + "/co";
-  if (std::system((maker + " >/dev/null").c_str()) != 0) std::abort();
-  std::ofstream(directory + "/co/SETTINGS.TXT") << "[BENCH]\nRIGHT 2048,35 = 17\n";
-  return directory + "/co";
-}
-
-PWS& job_task(const std::string& company) {
-  gbl().station.user_name = "BENCH";
-  if (!screen::open_company(company)) std::abort();
-  PWS& task = *find_pws();
-  task.dataset = static_cast<uint16_t>(dbselect::current_database());
-  std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/JOB.screen");
-  std::stringstream text;
-  text << file.rdbuf();
-  screen_text::parsed_screen parsed = screen_text::parse(text.str(), "JOB.screen");
-  task.screen_record = parsed.record.release();
-  task.data_record = record::rctmp();
-  std::snprintf(task.screen_name, sizeof task.screen_name, "JOB");
-  screen::nullscreenarrays(task.screen_record);
-  ini();
-  return task;
 }
 
 dma make_job(int db, const std::string& number, uint16_t flags, const std::vector<dma>& subjobs) {
@@ -89,8 +64,8 @@ void file_new(PWS& task, const std::string& number, const std::vector<dma>& subj
 }  // namespace
 
 int main() {
-  const std::string company = make_company();
-  PWS& task = job_task(company);
+  const std::string company = job_bench::make_company();
+  PWS& task = job_bench::job_task(company);
   const int db = task.dataset;
   error::take_transcript();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "common/task_flags.h"
 #include "platform/field/field.h"
@@ -51,6 +52,19 @@ bool hand_back_to_opener(PWS& task, std::string_view number, dma address) {
   }
   record::rcclr(0);
   return true;
+}
+
+void end_for_opener(PWS& task, const char* saved_text, const char* saved_text2,
+                    int16_t saved_flag) {
+  set_flag(task, close_screen);
+  if (PWS* const opener = task.pws_parent.load()) opener->opener_prompt = {};
+  if (saved_text && saved_text[0]) {
+    std::memcpy(task.handover_text, saved_text, sizeof task.handover_text);
+    std::memcpy(task.handover_text2, saved_text2, sizeof task.handover_text2);
+    task.handover_flag = saved_flag;
+  } else {
+    task.handover_text[0] = task.handover_text2[0] = 0;
+  }
 }
 
 }  // namespace sales

@@ -22,4 +22,9 @@ bool opened_from_prompt(const PWS& task);
 // screen's data record is emptied. True when it applied: the caller then leaves the screen.
 bool hand_back_to_opener(PWS& task, std::string_view number, dma address);
 
+// Ends the screen for the one that opened it: `close_screen`, the opener's prompt forgotten, and
+// the hand-over texts and flag the screen was opened with put back; emptied when it was opened
+// with none (`saved_text` empty, or null when the screen has no block).
+void end_for_opener(PWS& task, const char* saved_text, const char* saved_text2, int16_t saved_flag);
+
 }  // namespace sales

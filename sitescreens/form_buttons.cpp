@@ -60,14 +60,14 @@ constexpr form_button seed_form[] = {{"New", seed_clear},
                                      {"Next", seed_next},
                                      {"Quit", seed_quit}};
 
-// The job screen: its four main pages, filing, and its end. Until the job module has its quit,
-// Quit ends the screen as "popscreen" does, leaving the opener's prompt as it was.
+// The job screen: its four main pages, filing, and its end; its quit is the one Esc runs, which
+// asks before changes are left.
 constexpr button_action job_header[] = {{"sitescreens", "show_page_1"}};
 constexpr button_action job_activity[] = {{"sitescreens", "show_page_2"}};
 constexpr button_action job_schedule[] = {{"sitescreens", "show_page_3"}};
 constexpr button_action job_billing[] = {{"sitescreens", "show_page_4"}};
 constexpr button_action job_file[] = {{"job", "file"}};
-constexpr button_action job_quit[] = {{"job", "quit"}, leave_screen};
+constexpr button_action job_quit[] = {{"job", "quit"}};
 constexpr form_button job_form[] = {{"Header", job_header},     {"Activity", job_activity},
                                     {"Schedule", job_schedule}, {"Billing", job_billing},
                                     {"File", job_file},         {"Quit", job_quit}};

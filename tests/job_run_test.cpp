@@ -1,9 +1,19 @@
 // The job screen of the demo company run by the host program from its key scripts, as `make demo`
-// runs them: a new job's start, a number refused, and a new job typed and filed under its master.
+// runs them: a new job's start, a number refused, a new job typed and filed under its master, and
+// J1001 shown with its activity after the demo's time ticket was filed.
 #include <filesystem>
 #include <regex>
 
+#include "common/index_key.h"
+#include "platform/dbselect/dbselect.h"
+#include "platform/field/field.h"
 #include "platform/gfx/gfx.h"
+#include "platform/index/index.h"
+#include "platform/string/key_compare.h"
+#include "record/dictionary.h"
+#include "record/indexes.h"
+#include "record/library.h"
+#include "record/records.h"
 #include "platform/string/text.h"
 #include "support/fixtures.h"
 #include "support/processes.h"
@@ -92,6 +102,83 @@ TEST_F(JobRuns, ANewJobIsTypedAndFiledUnderItsMaster) {
   EXPECT_GT(framed, 100);
   gfx::DeleteDC(dc);
   gfx::DeleteObject(bitmap);
+}
+
+TEST_F(JobRuns, TheDemoJobShowsItsActivityAndTheJobsList) {
+  const program_result ticket = run_program(
+      {"ombrix", "--company", company, "--script",
+       join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
+  ASSERT_EQ(ticket.status, 0) << ticket.output;
+  const std::string png = join(company, "/JOB-activity.png");
+  const std::string script = path_of("job_show.script");
+  write_whole_file(script, text::text_replace(
+                               read_whole_file(join(SOURCE_DIR, "/tools/demo/job_show.script")),
+                               "demo/JOB-activity.png", png));
+  const program_result result = run(script);
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const char* line :
+       {"  2: J1001 |  |  | Spring Spraying, Corn and soybean fields\n",
+        "  4: J1100 |  | {{v4,b=checkmark,w.16,d.08}} | North Field Planting, , Seed Division\n",
+        "  4 @ 1 = Select:\n", "  7 NU 1 = J1001\n", "  54 ZW 1 = 03/02/26-Anna Larsen\n",
+        "  56 ZWH 1 = 1900\n", "  57 ZWC 1 = 44113\n", "  58 ZWA 1 = 85500\n", "  59 ZWB 1 = No\n",
+        "  60 ZK 1 = 5000-Valley Crop Supply\n", "  62 ZKC 1 = 12000\n", "  63 ZKA 1 = 15000\n",
+        "  65 GJ 1 = 2001-Inventory allocation\n", "  67 GJC 1 = 61000\n", "  68 GJA 1 = 89000\n",
+        "  70 PO 1 = PO2003-Valley Crop Supply\n", "  71 POR 1 = {{c=black,bx14,12}}\n",
+        "  43 AS 1 = 117113\n", "  44 AC 1 = 189500\n", "  45 AP 1 = 0\n",
+        "run: 1 screens, 0 workers, 0 failures\n"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  EXPECT_TRUE(std::filesystem::exists(png));
+}
+
+// A ticket line's hours that read no number, and a purchase line whose entry number reads none:
+// each is left out with one message naming its record, and the rest is shown.
+TEST_F(JobRuns, ALineThatReadsNoNumberIsLeftOutAndItsRecordNamed) {
+  const program_result ticket = run_program(
+      {"ombrix", "--company", company, "--script",
+       join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
+  ASSERT_EQ(ticket.status, 0) << ticket.output;
+  {
+    const std::string path = join(company, "/COMPANY.DB");
+    const int db = dbselect::open_database(path);
+    ASSERT_NE(db, 0);
+    const auto first_of = [&](std::string_view file, std::string_view number) {
+      const unique_buf index(indexes::index_open(db, record::dadfil(db, file), 1));
+      index_key key{};
+      text::put_key_text(key.data(), descriptor_of(index.get()).key_segments()[0], number);
+      return record::ixexac(db, index.get(), key);
+    };
+    const unique_buf job(record::rcred(db, first_of("JOB", "J1001")));
+    ASSERT_NE(job, nullptr);
+    const auto damage = [&](dma address, int text_field, int line, std::string_view value) {
+      const unique_buf held(record::rcredl(db, address));
+      ASSERT_NE(held, nullptr);
+      field::fld_put(held.get(), text_field, line, value);
+      ASSERT_NE(record::rcwrt(db, held.get()), 0);
+    };
+    damage(static_cast<dma>(field::fld_num(job.get(), 7, 1)), 4, 1, "8.5x");
+    damage(first_of("ZK", "5000"), 6, 2, "x");
+    record::obxclose(db);
+  }
+  // Each display tells of the two records once.
+  const std::string script = path_of("job_show.script");
+  write_whole_file(script,
+                   join("allow 44 \"Time ticket 03/02/26-Anna Larsen: line 1 reads no number\"\n"
+                        "allow 44 \"Purchase invoice 5000: line 2 reads no number\"\n",
+                        text::text_replace(
+                            read_whole_file(join(SOURCE_DIR, "/tools/demo/job_show.script")),
+                            "demo/JOB-activity.png", join(company, "/JOB-activity.png"))));
+  const program_result result = run(script);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("message 44 Time ticket 03/02/26-Anna Larsen: line 1 reads "
+                                       "no number and is left out\n"));
+  EXPECT_THAT(result.output,
+              HasSubstr("message 44 Purchase invoice 5000: line 2 reads no number and is left "
+                        "out\n"));
+  EXPECT_THAT(result.output, HasSubstr("  54 ZW 1 = 03/02/26-Anna Larsen\n"));
+  EXPECT_THAT(result.output, Not(HasSubstr("  56 ZWH 1 = 1900\n"))) << "its first line left out";
+  EXPECT_THAT(result.output, Not(HasSubstr(" ZK 1 = "))) << "the purchase's one line left out";
+  EXPECT_THAT(result.output, HasSubstr("  65 GJ 1 = 2001-Inventory allocation\n"));
 }
 
 }  // namespace

@@ -114,9 +114,11 @@ TEST_F(DemoCompany, TheLedgerBalancesAndCarriesTheStock) {
     total += fld_num(unique_buf(rcred(db, at)).get(), -8, 8);
   }
   EXPECT_EQ(total, 0);
+  // The stock, the stock count of the year before, and less the 10 HERB-25 at 61.00 that journal
+  // entry 2001 allocated to J1001 (posted on the ledger; the item's count is left as it was).
   EXPECT_EQ(fld_num(find(file_kind::ledger, 1, "1300").get(), -8, 8),
             100 * (120 * 180 + 80 * 185 + 300 * 44 + 40 * 61 + 3150 + 500 * 30 + 100 * 8) +
-                250'00);  // and the stock count of the year before
+                250'00 - 10 * 61'00);
 }
 
 // The journal's index 1 is the entry's number, then its kind word: the demo's repair of June

@@ -326,6 +326,12 @@ void did_it_change_now(PWS& task, work_block& block) {
   block.editing = 1;
   basecore::buf_free(std::exchange(block.loaded_record, nullptr));
   load_job(task, block);
+  if (!block.editing) {
+    // Refused (no right, or another station or screen holds the job): the screen keeps the
+    // stored job as it was shown, so the clerk's entry is taken back.
+    field::fld_put(0, task.cur_prompt, task.cur_line, task.old_input);
+    return;
+  }
   field::fld_put(0, task.cur_prompt, 0, kept);
   field::fld_put_num(0, task.cur_prompt, task.cur_line, kept_number);
 }

@@ -1,5 +1,4 @@
-// The exports of the job module, by their function numbers. Handlers that are not there yet are
-// absent: their numbers stay theirs.
+// The exports of the job module, by their function numbers.
 //
 //   1 ini             2 next            3 previous        4 group           5 setkey
 //   6 clear           7 view            8 delet           9 quit           10 file
@@ -15,6 +14,7 @@
 #include "common/job_records.h"
 #include "common/module_handlers.h"
 #include "common/task_flags.h"
+#include "jobs/job/commands.h"
 #include "jobs/job/job.h"
 #include "platform/string/text.h"
 #include "record/dictionary.h"
@@ -29,11 +29,21 @@ namespace {
 
 const module_handler entries[] = {
     {1, "ini", ini},
+    {2, "next", next},
+    {3, "previous", previous},
+    {4, "group", group},
+    {5, "setkey", setkey},
+    {6, "clear", clear},
+    {7, "view", view},
+    {8, "delet", delet},
+    {9, "quit", quit},
     {10, "file", file},
     {11, "names", names},
     {12, "number", number},
     {13, "amount", amount},
     {14, "account", account},
+    {15, "savescreen", savescreen},
+    {16, "savefile", savefile},
     {17, "did_it_change", did_it_change},
     {18, "version_info", version_info},
     {34, "status", status},
@@ -49,15 +59,6 @@ void record_call(std::string_view name) { calls.record(name); }
 
 std::vector<std::string> take_recorded_calls() { return calls.take(); }
 
-// Until the display is there, the load only takes the stored record: locked when it is opened
-// for change, so that a filing replaces what it read.
-void load_job(PWS& task, work_block& block) {
-  record_call("load_job");
-  if (block.loaded_address == 0) return;
-  basecore::buf_free(std::exchange(block.loaded_record, nullptr));
-  block.loaded_record = block.editing ? record::rcredl(task.dataset, block.loaded_address)
-                                      : record::rcred(task.dataset, block.loaded_address);
-}
 void recompute_estimate(PWS&, work_block&) { record_call("recompute_estimate"); }
 
 void cursor_to(PWS& task, uint16_t prompt, int line) {
@@ -87,6 +88,17 @@ dma find_job(int db, std::string_view number) {
                                   static_cast<size_t>(record::index_sig(index)), max_key_length});
   std::memcpy(key.data(), key_text.data(), length);
   return record::ixexac(db, index, key);
+}
+
+void trim_trailing_comma(std::string& text, int times) {
+  const auto trim_blanks = [&] {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+  };
+  trim_blanks();
+  for (int n = 0; n < times && !text.empty() && text.back() == ','; ++n) {
+    text.pop_back();
+    trim_blanks();
+  }
 }
 
 }  // namespace jobs

@@ -57,10 +57,13 @@ uint16_t check_job(PWS& task, work_block& block, int db);
 // The change test of the header prompts, for a handler that has the work space already.
 void did_it_change_now(PWS& task, work_block& block);
 
-// Shows the stored job at `loaded_address`, and recomputes the estimate lines: the calls are
-// recorded until the display and the estimate lines are there.
+// Shows the stored job at `loaded_address`; with `editing` set it first takes the edit right and
+// the record lock, and on a refusal leaves the screen as it was with `editing` cleared.
 void load_job(PWS& task, work_block& block);
+// Recomputes the estimate lines: the call is recorded until the estimate lines are there.
 void recompute_estimate(PWS& task, work_block& block);
+// Drops trailing blanks, then up to `times` times a trailing ',' with the blanks before it.
+void trim_trailing_comma(std::string& text, int times);
 void record_call(std::string_view name);
 std::vector<std::string> take_recorded_calls();
 

@@ -33,6 +33,8 @@
 #include "sales/document_browse.h"
 #include "sales/document_flags.h"
 #include "sales/file_key.h"
+#include "sales/hand_back.h"
+#include "sales/search_keys.h"
 #include "screen/paint/display.h"
 #include "screen/prompt/prompt_api.h"
 
@@ -59,7 +61,6 @@ constexpr uint32_t class_key_word = 0x400, account_key_word = 0x80;
 constexpr uint16_t employee_prompt = 9, class_prompt = 17, account_prompt = 29, status_prompt = 40;
 constexpr uint16_t first_column_prompt = 52, last_column_prompt = 61;
 constexpr uint32_t column_key_kinds[] = {0, 0x100000, 0x200000, 0x400000, 0x800000, 0x1000000};
-constexpr uint16_t name_found = 8;
 
 struct browse_context {
   work_block* block;
@@ -215,18 +216,8 @@ void setkey() {
   std::string work;
   for (int next_part = 0; search::key_part(search, prompt, next_part, work, options, options2);
        next_part = 1) {
-    if (prompt != employee_prompt) continue;
-    if (search.current_kind != search::id_key && search.current_kind != search::list_key) continue;
     // A number key of the employee names one name, by its ID.
-    const int db = task->dataset;
-    const std::string wanted = text::text_upper(work).substr(0, id_limit + 1);
-    index_key exact{};
-    std::memcpy(exact.data(), wanted.data(), wanted.size());
-    const index_handle names = gbl().file_tables[db].of(file_kind::name).index(1);
-    if (const dma found = names ? record::ixexac(db, names, exact) : 0) {
-      search::set_part_link(search, found);
-      search.value_kind = name_found;
-    }
+    if (prompt == employee_prompt) sales::link_name_part(search, task->dataset, work);
   }
 }
 
@@ -234,11 +225,7 @@ void clear() {
   PWS* const task = find_pws();
   work_block* const block = task ? block_of(*task) : nullptr;
   if (!block) return;
-  if (!has_flag(*task, sales::keep_search)) {
-    search::search_clear(block->search_state);
-    if (task->pick_list) task->pick_list->pick_flags &= ~sales::pick_list_set_up;
-  }
-  clear_flag(*task, sales::keep_search);
+  sales::clear_search(*task, block->search_state);
   basecore::buf_free(std::exchange(block->ticket_record, nullptr));
   block->ticket_address = 0;
   reset_time_ticket(*task);
@@ -350,14 +337,11 @@ void quit() {
     sales::give_back_defaults(block->ticket_defaults);
     record::WarnPWSLockSet();
   }
-  set_flag(*task, close_screen);
-  if (PWS* const opener = task->pws_parent.load()) opener->opener_prompt = {};
-  if (block && block->saved_handover_text[0]) {
-    std::memcpy(task->handover_text, block->saved_handover_text, sizeof task->handover_text);
-    std::memcpy(task->handover_text2, block->saved_handover_text2, sizeof task->handover_text2);
-    task->handover_flag = block->saved_handover_flag;
+  if (block) {
+    sales::end_for_opener(*task, block->saved_handover_text, block->saved_handover_text2,
+                          block->saved_handover_flag);
   } else {
-    task->handover_text[0] = task->handover_text2[0] = 0;
+    sales::end_for_opener(*task, nullptr, nullptr, 0);
   }
 }
 

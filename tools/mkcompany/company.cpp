@@ -1,4 +1,5 @@
 #include "tools/mkcompany/company.h"
+#include "tools/mkcompany/job_demo.h"
 #include "tools/mkcompany/processing_demo.h"
 
 #include <functional>
@@ -154,6 +155,7 @@ void make_company(const company_options& options) {
       require(record::rcwrt(db, profiles.get()) != 0);
       fill_demo_data(db, options.seed, options.standard_invoicing);
       if (!options.seed) fill_processing_demo(db);  // the seed edition's orders differ
+      if (!options.seed) fill_job_demo(db);
       if (options.seed) fill_seed_demo(db);
       if (options.seed) fill_seed_quantities_demo(db);
       if (options.seed && options.copy_sources) fill_seed_copy_sources(db);

@@ -119,7 +119,9 @@ TEST_F(job_fields, TheNumberOfAnotherStoredJobShowsIt) {
   EXPECT_THAT(shown(), IsEmpty());
   EXPECT_EQ(block().loaded_address, job("J1001"));
   EXPECT_EQ(block().editing, 0u);
-  EXPECT_EQ(take_recorded_calls(), texts{"load_job"});
+  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});  // the job is shown
+  EXPECT_EQ(text(ti), "Spring Spraying");
+  EXPECT_EQ(text(mode_label), "Select:");
   // The job shown already is not loaded again.
   enter(nu, "J1001", number);
   EXPECT_THAT(take_recorded_calls(), IsEmpty());
@@ -230,7 +232,8 @@ TEST_F(job_fields, ClosingWithAnOpenSubJobIsRefusedAndUnbilledItemsAreAskedOnce)
   EXPECT_EQ(text(fl), "1");
   EXPECT_EQ(block().unsaved, 1u);
   EXPECT_EQ(block().editing, 1u);
-  EXPECT_EQ(take_recorded_calls(), texts{"load_job"});
+  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});  // shown again, for change
+  EXPECT_EQ(text(mode_label), "Change:");
 }
 
 TEST_F(job_fields, TheChangeTestOpensAStoredJobAndKeepsTheEntryWhole) {
@@ -243,7 +246,8 @@ TEST_F(job_fields, TheChangeTestOpensAStoredJobAndKeepsTheEntryWhole) {
   did_it_change();
   EXPECT_EQ(block().editing, 1u);
   EXPECT_EQ(block().unsaved, 1u);
-  EXPECT_EQ(take_recorded_calls(), texts{"load_job"});
+  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});  // shown again, for change
+  EXPECT_EQ(text(mode_label), "Change:");
   EXPECT_EQ(text(de), long_text);
 
   // A closed job stays as it is.

@@ -332,7 +332,10 @@ TEST_F(job_filing, SaveAndStayShowsTheFiledJobAgainAndCopyMakesANewOne) {
   const dma filed = job("J1003");
   EXPECT_EQ(block().loaded_address, filed);
   EXPECT_EQ(block().save_and_stay, 0u);
-  EXPECT_EQ(take_recorded_calls(), texts{"load_job"});
+  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});  // the filed job is shown
+  EXPECT_EQ(text(nu), "J1003");
+  EXPECT_EQ(text(ti), "Fence Line Spraying");
+  EXPECT_EQ(text(mode_label), "Select:");
 
   basecore::buf_free(std::exchange(block().loaded_record, nullptr));
   block().loaded_address = 0;

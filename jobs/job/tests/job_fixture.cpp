@@ -65,6 +65,14 @@ void job_test::enter(jobs::slot s, std::string_view typed, void (*handler)(), in
   handler();
 }
 
+void job_test::show(dma stored) {
+  basecore::buf_free(std::exchange(block().loaded_record, nullptr));
+  block().loaded_address = stored;
+  block().editing = 0;
+  block().unsaved = 0;
+  jobs::load_job(task, block());
+}
+
 dma job_test::find(std::string_view file, std::string_view key_text) const {
   const int number = record::dadfil(db, file);
   index_handle handle = number ? indexes::index_open(db, number, 1) : nullptr;

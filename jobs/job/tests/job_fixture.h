@@ -32,6 +32,9 @@ struct job_test : screen_test {
   void enter(jobs::slot s, std::string_view typed, void (*handler)(), int line = 1,
              uint16_t key = 13);
 
+  // Shows a stored job as a clerk who has not changed it yet.
+  void show(dma stored);
+
   // A stored record by its file's first index; 0 for none.
   dma find(std::string_view file, std::string_view key) const;
   dma job(std::string_view number) const { return find("JOB", number); }

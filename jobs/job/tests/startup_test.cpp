@@ -84,7 +84,8 @@ TEST_F(job_start, AJobHandedInIsLoadedAndAClassIsTold) {
     EXPECT_EQ(block().loaded_address, job(is_class ? "CL-SPRAY" : "J1001"));
     EXPECT_STREQ(block().saved_handover_text, "from the opener");
     EXPECT_EQ(opener.handover_record, 0);
-    EXPECT_EQ(take_recorded_calls(), texts{"load_job"});
+    EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});  // the job is shown
+    EXPECT_EQ(text(nu), is_class ? "CL-SPRAY" : "J1001");
     if (is_class) {
       EXPECT_EQ(shown(), texts{"2000000 You have selected a job class"});
     } else {

@@ -13,10 +13,15 @@
 #include <set>
 #include <sstream>
 
+#include "common/gbl.h"
 #include "common/job_records.h"
+#include "jobs/job/commands.h"
 #include "jobs/job/tests/job_fixture.h"
+#include "platform/string/compare.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/dbselect/dbselect.h"
+#include "platform/os/clock.h"
+#include "record/locks.h"
 #include "platform/string/text.h"
 #include "record/dictionary.h"
 #include "record/records.h"
@@ -31,6 +36,10 @@ namespace {
 
 // A station's company; set, the program is a station of the tests below.
 constexpr char station_variable[] = "OMBRIX_JOB_STATION";
+// The user a station runs as, when it is not the tests' own.
+constexpr char station_user_variable[] = "OMBRIX_JOB_STATION_USER";
+constexpr size_t description_size = 9000;
+constexpr uint32_t announce_age_ms = 5000;
 constexpr int rounds = 6;
 // The flags of the box shown while a lock is waited for, as `shown` gives them.
 constexpr std::string_view wait_box_flags = "300c00 ";
@@ -104,14 +113,108 @@ struct JobStations : job_test {
     }
   }
 
-  // Two stations on the test's company.
-  void start_stations() {
+  // The station's side of a step of a clerk at the screen, answered with one line:
+  //   "show NUMBER"      shows the stored job: "SHOWN MODE"
+  //   "change TEXT"      types TEXT over the title: "CHANGED EDITING TITLE"
+  //   "announce"         publishes the station's locks at once: "ANNOUNCED"
+  //   "file"             files the job shown: "FILED MODE"
+  //   "many BARRIER N"   after the release, files N new jobs with long descriptions: "MADE N"
+  //   "walk BARRIER"     after the release, steps with `next` to the end: "WALKED SEEN TORN"
+  // each followed by a tab before each message it was shown.
+  void station_step(const std::string& command) {
+    std::istringstream words(command);
+    std::string what, argument, count;
+    words >> what;
+    std::string answer;
+    if (what == "show") {
+      words >> argument;
+      basecore::buf_free(std::exchange(block().loaded_record, nullptr));
+      block().loaded_address = job(argument);
+      block().editing = 0;
+      block().unsaved = 0;
+      load_job(task, block());
+      answer = "SHOWN " + text(mode_label);
+    } else if (what == "change") {
+      std::getline(words >> std::ws, argument);
+      task.cur_prompt = prompt(ti);
+      task.cur_line = 1;
+      task.last_key = 13;
+      text::copy_text(task.old_input, sizeof task.old_input, text(ti));
+      put(ti, argument);
+      did_it_change();
+      answer = join("CHANGED ", block().editing, " ", text(ti));
+    } else if (what == "announce") {
+      // What the keep-alive thread publishes of the station's locks after a few seconds, now.
+      {
+        const std::scoped_lock guard(gbl().lock_table.rec_lock_serial);
+        for (lock_entry& entry : gbl().lock_table.entries) {
+          entry.created = os::ticks_ms() - announce_age_ms;
+        }
+      }
+      record::refresh_lock_registry();
+      answer = "ANNOUNCED";
+    } else if (what == "file") {
+      jobs::file();
+      answer = "FILED " + text(mode_label);
+    } else if (what == "many") {
+      words >> argument >> count;
+      ASSERT_TRUE(wait_for_release(argument, 120'000));
+      const int total = std::stoi(count);
+      for (int n = 0; n < total; ++n) {
+        const std::string number = text(nu);
+        put(ti, "Job " + number);
+        put(de, long_description(number));
+        jobs::file();
+      }
+      answer = "MADE " + count;
+    } else if (what == "walk") {
+      words >> argument;
+      ASSERT_TRUE(wait_for_release(argument, 120'000));
+      int seen = 0, torn = 0;
+      reset_job(task, db);
+      for (jobs::next(); block().loaded_address != 0; jobs::next()) {
+        ++seen;
+        const std::string number = text(nu);
+        const std::string title_shown = text(ti);
+        // The jobs the other station makes carry their number in the title and description.
+        if (title_shown.starts_with("Job ") && (title_shown != "Job " + number ||
+                                                text(de, 0) != long_description(number))) {
+          ++torn;
+        }
+      }
+      answer = join("WALKED ", seen, " ", torn);
+    }
+    for (const std::string& each : shown()) answer += "\t" + escaped(each);
+    std::printf("%s\n", answer.c_str());
+    std::fflush(stdout);
+  }
+
+  // A description of several pages, made of the job's number.
+  static std::string long_description(const std::string& number) {
+    std::string text;
+    while (text.size() < description_size) text += number + " ";
+    return text;
+  }
+
+  // Two stations on the test's company; each runs as the user named for it, when one is.
+  void start_stations(const std::array<const char*, 2>& users = {nullptr, nullptr}) {
     setenv(station_variable, company.c_str(), 1);
-    for (auto& each : stations) {
-      each = std::make_unique<child_process>(
+    for (size_t who = 0; who < stations.size(); ++who) {
+      if (users[who]) setenv(station_user_variable, users[who], 1);
+      stations[who] = std::make_unique<child_process>(
           std::vector<std::string>{"job_tests", "--gtest_filter=JobStations.OneStation"});
+      unsetenv(station_user_variable);
     }
     unsetenv(station_variable);
+  }
+
+  // A step on one station and its answer's words after `word`, the messages after a tab each.
+  texts step(int who, const std::string& command, std::string_view word) {
+    stations[who]->send(command);
+    std::istringstream parts(line_of(*stations[who], word, output[who]));
+    texts answer;
+    for (std::string each; std::getline(parts, each, '\t');) answer.push_back(each);
+    return answer;
   }
 
   // The station's next line that begins with `word`; empty when its test ended first (its
@@ -184,13 +287,19 @@ TEST_F(JobStations, OneStation) {
   const char* const given = std::getenv(station_variable);
   if (!given) GTEST_SKIP() << "a station of the two-station tests";
   // The settings are the test's, written before the stations started.
+  if (const char* const user = std::getenv(station_user_variable)) gbl().station.user_name = user;
   ASSERT_TRUE(screen::open_company(given));
   db = dbselect::current_database();
   task.dataset = static_cast<uint16_t>(db);
   start();
   shown();
   for (std::string command; std::getline(std::cin, command) && !command.empty();) {
-    station_round(command);
+    const std::string what = command.substr(0, command.find(' '));
+    if (what == "new" || what == "sub" || what == "take") {
+      station_round(command);
+    } else {
+      station_step(command);
+    }
     if (HasFatalFailure()) return;
   }
 }
@@ -288,6 +397,52 @@ TEST_F(JobStations, OneJobTakenUnderTwoMastersAtOnceHasOneOfThem) {
   }
   finish_stations();
   EXPECT_EQ(counter(), number_after("J1003", 2 * rounds));
+}
+
+// A edits J1001; B's first change is told who holds it and keeps the stored job on its screen; once
+// A has filed, B's change takes the lock.
+TEST_F(JobStations, AJobOneStationChangesIsKeptFromTheOtherUntilItIsFiled) {
+  if (std::getenv(station_variable)) GTEST_SKIP();
+  settings("", "RIGHT 2048,35 = 17\n[LARSEN]\nRIGHT 2048,35 = 17\n");
+  start_stations({"LARSEN", nullptr});
+  EXPECT_EQ(step(0, "show J1001", "SHOWN "), texts{"Select:"});
+  EXPECT_EQ(step(1, "show J1001", "SHOWN "), texts{"Select:"});
+  EXPECT_EQ(step(0, "change Spring Spraying A", "CHANGED "), texts{"1 Spring Spraying A"});
+  step(0, "announce", "ANNOUNCED");
+  EXPECT_EQ(step(1, "change Spring Spraying B", "CHANGED "),
+            (texts{"0 Spring Spraying",
+                   "2000000 User LARSEN has this record locked. Try editing later."}))
+      << "B keeps the stored job on its screen";
+  EXPECT_EQ(step(0, "file", "FILED "), texts{"Add:"});
+  EXPECT_EQ(stored_text(job("J1001"), jr::title), "Spring Spraying A");
+  EXPECT_EQ(step(1, "change Spring Spraying B", "CHANGED "), texts{"1 Spring Spraying B"})
+      << "the lock is free again";
+  EXPECT_EQ(step(1, "file", "FILED "), texts{"Add:"});
+  EXPECT_EQ(stored_text(job("J1001"), jr::title), "Spring Spraying B");
+  finish_stations();
+}
+
+// B steps through the jobs with `next` while A files new ones with descriptions of several pages:
+// every job B lands on is shown whole, its title and description of one version.
+TEST_F(JobStations, EveryJobABrowseLandsOnWhileAnotherStationFilesReadsWhole) {
+  if (std::getenv(station_variable)) GTEST_SKIP();
+  constexpr int made = 40;
+  start_stations();
+  station_barrier barrier(path_of("go.walk"));
+  stations[0]->send("many " + barrier.path() + " " + std::to_string(made));
+  stations[1]->send("walk " + barrier.path());
+  barrier.release();
+  std::istringstream walked(line_of(*stations[1], "WALKED ", output[1]));
+  int seen = 0, torn = 0;
+  walked >> seen >> torn;
+  std::istringstream filed(line_of(*stations[0], "MADE ", output[0]));
+  int count = 0;
+  filed >> count;
+  EXPECT_EQ(count, made);
+  EXPECT_GE(seen, 6) << "at least the demo's jobs";
+  EXPECT_EQ(torn, 0) << output[1];
+  finish_stations();
+  EXPECT_EQ(counter(), number_after("J1003", made));
 }
 
 }  // namespace

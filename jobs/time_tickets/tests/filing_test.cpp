@@ -355,7 +355,7 @@ TEST_F(ticket_filing, ANewTicketWithoutJobsPostsNothing) {
   ASSERT_EQ(tickets.size(), 1u);
   const unique_buf stored(record::rcred(db, tickets[0]));
   EXPECT_EQ(field::fld_num(stored.get(), tt::gj_link, 0), 0);
-  EXPECT_EQ(entries_in_journal(), 50);  // the demo's own
+  EXPECT_EQ(entries_in_journal(), 51);  // the demo's own, J1001's allocation 2001 among them
   EXPECT_EQ(counter(), "3001");
   // The empty last line's texts are stored; its account is not.
   EXPECT_EQ(field::fld_text(stored.get(), tt::line_date, 2), "03042026");
