@@ -16,23 +16,28 @@ struct walker {
   std::unordered_set<dma> seen;
 
   // False when the visitor ended the walk.
-  bool from(dma job) {
+  bool from(dma job, buf_block* start_record = nullptr) {
     std::vector<dma> pending{job};
     while (!pending.empty()) {
       const dma at = pending.back();
       pending.pop_back();
       if (at == 0 || !seen.insert(at).second) continue;
-      const unique_buf record(record::rcred(db, at));
+      unique_buf read;
+      buf_block* record = at == job && start_record ? start_record : nullptr;
+      if (!record) {
+        read.reset(record::rcred(db, at));
+        record = read.get();
+      }
       if (!record) continue;
-      if (!visit(at, record.get())) return false;
+      if (!visit(at, record)) return false;
       if (direction == tree_direction::masters) {
-        pending.push_back(field::fld_num(record.get(), job_record::master_link, 1));
+        pending.push_back(field::fld_num(record, job_record::master_link, 1));
         continue;
       }
       // Pushed last to first, so that the list's first sub-job is walked first.
-      const int count = field::fld_count_num(record.get(), job_record::subjob_links);
+      const int count = field::fld_count_num(record, job_record::subjob_links);
       for (int n = count; n >= 1; --n) {
-        pending.push_back(field::fld_num(record.get(), job_record::subjob_links, n));
+        pending.push_back(field::fld_num(record, job_record::subjob_links, n));
       }
     }
     return true;
@@ -45,6 +50,12 @@ void walk_job_tree(int db, dma start, tree_direction direction,
                    const std::function<bool(dma, buf_block*)>& visit) {
   walker walk{db, direction, visit, {}};
   walk.from(start);
+}
+
+void walk_job_tree(int db, dma start, buf_block* start_record, tree_direction direction,
+                   const std::function<bool(dma, buf_block*)>& visit) {
+  walker walk{db, direction, visit, {}};
+  walk.from(start, start_record);
 }
 
 std::vector<dma> job_tree(int db, dma start, tree_direction direction) {

@@ -18,6 +18,10 @@ enum class tree_direction { masters, subjobs };
 void walk_job_tree(int db, dma start, tree_direction direction,
                    const std::function<bool(dma job, buf_block* record)>& visit);
 
+// The same from a job whose record the caller has read already (it stays the caller's).
+void walk_job_tree(int db, dma start, buf_block* start_record, tree_direction direction,
+                   const std::function<bool(dma job, buf_block* record)>& visit);
+
 // The jobs of the walk, `start` first.
 std::vector<dma> job_tree(int db, dma start, tree_direction direction);
 
