@@ -26,6 +26,7 @@
 #include "platform/docnumber/docnumber.h"
 #include "platform/error/messages.h"
 #include "platform/field/field.h"
+#include "platform/index/index.h"
 #include "platform/journal/entry_list.h"
 #include "platform/journal/transactions.h"
 #include "platform/string/quantities.h"
@@ -186,7 +187,7 @@ struct billing {
     const int invoice_file = record::dadfil(db, inv::file_name);
     const int transaction_file =
         static_cast<size_t>(db) < gbl().file_tables.size()
-            ? gbl().file_tables[db].of(file_kind::transaction).file_number
+            ? static_cast<int>(gbl().file_tables[db].of(file_kind::transaction).file_number)
             : 0;
     if (invoice_file == 0 || transaction_file == 0) return reason = "the invoice file is missing", 0;
 

@@ -12,6 +12,7 @@
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
 #include "platform/string/text.h"
+#include "record/dictionary.h"
 #include "record/records.h"
 
 namespace {
