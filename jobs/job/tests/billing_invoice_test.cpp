@@ -3,6 +3,8 @@
 // nothing written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "common/billed_records.h"
 #include "common/sales_invoice_record.h"
 #include "common/purchasing_records.h"
@@ -13,6 +15,7 @@
 #include "platform/field/field.h"
 #include "platform/string/text.h"
 #include "record/dictionary.h"
+#include "tests/support/faults.h"
 #include "record/records.h"
 
 namespace {
@@ -23,20 +26,30 @@ using jobs::box_ticked;
 
 struct BillInvoice : billing_test {
   std::string answer = "";
+  // What the last billing showed and asked.
+  std::vector<error::message> told;
   dma bill() {
     error::script_answer("[Q]uit", answer);
     const dma made = jobs::make_bill_invoice(task, block());
+    told = error::take_transcript();
+    error::clear_script();  // an answer the billing did not ask for is not kept for the next
     return made;
   }
   std::string text(dma record, int field, int occurrence = 1) const {
     return stored_text(record, field, occurrence);
   }
-  std::vector<std::string> shown(uint32_t flags) {
+  std::vector<std::string> shown(uint32_t flags) const {
     std::vector<std::string> all;
-    for (const error::message& m : error::take_transcript()) {
+    for (const error::message& m : told) {
       if (m.kind == error::message_kind::show && (m.flags & flags) == flags) all.push_back(m.text);
     }
     return all;
+  }
+  std::string question() const {
+    for (const error::message& m : told) {
+      if (m.kind == error::message_kind::input) return m.text;
+    }
+    return "";
   }
 };
 
@@ -113,14 +126,7 @@ TEST_F(BillInvoice, NothingTickedAsksAndWritesOnlyTheDescription) {
   error::script_answer("haven't selected anything", "Y");
   const dma invoice = bill();
   ASSERT_NE(invoice, 0);
-  bool asked = false;
-  for (const error::message& m : error::take_transcript()) {
-    if (m.kind != error::message_kind::input) continue;
-    asked = true;
-    EXPECT_EQ(m.text, "[Q]uit, Enter new billing amount or [Enter] without changing");
-    EXPECT_EQ(m.flags, 0x100600u);
-  }
-  EXPECT_TRUE(asked);
+  EXPECT_EQ(question(), "[Q]uit, Enter new billing amount or [Enter] without changing");
   EXPECT_EQ(text(invoice, inv::description, 1), "Job Number: J1001, Spring Spraying");
   EXPECT_EQ(text(invoice, inv::description, 2), "");
   EXPECT_EQ(stored_number(invoice, inv::transaction_link, 1), 0);
@@ -134,11 +140,7 @@ TEST_F(BillInvoice, TheQuestionShowsEstimateContractAndSelection) {
   page({{"Labr", ticket, 1, "8.5", "9000", "15000", 0, 0, box_ticked}});
   answer = "Q";
   EXPECT_EQ(bill(), 0);
-  std::string question;
-  for (const error::message& m : error::take_transcript()) {
-    if (m.kind == error::message_kind::input) question = m.text;
-  }
-  EXPECT_EQ(question,
+  EXPECT_EQ(question(),
             " Estimate: $1,200.00, {{c=ired}}Contract: $3,000.00{{c=}}, Selected for this "
             "billing: $150.00\r\r[Q]uit, Enter new billing amount or [Enter] without changing");
   EXPECT_EQ(stored_text(ticket, tt::job_billed, 1), "");
@@ -185,7 +187,6 @@ TEST_F(BillInvoice, BillingAgainBillsNothingTwice) {
         {"Labr", ticket, 2, "2", "1000", "3000", 0, 0, box_ticked}});
   const dma first = bill();
   ASSERT_NE(first, 0);
-  error::take_transcript();
   // The same page billed again (the clerk's page not refreshed, or another station's page).
   page({{"Labr", ticket, 1, "8.5", "9000", "15000", 0, 0, box_ticked},
         {"Labr", ticket, 2, "2", "1000", "3000", 0, 0, box_ticked}});
@@ -293,6 +294,42 @@ TEST_F(BillInvoice, ATakenNumberIsPassedWithTheNotice) {
   EXPECT_EQ(shown(jobs::refusal),
             std::vector<std::string>{"Document number " + number + " has been used.\rAssigning " +
                                      assigned + " instead."});
+}
+
+TEST_F(BillInvoice, AFailedWriteAnywhereLeavesEveryRecordAsItWas) {
+  show_job();
+  const dma ticket = make_ticket({{"850", "9000", "15000"}, {"200", "1000", "3000"}});
+  const dma purchase = make_purchase();
+  const std::string ticket_before = bytes(ticket), purchase_before = bytes(purchase),
+                    job_before = bytes(j1001), counter = invoice_counter();
+  int failed_at = 0;
+  dma invoice = 0;
+  for (int k = 1; k < 300 && invoice == 0; ++k) {
+    SCOPED_TRACE(k);
+    page({{"Labr", ticket, 1, "8.5", "9000", "15000", 0, 0, box_ticked},
+          {"Labr", ticket, 2, "2", "1000", "3000", 0, 0, box_ticked},
+          {"Prch", purchase, 1, "1", "3000", "4000", 0, 0, box_ticked}});
+    int writes = 0;
+    {
+      const fault_scope fault([&](const system_call& call) {
+        return call.what == system_call::write && ++writes == k ? EIO : 0;
+      });
+      invoice = bill();
+    }
+    if (invoice != 0) break;
+    failed_at = k;
+    const auto refusals = shown(jobs::refusal);
+    ASSERT_FALSE(refusals.empty());
+    EXPECT_TRUE(refusals.back().starts_with("Job billing not done: ")) << refusals.back();
+    EXPECT_EQ(bytes(ticket), ticket_before);
+    EXPECT_EQ(bytes(purchase), purchase_before);
+    EXPECT_EQ(bytes(j1001), job_before);
+    EXPECT_EQ(invoice_counter(), counter);
+    EXPECT_EQ(find(inv::file_name, counter), 0);
+  }
+  EXPECT_GT(failed_at, 0);
+  ASSERT_NE(invoice, 0);
+  EXPECT_EQ(stored_number(ticket, tt::billed_invoice_links, 2), static_cast<int64_t>(invoice));
 }
 
 }  // namespace

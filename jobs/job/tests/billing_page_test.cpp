@@ -63,6 +63,10 @@ struct BillPage : billing_test {
   void load() {
     task.flag_word_0.set(0x4000);
     load_bill_page(task, block());
+    keep_told();
+  }
+  void keep_told() {
+    for (error::message& m : error::take_transcript()) told.push_back(std::move(m));
   }
   std::vector<page_line> lines() const { return page_lines(block()); }
   std::vector<std::string> kinds() const {
@@ -71,17 +75,21 @@ struct BillPage : billing_test {
     return all;
   }
   std::vector<std::string> open_po_messages() {
+    keep_told();
     std::vector<std::string> all;
-    for (const error::message& m : error::take_transcript()) {
+    for (const error::message& m : told) {
       if (m.kind == error::message_kind::show && m.flags == 0x44) all.push_back(m.text);
     }
+    told.clear();
     return all;
   }
   void click(slot s, int line = 1) {
     task.click_prompt = prompt(s);
     task.click_line = static_cast<uint16_t>(line);
     ToggleBill();
+    keep_told();
   }
+  std::vector<error::message> told;
 
   dma employee = 0, vendor = 0, the_job = 0, sub_a = 0, sub_b = 0, old_invoice = 0, ticket = 0,
       purchase = 0, allocation = 0, sub_ticket_a = 0, sub_ticket_b = 0;
@@ -121,7 +129,7 @@ TEST_F(BillPage, TheLinesOfEachKindWithTheirTextsAndLinks) {
 
 TEST_F(BillPage, TheSwitchesChooseTheKindsBilledLinesAndSubJobs) {
   load();
-  error::take_transcript();
+  open_po_messages();
   click(bir);  // billed lines off
   EXPECT_EQ(kinds(), (std::vector<std::string>{"Invt", "Prch", "Labr", "Labr"}));
   EXPECT_EQ(open_po_messages(), std::vector<std::string>{"Job J7000 has open POs"});
@@ -175,11 +183,11 @@ TEST_F(BillPage, UnbillingNeedsTheRightAndClearsOnlyThatLinesMarks) {
   settings(wip_settings, "RIGHT 2048,35 = 17\nRIGHT 4,9 = 2\n");
   const std::string before = bytes(ticket);
   click(bbl, 4);
-  bool told = false;
-  for (const error::message& m : error::take_transcript()) {
-    told |= m.text == "You must have full privileges to un-bill a line" && m.flags == 0x2000000;
+  bool refused = false;
+  for (const error::message& m : told) {
+    refused |= m.text == "You must have full privileges to un-bill a line" && m.flags == 0x2000000;
   }
-  EXPECT_TRUE(told);
+  EXPECT_TRUE(refused);
   EXPECT_EQ(bytes(ticket), before);
 
   settings(wip_settings, all_rights);
@@ -212,6 +220,7 @@ TEST_F(BillPage, BilledLinesAreNeverTickedAgain) {
   click(bbl, 5);
   error::script_answer("[Q]uit", "");
   const dma invoice = make_bill_invoice(task, block());
+  keep_told();
   ASSERT_NE(invoice, 0);
   load();
   const auto all = lines();
@@ -221,6 +230,7 @@ TEST_F(BillPage, BilledLinesAreNeverTickedAgain) {
   // A second billing at once has nothing ticked.
   error::script_answer("haven't selected anything", "N");
   EXPECT_EQ(make_bill_invoice(task, block()), 0);
+  keep_told();
 }
 
 TEST_F(BillPage, TheSelectionTableRefusesTheTenThousandth) {
