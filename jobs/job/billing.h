@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/billed_records.h"
 #include "common/pws.h"
 #include "jobs/job/work_block.h"
 
@@ -67,6 +68,10 @@ struct page_line {
 };
 // The page's lines, in page order, up to the first line without a kind.
 std::vector<page_line> page_lines(const work_block& block);
+
+// The pair of fields that marks a billed line of the source record at `source`: a time ticket's,
+// a journal entry's, else a purchase invoice's.
+billed_records::billed_mark billed_mark_of(dma source);
 
 // The sales invoice made from the ticked lines of the page; the exported handler then opens the
 // invoice screen on it. 0 when none was made (the clerk has been told why).

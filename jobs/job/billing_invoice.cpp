@@ -97,14 +97,6 @@ struct held_source {
   bool changed = false;
 };
 
-billed_records::billed_mark mark_of(dma source) {
-  if (acctutil::dma_in_file(source, billed_records::timeticket::file_name)) {
-    return billed_records::timeticket_mark;
-  }
-  if (acctutil::dma_in_file(source, billed_records::gj::file_name)) return billed_records::gj_mark;
-  return billed_records::purchase_mark;
-}
-
 std::string invoice_number_of(int db, dma invoice) {
   const unique_buf read(record::rcred(db, invoice));
   return read ? field::fld_text(read.get(), inv::number, 1) : std::to_string(invoice);
@@ -131,7 +123,7 @@ struct billing {
       held_source& held = place->second;
       if (fresh) {
         held.record.reset(record::rcredl(db, line.source));
-        held.mark = mark_of(line.source);
+        held.mark = billed_mark_of(line.source);
       }
       if (!held.record || line.source_line <= 0) {
         error::msg_show(meanwhile_flags, text::join("Line ", line.source_line, " of ",

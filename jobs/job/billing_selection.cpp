@@ -4,6 +4,7 @@
 #include <new>
 
 #include "jobs/job/billing.h"
+#include "platform/acctutil/acctutil.h"
 #include "platform/os/heap.h"
 
 namespace jobs {
@@ -18,6 +19,14 @@ bool same(const bill_entry& a, const bill_entry& b) {
 }
 
 }  // namespace
+
+billed_records::billed_mark billed_mark_of(dma source) {
+  if (acctutil::dma_in_file(source, billed_records::timeticket::file_name)) {
+    return billed_records::timeticket_mark;
+  }
+  if (acctutil::dma_in_file(source, billed_records::gj::file_name)) return billed_records::gj_mark;
+  return billed_records::purchase_mark;
+}
 
 bool box_is_ticked(std::string_view box) {
   return box.find("check") != std::string_view::npos && !box_is_billed(box);

@@ -31,28 +31,22 @@ bill_entry entry_of(const page_line& line) {
   return {static_cast<int64_t>(line.source), static_cast<uint16_t>(line.source_line)};
 }
 
-void tick(PWS& task, work_block& block, const page_line& line) {
+// False when the selection is full (the clerk has been told).
+bool tick(PWS& task, work_block& block, const page_line& line) {
   // A line whose amount is no number cannot be billed, so it is not ticked.
-  if (!line.amount_known || line.source == 0) return;
+  if (!line.amount_known || line.source == 0) return true;
   if (!bill_select(task, block, entry_of(line))) {
     error::msg_show(full_flags, text::join("No more than ", bill_selection_limit,
                                            " lines can be ticked at once"));
-    return;
+    return false;
   }
   put_text(block, bbl, box_ticked, line.line);
+  return true;
 }
 
 void untick(work_block& block, const page_line& line) {
   bill_unselect(block, entry_of(line));
   put_text(block, bbl, box_empty, line.line);
-}
-
-billed_records::billed_mark mark_of(dma source) {
-  if (acctutil::dma_in_file(source, billed_records::timeticket::file_name)) {
-    return billed_records::timeticket_mark;
-  }
-  if (acctutil::dma_in_file(source, billed_records::gj::file_name)) return billed_records::gj_mark;
-  return billed_records::purchase_mark;
 }
 
 // Clears the billed marks of the line in its source, under the source's lock.
@@ -76,7 +70,7 @@ void unbill(PWS& task, work_block& block, const page_line& line) {
   unique_buf source(record::rcredl(db, line.source));
   bool written = false;
   if (source) {
-    const billed_records::billed_mark mark = mark_of(line.source);
+    const billed_records::billed_mark mark = billed_mark_of(line.source);
     field::fld_put(source.get(), mark.text_field, line.source_line, "");
     field::fld_put_num(source.get(), mark.link_field, line.source_line, 0);
     written = record::rcwrtd(db, source.release()) != 0;
@@ -92,8 +86,8 @@ void select_all(PWS& task, work_block& block) {
     if (box_is_billed(line.box)) continue;
     if (on) {
       untick(block, line);
-    } else {
-      tick(task, block, line);
+    } else if (!tick(task, block, line)) {
+      break;
     }
   }
 }
