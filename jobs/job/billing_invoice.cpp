@@ -4,8 +4,10 @@
 // one group of writes under the posting turn and the invoice file's key: it is written whole or
 // not at all. Every source is read again under its lock inside the group, so a line that another
 // station (or an earlier billing) has billed meanwhile is left out and never billed twice.
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/billed_records.h"
@@ -118,7 +120,10 @@ struct billing {
   // is gone.
   void take_sources() {
     std::vector<page_line> kept;
+    std::set<std::pair<dma, int>> taken;
     for (page_line& line : lines) {
+      // A line that stands on the page twice is billed once.
+      if (!taken.insert({line.source, line.source_line}).second) continue;
       auto [place, fresh] = sources.try_emplace(line.source);
       held_source& held = place->second;
       if (fresh) {

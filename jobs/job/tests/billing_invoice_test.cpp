@@ -332,4 +332,16 @@ TEST_F(BillInvoice, AFailedWriteAnywhereLeavesEveryRecordAsItWas) {
   EXPECT_EQ(stored_number(ticket, tt::billed_invoice_links, 2), static_cast<int64_t>(invoice));
 }
 
+TEST_F(BillInvoice, LabourWithoutItsOwnSettingGoesToTheWipAccount) {
+  settings("WIP G/L = 1400\n", all_rights);
+  show_job();
+  const dma ticket = make_ticket({{"850", "9000", "15000"}});
+  page({{"Labr", ticket, 1, "8.5", "9000", "15000", 0, 0, box_ticked}});
+  const dma invoice = bill();
+  ASSERT_NE(invoice, 0);
+  const auto all = entries(static_cast<dma>(stored_number(invoice, inv::transaction_link, 1)));
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[1], (entry{-9000, account("1400"), j1001}));
+}
+
 }  // namespace

@@ -33,6 +33,13 @@ struct BillPage : billing_test {
                          {the_job, "800", "1500", "8000", "14000", old_invoice},
                          {the_job, "250", "1500", "2500", "4000"}},
                         0x4);
+    {
+      // The first line names its own income and cost accounts.
+      unique_buf read(record::rcred(db, ticket));
+      field::fld_put_num(read.get(), tt::sales_accounts, 1, static_cast<int64_t>(account("4010")));
+      field::fld_put_num(read.get(), tt::cost_accounts, 1, static_cast<int64_t>(account("5010")));
+      record::rcwrtd(db, read.release());
+    }
     const dma bought = af::transaction(db, vendor, {{"12000", the_job}, {"-12000"}});
     purchase = af::purchase(db, "5000", "Spray rig rental", bought, {{"1", "15000"}});
     const dma allocated = af::transaction(db, 0, {{"-61000", the_job}, {"61000"}});
@@ -125,6 +132,12 @@ TEST_F(BillPage, TheLinesOfEachKindWithTheirTextsAndLinks) {
     EXPECT_EQ(all[n].source_line, table[n].line);
     EXPECT_EQ(all[n].job, the_job);
   }
+  EXPECT_EQ(all[2].income_account, account("4010"));
+  EXPECT_EQ(all[2].cost_account, account("5010"));
+  EXPECT_EQ(text_at(block(), sgl, 3), "4010");
+  EXPECT_EQ(text_at(block(), cgl, 3), "5010");
+  EXPECT_EQ(text_at(block(), sgl, 4), "");
+  EXPECT_EQ(all[3].income_account, 0);
 }
 
 TEST_F(BillPage, TheSwitchesChooseTheKindsBilledLinesAndSubJobs) {
