@@ -103,11 +103,23 @@ int main() {
   block.loaded_address = job_address;
   put_text(block, nu, "B5000");
   block.loaded_record = record::rcred(db, job_address);
+  auto start = clock_type::now();
+  load_bill_page(task, block);
+  std::printf("  %-52s %10.1f ms\n", "LoadBillPage, 5000 lines, none ticked",
+              milliseconds_since(start));
+  start = clock_type::now();
+  const std::vector<page_line> unticked = page_lines(block);
+  std::printf("  %-52s %10.1f ms\n", "  of which reading the page's lines once",
+              milliseconds_since(start));
+  start = clock_type::now();
+  load_bill_page(task, block);
+  std::printf("  %-52s %10.1f ms\n", "LoadBillPage again over the full page, none ticked",
+              milliseconds_since(start));
   for (int k = 0; k < ticked; ++k) {
     bill_select(task, block, {static_cast<int64_t>(made[static_cast<size_t>(k / lines_per_ticket)]),
                               static_cast<uint16_t>(k % lines_per_ticket + 1)});
   }
-  auto start = clock_type::now();
+  start = clock_type::now();
   load_bill_page(task, block);
   const std::vector<page_line> lines = page_lines(block);
   int shown_ticked = 0;

@@ -72,6 +72,16 @@ std::string quantity_of(const kind_fields& fields, const activity_source& source
 struct page_writer {
   const work_block& block;
   int count;
+  page_ticks* ticks;
+
+  std::string_view box_of(const activity_source& source, const activity_line& line) const {
+    const bool billed = line.billed_invoice != 0;
+    const std::pair<int64_t, int> entry{static_cast<int64_t>(source.address), line.line};
+    if (!ticks || !ticks->selected.contains(entry)) return billed ? box_billed : box_empty;
+    if (!billed) return box_ticked;
+    ticks->billed.push_back(entry);
+    return box_billed;
+  }
 
   void put(const kind_fields& fields, const activity_source& source, const activity_line& line,
            dma job, bool include_billed) {
@@ -90,7 +100,7 @@ struct page_writer {
                              : line.cost;
     put_text(block, bcs, std::to_string(cost), n);
     put_text(block, bba, std::to_string(line.amount), n);
-    put_text(block, bbl, billed ? box_billed : box_empty, n);
+    put_text(block, bbl, box_of(source, line), n);
     const dma cost_account =
         static_cast<dma>(field::fld_num(source.record, fields.cost_account, line.line));
     const dma income_account =
@@ -111,11 +121,11 @@ struct page_writer {
 
 int fill_from(PWS& task, work_block& block, activity_reads& reads, std::vector<dma>& seen,
               int line_count, bool include_billed, bool include_sub_jobs, dma job,
-              buf_block* job_record) {
+              buf_block* job_record, page_ticks* ticks) {
   if (!job_record) return line_count;
   seen.push_back(job);
   const job_activity activity = read_job_activity(reads, job, job_record);
-  page_writer writer{block, line_count};
+  page_writer writer{block, line_count, ticks};
   if (switch_is_on(text_at(block, inr))) {
     writer.put_all(allocation_fields, activity.allocations, job, include_billed);
   }
@@ -132,7 +142,7 @@ int fill_from(PWS& task, work_block& block, activity_reads& reads, std::vector<d
       if (sub == 0 || std::find(seen.begin(), seen.end(), sub) != seen.end()) continue;
       buf_block* const sub_record = reads.record(sub, job_record::file_name);
       writer.count = fill_from(task, block, reads, seen, writer.count, include_billed, true, sub,
-                               sub_record);
+                               sub_record, ticks);
     }
   }
   for (const order_source& order : activity.orders) {
@@ -147,12 +157,13 @@ int fill_from(PWS& task, work_block& block, activity_reads& reads, std::vector<d
 }  // namespace
 
 int fill_bill_page(PWS& task, work_block& block, int line_count, bool include_billed,
-                   bool include_sub_jobs, dma job_address, buf_block* job_record) {
+                   bool include_sub_jobs, dma job_address, buf_block* job_record,
+                   page_ticks* ticks) {
   activity_reads reads(task.dataset);
   std::vector<dma> seen;
   if (!job_record && job_address != 0) job_record = reads.record(job_address, job_record::file_name);
   return fill_from(task, block, reads, seen, line_count, include_billed, include_sub_jobs,
-                   job_address, job_record);
+                   job_address, job_record, ticks);
 }
 
 }  // namespace jobs

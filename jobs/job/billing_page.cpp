@@ -1,7 +1,5 @@
 // The billing page as the screen holds it, and its refill: the lines emptied, gathered again
 // from the job's activity, and the lines the clerk ticked ticked again, unless they are billed.
-#include <functional>
-#include <unordered_set>
 #include <utility>
 
 #include "common/find_pws.h"
@@ -31,11 +29,6 @@ bool whole_number(std::string_view text) {
   return true;
 }
 
-struct entry_hash {
-  size_t operator()(const std::pair<int64_t, int>& entry) const {
-    return std::hash<int64_t>{}(entry.first) * 31u + static_cast<size_t>(entry.second);
-  }
-};
 
 }  // namespace
 
@@ -68,11 +61,7 @@ void empty_bill_page(const work_block& block) {
   for (const slot s : line_slots) {
     if (!has_prompt(block, s)) continue;
     field::fld_put(0, prompt_of(block, s), 0, "");
-    if (s == bdc) {
-      for (int n = field::fld_count_num(0, prompt_of(block, s)); n >= 1; --n) {
-        field::fld_put_num(0, prompt_of(block, s), n, 0);
-      }
-    }
+    if (s == bdc) field::fld_del_num(0, prompt_of(block, s), 0);
   }
 }
 
@@ -89,25 +78,16 @@ void load_bill_page(PWS& task, work_block& block) {
     put_text(block, sa, check_off);
     bill_selection_clear(block);
   }
-  fill_bill_page(task, block, 0, switch_is_on(text_at(block, bir)), check_is_on(text_at(block, is)),
-                 block.loaded_address, block.loaded_record);
-
-  // The remembered ticks; a line billed meanwhile leaves the selection.
-  std::unordered_set<std::pair<int64_t, int>, entry_hash> selected;
+  // The remembered ticks come back as the lines are written; a line billed meanwhile leaves
+  // the selection.
+  page_ticks ticks;
   for (const bill_entry& entry : bill_selection(task, block)) {
-    selected.insert({entry.address, entry.line});
+    ticks.selected.insert({entry.address, entry.line});
   }
-  if (!selected.empty()) {
-    for (const page_line& line : page_lines(block)) {
-      if (line.source == 0 || !selected.contains({static_cast<int64_t>(line.source), line.source_line})) continue;
-      const bill_entry entry{static_cast<int64_t>(line.source),
-                             static_cast<uint16_t>(line.source_line)};
-      if (box_is_billed(line.box)) {
-        bill_unselect(block, entry);
-      } else if (line.amount_known) {
-        put_text(block, bbl, box_ticked, line.line);
-      }
-    }
+  fill_bill_page(task, block, 0, switch_is_on(text_at(block, bir)), check_is_on(text_at(block, is)),
+                 block.loaded_address, block.loaded_record, ticks.selected.empty() ? nullptr : &ticks);
+  for (const auto& [address, line] : ticks.billed) {
+    bill_unselect(block, {address, static_cast<uint16_t>(line)});
   }
   task.flag_word_0.clear(page_refreshed_bit);
 }
