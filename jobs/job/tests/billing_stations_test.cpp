@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "common/sales_invoice_record.h"
 #include "common/timeticket_records.h"
@@ -154,6 +156,65 @@ TEST_F(BillStations, TheSameLinesBilledAtOnceAreBilledOnce) {
   EXPECT_EQ(verified.status, 0) << verified.output;
   const program_result books = run_program({"dbtool", "books", company + "/COMPANY.DB"});
   EXPECT_EQ(books.status, 0) << books.output;
+}
+
+// A station killed at each record image its billing keeps leaves nothing of the billing: the next
+// station puts the group back as it opens the database and bills the same lines under the same
+// number, and the database and the books are sound.
+TEST_F(BillStations, AStationKilledWhileBillingLeavesNothingOfIt) {
+  if (std::getenv(station_variable)) GTEST_SKIP();
+  const dma ticket = make_ticket({{"850", "9000", "15000"}, {"800", "8000", "14000"},
+                                  {"250", "2500", "4000"}});
+  const std::string number = invoice_counter();
+  int runs = 0;
+  // One station on `where` bills the ticket's three lines; its exit status and what it said.
+  const auto bill_in = [&](const std::string& where, const std::string& stop) {
+    setenv(station_variable, where.c_str(), 1);
+    if (!stop.empty()) setenv("OMBRIX_STOP_AT", stop.c_str(), 1);
+    child_process station({"job_tests", "--gtest_filter=BillStations.OneStation"});
+    unsetenv("OMBRIX_STOP_AT");
+    unsetenv(station_variable);
+    station_barrier barrier(path_of(join("go.", ++runs)));
+    barrier.release();
+    station.send(join("bill ", barrier.path(), " ", static_cast<long long>(ticket)));
+    std::string seen;
+    for (int empty = 0; empty < 1000;) {
+      const std::string line = station.receive();
+      seen += line + "\n";
+      if (line.starts_with("DONE ")) break;
+      empty = line.empty() ? empty + 1 : 0;
+    }
+    std::string rest;
+    const int status = station.finish(&rest);
+    return std::pair{status, seen + rest};
+  };
+  int killed = 0;
+  for (int pass = 1; pass < 50; ++pass) {
+    SCOPED_TRACE(pass);
+    const std::string copy = path_of(join("killed", pass));
+    std::filesystem::copy(company, copy, std::filesystem::copy_options::recursive);
+    const auto [cut_status, cut_output] = bill_in(copy, join("image kept:", pass));
+    if (cut_status == 0) {
+      std::filesystem::remove_all(copy);
+      break;  // the billing keeps fewer images than this
+    }
+    ++killed;
+    const auto [status, output] = bill_in(copy, "");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_THAT(output, HasSubstr("DONE ")) << output;
+    EXPECT_THAT(output, Not(HasSubstr("DONE 0"))) << output;
+    EXPECT_THAT(output, Not(HasSubstr("meanwhile"))) << "nothing of the cut billing stayed";
+    EXPECT_THAT(output, Not(HasSubstr("has been used"))) << "its number was not taken";
+    const std::string db = join(copy, "/COMPANY.DB");
+    const program_result verified = run_program({"dbtool", "verify", db});
+    EXPECT_EQ(verified.status, 0) << verified.output;
+    const program_result books = run_program({"dbtool", "books", db, "ZB", number});
+    EXPECT_EQ(books.status, 0) << books.output;
+    EXPECT_THAT(books.output, HasSubstr("sum 0.00")) << books.output;
+    std::filesystem::remove_all(copy);
+  }
+  std::printf("billings killed at a kept image: %d\n", killed);
+  EXPECT_GT(killed, 3) << "the billing was killed at each of its kept images";
 }
 
 }  // namespace
