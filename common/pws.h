@@ -368,6 +368,9 @@ struct PWS {
   uint8_t input_state;       // the input library's state byte, held while a link is followed
   std::array<COLORREF, 6> value_colours;  // the task's value colours for hover mode
   uint64_t cur_attribute;    // attribute word of the current prompt as the input step uses it
+  // The prompt and line of the last press, which a module's click handler acts on (kept beside
+  // `click_kind` by the mouse handling).
+  uint16_t click_prompt, click_line;
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

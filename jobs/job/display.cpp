@@ -11,6 +11,7 @@
 #include "get/account_value.h"
 #include "get/name_lookup.h"
 #include "jobs/job/activity.h"
+#include "jobs/job/billing_fill.h"
 #include "jobs/job/job.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/basecore/object_table.h"
@@ -337,7 +338,7 @@ void load_job(PWS& task, work_block& block) {
   put_text(block, ap, number_text(totals.billed));
 
   show_centre_levels(task, block, job);
-  if (screen::screen_page(0) == billing_page && !block.deleting) record_call("LoadBillPage");
+  if (screen::screen_page(0) == billing_page && !block.deleting) load_bill_page(task, block);
   finish(task, block);
 }
 

@@ -3,7 +3,8 @@
 //   1 ini             2 next            3 previous        4 group           5 setkey
 //   6 clear           7 view            8 delet           9 quit           10 file
 //  11 names          12 number         13 amount         14 account        15 savescreen
-//  16 savefile       17 did_it_change  18 version_info   ... 34 status
+//  16 savefile       17 did_it_change  18 version_info   29 LoadBillPage   30 ToggleBill
+//  31 MakeZB        34 status
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "common/module_handlers.h"
 #include "common/task_flags.h"
 #include "jobs/job/commands.h"
+#include "jobs/job/billing.h"
 #include "jobs/job/job.h"
 #include "platform/string/text.h"
 #include "record/dictionary.h"
@@ -46,6 +48,9 @@ const module_handler entries[] = {
     {16, "savefile", savefile},
     {17, "did_it_change", did_it_change},
     {18, "version_info", version_info},
+    {29, "LoadBillPage", LoadBillPage},
+    {30, "ToggleBill", ToggleBill},
+    {31, "MakeZB", MakeZB},
     {34, "status", status},
 };
 

@@ -98,6 +98,9 @@ struct work_block {
   account_value centre_levels;
   uint16_t deleting;
   uint32_t bill_selection_count;
+  // The ticked lines of the billing page (jobs/job/billing.h), made on the task's heap at the
+  // first tick.
+  void* bill_selection_table;
 };
 static_assert(offsetof(work_block, loaded_address) == offsetof(job_block, loaded_address));
 

@@ -93,6 +93,8 @@ mouse_next common_handling(mouse_call& call, bool hit_done) {
     // The second press of a double click keeps the 3 that the input library gave it.
     constexpr uint16_t double_click_kind = 3;
     pws.click_kind = pws.double_click ? double_click_kind : call.zone;
+    pws.click_prompt = call.hit_target;
+    pws.click_line = static_cast<uint16_t>(call.line > 0 ? call.line : 0);
     if (has_flag(pws, button_mode) && !is_button_target(call.target)) call.target = 0;
   }
   if (call.line < 0) {

@@ -1686,6 +1686,8 @@ void write_demo_settings(const std::filesystem::path& directory, bool seed) {
          "# The time tickets' labour goes to work in process at its job cost; the difference from\n"
          "# the pay is the overhead applied.\n"
          "WIP LABOR G/L = 1410\n"
+         "# Job billing relieves the work in process of its other costs here.\n"
+         "WIP G/L = 1400\n"
          "OVERHEAD G/L = 6150\n"
          "STOP NEGATIVE INVENTORY = Y\n"
          "# The recommendations are told to the grower and the commissioner.\n"

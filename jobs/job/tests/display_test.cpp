@@ -6,6 +6,7 @@
 #include "common/find_pws.h"
 #include "common/gbl.h"
 #include "common/job_records.h"
+#include "jobs/job/billing.h"
 #include "jobs/job/tests/activity_records.h"
 #include "jobs/job/tests/job_fixture.h"
 #include "platform/menu/menu.h"
@@ -235,13 +236,18 @@ TEST_F(job_display, TheWindowTitleIsCutAtFortyAndPageFourRefreshesTheBilling) {
   show(stored);
   EXPECT_EQ(menu::window_title(), "Job (J7000 - A description that runs on )");
   EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});
+  // Page 4 is the billing page: showing the job there refills it, which turns its switches on.
   screen::screen_page(4);
-  show(stored);
-  EXPECT_EQ(take_recorded_calls(), (texts{"recompute_estimate", "LoadBillPage"}));
+  const std::string switch_before = text(bir);
+  ASSERT_NE(switch_before, circle_on);
   block().deleting = 1;
   show(stored);
-  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"}) << "not while deleting";
+  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});
+  EXPECT_EQ(text(bir), switch_before) << "not while deleting";
   block().deleting = 0;
+  show(stored);
+  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});
+  EXPECT_EQ(text(bir), circle_on);
 }
 
 TEST_F(job_display, TheFirstChangeWithoutTheRightChangesNothing) {
