@@ -8,6 +8,7 @@
 
 #include "common/gbl.h"
 #include "common/sales_invoice_record.h"
+#include "common/task_flags.h"
 #include "get/invmod.h"
 #include "order_processing/filing.h"
 #include "platform/acctutil/documents.h"
@@ -71,12 +72,12 @@ bool is_empty_item(std::string_view text) {
 }  // namespace
 
 bool post_processed_invoice(PWS& task, work_block& block, int db) {
-  (void)task;
   const int r = block.current_row;
   buf_block* const invoice = block.invoice_buffer;
   if (!invoice) return false;
   // The number goes in first: no stored image of the invoice is ever without it.
   field::fld_put(invoice, inv::number, 1, block.invoice_number);
+  set_flag(task, lock_new_record);  // the written invoice stays the task's until it is whole
   const dma written = record::rcwrt(db, invoice);
   if (written == 0) return record::abort_delayed_write(), false;
 
@@ -90,7 +91,9 @@ bool post_processed_invoice(PWS& task, work_block& block, int db) {
   for (int n = 1; n <= lines; ++n) {
     const int64_t amount = basecore::text_to_int64(row_item(amounts, n));
     if (amount != 0) {
-      const account_value sales_account = chained(r, block_field::account, n);
+      account_value sales_account = chained(r, block_field::account, n);
+      // A line that names no account (one typed without an item) posts to the line default.
+      if (sales_account.main == 0) sales_account = block.default_line_account.value;
       put_number(invoice, inv::posting_line, n, list.add(-amount, sales_account));
       sum += amount;
       centre = sales_account.levels[0];

@@ -326,7 +326,10 @@ void amount() {
     }
     put_slot_link(block, ac, static_cast<int64_t>(value.job), line, 5);
   }
+  // The list shows the row's line again; the cursor stays where the edit put it.
+  const uint16_t kept_line = task->cur_line;
   rehighlight(*task, block.list_line);
+  task->cur_line = kept_line;
 }
 
 }  // namespace order_processing

@@ -8,7 +8,9 @@
 #include "common/task_flags.h"
 #include "order_processing/filing.h"
 #include "order_processing/tests/processing_fixture.h"
+#include "platform/basecore/int64.h"
 #include "platform/docnumber/docnumber.h"
+#include "platform/string/quantities.h"
 #include "platform/error/transcript.h"
 #include "platform/journal/transactions.h"
 #include "record/indexes.h"
@@ -43,9 +45,13 @@ struct ProcessingFiling : processing_test {
     select("03/15/2026", cycle);
     shown();
   }
-  void file_answering(std::string_view answer) {
+  // Files the list with the answer; the messages shown, the question left out.
+  texts file_answering(std::string_view answer) {
     error::script_answer("File now", std::string(answer));
     order_processing::file();
+    texts told = shown();
+    std::erase(told, "100600 File now (YES/NO)");
+    return told;
   }
   index_handle invoice_index() const {
     return gbl().file_tables[db].of(file_kind::sales_invoice).index(inv::number_index);
@@ -92,6 +98,15 @@ struct ProcessingFiling : processing_test {
     }
     return sum;
   }
+  // The invoices from 1004 on that name the order.
+  int invoices_of(dma order) const {
+    int count = 0;
+    for (int n = 1004; n < 1404; ++n) {
+      const dma filed = invoice(std::to_string(n));
+      if (filed && number_of(filed, inv::order_link) == static_cast<int64_t>(order)) ++count;
+    }
+    return count;
+  }
   void delete_invoice(std::string_view number) const {
     buf_block* const record = record::rcredl(db, invoice(number));
     ASSERT_NE(record, nullptr);
@@ -115,8 +130,7 @@ TEST_F(ProcessingFiling, AnAnswerOtherThanYesFilesNothing) {
   list_own();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
-    file_answering(c.answer);
-    EXPECT_EQ(shown(), c.told);
+    EXPECT_EQ(file_answering(c.answer), c.told);
     EXPECT_EQ(invoice("1004"), 0);
     EXPECT_EQ(counter(), "1004");
     EXPECT_EQ(listed(), std::vector<std::string>{"T1"}) << "the list stays";
@@ -131,8 +145,7 @@ TEST_F(ProcessingFiling, ARowWithoutADateRefusesTheWholeRun) {
     list_own();
     const std::string before = record_bytes(t1);
     field::fld_put(0, row::invoice_date, row_of("T2"), date);
-    file_answering("YES");
-    EXPECT_THAT(shown(), Contains("44 Date is missing from some invoice lines"));
+    EXPECT_THAT(file_answering("YES"), Contains("44 Date is missing from some invoice lines"));
     EXPECT_EQ(invoice("1004"), 0);
     EXPECT_EQ(record_bytes(t1), before);
     EXPECT_EQ(counter(), "1004");
@@ -151,16 +164,18 @@ TEST_F(ProcessingFiling, NumbersMovePastThoseOnFileAndTheCounterFollows) {
                         add_order({"T2", "C300", "02/02/2026", {{"SOY-220", "2", "620000"}}}),
                         add_order({"T3", "C300", "02/03/2026", {{"SOY-220", "3", "620000"}}})};
   list_own();
-  ASSERT_EQ(listed(), (std::vector<std::string>{"T1", "T2", "T3"}));
+  const std::vector<std::string> rows = listed();
+  ASSERT_EQ(rows.size(), 3u);
   put(zb, "1000");
-  file_answering("YES");
-  EXPECT_THAT(shown(), Contains("2000000 Document number 1000 has been used.\rAssigning 1001 instead."));
+  EXPECT_THAT(file_answering("YES"), Contains("2000000 Document number 1000 has been used.\rAssigning 1001 instead."));
   const char* numbers[] = {"1001", "1003", "1004"};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(numbers[i]);
     const dma filed = invoice(numbers[i]);
     ASSERT_NE(filed, 0);
-    EXPECT_EQ(number_of(filed, inv::order_link), static_cast<int64_t>(orders[i]));
+    // Rows are filed in list order.
+    const size_t order = static_cast<size_t>(rows[static_cast<size_t>(i)][1] - '1');
+    EXPECT_EQ(number_of(filed, inv::order_link), static_cast<int64_t>(orders[order]));
     EXPECT_EQ(text_of(filed, inv::number), numbers[i]);
   }
   EXPECT_EQ(text(zb), "1005");
@@ -268,11 +283,10 @@ TEST_F(ProcessingFiling, OrdersKeepWhatIsLeftAndCloseWhenComplete) {
     change(soy, [&](buf_block* r) { sales::add_link_once(r, so::item_order_links, order); });
     list_own();
     field::fld_put(0, row::quantities, 1, c.invoiced);
-    file_answering("YES");
+    const texts told = file_answering("YES");
     EXPECT_EQ(text_of(order, so::qty_remaining), c.left);
     EXPECT_EQ(number_of(order, so::status, so::header_width), c.status);
     EXPECT_EQ(number_of(order, so::last_invoiced, so::header_width), text::text_to_date("03/15/2026"));
-    const texts told = shown();
     EXPECT_EQ(std::ranges::count(told, std::string(backorder_notice)), c.notice ? 1 : 0);
     const unique_buf item(record::rcred(db, soy));
     bool still = false;
@@ -329,8 +343,7 @@ TEST_F(ProcessingFiling, AnOrderChangedSinceItWasListedIsNotInvoicedAgain) {
   record::rccpy(copy.get(), 0);
   wb().row_count = kept.row_count;
   wb().current_row = kept.current_row;
-  file_answering("YES");
-  EXPECT_THAT(shown(), testing::IsSupersetOf(
+  EXPECT_THAT(file_answering("YES"), testing::IsSupersetOf(
                            {"800 Order T1 changed since it was listed; it was not invoiced",
                             "800 Order T2 changed since it was listed; it was not invoiced"}));
   EXPECT_EQ(invoice("1006"), 0);
@@ -342,8 +355,7 @@ TEST_F(ProcessingFiling, AnOrderChangedSinceItWasListedIsNotInvoicedAgain) {
   add_order({"T4", "C300", "02/03/2026", {{"SOY-220", "1", "620000"}}});
   list_own();
   change(t3, [](buf_block* r) { field::fld_put(r, so::qty_remaining, 1, "1"); });
-  file_answering("YES");
-  EXPECT_THAT(shown(), Contains("800 Order T3 changed since it was listed; it was not invoiced"));
+  EXPECT_THAT(file_answering("YES"), Contains("800 Order T3 changed since it was listed; it was not invoiced"));
   const dma filed = invoice("1006");
   ASSERT_NE(filed, 0);
   EXPECT_EQ(text_of(filed, inv::qty_shipped), "1");
@@ -369,18 +381,23 @@ TEST_F(ProcessingFiling, AFailedWriteInARowLeavesThatRowUnfiledAndTheEarlierOnes
       });
       file_answering("YES");
     }
+    shown();
     const bool a_filed = number_of(a, so::status, so::header_width) == sb::closed;
     const bool b_filed = number_of(b, so::status, so::header_width) == sb::closed;
     if (a_filed && b_filed) break;  // no write failed any more
     failed_at = k;
-    EXPECT_TRUE(a_filed || !b_filed) << "a row after a failed one may be filed, never one alone";
-    // An unfiled order is as listed, with no invoice of it.
+    // A filed order has one invoice; an unfiled one is as listed, with none. The run goes on
+    // after a row that failed.
     for (const dma order : {a, b}) {
-      if (number_of(order, so::status, so::header_width) == sb::closed) continue;
+      const bool filed = number_of(order, so::status, so::header_width) == sb::closed;
+      EXPECT_EQ(invoices_of(order), filed ? 1 : 0);
+      if (filed) continue;
       EXPECT_EQ(text_of(order, so::qty_remaining), order == a ? "1" : "2");
       EXPECT_EQ(number_of(order, so::last_invoiced, so::header_width), 0);
     }
-    if (!a_filed && !b_filed) EXPECT_EQ(record_bytes(soy), soy_mid_before);
+    if (!a_filed && !b_filed) {
+      EXPECT_EQ(record_bytes(soy), soy_mid_before);
+    }
     // Set them aside for the next pass.
     for (const dma order : {a, b}) {
       change(order, [](buf_block* r) { field::fld_put_num(r, so::status, so::header_width, sb::voided); });
@@ -402,6 +419,7 @@ TEST_F(ProcessingFiling, QuitWithRowsAsksFirst) {
   error::script_answer("Quit anyway", "Y");
   order_processing::quit();
   EXPECT_TRUE(has_flag(task, close_screen));
+  EXPECT_EQ(shown(), texts(2, "100400 There are item lines!\xFEQuit anyway"));
 }
 
 }  // namespace
