@@ -327,6 +327,7 @@ bench-seed: configure
 bench-processing: configure
 	cmake --build --preset $(PRESET) --target processing_bench
 	$(BIN)/processing_bench
+	$(BIN)/processing_bench nosync
 
 bench-seed-lines: configure
 	cmake --build --preset $(PRESET) --target seed_lines_bench

@@ -143,8 +143,10 @@ bool ship_lines(buf_block* order, buf_block* invoice, int r) {
                                 order_item ? field::fld_num(order, so::serial_links, m) : 0,
                                 order_item ? field::fld_num(order, so::lot_links, m) : 0,
                                 order_item ? field::fld_num(order, so::location_links, m) : 0};
-        matches = own[0] == links[0] && own[1] == links[1] && own[2] == links[2] &&
-                  own[3] == links[3];
+        // A serial, lot or location the order leaves open is the one picked for the invoice:
+        // an order line without a lot matches the line its lot was picked for.
+        matches = own[0] == links[0];
+        for (int i = 1; i < 4 && matches; ++i) matches = own[i] == 0 || own[i] == links[i];
       }
       if (!matches) continue;
       int64_t left = scaled(left_text) - shipped;

@@ -2,6 +2,7 @@
 // fields and transaction, the orders brought up to date, orders changed since they were listed,
 // a write that fails inside a row, and `quit`.
 #include <cstring>
+#include <random>
 
 #include "common/sales_invoice_record.h"
 #include "common/sales_order_record.h"
@@ -9,15 +10,21 @@
 #include "order_processing/filing.h"
 #include "order_processing/tests/processing_fixture.h"
 #include "platform/basecore/int64.h"
+#include "platform/acctutil/acctutil.h"
 #include "platform/docnumber/docnumber.h"
 #include "platform/string/quantities.h"
 #include "platform/error/transcript.h"
 #include "platform/journal/transactions.h"
+#include "platform/keyentry/keyentry.h"
 #include "record/indexes.h"
 #include "record/records.h"
+#include "record/store/bracket.h"
+#include "sales/money.h"
 #include "sales/link_list.h"
+#include "sales/print_drive.h"
 #include "tests/support/faults.h"
 #include "tests/support/processes.h"
+#include "tests/support/report_children.h"
 
 namespace {
 
@@ -420,6 +427,164 @@ TEST_F(ProcessingFiling, QuitWithRowsAsksFirst) {
   order_processing::quit();
   EXPECT_TRUE(has_flag(task, close_screen));
   EXPECT_EQ(shown(), texts(2, "100400 There are item lines!\xFEQuit anyway"));
+}
+
+}  // namespace
+
+namespace {
+
+// Rows made straight in the screen's data record, without orders: random lines of an item with a
+// cost, an item without one and no item, random quantities, prices, tax marks, rates and terms.
+// Every invoice's transaction sums to 0 and charges the row's total.
+TEST_F(ProcessingFiling, RandomRowsGiveTransactionsThatBalance) {
+  record::set_group_syncs(false);
+  std::mt19937 random(20260315);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int64_t items[] = {0, static_cast<int64_t>(item_of("SOY-220")),
+                           static_cast<int64_t>(item_of("HERB-25"))};
+  const char* const terms[] = {"", "NET 30", "CASH", "CC"};
+  constexpr int batches = 40, rows_each = 250;
+  int filed = 0;
+  for (int batch = 0; batch < batches; ++batch) {
+    record::rcclr(0);
+    std::vector<int64_t> totals;
+    for (int r = 1; r <= rows_each; ++r) {
+      const int lines = 1 + pick(5);
+      std::string quantities, prices, marks, amounts, descriptions;
+      int64_t sum = 0, taxable = 0;
+      for (int n = 1; n <= lines; ++n) {
+        const int64_t quantity = 1 + pick(200'000);  // up to 20 units, in ten-thousandths
+        const int64_t price = pick(5'000'000);       // up to 500.0000
+        const bool taxed = pick(2) == 0;
+        char buffer[32];
+        const std::string sep = n > 1 ? "\xFE" : "";
+        quantities += sep + std::string(sales::quantity_text(quantity, buffer));
+        prices += sep + std::to_string(price);
+        marks += sep + (taxed ? "Y" : "N");
+        descriptions += sep + "Line";
+        const int64_t amount = sales::line_amount(price, quantity, 4).value();
+        amounts += sep + std::to_string(amount);
+        sum += amount;
+        if (taxed) taxable += amount;
+        const int64_t item = items[pick(3)];
+        if (item) field::fld_put_num(0, line_block_field(r, block_field::item), n, item);
+      }
+      const int64_t rate = pick(100'000);  // up to 10 %
+      const int64_t tax = sales::tax_of(taxable, rate).value();
+      field::fld_put_num(0, row::customer, r, static_cast<int64_t>(name_of("C300")));
+      field::fld_put(0, row::invoice_date, r, "03152026");
+      field::fld_put(0, row::number, r, join("R", r));
+      field::fld_put(0, row::quantities, r, quantities);
+      field::fld_put(0, row::unit_prices, r, prices);
+      field::fld_put(0, row::tax_marks, r, marks);
+      field::fld_put(0, row::descriptions, r, descriptions);
+      field::fld_put(0, row::amounts, r, amounts);
+      field::fld_put(0, row::tax_rate, r, std::to_string(rate));
+      field::fld_put(0, row::tax, r, std::to_string(tax));
+      field::fld_put(0, row::total, r, std::to_string(sum + tax));
+      field::fld_put(0, row::terms, r, terms[pick(4)]);
+      totals.push_back(sum + tax);
+    }
+    wb().row_count = rows_each;
+    wb().current_row = 0;
+    wb().list_line = 0;
+    const std::string first = counter();
+    ASSERT_THAT(file_answering("YES"), Not(Contains(StartsWith("2000000 "))));
+    std::string number = first;
+    for (int r = 0; r < rows_each; ++r, acctutil::next_number(number)) {
+      const dma invoice_address = invoice(number);
+      ASSERT_NE(invoice_address, 0) << number;
+      ASSERT_EQ(entries_sum(invoice_address), 0) << number;
+      const int64_t charged = entry(invoice_address, inv::receivable_line) +
+                              entry(invoice_address, inv::cash_line);
+      ASSERT_EQ(charged, totals[static_cast<size_t>(r)]) << number;
+      ++filed;
+    }
+  }
+  record::set_group_syncs(true);
+  EXPECT_EQ(filed, batches * rows_each);
+  EXPECT_TRUE(books_and_verify_clean());
+}
+
+}  // namespace
+
+namespace {
+
+// The interrupt key pressed while the second of five rows is filed, and the abort answered yes:
+// two invoices stay filed, the counter stands past them, the run prints and the screen closes.
+TEST_F(ProcessingFiling, AnInterruptAfterTwoRowsKeepsThemPrintsAndCloses) {
+  for (int i = 1; i <= 5; ++i) {
+    add_order({join("T", i), "C300", "02/01/2026", {{"SOY-220", "5", "620000"}}});
+  }
+  list_own();
+  ASSERT_EQ(listed().size(), 5u);
+  for (int r = 1; r <= 5; ++r) field::fld_put(0, row::quantities, r, "1");  // each backordered
+  int notices = 0;
+  error::observe_messages([&](const error::message& m) {
+    if (m.text == "Sales Order contains backordered items" && ++notices == 2) {
+      keyentry::set_key_down(keyentry::key::ctrl_break, true);
+      keyentry::set_key_down(keyentry::key::ctrl_break, false);
+    }
+  });
+  error::script_answer("interrupt - abort", "Y");
+  const texts told = file_answering("YES");
+  error::observe_messages(nullptr);
+  EXPECT_THAT(told, Contains("400 \\^C interrupt - abort"));
+  EXPECT_NE(invoice("1004"), 0);
+  EXPECT_NE(invoice("1005"), 0);
+  EXPECT_EQ(invoice("1006"), 0);
+  EXPECT_EQ(counter(), "1006");
+  EXPECT_EQ(std::string(task.handover_text), "1004");
+  EXPECT_EQ(std::string(task.handover_text2), "1005");
+  EXPECT_TRUE(has_flag(task, close_screen));
+  EXPECT_EQ(wb().row_count, 0);
+}
+
+struct ProcessingPrinting : ProcessingFiling, report_children {
+  ProcessingPrinting() {
+    current = this;
+    sales::set_report_starter(&ProcessingPrinting::start_child);
+  }
+  ~ProcessingPrinting() override {
+    sales::set_report_starter(nullptr);
+    current = nullptr;
+  }
+  static int start_child(std::string_view name) { return current->begin_report(name); }
+  static inline ProcessingPrinting* current = nullptr;
+};
+
+// "PIM" chooses the reports of the run, in the order of the table whatever the order of its
+// characters: IAT115, then IAT155 form 1 ("9") and form 2 ("A"), each told the run's first
+// invoice (and its last in the second hand-over text).
+TEST_F(ProcessingPrinting, ThePimCharactersDriveTheReportsInOrder) {
+  add_order({"T1", "C300", "02/01/2026", {{"SOY-220", "1", "620000"}}});
+  add_order({"T2", "C300", "02/02/2026", {{"SOY-220", "2", "620000"}}});
+  settings("RIGHT 4,28 = 2\nPIM = A8\n");
+  list_own();
+  file_answering("YES");
+  EXPECT_EQ(since(0), (texts{"IAT115 1 1004:313 Y 319", "IAT155 1 1004:303 303 I 303 2 313 Y 319"}));
+  EXPECT_EQ(std::string(task.handover_text2), "1005");
+  EXPECT_EQ(find_pws(), &task);
+}
+
+}  // namespace
+
+namespace {
+
+// A lot picked for a line whose order names none is that line's lot: the order line is shipped
+// and the order closes, rather than staying open for the next run.
+TEST_F(ProcessingFiling, ALotPickedInTheListShipsTheOrderLineThatNamedNone) {
+  const dma order = add_order({"T1", "C300", "02/01/2026", {{"CORN-101", "5", "2450000"}}});
+  list_own();
+  field::fld_put_num(0, line_block_field(1, block_field::lot), 1,
+                     static_cast<int64_t>(aux_of("L2401")));
+  const texts told = file_answering("YES");
+  EXPECT_THAT(told, Not(Contains(std::string(backorder_notice))));
+  EXPECT_EQ(text_of(order, so::qty_remaining), "0");
+  EXPECT_EQ(number_of(order, so::status, so::header_width), sb::closed);
+  const dma filed = invoice("1004");
+  ASSERT_NE(filed, 0);
+  EXPECT_EQ(number_of(filed, inv::lot_links, 1), static_cast<int64_t>(aux_of("L2401")));
 }
 
 }  // namespace
