@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 
-#include "common/find_pws.h"
 #include "common/gbl.h"
 #include "common/sales_invoice_record.h"
 #include "common/task_flags.h"
@@ -260,15 +259,13 @@ void file_list(PWS& task, work_block& block, int db) {
 }  // namespace
 
 void file() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = current_task();
   if (!block) return;
   file_list(*task, *block, task->dataset);
 }
 
 void quit() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = current_task();
   if (!block) return;
   if (block->row_count != 0 &&
       !error::msg_ask(quit_question_flags, quit_question, question_row, question_column)) {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/find_pws.h"
 #include "common/gbl.h"
 #include "common/task_flags.h"
 #include "get/account_value.h"
@@ -241,8 +240,7 @@ void enter_line_item(PWS& task, int db) {
 }
 
 void amount() {
-  PWS* const task = find_pws();
-  work_block* const found = task ? block_of(*task) : nullptr;
+  const auto [task, found] = current_task();
   if (!found) return;
   work_block& block = *found;
   const int db = task->dataset;

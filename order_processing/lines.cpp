@@ -63,6 +63,19 @@ std::array<int64_t, 6> block_links(int r, int k, int n) {
   return links;
 }
 
+// The sales account of an item at its price row: the row's account and centre, else the item's
+// sales pair.
+account_value item_line_account(buf_block* item, int row) {
+  account_value value{};
+  value.main = static_cast<dma>(field::fld_num(item, pf::row_account, row));
+  value.levels[0] = static_cast<dma>(field::fld_num(item, pf::row_center, row));
+  if (value.main == 0) {
+    value.main = static_cast<dma>(field::fld_num(item, pf::accounts, sales_pair));
+    value.levels[0] = static_cast<dma>(field::fld_num(item, pf::accounts, sales_pair + 1));
+  }
+  return value;
+}
+
 // The customer of a name, as its lines are priced: its record, discount and price code.
 struct customer_pricing {
   unique_buf customer;
@@ -133,13 +146,7 @@ void price_line(PWS& task, int db) {
   if (block.keep_price == 0 && !answer.out_of_range) put_slot(block, up, std::to_string(answer.price), line);
 
   const int row = answer.factor_row > 0 ? answer.factor_row : 1;
-  account_value value{};
-  value.main = static_cast<dma>(field::fld_num(item.get(), pf::row_account, row));
-  value.levels[0] = static_cast<dma>(field::fld_num(item.get(), pf::row_center, row));
-  if (value.main == 0) {
-    value.main = static_cast<dma>(field::fld_num(item.get(), pf::accounts, sales_pair));
-    value.levels[0] = static_cast<dma>(field::fld_num(item.get(), pf::accounts, sales_pair + 1));
-  }
+  const account_value value = item_line_account(item.get(), row);
   if (value.main != 0) {
     put_line_account(block, line, value);
   } else if (slot_link(block, ac, line) == 0) {
@@ -206,13 +213,7 @@ void fill_order_line(buf_block* order, PWS& task, int db, int n) {
 
   const int row = answer.factor_row > 0 ? answer.factor_row : 1;
   if (field::fld_num(order, so::line_accounts, 2 * n - 1) == 0) {
-    account_value value{};
-    value.main = static_cast<dma>(field::fld_num(item.get(), pf::row_account, row));
-    value.levels[0] = static_cast<dma>(field::fld_num(item.get(), pf::row_center, row));
-    if (value.main == 0) {
-      value.main = static_cast<dma>(field::fld_num(item.get(), pf::accounts, sales_pair));
-      value.levels[0] = static_cast<dma>(field::fld_num(item.get(), pf::accounts, sales_pair + 1));
-    }
+    const account_value value = item_line_account(item.get(), row);
     write_line_account(order, n, value.main != 0 ? value : block.default_line_account.value);
   }
   if (field::fld_text(order, so::tax, n).empty()) {

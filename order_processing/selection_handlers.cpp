@@ -37,20 +37,10 @@ constexpr uint32_t item_filter_flags = 0x10002800;
 constexpr uint16_t down_exit = 2, up_exit = 3;
 constexpr size_t kept_title = 99, kept_date = 29;
 
-struct task_and_block {
-  PWS* task;
-  work_block* block;
-};
-
-task_and_block current() {
-  PWS* const task = find_pws();
-  return {task, task ? block_of(*task) : nullptr};
-}
-
 }  // namespace
 
 void number() {
-  const auto [task, block] = current();
+  const auto [task, block] = current_task();
   if (!block) return;
   const int db = task->dataset;
   index_key key{};
@@ -61,7 +51,7 @@ void number() {
 }
 
 void customer() {
-  const auto [task, block] = current();
+  const auto [task, block] = current_task();
   if (!block) return;
   block->customer_filter = static_cast<int64_t>(get::getnam(name_entry_flags, customer_names));
   if ((gbl().lookup_result.bits() & 0xFFFF) & lookup_wrong_role) {
@@ -73,14 +63,14 @@ void customer() {
 }
 
 void item() {
-  const auto [task, block] = current();
+  const auto [task, block] = current_task();
   if (!block) return;
   block->item_filter =
       static_cast<int64_t>(get::getinv(item_filter_flags, nullptr, nullptr, nullptr, nullptr, nullptr));
 }
 
 void clear() {
-  const auto [task, block] = current();
+  const auto [task, block] = current_task();
   if (!block) return;
   const int db = task->dataset;
   std::snprintf(block->title_text, sizeof block->title_text, "%s",

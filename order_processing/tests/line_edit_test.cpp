@@ -270,3 +270,24 @@ TEST_F(ProcessingEdit, StayfieldKeepsTheColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A typed account resolves into AC to AC+5 of the line; "*" typed as the last key (exit 13, key
+// 42) is handed on to the look-up as the text's last character and the line is left with Enter.
+TEST_F(ProcessingEdit, AnAccountTypedResolvesIntoTheLinesLinks) {
+  list({{"SOY-220", "3", "620000"}});
+  put(ac, "4010", 1);
+  work(ac, 1, "4010");
+  const int64_t typed = link(ac, 1);
+  EXPECT_NE(typed, 0);
+  shown();
+  put(ac, "401", 1);
+  task.last_key = 42;
+  work(ac, 1, "401", 13);
+  EXPECT_EQ(task.exit_code, 1);
+  // The look-up took "401*", a pattern: it shows the first account it matches.
+  EXPECT_THAT(shown(), Contains(StartsWith("2c00 {{hot}}{4010;")));
+}
+
+}  // namespace
