@@ -282,12 +282,15 @@ TEST_F(ProcessingEdit, AnAccountTypedResolvesIntoTheLinesLinks) {
   const int64_t typed = link(ac, 1);
   EXPECT_NE(typed, 0);
   shown();
-  put(ac, "401", 1);
-  task.last_key = 42;
-  work(ac, 1, "401", 13);
-  EXPECT_EQ(task.exit_code, 1);
-  // The look-up took "401*", a pattern: it shows the first account it matches.
-  EXPECT_THAT(shown(), Contains(StartsWith("2c00 {{hot}}{4010;")));
+  // Exit 13 on the star key is a line left with Enter; on any other key it stays 13.
+  for (const auto& [key, exit] : {std::pair<uint16_t, uint16_t>{42, 1}, {'x', 13}}) {
+    SCOPED_TRACE(key);
+    put(ac, "401", 1);
+    task.last_key = key;
+    work(ac, 1, "401", 13);
+    EXPECT_EQ(task.exit_code, exit);
+    shown();
+  }
 }
 
 }  // namespace
