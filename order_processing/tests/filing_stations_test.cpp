@@ -14,6 +14,7 @@
 #include "platform/string/quantities.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/error/transcript.h"
+#include "platform/os/clock.h"
 #include "record/indexes.h"
 #include "record/records.h"
 #include "screen/task/company.h"
@@ -201,6 +202,87 @@ TEST_F(ProcessingStations, AnOrderAnotherStationHoldsIsPassedOver) {
   holder.send("go");
   std::string output;
   EXPECT_EQ(holder.finish(&output), 0) << output;
+  EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int zb_invoices = 100;
+
+// The invoice screen of another station files 100 invoices, each typed from a script, while this
+// station files a list of twenty orders in the middle of them: every number is filed once.
+TEST_F(ProcessingStations, ARunBesideAStationFilingInvoicesUsesEachNumberOnce) {
+  // The other station's clerk files invoices and prints none.
+  settings("RIGHT 4,28 = 2\n[LARSEN]\nRIGHT 2,20 = CF\nRIGHT 8,11 = 3\nRIGHT 4,9 = CB\n");
+  start();
+  set_aside_demo_order();
+  for (int i = 1; i <= order_count; ++i) {
+    add_order({join("Z", i), "C300", "02/01/2026", {{"SOY-220", "1", "620000"}}});
+  }
+  wb().customer_filter = static_cast<int64_t>(name_of("C300"));
+  select();
+  ASSERT_EQ(listed().size(), static_cast<size_t>(order_count));
+  shown();
+
+  std::string script;
+  for (int i = 0; i < zb_invoices; ++i) {
+    script += "click 150 76\n"
+              "expect 0x2c02 \"{{c=blue,a=0,s=16}}Miller Family Farms\"\n"
+              "type \"C100\"\n"
+              "key Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab\n"
+              "type \"1\"\n"
+              "key Enter Enter\n"
+              "type \"SOY-220\"\n"
+              "expect 80002c02 \"{{hot}}{SOY-220;\"\n"
+              "key Enter\n"
+              "key F10\n";
+  }
+  script += "key Esc\n";
+  const std::string script_path = path_of("zb.script"), transcript = path_of("zb.out");
+  write_whole_file(script_path, script);
+  // Its transcript goes to a file, so that a full pipe never holds it inside a filing.
+  child_process station(
+      {"sh", "-c",
+       join("OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=", path_of("print"), " ", PROGRAM_DIR,
+            "/ombrix --company ", company, " --screen ZB --timeout 180 --script ", script_path,
+            " > ", transcript, " 2>&1")},
+      false);
+
+  // The invoices the other station filed: those that name no order.
+  const auto theirs = [&] {
+    int count = 0;
+    for (int n = 1004; n < 1004 + zb_invoices + 2 * order_count; ++n) {
+      const dma filed = invoice(std::to_string(n));
+      if (filed && number_of(filed, inv::order_link) == 0) ++count;
+    }
+    return count;
+  };
+  // Wait, with a generous bound, until the other station is filing.
+  for (int waited = 0; theirs() < 3 && waited < 120'000; waited += 20) os::sleep_ms(20);
+  const int before = theirs();
+  ASSERT_GE(before, 3) << read_whole_file(transcript);
+  error::script_answer("File now", "YES");
+  order_processing::file();
+  const int after = theirs();
+  shown();
+  EXPECT_LT(after, zb_invoices) << "the other station was still filing when this run ended";
+
+  station.finish();
+  EXPECT_EQ(theirs(), zb_invoices) << read_whole_file(transcript);
+  // Every number once, in the index and in the records.
+  std::multiset<std::string> numbers;
+  const index_handle by_number =
+      gbl().file_tables[db].of(file_kind::sales_invoice).index(inv::number_index);
+  index_key key{};
+  for (dma at = record::ixstep(db, by_number, key, 1); at != 0;
+       at = record::ixstep(db, by_number, key, 1)) {
+    numbers.insert(text_of(at, inv::number));
+  }
+  for (const std::string& number : numbers) EXPECT_EQ(numbers.count(number), 1u) << number;
+  EXPECT_EQ(numbers.size(), static_cast<size_t>(4 + zb_invoices + order_count));
+  EXPECT_EQ(run_program({"dbtool", "books", company + "/COMPANY.DB"}).status, 0);
   EXPECT_EQ(run_program({"dbtool", "verify", company + "/COMPANY.DB"}).status, 0);
 }
 
