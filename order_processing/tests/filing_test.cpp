@@ -588,3 +588,47 @@ TEST_F(ProcessingFiling, ALotPickedInTheListShipsTheOrderLineThatNamedNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The row's own tax and receivable accounts with their centres; without a centre of its own a
+// cost entry takes the centre of its line's sales entry; an item without a cost posts neither
+// cost nor inventory.
+TEST_F(ProcessingFiling, TheRowsAccountsAndTheLinesCentreGoToTheEntries) {
+  add_order({"T1", "C300", "02/01/2026",
+             {{"SOY-220", "3", "620000"}, {"HERB-25", "1", "100000"}}});
+  list_own();
+  const int64_t tax_account = static_cast<int64_t>(wb().default_tax_account.value.main);
+  const int64_t receivable = static_cast<int64_t>(wb().default_ar_account.value.main);
+  const int64_t centre = field::fld_num(0, line_block_field(1, block_field::account + 1), 1);
+  ASSERT_NE(centre, 0) << "SOY-220 sells on a centre";
+  field::fld_put_num(0, row::tax_account, 1, receivable);   // any account of the ledger will do
+  field::fld_put_num(0, row::tax_account + 1, 1, centre);
+  field::fld_put_num(0, row::receivable, 1, tax_account);
+  field::fld_put_num(0, row::receivable + 1, 1, centre);
+  field::fld_put_num(0, line_block_field(1, block_field::cost + 1), 1, 0);  // no cost centre
+  change(item_of("HERB-25"), [](buf_block* r) {
+    field::fld_put_num(r, -10, 8, 0);  // no cost
+    field::fld_put(r, 7, 1, "");
+  });
+  file_answering("YES");
+  const dma filed = invoice("1004");
+  ASSERT_NE(filed, 0);
+  const dma transaction = static_cast<dma>(number_of(filed, inv::transaction_link, 1));
+  const auto level_1 = [&](int f, int line = 1) {
+    return number_of(transaction, tf::first_level,
+                     static_cast<int>(text::text_to_long(text_of(filed, f, line))));
+  };
+  EXPECT_EQ(entry_account(filed, inv::tax_line), receivable);
+  EXPECT_EQ(level_1(inv::tax_line), centre);
+  EXPECT_EQ(entry_account(filed, inv::receivable_line), tax_account);
+  EXPECT_EQ(level_1(inv::receivable_line), centre);
+  EXPECT_EQ(level_1(inv::cost_line, 1), level_1(inv::posting_line, 1));
+  EXPECT_NE(text_of(filed, inv::posting_line, 2), "");
+  EXPECT_EQ(text_of(filed, inv::cost_line, 2), "") << "HERB-25 has no cost";
+  EXPECT_EQ(text_of(filed, inv::inventory_line, 2), "");
+  EXPECT_EQ(entries_sum(filed), 0);
+  EXPECT_TRUE(books_and_verify_clean());
+}
+
+}  // namespace
