@@ -443,7 +443,12 @@ TEST_F(ProcessingFiling, RandomRowsGiveTransactionsThatBalance) {
   const int64_t items[] = {0, static_cast<int64_t>(item_of("SOY-220")),
                            static_cast<int64_t>(item_of("HERB-25"))};
   const char* const terms[] = {"", "NET 30", "CASH", "CC"};
+  // Under a sanitizer every filing costs many times more: a tenth of the rows, the same checks.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+  constexpr int batches = 4, rows_each = 250;
+#else
   constexpr int batches = 40, rows_each = 250;
+#endif
   int filed = 0;
   for (int batch = 0; batch < batches; ++batch) {
     record::rcclr(0);
