@@ -9,6 +9,8 @@
 #include "platform/docnumber/docnumber.h"
 #include "platform/string/quantities.h"
 #include "platform/error/transcript.h"
+#include "platform/keyentry/get_key.h"
+#include "platform/keyentry/key_queue.h"
 #include "sales/kit_lines.h"
 
 namespace {
@@ -224,8 +226,10 @@ TEST_F(ProcessingEdit, TheFiltersTakeACustomerAndAnItem) {
   order_processing::customer();
   EXPECT_EQ(wb().customer_filter, static_cast<int64_t>(name_of("C100")));
   put(iv, "V100");
+  ASSERT_TRUE(keyentry::type_text(task, "AB"));  // typed ahead
   std::snprintf(task.input_text, sizeof task.input_text, "V100");
   order_processing::customer();
+  EXPECT_FALSE(keyentry::take_queued_input(task).has_value()) << "the keys typed ahead are dropped";
   EXPECT_THAT(shown(), Contains("1000044 This name is not a customer.\nOnly a customer name may be used."));
   EXPECT_EQ(wb().customer_filter, 0);
   EXPECT_EQ(text(iv), "");
