@@ -330,6 +330,22 @@ demo: configure
 	$(BIN)/dbtool show build/$(PRESET)/demo-time/COMPANY.DB GJ 2001
 	$(BIN)/dbtool show build/$(PRESET)/demo-time/COMPANY.DB PO PO2003
 	$(BIN)/dbtool verify build/$(PRESET)/demo-time/COMPANY.DB
+	rm -rf build/$(PRESET)/demo-processing && cp -r demo build/$(PRESET)/demo-processing \
+	  && rm -rf build/$(PRESET)/demo-processing/print
+	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-processing/print $(BIN)/ombrix \
+	  --company build/$(PRESET)/demo-processing --script tools/demo/processing_run.script \
+	  > build/$(PRESET)/demo-processing.txt; status=$$?; \
+	  grep -E '^(message|question|FAILED)' build/$(PRESET)/demo-processing.txt; exit $$status
+	pdf="$$(ls build/$(PRESET)/demo-processing/print/*.pdf)"; echo "$$pdf"; \
+	  pdftotext -layout "$$pdf" - | tee build/$(PRESET)/demo-processing-pdf.txt; \
+	  first="$$(sed -n '/^end IAT115/,/^end/s/^  2 NO 1 = //p' build/$(PRESET)/demo-processing.txt)"; \
+	  echo "invoices filed:"; grep '^INVOICE ' build/$(PRESET)/demo-processing-pdf.txt; \
+	  test -n "$$first" && grep -q "^INVOICE $$first$$" build/$(PRESET)/demo-processing-pdf.txt \
+	  && $(BIN)/dbtool books build/$(PRESET)/demo-processing/COMPANY.DB ZB "$$first"
+	$(BIN)/dbtool show build/$(PRESET)/demo-processing/COMPANY.DB ZR SO1001 \
+	  | grep -E '^(ZR|text 14|header -14)'
+	$(BIN)/dbtool books build/$(PRESET)/demo-processing/COMPANY.DB
+	$(BIN)/dbtool verify build/$(PRESET)/demo-processing/COMPANY.DB
 
 # The tests make their companies and databases under the build's own tmp/, emptied before each
 # run and after a run that passed, so that nothing a killed station left fills the machine's /tmp.
@@ -387,6 +403,7 @@ bench-seed: configure
 bench-processing: configure
 	cmake --build --preset $(PRESET) --target processing_bench
 	$(BIN)/processing_bench
+	$(BIN)/processing_bench nosync
 
 bench-seed-lines: configure
 	cmake --build --preset $(PRESET) --target seed_lines_bench

@@ -2,6 +2,8 @@
 //
 //   1 ini_G_proc_zr   2 select          3 move            4 toggle          5 mouse_click
 //   6 leave_hilited   7 remov           8 resort          9 amount         10 version_info
+//  11 file           12 quit           13 number         14 customer       15 item
+//  16 clear          17 stayfield
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -10,6 +12,7 @@
 #include "common/export.h"
 #include "common/gbl.h"
 #include "common/module_handlers.h"
+#include "order_processing/filing.h"
 #include "order_processing/handlers.h"
 #include "platform/basecore/dispatcher.h"
 #include "sales/module_answers.h"
@@ -35,6 +38,13 @@ const module_handler entries[] = {
     {8, "resort", resort},
     {9, "amount", amount},
     {10, "version_info", version_info},
+    {11, "file", file},
+    {12, "quit", quit},
+    {13, "number", number},
+    {14, "customer", customer},
+    {15, "item", item},
+    {16, "clear", clear},
+    {17, "stayfield", stayfield},
 };
 
 sales::call_log calls;
@@ -42,8 +52,6 @@ sales::call_log calls;
 }  // namespace
 
 void record_call(std::string_view name) { calls.record(name); }
-
-void amount() { record_call("amount"); }
 
 void version_info() { sales::answer_version("PROC_ZR"); }
 

@@ -22,10 +22,24 @@ void leave_hilited();
 void remov();
 void resort();
 void version_info();
-// Empties the price and amount of the current line; records its calls until it is built.
+// The line area's prompts: the edit of line `cur_line` of row `current_row`, by the prompt.
 void amount();
+// The selection area's prompts, and the screen's own.
+void number();
+void customer();
+void item();
+void clear();
+void stayfield();
 std::vector<std::string> take_recorded_calls();
 void record_call(std::string_view name);
+
+// LA of line `cur_line` from QO and UP; the tax, total and grand total of row `current_row`
+// from the LA and TX columns; the price, account and tax mark of line `cur_line` from its item;
+// the item entry of line `cur_line`, kits included.
+void line_amount(PWS& task);
+void row_totals(PWS& task);
+void price_line(PWS& task, int db);
+void enter_line_item(PWS& task, int db);
 
 // The cycle rule of the selection: whether an order of cycle code `code`, last invoiced on day
 // `last`, is due on `invoice_date` under the cycle filter `filter`.
@@ -35,6 +49,9 @@ bool cycle_passes(std::string_view filter, std::string_view code, uint16_t last,
 // Completes line n of an order buffer from its item: description, price code, unit price, line
 // account and tax mark, each only where it is missing.
 void fill_order_line(buf_block* order, PWS& task, int db, int line);
+
+// An order's remaining quantities as a row holds them (0xFE-joined, cut to a row text's room).
+std::string listed_remaining_text(buf_block* order);
 
 // Lists the open orders that are due into the screen's rows; the handler `select` runs it.
 void select_orders(PWS& task, work_block& block, int db);

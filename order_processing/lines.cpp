@@ -63,7 +63,99 @@ std::array<int64_t, 6> block_links(int r, int k, int n) {
   return links;
 }
 
+// The sales account of an item at its price row: the row's account and centre, else the item's
+// sales pair.
+account_value item_line_account(buf_block* item, int row) {
+  account_value value{};
+  value.main = static_cast<dma>(field::fld_num(item, pf::row_account, row));
+  value.levels[0] = static_cast<dma>(field::fld_num(item, pf::row_center, row));
+  if (value.main == 0) {
+    value.main = static_cast<dma>(field::fld_num(item, pf::accounts, sales_pair));
+    value.levels[0] = static_cast<dma>(field::fld_num(item, pf::accounts, sales_pair + 1));
+  }
+  return value;
+}
+
+// The customer of a name, as its lines are priced: its record, discount and price code.
+struct customer_pricing {
+  unique_buf customer;
+  int64_t discount = 0;
+  std::string code;
+};
+
+customer_pricing customer_of(int db, dma name_link) {
+  customer_pricing pricing;
+  if (name_link == 0) return pricing;
+  const unique_buf name(record::rcredf(db, name_link, file_of(db, file_kind::name)));
+  const dma customer_link =
+      name ? static_cast<dma>(field::fld_num(name.get(), get::name_field::customer_link, 1)) : 0;
+  if (customer_link) pricing.customer.reset(record::rcred(db, customer_link));
+  if (pricing.customer) {
+    buf_block* const c = pricing.customer.get();
+    pricing.discount = basecore::text_to_int64(field::fld_text(c, customer::discount_pct, 1));
+    pricing.code = field::fld_text(c, customer::price_code, 1).substr(0, 1);
+  }
+  return pricing;
+}
+
+// The account value on a line's AC prompts, with its display text.
+void put_line_account(const work_block& block, int line, const account_value& value) {
+  account_value shown_value = value;
+  char shown[shown_account + 1] = {};
+  get::dspaccount(&shown_value, shown, static_cast<int>(sizeof shown));
+  put_slot(block, ac, shown, line);
+  put_slot_link(block, ac, static_cast<int64_t>(value.main), line, 0);
+  for (int level = 0; level < 4; ++level) {
+    put_slot_link(block, ac, static_cast<int64_t>(value.levels[level]), line, level + 1);
+  }
+  put_slot_link(block, ac, static_cast<int64_t>(value.job), line, 5);
+}
+
 }  // namespace
+
+void price_line(PWS& task, int db) {
+  work_block* const found = block_of(task);
+  if (!found) return;
+  work_block& block = *found;
+  const int line = task.cur_line;
+  block.special_price[0] = 0;
+  const dma item_link = static_cast<dma>(slot_link(block, in, line));
+  if (item_link == 0) return;
+  const unique_buf item(record::rcredf(db, item_link, file_of(db, file_kind::inventory)));
+  if (!item) return;
+  const customer_pricing buyer = customer_of(
+      db, static_cast<dma>(field::fld_num(0, row::customer, std::max<int>(1, block.current_row))));
+  block.discount_factor = buyer.discount ? rate_one - buyer.discount : 0;
+  std::string code = slot_text(block, cd, line).substr(0, 1);
+  const std::string default_code =
+      buyer.code.empty() ? std::string(block.default_price_code) : buyer.code;
+  int64_t quantity = sales::quantity_of(slot_text(block, qo, line), 0).value_or(0);
+  if (quantity == 0) quantity = sales::quantity_one;
+  uint16_t day = text::text_to_date(slot_text(block, da));
+  if (day == 0) day = text::text_to_date(slot_text(block, di));
+  const sales::price_request request{&sales::processing_line, item.get(), item_link, item.get(),
+                                     buyer.customer.get(), code, default_code, quantity, day,
+                                     buyer.discount};
+  const sales::price_answer answer = sales::price_line_from_item(request);
+  if (!answer.fault.empty()) {
+    error::msg_show(msg_flags::internal, answer.fault);
+    return;
+  }
+  copy_text(block.price_code, sizeof block.price_code, answer.line_code.substr(0, 1));
+  if (answer.code_from_row) put_slot(block, cd, answer.line_code, line);
+  if (block.keep_price == 0 && !answer.out_of_range) put_slot(block, up, std::to_string(answer.price), line);
+
+  const int row = answer.factor_row > 0 ? answer.factor_row : 1;
+  const account_value value = item_line_account(item.get(), row);
+  if (value.main != 0) {
+    put_line_account(block, line, value);
+  } else if (slot_link(block, ac, line) == 0) {
+    put_line_account(block, line, block.default_line_account.value);
+  }
+  const std::string mark = field::fld_text(item.get(), pf::row_tax, row).substr(0, 1);
+  put_slot(block, tx, mark.empty() ? "Y" : mark, line);
+  if (answer.code_from_row) copy_text(block.special_price, sizeof block.special_price, "1");
+}
 
 void fill_order_line(buf_block* order, PWS& task, int db, int n) {
   work_block* const found = block_of(task);
@@ -79,19 +171,11 @@ void fill_order_line(buf_block* order, PWS& task, int db, int n) {
                      field::fld_text(item.get(), get::item_field::description, 1));
   }
 
-  unique_buf customer;
-  if (const dma name_link = static_cast<dma>(field::fld_num(order, so::name_link, 1))) {
-    const unique_buf name(record::rcredf(db, name_link, file_of(db, file_kind::name)));
-    const dma customer_link =
-        name ? static_cast<dma>(field::fld_num(name.get(), get::name_field::customer_link, 1)) : 0;
-    if (customer_link) customer.reset(record::rcred(db, customer_link));
-  }
-  int64_t discount = 0;
-  std::string customer_code;
-  if (customer) {
-    discount = basecore::text_to_int64(field::fld_text(customer.get(), customer::discount_pct, 1));
-    customer_code = field::fld_text(customer.get(), customer::price_code, 1).substr(0, 1);
-  }
+  const customer_pricing buyer =
+      customer_of(db, static_cast<dma>(field::fld_num(order, so::name_link, 1)));
+  const unique_buf& customer = buyer.customer;
+  const int64_t discount = buyer.discount;
+  const std::string& customer_code = buyer.code;
   block.discount_factor = discount ? rate_one - discount : 0;
 
   const std::string line_code = field::fld_text(order, so::price_code, n).substr(0, 1);
@@ -129,13 +213,7 @@ void fill_order_line(buf_block* order, PWS& task, int db, int n) {
 
   const int row = answer.factor_row > 0 ? answer.factor_row : 1;
   if (field::fld_num(order, so::line_accounts, 2 * n - 1) == 0) {
-    account_value value{};
-    value.main = static_cast<dma>(field::fld_num(item.get(), pf::row_account, row));
-    value.levels[0] = static_cast<dma>(field::fld_num(item.get(), pf::row_center, row));
-    if (value.main == 0) {
-      value.main = static_cast<dma>(field::fld_num(item.get(), pf::accounts, sales_pair));
-      value.levels[0] = static_cast<dma>(field::fld_num(item.get(), pf::accounts, sales_pair + 1));
-    }
+    const account_value value = item_line_account(item.get(), row);
     write_line_account(order, n, value.main != 0 ? value : block.default_line_account.value);
   }
   if (field::fld_text(order, so::tax, n).empty()) {

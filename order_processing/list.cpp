@@ -268,16 +268,6 @@ void to_list(PWS& task, work_block& block) {
   set_toggle_keys(block, f2, f1);
 }
 
-struct task_and_block {
-  PWS* task;
-  work_block* block;
-};
-
-task_and_block current() {
-  PWS* const task = find_pws();
-  return {task, task ? block_of(*task) : nullptr};
-}
-
 }  // namespace
 
 void read_page_size(PWS& task, work_block& block) {
@@ -386,12 +376,12 @@ void rehighlight(PWS& task, int line) {
 }
 
 void move() {
-  const auto [task, block] = current();
+  const auto [task, block] = current_task();
   if (block) do_move(*task, *block, task->dataset);
 }
 
 void toggle() {
-  const auto [task, block] = current();
+  const auto [task, block] = current_task();
   if (!block) return;
   if (has_prompt(*block, ld) && task->cur_prompt == prompt_of(*block, ld)) {
     to_line_area(*task, *block);
@@ -402,7 +392,7 @@ void toggle() {
 }
 
 void mouse_click() {
-  const auto [task, block] = current();
+  const auto [task, block] = current_task();
   if (!block || task->mouse_event != released) return;
   if (task->cur_prompt == prompt_of(*block, ld) || block->return_prompt == prompt_of(*block, ld)) {
     return;
@@ -414,7 +404,7 @@ void mouse_click() {
 }
 
 void leave_hilited() {
-  const auto [task, block] = current();
+  const auto [task, block] = current_task();
   if (!block) return;
   if (task->mouse_event == released) {
     const uint16_t saved = task->exit_code;
@@ -432,7 +422,7 @@ void leave_hilited() {
 }
 
 void remov() {
-  const auto [task, block] = current();
+  const auto [task, block] = current_task();
   if (!block) return;
   const int db = task->dataset;
   if (task->cur_prompt != prompt_of(*block, ld)) {
@@ -464,7 +454,7 @@ void remov() {
 }
 
 void resort() {
-  const auto [task, block] = current();
+  const auto [task, block] = current_task();
   if (!block) return;
   const int db = task->dataset;
   put_slot(*block, message_line, resorting);

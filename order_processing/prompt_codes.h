@@ -87,7 +87,8 @@ inline constexpr int invoice_date = 77;
 inline constexpr int total = 78;
 inline constexpr int number = 79;
 inline constexpr int last_invoiced = 80;
-inline constexpr int first_text = 64, last_text = 80;
+inline constexpr int listed_remaining = 81;  // the order's remainders when it was listed
+inline constexpr int first_text = 64, last_text = 81;
 }  // namespace row
 
 // The line block of a row: 22 number fields, occurrence n line n.

@@ -13,6 +13,7 @@
 #include "common/task_flags.h"
 #include "get/inventory_fields.h"
 #include "get/name_lookup.h"
+#include "order_processing/filing.h"
 #include "order_processing/handlers.h"
 #include "platform/acctutil/acctutil.h"
 #include "platform/basecore/int64.h"
@@ -190,8 +191,9 @@ void list_order(PWS& task, work_block& block, int db, const selection& chosen, b
   };
   put_text(row::ordered_by, r, field::fld_text(order, so::ordered_by, 1));
   put_text(row::customer_po, r, field::fld_text(order, so::customer_po, 1));
-  const std::string quantities = cut(to_row_text(field::fld_text(order, so::qty_remaining, 0)), column_limit);
+  const std::string quantities = listed_remaining_text(order);
   put_text(row::quantities, r, quantities);
+  put_text(row::listed_remaining, r, quantities);
   put_text(row::descriptions, r, cut(to_row_text(field::fld_text(order, so::description, 0)), column_limit));
   put_text(row::price_codes, r, cut(to_row_text(field::fld_text(order, so::price_code, 0)), column_limit));
   put_text(row::unit_prices, r, cut(to_row_text(field::fld_text(order, so::unit_price, 0)), column_limit));
@@ -288,6 +290,10 @@ void list_order(PWS& task, work_block& block, int db, const selection& chosen, b
 }
 
 }  // namespace
+
+std::string listed_remaining_text(buf_block* order) {
+  return cut(to_row_text(field::fld_text(order, so::qty_remaining, 0)), column_limit);
+}
 
 bool cycle_passes(std::string_view filter, std::string_view code, uint16_t last,
                   uint16_t invoice_date) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/find_pws.h"
 #include "common/lib_slots.h"
 #include "platform/field/field.h"
 #include "sales/task_block.h"
@@ -11,6 +12,11 @@ namespace order_processing {
 
 work_block* block_of(PWS& task) {
   return sales::task_block<work_block>(task, lib_slot::order_processing);
+}
+
+task_and_block current_task() {
+  PWS* const task = find_pws();
+  return {task, task ? block_of(*task) : nullptr};
 }
 
 work_block* make_block(PWS& task, bool* made) {

@@ -70,6 +70,12 @@ struct work_block {
 
 // The task's block; null when it has none.
 work_block* block_of(PWS& task);
+// The calling task and its block, for a handler; either may be null.
+struct task_and_block {
+  PWS* task;
+  work_block* block;
+};
+task_and_block current_task();
 // The block, made zeroed when the task has none; `made` tells whether it was made now.
 work_block* make_block(PWS& task, bool* made = nullptr);
 

@@ -12,6 +12,7 @@
 #include "common/sales_order_record.h"
 #include "common/task_flags.h"
 #include "get/name_lookup.h"
+#include "platform/acctutil/acctutil.h"
 #include "platform/basecore/int64.h"
 #include "platform/basecore/object_table.h"
 #include "platform/dbselect/dbselect.h"
@@ -37,7 +38,8 @@ namespace inv = sales_invoice;
 namespace so = sales_order;
 
 constexpr task_flag asks_confirmation{&PWS::flag_word_8, 0x400000};
-constexpr std::string_view order_kind = "O";  // the order report's kind: an order
+constexpr std::string_view order_kind = "O";
+constexpr int run_step_limit = 10'000;  // the most numbers a printed run of invoices spans  // the order report's kind: an order
 
 std::vector<std::string> invoice_lines(int db, std::string_view number) {
   const unique_buf invoice(find_document(db, inv::file_name, number));
@@ -224,6 +226,23 @@ std::vector<std::string> order_form_lines(int db, std::string_view number, std::
   return lines;
 }
 
+// The invoices of a run, from the first number to the last, each number after the one before as
+// the filing gave them; numbers not on file are passed over. One invoice when the last is empty
+// or the first.
+std::vector<std::string> run_lines(int db, std::string_view first, std::string_view last) {
+  std::vector<std::string> lines = invoice_lines(db, first);
+  if (last.empty() || last == first) return lines;
+  std::string number(first);
+  for (int step = 0; step < run_step_limit && number != last; ++step) {
+    if (!acctutil::next_number(number)) break;
+    std::vector<std::string> more = invoice_lines(db, number);
+    if (more.empty()) continue;
+    lines.push_back("");
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
+  return lines;
+}
+
 }  // namespace
 
 void report_start() {
@@ -249,7 +268,8 @@ void print_invoice() {
   if (!task) return;
   if (confirmed(*task)) {
     const std::string number = handed_number(*task);
-    print(invoice_lines(dbselect::current_database(), number), text::join("INVOICE ", number), "");
+    print(run_lines(dbselect::current_database(), number, handed_last_number(*task)),
+          text::join("INVOICE ", number), "");
   }
   screen::popscreen();
 }

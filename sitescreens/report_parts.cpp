@@ -34,6 +34,11 @@ std::string handed_number(PWS& task) {
   return own.empty() ? std::string(opener_of(task).handover_text) : own;
 }
 
+std::string handed_last_number(PWS& task) {
+  const PWS& from = task.handover_text[0] != 0 ? task : opener_of(task);
+  return from.handover_text2;
+}
+
 unique_buf find_document(int db, std::string_view file_name, std::string_view number,
                          int number_field) {
   const int file = record::dadfil(db, file_name);

@@ -19,6 +19,9 @@ inline constexpr int price_places = 4, amount_places = 2;
 PWS& opener_of(PWS& pws);
 // The number handed over: the report's own hand-over text, else its opener's.
 std::string handed_number(PWS& task);
+// The last number of a run of documents handed over with it (the second hand-over text, from the
+// same task as the first); empty or the same number for one document.
+std::string handed_last_number(PWS& task);
 
 // The document of that number in its file's number index (index 1); null when there is none. The
 // index may go on after the number (the sales orders' status word follows it): the first key at or

@@ -1,6 +1,7 @@
 // The order-processing screen of the demo company with its processing orders, run by the host
 // program from the key scripts as `make demo` runs them: the due orders listed, moved through,
-// a lot picked, re-sorted and a row removed; and the orders of a 30-day cycle.
+// a lot picked, re-sorted and a row removed; the orders of a 30-day cycle; and the due orders
+// turned into filed, posted and printed invoices from the main menu.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/string/text.h"
 #include "support/fixtures.h"
+#include "support/pdf_tools.h"
 #include "support/processes.h"
 
 namespace {
@@ -81,6 +83,52 @@ TEST_F(ProcessingRuns, AThirtyDayCycleListsOnlyTheOrderThatIsDue) {
   EXPECT_THAT(result.output, HasSubstr("  19 NA 1 = Miller Family Farms\n"));
   EXPECT_THAT(result.output, Not(HasSubstr("  19 NA 2 =")));
   EXPECT_THAT(result.output, HasSubstr("  15 GT 1 = 26412\n"));
+}
+
+// The run `make demo` makes on a copy of the demo company: LARSEN lists the orders due on
+// 03/15/2026 from the main menu, picks SO1010's lot and files the list. Each row is an invoice
+// from the counter's 1004 on; IAT115 prints the run (its first invoice handed over, every
+// invoice of the run in its PDF); SO1001 is closed with nothing left; the books and the database
+// are sound and the counter stands at 1008.
+TEST_F(ProcessingRuns, TheDueOrdersBecomeFiledPostedAndPrintedInvoices) {
+  const std::string print_dir = join(company, "/print");
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  setenv("OMBRIX_PRINT_DIR", print_dir.c_str(), 1);
+  const program_result run =
+      run_program({"ombrix", "--company", company, "--script",
+                   join(SOURCE_DIR, "/tools/demo/processing_run.script"), "--timeout", "60"});
+  unsetenv("OMBRIX_PRINT_DIR");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string& out = run.output;
+  EXPECT_THAT(out, AllOf(HasSubstr("question 100600 File now (YES/NO) -> YES\n"),
+                         testing::ContainsRegex("start IAT115 worker [0-9]+ parent PROC_ZR\n"),
+                         HasSubstr("end IAT115\n  2 NO 1 = 1004\n"), HasSubstr("  14 ZB 1 = 1008\n"),
+                         HasSubstr("run: 2 screens, 2 workers, 0 failures\n")));
+  std::vector<std::string> printed;
+  for (const auto& entry : std::filesystem::directory_iterator(print_dir)) {
+    printed.push_back(pdf_text(entry.path().string()));
+  }
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_THAT(printed[0],
+              AllOf(HasSubstr("INVOICE 1004\n"), HasSubstr("INVOICE 1005\n"),
+                    HasSubstr("INVOICE 1006\n"), HasSubstr("INVOICE 1007\n"),
+                    testing::ContainsRegex("CORN-101 +Hybrid Seed Corn 101 +30 +245\\.0000 +7350\\.00"),
+                    testing::ContainsRegex("Total +8488\\.05"),
+                    testing::ContainsRegex("Customer C300 +Smyth Orchards")))
+      << printed[0];
+  EXPECT_THAT(printed[0], Not(HasSubstr("INVOICE 1008")));
+
+  const std::string database = join(company, "/COMPANY.DB");
+  const program_result order = run_program({"dbtool", "show", database, "ZR", "SO1001"});
+  EXPECT_THAT(order.output, AllOf(HasSubstr("\ntext 14.1 = 0\n"), HasSubstr("\ntext 14.2 = 0\n"),
+                                  HasSubstr("\nheader -14 = 2 (16 bits)")))
+      << order.output;
+  const program_result entries = run_program({"dbtool", "books", database, "ZB", "1004"});
+  EXPECT_EQ(entries.status, 0) << entries.output;
+  EXPECT_THAT(entries.output, AllOf(HasSubstr("8488.05 text 15.1"), HasSubstr("sum 0.00")))
+      << entries.output;
+  EXPECT_EQ(run_program({"dbtool", "books", database}).status, 0);
+  EXPECT_EQ(run_program({"dbtool", "verify", database}).status, 0);
 }
 
 }  // namespace

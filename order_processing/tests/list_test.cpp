@@ -263,9 +263,18 @@ TEST_F(ProcessingList, RemovingTheLastRowEmptiesTheList) {
 TEST_F(ProcessingList, RemovingInTheLineAreaEmptiesTheLinesAmount) {
   make_rows(2);
   toggle();
+  task.cur_line = 1;
   remov();
   EXPECT_EQ(task.exit_code, 11);
-  EXPECT_THAT(take_recorded_calls(), ElementsAre("amount"));
+  // The removed line ships nothing: no price or amount, quantity 0, no item; the row's total is
+  // its other line's.
+  EXPECT_EQ(text(up, 1), "");
+  EXPECT_EQ(text(la, 1), "");
+  EXPECT_EQ(text(qo, 1), "0");
+  EXPECT_EQ(slot_link(wb(), in, 1), 0);
+  EXPECT_EQ(text(la, 2), "400");
+  EXPECT_EQ(field::fld_text(0, row::total, 1), "400");
+  EXPECT_EQ(wb().lines_changed, 1);
   EXPECT_EQ(wb().row_count, 2);
 }
 
