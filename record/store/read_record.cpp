@@ -74,8 +74,8 @@ class record_reader {
     const others_writes watch(request_.db);
     if (!watch.known()) return try_under_file_key();
     const outcome result = try_once();
-    if (result != outcome::done || watch.none_since()) return result;
-    ++overlapped_;
+    if (watch.none_since()) return result;
+    ++overlapped_;  // what it found, sound or not, says nothing of the record as it stands
     return outcome::overlapped;
   }
 
@@ -87,7 +87,9 @@ class record_reader {
     for (int moves = 0; moves < 3; ++moves) {
       const int file = file_to_hold();
       const file_read_key key(request_.db, file);
+      under_key_ = true;
       result = try_once();
+      under_key_ = false;
       if (result != outcome::done || request_.one_of_a_kind || file_number_of(buffer_) == file) {
         break;
       }
@@ -216,7 +218,9 @@ class record_reader {
   outcome disagreement(outcome result) {
     if (attempt_ >= last_attempt) {
       fail(msg_flags::io_fault, "Can't read record, ");
-    } else if (!request_.one_of_a_kind) {
+    } else if (!request_.one_of_a_kind && !under_key_) {
+      // Not while the file's key is held: the repair takes write locks, which could wait for a
+      // writer that waits for this read.
       repair_entry(request_.db, request_.address);
     }
     return result;
@@ -254,6 +258,7 @@ class record_reader {
   const bool reuse_;
   int attempt_ = 0;
   int overlapped_ = 0;
+  bool under_key_ = false;  // the file's key is held for this attempt
   dma rcd_dma_ = 0;
   int32_t entry_size_ = 0;  // as the entry gave it
   buf_block* buffer_ = nullptr;
