@@ -381,6 +381,11 @@ bench-verify: configure
 	cmake --build --preset $(PRESET) --target verify_bench dbtool
 	$(BIN)/verify_bench company 100000
 
+.PHONY: bench-record-reads
+bench-record-reads: configure
+	cmake --build --preset $(PRESET) --target record_read_bench
+	mkdir -p build/$(PRESET)/tmp && TMPDIR=$(CURDIR)/build/$(PRESET)/tmp $(BIN)/record_read_bench
+
 bench-lookups: PACKAGES := libbenchmark-dev
 bench-lookups: configure
 	cmake --build --preset $(PRESET) --target lookup_bench

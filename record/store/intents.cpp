@@ -21,6 +21,7 @@
 #include "record/stop_points.h"
 #include "record/store/bracket.h"
 #include "record/store/mend.h"
+#include "record/store/write_counts.h"
 
 namespace record {
 namespace {
@@ -36,6 +37,10 @@ struct intent_log {
   int depth = 0;      // of the writes under way, one inside the other
   std::array<intent, layout::most_nested> under_way{};
   const uint8_t* view = nullptr;  // all the slots, mapped, where the file lies on this machine
+  // For an open that does not write: the file as the other opens keep it, opened to be read for
+  // their counts of record writes, and mapped where it is long enough to hold them.
+  os::handle counts_file = os::no_handle;
+  const uint8_t* counts_view = nullptr;
 
   // Writes the intent at `depth` as it now is.
   bool store(int at_depth) const;
@@ -106,8 +111,8 @@ bool is_stored(const intent_log& log, int64_t position, const intent& seen) {
 // Maps the file's slots, which it first lengthens to hold all of them, so that no read of the
 // mapping can fault. Without the mapping the slots are read from the file.
 const uint8_t* map_slots(os::handle file) {
-  if (!may_map(file) || !os::reserve_at_least(file, file_bytes)) return nullptr;
-  return os::map_shared(file, file_bytes);
+  if (!may_map(file) || !os::reserve_at_least(file, layout::file_length)) return nullptr;
+  return os::map_shared(file, layout::file_length);
 }
 
 bool names(const intent& value, int file) {
@@ -234,6 +239,12 @@ void undo_dead_brackets(int db, const intent_log& log, bool own) {
 
 }  // namespace
 
+intents_file intents_of(int db) {
+  const intent_log& log = logs[db];
+  if (log.file == os::no_handle) return {log.counts_file, log.counts_view, -1};
+  return {log.file, log.view, own_intent_slot(db)};
+}
+
 int own_intent_slot(int db) {
   const intent_log& log = logs[db];
   return log.file == os::no_handle ? -1 : static_cast<int>(log.slot / layout::slot_bytes);
@@ -250,10 +261,24 @@ void undo_dead_brackets(int db) {
   if (log.file != os::no_handle) undo_dead_brackets(db, log, false);
 }
 
+// A file that nobody writes beside this open has no intents file, and its reads are made under
+// the file's key.
+void open_counts_only(intent_log& log, const std::string& path) {
+  const os::open_result opened = os::open(path, {});
+  if (opened.file == os::no_handle) return;
+  log.counts_file = opened.file;
+  if (may_map(opened.file) && os::length(opened.file) >= layout::file_length) {
+    log.counts_view = os::map_shared(opened.file, layout::file_length);
+  }
+}
+
 void open_intents(int db) {
   intent_log& log = logs[db];
-  if (!slot(db).writable || db == temp_library_slot || log.file != os::no_handle) return;
+  if (db == temp_library_slot || log.file != os::no_handle || log.counts_file != os::no_handle) {
+    return;
+  }
   const std::string path = slot(db).path + ".intents";
+  if (!slot(db).writable) return open_counts_only(log, path);
   const os::open_result opened =
       os::open(path, {.write = true, .create = os::creation::if_missing});
   os::unique_handle file(opened.file);
@@ -269,6 +294,7 @@ void open_intents(int db) {
   }
   log = {file.release(), own, 0};
   log.view = map_slots(log.file);
+  start_write_count(db);  // before the mending, which writes records too
   mend_all_dead_writes(db, log);
   undo_dead_brackets(db, log, true);
 
@@ -280,8 +306,10 @@ void open_intents(int db) {
 void close_intents(int db) {
   if (!is_slot(db)) return;
   intent_log& log = logs[db];
-  if (log.view) os::unmap(log.view, file_bytes);
+  if (log.view) os::unmap(log.view, layout::file_length);
   if (log.file != os::no_handle) os::close(log.file);
+  if (log.counts_view) os::unmap(log.counts_view, layout::file_length);
+  if (log.counts_file != os::no_handle) os::close(log.counts_file);
   log = {};
 }
 

@@ -16,6 +16,9 @@
 // Behind the 64 slots, at 8,192, the first station with a page cache to open the database notes
 // the path of its journal, in 512 bytes padded with NULs, for those that come later.
 //
+// Behind that, at 8,704, one count of 8 bytes for each slot: how often its open has begun or ended
+// a write of a record's bytes, odd while one is under way (store/write_counts.h).
+//
 // An intent:
 //
 //       0      1  kind: 0 none, 1 add, 2 rewrite, 3 delete
@@ -37,6 +40,7 @@
 #include "common/database.h"
 #include "common/export.h"
 #include "common/little_endian.h"
+#include "platform/os/file.h"
 
 namespace record {
 
@@ -71,6 +75,10 @@ inline constexpr uint32_t bracket_mark = 0x4B505247;  // "GRPK"
 static_assert(bracket_number.end() == first);
 inline constexpr int64_t journal_name = slot_bytes * slot_count;
 inline constexpr size_t journal_name_bytes = 512;
+inline constexpr int64_t write_counts = journal_name + journal_name_bytes;
+inline constexpr size_t count_bytes = 8;
+inline constexpr int64_t file_length = write_counts + slot_count * count_bytes;
+static_assert(write_counts == 8'704 && file_length == 9'216 && write_counts % count_bytes == 0);
 }  // namespace stored_intent
 
 // For a database opened for writing: takes a slot in its intents file, and mends the writes of
@@ -85,6 +93,15 @@ void mend_dead_writes(int db, int file, int other_file);
 
 // The slot of this process's open of the database, counted from 0; -1 without one.
 OMBRIX_EXPORT int own_intent_slot(int db);
+
+// The intents file of an open, for the counts of record writes: no file without one; `view` maps
+// all of it where it lies on this machine (else, and while mappings are not in use, it is read).
+struct intents_file {
+  os::handle file = os::no_handle;
+  const uint8_t* view = nullptr;
+  int own_slot = -1;
+};
+intents_file intents_of(int db);
 
 // Marks the own slot as having a group of writes under way, or clears the mark. False when the
 // mark could not be written.

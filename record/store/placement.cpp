@@ -3,6 +3,7 @@
 #include "record/io/raw_io.h"
 #include "record/lock/key_lock.h"
 #include "record/space.h"
+#include "record/store/write_counts.h"
 
 namespace record {
 namespace {
@@ -24,12 +25,19 @@ placement::placement(int db, const buf_block* buffer, const buf_block* stored)
   } else {
     address_ = dbalc(db, false, size);
   }
-  written_ = address_ != 0 && obxout(db, address_, size, buffer->record());
+  if (address_ == 0) return;
+  const record_bytes_write counted(db);
+  if (!counted) {
+    if (in_place()) address_ = 0;  // nothing was written over it
+    return;
+  }
+  written_ = obxout(db, address_, size, buffer->record());
 }
 
 placement::~placement() {
   if (settled_ || address_ == 0) return;
   if (in_place()) {
+    const record_bytes_write counted(db_);
     obxout(db_, address_, size_of(stored_), stored_->record());
   } else if (written_) {
     rcfre(db_, address_);

@@ -1,5 +1,6 @@
 // Reading records. A read takes no lock against writers, so it checks what it gets and tries again:
-// the retries ride out a record that another station is moving.
+// the retries ride out a record that another station is moving, and one that another station
+// wrote while it was read (store/write_counts.h).
 #include <optional>
 
 #include "record/cache/cached_io.h"
@@ -12,11 +13,14 @@
 #include "record/store/entries.h"
 #include "record/store/one_of_a_kind.h"
 #include "record/store/repair.h"
+#include "record/store/write_counts.h"
 
 namespace record {
 namespace {
 
 constexpr int last_attempt = 10;
+// Reads that another station's writes overlapped before the next is made under the file's key.
+constexpr int overlapped_reads = 3;
 
 struct read_request {
   int db;
@@ -37,7 +41,8 @@ class record_reader {
   buf_block* read() {
     bool made = false;
     for (;; ++attempt_) {
-      const outcome result = try_once();
+      const outcome result = try_whole();
+      if (result == outcome::overlapped) continue;
       if (result == outcome::done || (result == outcome::suspect && gbl().no_read_retry != 0)) {
         (void)owned_.release();
         return buffer_;
@@ -58,7 +63,46 @@ class record_reader {
     missing,
     suspect,  // a whole record was read, but not a sound one or not the one asked for
     failed,
+    overlapped,  // another station wrote a record meanwhile: made again at once
   };
+
+  // One attempt that stands only with a whole version of the record: another station's write of
+  // a record's bytes overlapped none of it. A few overlapped attempts, or an open that cannot see
+  // the other stations' writes, read under the file's key.
+  outcome try_whole() {
+    if (overlapped_ >= overlapped_reads) return try_under_file_key();
+    const others_writes watch(request_.db);
+    if (!watch.known()) return try_under_file_key();
+    const outcome result = try_once();
+    if (watch.none_since()) return result;
+    ++overlapped_;  // what it found, sound or not, says nothing of the record as it stands
+    return outcome::overlapped;
+  }
+
+  // The file's key keeps out the writes of the file whose number the record had when it was last
+  // seen. When the record turns out to lie in another file (it moved meanwhile), that file's key is
+  // taken instead.
+  outcome try_under_file_key() {
+    outcome result = outcome::failed;
+    for (int moves = 0; moves < 3; ++moves) {
+      const int file = file_to_hold();
+      const file_read_key key(request_.db, file);
+      under_key_ = true;
+      result = try_once();
+      under_key_ = false;
+      if (result != outcome::done || request_.one_of_a_kind || file_number_of(buffer_) == file) {
+        break;
+      }
+    }
+    return result;
+  }
+
+  int file_to_hold() const {
+    if (request_.one_of_a_kind) return one_of_a_kind_writes;
+    if (request_.file != 0) return request_.file;
+    const dma stored = mlpdma(request_.db, request_.address);
+    return stored == 0 ? 0 : read_value(request_.db, stored, record_header::file_number).value_or(0);
+  }
 
   outcome try_once() {
     const int db = request_.db;
@@ -174,7 +218,9 @@ class record_reader {
   outcome disagreement(outcome result) {
     if (attempt_ >= last_attempt) {
       fail(msg_flags::io_fault, "Can't read record, ");
-    } else if (!request_.one_of_a_kind) {
+    } else if (!request_.one_of_a_kind && !under_key_) {
+      // Not while the file's key is held: the repair takes write locks, which could wait for a
+      // writer that waits for this read.
       repair_entry(request_.db, request_.address);
     }
     return result;
@@ -211,6 +257,8 @@ class record_reader {
   const bool with_prefix_;
   const bool reuse_;
   int attempt_ = 0;
+  int overlapped_ = 0;
+  bool under_key_ = false;  // the file's key is held for this attempt
   dma rcd_dma_ = 0;
   int32_t entry_size_ = 0;  // as the entry gave it
   buf_block* buffer_ = nullptr;

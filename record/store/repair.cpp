@@ -5,6 +5,7 @@
 #include "record/multi_list.h"
 #include "record/store/buffers.h"
 #include "record/store/entries.h"
+#include "record/store/write_counts.h"
 
 namespace record {
 namespace {
@@ -36,6 +37,8 @@ void repair_entry(int db, dma ml_dma) {
     const auto rival = read_true_entry(db, named);
     if (rival && mle::data.load(rival->data()) == rcd_dma) return;  // it is another record's data
     record_header::ml_dma.store(stored->record(), ml_dma);
+    const record_bytes_write counted(db);
+    if (!counted) return;
     obxout(db, rcd_dma, record_header::bytes, stored->record());
   }
   if (size_of(stored.get()) != mle::size.load(entry->data())) {

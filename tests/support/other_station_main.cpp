@@ -213,6 +213,33 @@ bool add_many(int db, int file, const std::string& prefix, int count, int size) 
   return true;
 }
 
+// The text of version `n` of a record whose field 2 is `size` bytes long: "VERSION 000007;" over
+// and over, so that a read which mixes two versions shows two numbers.
+std::string version_text(int n, size_t size) {
+  const std::string stamp = join("VERSION ", std::string(n < 100'000 ? 6 - join(n).size() : 0, '0'),
+                                 n, ";");
+  std::string text;
+  while (text.size() < size) text += stamp;
+  text.resize(size);
+  return text;
+}
+
+// "rewrite_versions ADDRESS COUNT": rewrites the record COUNT times, each time with the next
+// version of its field 2 at the same length, so that it stays where it lies. Answers how many
+// versions were written.
+int rewrite_versions(int db, dma address, int count) {
+  int written = 0;
+  for (int n = 1; n <= count; ++n) {
+    const unique_buf record(rcredl(db, address));
+    if (!record) break;
+    const size_t size = field::fld_text(record.get(), 2, 1).size();
+    if (!field::fld_put(record.get(), 2, 1, version_text(n, size)) || rcwrt(db, record.get()) == 0)
+      break;
+    ++written;
+  }
+  return written;
+}
+
 // Stores the numbers START, START + STEP, ... of the invoices' counter, COUNT of them; answers how
 // many were stored.
 std::string store_numbers(int db, std::istringstream& words) {
@@ -285,6 +312,7 @@ std::string obey(int db, std::istringstream words) {
     words >> count >> counter;
     return join(churn(db, number, count, counter));
   }
+  if (command == "rewrite_versions") return join(rewrite_versions(db, number, std::stoi(word)));
   if (command == "add_many") {  // FILE PREFIX COUNT SIZE
     int count = 0, size = 0;
     words >> count >> size;
