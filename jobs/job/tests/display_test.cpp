@@ -238,12 +238,11 @@ TEST_F(job_display, TheWindowTitleIsCutAtFortyAndPageFourRefreshesTheBilling) {
   EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});
   // Page 4 is the billing page: showing the job there refills it, which turns its switches on.
   screen::screen_page(4);
-  const std::string switch_before = text(bir);
-  ASSERT_NE(switch_before, circle_on);
+  put(bir, "");
   block().deleting = 1;
   show(stored);
   EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});
-  EXPECT_EQ(text(bir), switch_before) << "not while deleting";
+  EXPECT_EQ(text(bir), "") << "not while deleting";
   block().deleting = 0;
   show(stored);
   EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});
