@@ -313,12 +313,13 @@ demo: configure
 	  echo "quote filed Q2005, next proposed $$quote; order filed $$order"; \
 	  test "$$quote" = Q2006 && test -n "$$order" \
 	  && tail -60 build/$(PRESET)/demo-quote.txt | grep "^  9 ZR 1 = ZR:$$order$$" \
+	  && tail -60 build/$(PRESET)/demo-quote.txt | grep "^  9 ZR 2 = ZB:1004$$" \
 	  && $(BIN)/dbtool show build/$(PRESET)/demo-quote/COMPANY.DB ZR Q2005 \
 	    | tee build/$(PRESET)/demo-quote-q.txt | grep -E '^(ZR|text (1|2|14)\.|header -14|number 11\.)' \
 	  && grep -q '^header -14 = 34 (16 bits)' build/$(PRESET)/demo-quote-q.txt \
 	  && test "$$(sed -n 's/^text 2\.\([0-9]*\) = /\1 /p' build/$(PRESET)/demo-quote-q.txt)" \
 	    = "$$(sed -n 's/^text 14\.\([0-9]*\) = /\1 /p' build/$(PRESET)/demo-quote-q.txt)" \
-	  && test "$$(grep -c '^number 11\.' build/$(PRESET)/demo-quote-q.txt)" = 1 \
+	  && test "$$(grep -c '^number 11\.' build/$(PRESET)/demo-quote-q.txt)" = 2 \
 	  && $(BIN)/dbtool show build/$(PRESET)/demo-quote/COMPANY.DB ZR "$$order" \
 	    | tee build/$(PRESET)/demo-quote-o.txt | grep -E '^(ZR|header -14|number 11\.)' \
 	  && grep -q "^number 11.1 = $$(sed -n 's/^ZR .* at //p' build/$(PRESET)/demo-quote-q.txt)$$" \

@@ -5,7 +5,9 @@
 #include "platform/error/messages.h"
 #include "platform/string/compare.h"
 #include "platform/string/text.h"
+#include "record/dictionary.h"
 #include "record/records.h"
+#include "sales/link_list.h"
 #include "sales/record_image.h"
 
 namespace invoicing {
@@ -198,9 +200,31 @@ std::vector<cut_line> cut_to_order_remainders(const work_block& block, buf_block
   return cut;
 }
 
-bool apply_to_order(int db, const work_block& block, buf_block* taken, dma, bool& recurring) {
+namespace {
+
+// An invoice made from an order that was made from a quote is listed in the quote's cross
+// references too, once, so that the quote shows every document that came of it.
+bool list_in_quote(int db, buf_block* order, dma invoice) {
+  const dma quote = field::fld_num(order, so::related_links, 1);
+  const int file = record::dadfil(db, so::file_name);
+  if (!quote || !invoice || file <= 0) return true;
+  {
+    const unique_buf exists(record::rcredf(db, quote, file));
+    if (!exists || !(status_of(exists.get()) & so::status_bit::quote)) return true;
+  }
+  const unique_buf record(record::rcredlf(db, quote, file));
+  if (!record) return false;
+  if (!sales::add_link_once(record.get(), so::related_links, invoice).changed) return true;
+  return record::rcwrt(db, record.get()) != 0;
+}
+
+}  // namespace
+
+bool apply_to_order(int db, const work_block& block, buf_block* taken, dma invoice,
+                    bool& recurring) {
   unique_buf order(taken);
   const dma address = ml_dma_of(order.get());
+  if (!list_in_quote(db, order.get(), invoice)) return false;
   if (!block.refiling) {
     field::fld_put_num(order.get(), so::last_invoiced, so::header_width,
                        text::text_to_date(screen_text(block, dt)));

@@ -144,7 +144,8 @@ TEST_F(QuoteRuns, TheMainMenuStartsTheQuoteScreen) {
 
 // The road of make demo's quote_to_invoice.script through the main menu: the quote filed as
 // Q2005 (the next proposed Q2006), the order SO1011 made from it closing it and listed in it, the
-// order invoiced, and the quote loaded again showing "ZR:SO1011".
+// order invoiced as 1004, and the quote loaded again showing "ZR:SO1011" and "ZB:1004": the
+// invoice made from the quote's order lists itself in the quote.
 TEST_F(QuoteRuns, AQuoteBecomesAnOrderAndAnInvoice) {
   setenv("OMBRIX_USER", "LARSEN", 1);
   setenv("OMBRIX_PRINT_DIR", path_of("print").c_str(), 1);
@@ -158,6 +159,7 @@ TEST_F(QuoteRuns, AQuoteBecomesAnOrderAndAnInvoice) {
   EXPECT_THAT(out, HasSubstr("  4: Q2005 | "));  // offered to the order
   EXPECT_THAT(values_of(out, "QN"), ElementsAre("1 = Q2006", "1 = Q2005"));
   EXPECT_THAT(values_of(out, "ZR"), Contains("1 = ZR:SO1011"));
+  EXPECT_THAT(values_of(out, "ZR"), Contains("2 = ZB:1004"));
   const std::string quote = show("ZR", "Q2005");
   EXPECT_THAT(quote, HasSubstr("\nheader -14 = 34 (16 bits)"));  // a quote, closed
   EXPECT_THAT(quote, HasSubstr("\ntext 14.1 = 120\ntext 14.2 = 1\n"));
@@ -168,6 +170,11 @@ TEST_F(QuoteRuns, AQuoteBecomesAnOrderAndAnInvoice) {
                                                                      order.find('\n') - order.find(" at ") - 4),
                                     "\n")));
   EXPECT_THAT(order, HasSubstr("\nheader -14 = 2 (16 bits)"));  // delivered whole: closed
+  const std::string invoice = show("ZB", "1004");
+  EXPECT_THAT(quote, HasSubstr(join("\nnumber 11.2 = ",
+                                    invoice.substr(invoice.find(" at ") + 4,
+                                                   invoice.find('\n') - invoice.find(" at ") - 4),
+                                    "\n")));
   EXPECT_EQ(run_program({"dbtool", "books", join(company, "/COMPANY.DB")}).status, 0);
   EXPECT_EQ(run_program({"dbtool", "verify", join(company, "/COMPANY.DB")}).status, 0);
 }
