@@ -5,11 +5,9 @@
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
 #include "platform/field/field.h"
-#include "platform/gfx/gfx.h"
-#include "platform/host/window_buffer.h"
 #include "platform/os/clock.h"
 #include "sales/document_flags.h"
-#include "screen/paint/dc_hold.h"
+#include "sales/void_stamp.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/task/screen_start.h"
 
@@ -24,33 +22,6 @@ uint32_t wall_seconds() { return static_cast<uint32_t>(os::utc_now().time_since_
 
 void start_screen(std::string_view name) {
   screen::screen(screen::start_flag::by_name, 1, 0, name);
-}
-
-// Draws the stamp through a memory context of this task's own over a copy of its back buffer,
-// then copies the result into the window: two tasks never share a context while they draw.
-void draw_stamp_in_memory(PWS& task, uint16_t stamp) {
-  const screen::dc_hold hold(task);
-  if (task.window_dc == dc_handle::none || task.back_dc == dc_handle::none) return;
-  const extent size = host::host_client_size(task);
-  const dc_handle memory = gfx::CreateCompatibleDC(task.window_dc);
-  const bool have_memory = memory != dc_handle::none;
-  const gdi_handle bitmap =
-      have_memory ? gfx::CreateCompatibleBitmap(task.window_dc, static_cast<int32_t>(size.width),
-                                                static_cast<int32_t>(size.height))
-                  : gdi_handle::none;
-  const auto width = static_cast<int32_t>(size.width), height = static_cast<int32_t>(size.height);
-  if (have_memory && bitmap != gdi_handle::none) {
-    const gdi_handle before = gfx::SelectObject(memory, bitmap);
-    gfx::BitBlt(memory, 0, 0, width, height, task.back_dc, 0, 0, gfx::SRCCOPY);
-    const dc_handle drawing = task.draw_dc;
-    task.draw_dc = memory;
-    screen::prompt(screen::prompt_flag::show, stamp);
-    task.draw_dc = drawing;
-    gfx::BitBlt(task.window_dc, 0, 0, width, height, memory, 0, 0, gfx::SRCCOPY);
-    gfx::SelectObject(memory, before);
-  }
-  if (bitmap != gdi_handle::none) gfx::DeleteObject(bitmap);
-  if (have_memory) gfx::DeleteDC(memory);
 }
 
 }  // namespace
@@ -99,7 +70,7 @@ void say_void() {
       clear_flag(*task, sales::void_stamp_wanted);
     }
   } else {
-    draw_stamp_in_memory(*task, stamp);
+    sales::draw_stamp_in_memory(*task, stamp);
   }
   block->void_shown[1] = 1;
 }

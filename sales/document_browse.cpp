@@ -85,6 +85,7 @@ browse_result browse_documents(PWS& task, char direction, index_key& key,
       break;
     }
     if (list && pick_closed_early(*list)) break;
+    if (rules.past_bound && rules.past_bound(rules.context, key)) break;
     if (rules.skip_key && rules.skip_key(key)) continue;
     if (list && opened && dbselect::list_has(*list, address)) continue;
     const unique_buf record(record::rcredf(rules.db, address, rules.file));

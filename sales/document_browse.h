@@ -57,6 +57,9 @@ struct browse_rules {
   std::vector<std::string> (*row)(void* context, buf_block* record);
   std::span<const pick_column> columns;
   void* context;
+  // Whether the walk has gone past the keys it is bounded to, from the key of the entry it
+  // reached: the walk then ends there. Null for an unbounded walk.
+  bool (*past_bound)(void* context, const index_key& key);
 };
 
 enum class browse_outcome {
