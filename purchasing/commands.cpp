@@ -2,6 +2,7 @@
 // file and stay, the key list, the first change of a stored invoice, the invoice's ledger
 // transaction and the void stamp.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "common/find_pws.h"
@@ -15,6 +16,7 @@
 #include "platform/string/text.h"
 #include "purchasing/filing.h"
 #include "purchasing/purchasing.h"
+#include "record/indexes.h"
 #include "record/locks.h"
 #include "record/records.h"
 #include "sales/document_flags.h"
@@ -31,6 +33,8 @@ constexpr uint32_t item_key_word = 0x400, account_key_word = 0x80;
 constexpr uint32_t column_key_kinds[] = {0x100000, 0x200000, 0x400000, 0x800000, 0x1000000};
 constexpr size_t key_limit = 101;
 constexpr uint8_t unset_key = 0xFF;
+constexpr size_t link_key_limit = 39;
+constexpr uint16_t record_value_kind = 8;
 constexpr uint32_t copy_question_flags = 0x100420;
 constexpr int copy_question_row = 10, copy_question_column = 20;
 constexpr int64_t showing_transaction = 4;
@@ -101,10 +105,18 @@ void setkey() {
   const auto [options, options2] = key_flags(item ? item->attribute_word : 0, prompt, kind);
   if (!search::key_set(search, key, options, options2)) return;
 
+  const bool names = prompt == key_prompt::vendor || prompt == key_prompt::second_name;
   std::string work;
   for (int next_part = 0; search::key_part(search, prompt, next_part, work, options, options2);
        next_part = 1) {
-    if (column && search::key_search(search, 2, prompt, search_module_code) == 0) {
+    if (names && search.current_kind == search::id_key) {
+      // A vendor or second name typed by its number ("=V200") names its record.
+      index_key found{};
+      std::memcpy(found.data(), work.data(), std::min(work.size(), link_key_limit));
+      const index_handle index = gbl().file_tables[task->dataset].of(file_kind::name).index(1);
+      search::set_part_link(search, index ? record::ixexac(task->dataset, index, found) : 0);
+      search.value_kind = search.link ? record_value_kind : 0;
+    } else if (column && search::key_search(search, 2, prompt, search_module_code) == 0) {
       search.link_part = 0;
     }
   }

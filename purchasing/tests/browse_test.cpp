@@ -191,6 +191,7 @@ TEST_F(Browse, TheKeyFilterComparesEachPromptsValue) {
       {p::number, "5001..5002", {"5001", "5002"}},
       {p::vendor, "Prairie*", {"5001", "5003", "5005"}},
       {p::vendor, "VALLEY", {"5000", "5002", "5004"}},
+      {p::vendor, "=V200", {"5000", "5002", "5004"}},
       {p::vendor_invoice, "A*", {"5001", "5003"}},
       {p::due_date, "04/01/2026", {"5004"}},
       {p::ordered_by, "HANS", {"5004"}},
