@@ -64,7 +64,7 @@ dma first_at(int db, file_kind kind, const char* number) {
   return record::ixbest(db, gbl().file_tables[db].of(kind).index(1), key);
 }
 
-std::string invoice_screen() {
+std::string invoice_screen_text() {
   std::ifstream file(std::string(SOURCE_DIR) + "/tools/mkcompany/screens/ZK.screen");
   std::stringstream text;
   text << file.rdbuf();
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   record::set_group_syncs(false);  // the filing is the set-up here, not what is measured
   PWS& task = *find_pws();
   task.dataset = static_cast<uint16_t>(db);
-  screen_text::parsed_screen parsed = screen_text::parse(invoice_screen(), "ZK.screen");
+  screen_text::parsed_screen parsed = screen_text::parse(invoice_screen_text(), "ZK.screen");
   task.screen_record = parsed.record.release();
   task.data_record = record::rctmp();
   std::snprintf(task.screen_name, sizeof task.screen_name, "ZK");

@@ -68,12 +68,6 @@ bool past_bound(void* raw, const index_key& key) {
          std::memcmp(key.data(), context.bound, context.bound_length) != 0;
 }
 
-// A day as the list shows it: month, day and year of two digits.
-std::string six_digit_date(int64_t day) {
-  const std::string digits = day ? text::date_to_digits8(static_cast<uint16_t>(day)) : "";
-  if (digits.size() != 8) return digits;
-  return text::join(digits.substr(0, 2), "/", digits.substr(2, 2), "/", digits.substr(6));
-}
 
 std::string amount_text(int64_t hundredths) {
   std::string formatted;
@@ -92,7 +86,7 @@ std::vector<std::string> invoice_row(void* raw, buf_block* invoice) {
                              tx_field::voided);
   const int64_t payable =
       sales::entry_amount(tx, sales::entry_number(invoice, pi::payable_line));
-  return {six_digit_date(tx ? field::fld_num(tx, tx_field::date, tx_field::header_width) : 0),
+  return {sales::list_date(tx ? field::fld_num(tx, tx_field::date, tx_field::header_width) : 0),
           field::fld_text(invoice, context.block->search_key_kind == 1 ? pi::number
                                                                        : pi::vendor_invoice,
                           1),

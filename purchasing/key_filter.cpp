@@ -15,6 +15,7 @@
 #include "purchasing/records.h"
 #include "record/dictionary.h"
 #include "record/records.h"
+#include "sales/search_answers.h"
 #include "sales/transaction_entries.h"
 
 namespace purchasing {
@@ -25,7 +26,16 @@ namespace recs = purchasing_records;
 namespace tx_field = journal::transaction_field;
 
 constexpr int name_other_names = 3;  // a name record's second text
-constexpr uint16_t quantity_places = 4, price_places = 4, amount_places = 2;
+constexpr uint16_t quantity_places = 4, price_places = 4;
+using sales::amount_answer;
+using sales::amount_places;
+using sales::day_answer;
+using sales::number_text_answer;
+using sales::text_answer;
+
+int name_answer(search::search_block& state, int db, dma link) {
+  return sales::name_answer(state, db, link, recs::name::name_text, name_other_names);
+}
 
 // What one invoice offers, read once for all its keys.
 struct invoice_values {
@@ -52,55 +62,6 @@ struct invoice_values {
 std::string record_text(int db, dma link, int field) {
   const unique_buf record(link ? record::rcred(db, link) : nullptr);
   return record ? field::fld_text(record.get(), field, 1) : std::string();
-}
-
-int text_answer(search::search_block& state, const std::string& value, bool per_line = false) {
-  state.candidate.text = value.c_str();
-  state.candidate.per_line = per_line;
-  return search::key_match_value(state, search::match_kind::text);
-}
-
-int day_answer(search::search_block& state, int64_t day) {
-  state.candidate.number = day;
-  state.candidate.number_form = search::number_form::date;
-  return search::key_match_value(state, search::match_kind::number);
-}
-
-int amount_answer(search::search_block& state, int64_t amount, uint16_t places = amount_places) {
-  state.candidate.amount = amount;
-  state.candidate.places = places;
-  return search::key_match_value(state, search::match_kind::amount);
-}
-
-// A number kept as text: a decimal as typed (the quantities), or a whole number of `places`.
-int number_text_answer(search::search_block& state, const std::string& value, uint16_t places,
-                       bool decimal) {
-  state.candidate.text = value.c_str();
-  state.candidate.places = places;
-  state.candidate.decimal_text = decimal;
-  return search::key_match_value(state, search::match_kind::amount);
-}
-
-// A name: its link for a number key, else its name and, when that does not decide, its other names.
-int name_answer(search::search_block& state, int db, dma link) {
-  if (search::key_wants_link(state)) {
-    state.candidate.link = link;
-    return search::key_match_value(state, search::match_kind::record);
-  }
-  const int by_name = text_answer(state, record_text(db, link, recs::name::name_text));
-  if (by_name == search::key_matched) return by_name;
-  return search::either_answer(by_name, text_answer(state, record_text(db, link, name_other_names)));
-}
-
-// Each line's value in turn until one matches.
-template <typename Answer>
-int each_line(const invoice_values& values, Answer&& answer) {
-  int result = search::not_tested;
-  for (int line = 1; line <= std::max(values.lines(), 1); ++line) {
-    result = search::either_answer(result, answer(line));
-    if (result == search::key_matched) break;
-  }
-  return result;
 }
 
 int accounts_answer(search::search_block& state, const invoice_values& values, int field,
@@ -157,7 +118,7 @@ int answer_of(search::search_block& state, const invoice_values& values, uint16_
     case p::line_freight:
       return number_text_answer(state, text_of(pi::freight), amount_places, false);
     case p::line_amount:
-      return each_line(values, [&](int line) {
+      return sales::each_line(values.lines(), [&](int line) {
         return amount_answer(state, values.amount(pi::line_entries, line));
       });
     case p::payable_account: return accounts_answer(state, values, pi::payable_line, false);

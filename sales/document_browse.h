@@ -27,6 +27,9 @@ inline constexpr uint32_t date_column = 0x1022;
 inline constexpr uint32_t text_column = 18;
 inline constexpr uint32_t amount_column = 0x4882;
 
+// A day as the lists show it: month, day and year of two digits each ("02/10/26"); empty for 0.
+std::string list_date(int64_t day);
+
 // The task's pick list emptied and set up for rows of these columns (flags 0x20000, 22 rows).
 pick_list_definition& begin_pick_rows(PWS& task, std::span<const pick_column> columns);
 

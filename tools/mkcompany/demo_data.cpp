@@ -1447,8 +1447,10 @@ class demo_company {
         .write();
     const dma turned = post(purchase_source, "02/03/2026", address, vendor,
                             {{"6010", -cleaning}, {"2010", cleaning}});
+    // Both are marked voided, as the journal's void marks them: the statements pass over both.
     change(turned)
         .header(pr::transaction::kind.field, pr::transaction::kind.width, purchase_source)
+        .header(-6, 2, voided_transaction)
         .write();
     change(address)
         .link(pi::transaction_link, transaction, pi::filing_transaction)
