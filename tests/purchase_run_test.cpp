@@ -4,6 +4,7 @@
 // filed from the main menu with its books and the report's PDF.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/acctutil/acctutil.h"
@@ -247,6 +248,46 @@ TEST_F(PurchaseRuns, AReceiptIsVoidedUnvoidedAndDeleted) {
   EXPECT_THAT(show("ZK", "5001"), HasSubstr("No record has the key 5001."));
   EXPECT_THAT(show("PO", "PO2002"), AllOf(HasSubstr("text 11.1 = 10\n"), HasSubstr("text 11.2 = 5\n")));
   EXPECT_EQ(shed(), shed_before) << "the 12 leave once";
+  EXPECT_EQ(run_program({"dbtool", "verify", db}).status, 0);
+}
+
+// Two stations load purchase invoice 5000 at one time and each answers "V" to void it: one voids
+// it, the other is kept out while the first holds it or, coming after, finds it voided and is
+// asked "Un-void, Delete or Quit" (unanswered: Quit). The invoice is voided once.
+TEST_F(PurchaseRuns, TwoStationsVoidingOneInvoiceAtOnceVoidItOnce) {
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  const std::string go = path_of("go");
+  const std::string script = path_of("void_5000.script");
+  write_whole_file(script, join("screen ZK\nclick ZK\nclear\ntype \"5000\"\ntogether \"", go,
+                                "\"\nkey Enter\nanswer \"Void, Delete or Quit\" V\nkey F8\nkey Esc\n"));
+  std::vector<std::unique_ptr<child_process>> stations;
+  for (int station = 0; station < 2; ++station) {
+    stations.push_back(std::make_unique<child_process>(std::vector<std::string>{
+        "ombrix", "--company", company, "--screen", "ZK", "--script", script, "--timeout", "60"}));
+  }
+  write_whole_file(go, "");
+  int voids = 0;
+  std::string both;
+  for (auto& station : stations) {
+    std::string output;
+    station->finish(&output);
+    both += output + "\n----\n";
+    for (const std::string_view line : text::split(output, '\n')) {
+      if (!line.starts_with("FAILED: ")) continue;
+      EXPECT_TRUE(line.find("has this record locked. Try editing later.") != line.npos ||
+                  line.find("the answer to \"Void, Delete or Quit\" was never") != line.npos ||
+                  line.find("\"Un-void, Delete or Quit\" has no answer") != line.npos)
+          << line;
+    }
+    if (output.find("question 400 Void, Delete or Quit -> V\n") != std::string::npos) ++voids;
+  }
+  EXPECT_EQ(voids, 1) << both;
+  const std::string db = join(company, "/COMPANY.DB");
+  const std::string shown = run_program({"dbtool", "show", db, "ZK", "5000"}).output;
+  EXPECT_THAT(shown, HasSubstr("header -14 = 1 (16 bits)"));
+  EXPECT_THAT(shown, AllOf(HasSubstr("number 1.1 = "), HasSubstr("number 1.2 = ")));
+  EXPECT_THAT(shown, Not(HasSubstr("number 1.3 = "))) << "one void transaction";
+  EXPECT_THAT(run_program({"dbtool", "books", db, "ZK", "5000"}).output, HasSubstr("sum 0.00"));
   EXPECT_EQ(run_program({"dbtool", "verify", db}).status, 0);
 }
 

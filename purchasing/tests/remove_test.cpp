@@ -292,4 +292,48 @@ TEST_F(Remove, AnotherTasksLockKeepsTheInvoiceInView) {
   EXPECT_EQ(block().document.change_mode, 0);
 }
 
+// Another task holds 5000 (as another station would): the first change typed into it is told who
+// holds it and the invoice stays in view, as stored.
+TEST_F(Remove, TheFirstChangeOfAnInvoiceHeldElsewhereKeepsTheView) {
+  const dma stored = find("ZK", "5000");
+  std::mutex m;
+  std::condition_variable cv;
+  bool held = false, done = false;
+  std::thread holder([&] {
+    find_pws();
+    record::rcdlok(db, stored);
+    {
+      std::unique_lock lock(m);
+      held = true;
+      cv.notify_all();
+      cv.wait(lock, [&] { return done; });
+    }
+    record::rcdunlok(db, stored);
+  });
+  {
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return held; });
+  }
+  show_invoice(stored);
+  shown();
+  put(vi, "TYPED", 1);
+  task.cur_prompt = prompt(vi);
+  task.cur_line = 1;
+  task.last_key = 13;
+  purchasing::did_it_change();
+  const std::vector<std::string> told = shown();
+  {
+    const std::scoped_lock lock(m);
+    done = true;
+  }
+  cv.notify_all();
+  holder.join();
+  ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
+  EXPECT_EQ(told[0].substr(told[0].find(' ') + 1, 5), "User ");
+  EXPECT_NE(told[0].find(" has this record locked. Try editing later."), std::string::npos);
+  EXPECT_EQ(block().document.change_mode, 0);
+  EXPECT_EQ(text(vi), "VCS-7781") << "shown as stored";
+  EXPECT_EQ(text(mode_label), "Select:");
+}
+
 }  // namespace
