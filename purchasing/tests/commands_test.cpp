@@ -53,6 +53,18 @@ TEST_F(Commands, SetkeyKeepsTheFlagsWithTheKey) {
   EXPECT_STREQ(state.keys[0].parts[0].low, "PRAIRIE") << "typed keys are upper-cased";
 }
 
+TEST_F(Commands, AKeyTheGrammarRefusesSetsNothing) {
+  // '*' only ends a prefix; a part of more than 39 characters; a list of more than 16 parts.
+  const std::string too_long(45, '5');
+  const std::string too_many = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17";
+  for (const std::string& typed : {std::string("50*1"), too_long, too_many}) {
+    SCOPED_TRACE(typed);
+    key(p::number, typed);
+    EXPECT_EQ(block().document.search_state.key_count, 0);
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+  }
+}
+
 TEST_F(Commands, ClearForgetsTheKeysUnlessTheyAreKept) {
   key(p::vendor, "V*");
   ASSERT_EQ(block().document.search_state.key_count, 1);
