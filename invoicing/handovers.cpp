@@ -5,9 +5,12 @@
 #include "invoicing/handlers.h"
 #include "invoicing/invoice.h"
 #include "platform/field/field.h"
+#include "platform/gfx/gfx.h"
+#include "platform/host/window_buffer.h"
 #include "platform/os/clock.h"
 #include "sales/document_flags.h"
 #include "sales/void_stamp.h"
+#include "screen/paint/dc_hold.h"
 #include "screen/prompt/prompt_api.h"
 #include "screen/task/screen_start.h"
 

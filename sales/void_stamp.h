@@ -1,6 +1,4 @@
-// The void stamp of a voided document, drawn through a memory context of the task's own over a
-// copy of its back buffer and then copied into the window: two tasks never share a context while
-// they draw.
+// The void stamp of a voided document drawn over the screen.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +7,9 @@
 
 namespace sales {
 
-void draw_stamp_in_memory(PWS& task, uint16_t stamp_prompt);
+// Draws the stamp prompt through a memory context of this task's own over a copy of its back
+// buffer, then copies the result into the window: two tasks never share a context while they
+// draw. Nothing before the screen has a window.
+void draw_stamp_in_memory(PWS& task, uint16_t stamp);
 
 }  // namespace sales
