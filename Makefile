@@ -3,7 +3,7 @@ PRESET ?= default
 BIN := build/$(PRESET)/bin
 
 .PHONY: demo test build bench bench-dispatch bench-lookups bench-screens bench-print bench-verify \
-  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-purchase-filing bench-seed bench-seed-lines bench-order-lines bench-order-filing bench-processing \
+  bench-invoices bench-advisory bench-post bench-statements bench-filing bench-purchases bench-purchase-filing bench-purchase-browse bench-seed bench-seed-lines bench-order-lines bench-order-filing bench-processing \
   configure
 
 demo: configure
@@ -347,6 +347,19 @@ demo: configure
 	  | grep -E '^(ZR|text 14|header -14)'
 	$(BIN)/dbtool books build/$(PRESET)/demo-processing/COMPANY.DB
 	$(BIN)/dbtool verify build/$(PRESET)/demo-processing/COMPANY.DB
+	rm -rf build/$(PRESET)/demo-purchase-void && cp -r demo build/$(PRESET)/demo-purchase-void \
+	  && rm -rf build/$(PRESET)/demo-purchase-void/print
+	for script in purchase_void purchase_unvoid purchase_delete; do \
+	  OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-purchase-void/print $(BIN)/ombrix \
+	    --company build/$(PRESET)/demo-purchase-void --screen ZK \
+	    --script tests/scripts/$$script.script || exit 1; \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-purchase-void/COMPANY.DB ZK 5001 \
+	    | grep -E '^(header -14|number 1\.|No record)' || true; \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-purchase-void/COMPANY.DB PO PO2002 | grep '^text 11\.'; \
+	done
+	$(BIN)/dbtool verify build/$(PRESET)/demo-purchase-void/COMPANY.DB
+	$(BIN)/dbtool show demo/COMPANY.DB ZK 4999
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_stamp.script
 
 # The tests make their companies and databases under the build's own tmp/, emptied before each
 # run and after a run that passed, so that nothing a killed station left fills the machine's /tmp.
@@ -475,3 +488,6 @@ bench-job-display: configure
 	cmake --build --preset $(PRESET) --target job_display_bench job_filing_bench
 	TMPDIR=$(CURDIR)/build/$(PRESET)/tmp $(BIN)/job_display_bench
 	TMPDIR=$(CURDIR)/build/$(PRESET)/tmp $(BIN)/job_filing_bench
+bench-purchase-browse: configure
+	cmake --build --preset $(PRESET) --target purchase_browse_bench
+	$(BIN)/purchase_browse_bench $(COUNT)

@@ -90,11 +90,7 @@ void reached_end(PWS& task, work_block& block, char direction) {
 
 }  // namespace
 
-std::string six_digit_date(int64_t day) {
-  const std::string digits = day ? text::date_to_digits8(static_cast<uint16_t>(day)) : "";
-  if (digits.size() != 8) return digits;
-  return text::join(digits.substr(0, 2), "/", digits.substr(2, 2), "/", digits.substr(6));
-}
+std::string six_digit_date(int64_t day) { return sales::list_date(day); }
 
 void invoice_search_list(PWS& task, int db, char direction) {
   work_block* const found = block_of(task);

@@ -6,15 +6,15 @@
 
 #include "common/account_value.h"
 #include "common/buf_block.h"
+#include "sales/transaction_entries.h"
 
 namespace invoicing {
 
-// The entry that text field `field` of the invoice names at `line`; 0 for none.
-int entry_number(buf_block* invoice, int field, int line = 1);
-// The amount of an entry in hundredths, a debit positive; 0 without a transaction or entry.
-int64_t entry_amount(buf_block* transaction, int entry);
-// The account value of an entry; all 0 without one.
-account_value entry_account(buf_block* transaction, int entry);
+// The entry that a text field of the invoice names at a line, an entry's amount and its account:
+// the sales library's, which every document module reads its transaction with.
+using sales::entry_account;
+using sales::entry_amount;
+using sales::entry_number;
 
 // The same through the invoice's field at a line.
 inline int64_t amount_at(buf_block* transaction, buf_block* invoice, int field, int line = 1) {

@@ -18,6 +18,7 @@
 #include "platform/string/text.h"
 #include "record/records.h"
 #include "sales/money.h"
+#include "sales/search_answers.h"
 
 namespace invoicing {
 namespace {
@@ -28,7 +29,7 @@ namespace tx_field = journal::transaction_field;
 constexpr int module_code = 29;      // how the search library knows this module
 constexpr int name_second_text = 3;  // a name record's second text: its other names
 constexpr int64_t rate_key_scale = 10;
-constexpr int quantity_places = 4, price_places = 4, amount_places = 2;
+constexpr int quantity_places = 4, price_places = 4;
 
 // The slot whose prompt is `prompt` on this screen; none for a prompt of no slot.
 std::optional<slot> slot_of_prompt(const work_block& block, uint16_t prompt) {
@@ -113,44 +114,17 @@ struct invoice_values {
   }
 };
 
-int text_answer(search::search_block& state, const std::string& value, bool per_line = false) {
-  state.candidate.text = value.c_str();
-  state.candidate.per_line = per_line;
-  return search::key_match_value(state, search::match_kind::text);
-}
-
-int day_answer(search::search_block& state, int64_t day) {
-  state.candidate.number = day;
-  state.candidate.number_form = search::number_form::date;
-  return search::key_match_value(state, search::match_kind::number);
-}
-
-int amount_answer(search::search_block& state, int64_t amount, uint16_t places = amount_places) {
-  state.candidate.amount = amount;
-  state.candidate.places = places;
-  return search::key_match_value(state, search::match_kind::amount);
-}
+using sales::amount_answer;
+using sales::day_answer;
+using sales::text_answer;
 
 int number_text_answer(search::search_block& state, const std::string& lines, uint16_t places,
                        bool decimal) {
-  state.candidate.text = lines.c_str();
-  state.candidate.per_line = 1;
-  state.candidate.places = places;
-  state.candidate.decimal_text = decimal;
-  return search::key_match_value(state, search::match_kind::amount);
+  return sales::number_text_answer(state, lines, places, decimal, true);
 }
 
-// A name the invoice links: the link itself for a number key, else its name and, when that does
-// not decide, its other names.
 int name_answer(search::search_block& state, int db, int64_t link) {
-  if (search::key_wants_link(state)) {
-    state.candidate.link = link;
-    return search::key_match_value(state, search::match_kind::record);
-  }
-  const int by_name = text_answer(state, record_text(db, link, get::name_field::name));
-  if (by_name == search::key_matched) return by_name;
-  return search::either_answer(by_name,
-                               text_answer(state, record_text(db, link, name_second_text)));
+  return sales::name_answer(state, db, link, get::name_field::name, name_second_text);
 }
 
 // A document the invoice links: the link for a number key, else its number.
@@ -165,12 +139,7 @@ int document_answer(search::search_block& state, int db, int64_t link) {
 // Each line's value in turn until one matches.
 template <typename Answer>
 int each_line(const invoice_values& values, Answer&& answer) {
-  int result = search::not_tested;
-  for (int line = 1; line <= std::max(values.lines(), 1); ++line) {
-    result = search::either_answer(result, answer(line));
-    if (result == search::key_matched) break;
-  }
-  return result;
+  return sales::each_line(values.lines(), answer);
 }
 
 int line_accounts_answer(search::search_block& state, const invoice_values& values, int field) {

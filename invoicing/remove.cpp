@@ -23,6 +23,7 @@
 #include "record/locks.h"
 #include "record/records.h"
 #include "sales/document_flags.h"
+#include "sales/filing_period.h"
 #include "screen/prompt/page_switch.h"
 
 namespace invoicing {
@@ -35,8 +36,6 @@ constexpr uint32_t question_flags = 0x420;
 constexpr uint32_t outside_flags = msg_flags::internal;
 constexpr uint32_t not_written_flags = msg_flags::internal;
 constexpr uint32_t mode_shown = 0x2000;
-constexpr uint32_t documents_in_period = 0x4000000;
-constexpr uint32_t period_rule_exempt = 0x10000000;
 constexpr int log_voided = 8, log_unvoided = 128, log_deleted = 2;
 constexpr std::string_view unvoid_billed_message =
     "Invoice billed job records: bill the job again instead of un-voiding";
@@ -53,21 +52,8 @@ uint16_t status_of(buf_block* invoice) {
 
 // Step 7: false when the invoice's date keeps it out of the period (told, or declined).
 bool period_allows(const work_block& block, char choice) {
-  uint16_t end = 0;
-  const uint16_t start = acctutil::current_period(&end);
-  const uint16_t date = text::text_to_date(slot_text(block, dt));
-  const bool outside = start != 0 && (date < start || (end != 0 && date > end));
-  if (!outside) return true;
-  const bool rule = gbl().option_bits.has(documents_in_period) &&
-                    !gbl().install_options.has(period_rule_exempt) && block.period_exempt == 0;
-  if (rule) {
-    error::msg_show(build_flags(outside_flags), "Date is outside current period");
-    return false;
-  }
-  const char* const question = choice == 'V'   ? "Date is outside current period - void anyway"
-                               : choice == 'U' ? "Date is outside current period - unvoid anyway"
-                                               : "Date is outside current period - delete anyway";
-  return error::msg_ask(question_flags, question, 0, 0);
+  return sales::removal_period_allows(text::text_to_date(slot_text(block, dt)), choice,
+                                      block.period_exempt != 0, build_flags(outside_flags));
 }
 
 // The invoice and its transaction go out of the block with their locks.

@@ -24,6 +24,7 @@
 #include "purchasing/lines.h"
 #include "purchasing/posting.h"
 #include "purchasing/purchasing.h"
+#include "purchasing/records.h"
 #include "purchasing/work_block.h"
 #include "record/library.h"
 #include "record/locks.h"
@@ -63,11 +64,6 @@ constexpr std::string_view not_filed = "Purchase invoice not filed: ";
 constexpr std::string_view nothing_changed = ". Nothing was changed.";
 
 static_assert(std::is_trivially_copyable_v<work_block>);
-
-int invoice_file(int db) { return gbl().file_tables[db].of(file_kind::purchase_invoice).file_number; }
-index_handle number_index(int db) {
-  return gbl().file_tables[db].of(file_kind::purchase_invoice).index(pi::number_index);
-}
 
 bool refuse(PWS& task, std::string_view text, uint16_t prompt, int line = 1) {
   error::msg_show(refusal, text);

@@ -1,5 +1,4 @@
-// The exports of the purchase-invoice module, by their function numbers. Handlers that are not
-// there yet are absent: their numbers stay theirs.
+// The exports of the purchase-invoice module, by their function numbers.
 //
 //   1 ini             2 next            3 previous        4 group           5 setkey
 //   6 clear           7 view            8 delet           9 quit           10 file
@@ -9,6 +8,9 @@
 //  26 superedit_tj   27 zk_serial      28 say_void       29 serial_bar_code 30 zk_serial_quit
 //  31 zk_serial_file 32 serial_ini     33 update_zk_no   34 version_info   35 allocate_freight
 //  36 se_lt_lc
+//
+// `zk_mmd` takes arguments: other programs reach it through its C symbol (purchasing.h). A
+// function list that names it runs nothing.
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -33,8 +35,17 @@ struct module_entry {
   module_entry() { gbl().purchasing_instance = this; }
 } const entry;
 
+void function_export() {}  // arguments cannot come from a function list
+
 const module_handler entries[] = {
     {1, "ini", ini},
+    {2, "next", next},
+    {3, "previous", previous},
+    {4, "group", group},
+    {5, "setkey", setkey},
+    {6, "clear", clear},
+    {7, "view", view},
+    {8, "delet", delet},
     {9, "quit", quit},
     {10, "file", file},
     {11, "invoice", invoice},
@@ -45,10 +56,16 @@ const module_handler entries[] = {
     {16, "inventory", inventory},
     {17, "account", account},
     {18, "terms", terms},
+    {19, "savescreen", savescreen},
+    {20, "savefile", savefile},
     {21, "flag", flag},
     {22, "checksum", checksum},
     {23, "vendorinvoice", vendorinvoice},
+    {24, "zk_mmd", function_export},
+    {25, "did_it_change", did_it_change},
+    {26, "superedit_tj", superedit_tj},
     {27, "zk_serial", zk_serial},
+    {28, "say_void", say_void},
     {29, "serial_bar_code", serial_bar_code},
     {30, "zk_serial_quit", zk_serial_quit},
     {31, "zk_serial_file", zk_serial_file},
@@ -62,23 +79,47 @@ const module_handler entries[] = {
 sales::call_log calls;
 
 sales::document_state& state_of(void* block) { return static_cast<work_block*>(block)->document; }
-void no_browse(PWS& task, int, char direction) { browse_purchases(task, direction); }
-void no_load(PWS& task, int) { load_purchase(task); }
+void browse(PWS& task, int, char direction) { browse_purchases(task, direction); }
+void load(PWS& task, int) { load_purchase(task); }
 void reset(PWS& task, int db) { reset_purchase_screen(task, db); }
+
+// A change at an account group keeps the group's other links; at IN the line's serial.
+void links_of_change(PWS& task, void* raw, sales::kept_change& kept) {
+  const work_block& block = *static_cast<work_block*>(raw);
+  for (const slot s : {fc, tn}) {
+    if (has_prompt(block, s) && task.cur_prompt == prompt_of(block, s)) {
+      kept.group_prompt = prompt_of(block, s);
+      kept.group_line = 0;  // a header group
+      kept.group_size = 5;
+      return;
+    }
+  }
+  if (has_prompt(block, ac) && task.cur_prompt == prompt_of(block, ac)) {
+    kept.group_prompt = prompt_of(block, ac);
+    kept.group_line = task.cur_line;
+    kept.group_size = 5;
+  } else if (has_prompt(block, in) && task.cur_prompt == prompt_of(block, in)) {
+    kept.group_prompt = prompt_of(block, in);
+    kept.group_line = task.cur_line;
+    kept.group_size = 1;
+  }
+}
 
 const sales::document_module module{
     .name = "zk",
     .counter_file = purchasing_records::purchase_invoice::counter_file,
     .counter_code = purchasing_records::purchase_invoice::counter_code,
-    .copy_question = "",
+    .copy_question = "Copy this record",
     .state = state_of,
-    .browse = no_browse,
-    .load = no_load,
+    .browse = browse,
+    .load = load,
     .reset = reset,
     .file = file,
-    .links_of_change = nullptr,
+    .links_of_change = links_of_change,
     .closing = nullptr,
     .clear_opener_prompt = true,
+    // A change keeps the whole text of the prompt, every line of it, across the locked reload.
+    .keep_whole_prompt = true,
 };
 
 }  // namespace
@@ -91,22 +132,11 @@ void quit() {
 
 void version_info() { sales::answer_version(version_tag); }
 
+const sales::document_module& purchase_module() { return module; }
+
 void record_call(std::string text) { calls.record(text); }
 
 std::vector<std::string> take_recorded_calls() { return calls.take(); }
-
-// Loading and browsing stored invoices come with their own handlers; until then their calls are
-// noted with what they were asked.
-void load_purchase(PWS& task) {
-  const work_block* const block = block_of(task);
-  record_call("load_purchase " + std::to_string(block ? block->document.loaded_address : 0));
-}
-
-void browse_purchases(PWS& task, char direction) {
-  const work_block* const block = block_of(task);
-  record_call(std::string("browse_purchases ") + direction + " " +
-              std::to_string(block ? block->search_key_kind : 0));
-}
 
 }  // namespace purchasing
 

@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "common/export.h"
 #include "purchasing/work_block.h"
 
 namespace purchasing {
@@ -50,6 +52,42 @@ void serial_bar_code();
 void se_lt_lc();
 void zk_serial_file();
 void zk_serial_quit();
+void next();
+void previous();
+void group();
+void setkey();
+void clear();
+void savescreen();
+void savefile();
+void view();
+void delet();
+void did_it_change();
+void superedit_tj();
+void say_void();
+
+// The search prompts, by the screen's fixed prompt numbers: the search knows them so, whatever
+// codes a site's screen gives them.
+namespace key_prompt {
+inline constexpr uint16_t number = 9, vendor = 10, vendor_invoice = 11, order = 12, date = 13,
+                          due_date = 14, second_name = 15, original_order = 16, ordered_by = 18,
+                          ship_via = 19, terms = 20, status = 26, ordered = 28, received = 29,
+                          item = 30, description = 34, unit_price = 35, line_freight = 36,
+                          line_amount = 37, payable_account = 42, freight = 50,
+                          freight_account = 51, check = 57, paid = 58, line_account = 59,
+                          payable = 65;
+inline constexpr uint16_t first_column = 79, last_column = 88;  // "#0" to "#9"
+}  // namespace key_prompt
+inline constexpr int search_module_code = 30;  // how the search library knows this module
+
+// The key flags `setkey` gives a search prompt: its attributes' search bits, and what the prompt's
+// number says of its values; `column_kind` is the key kind (1 to 5) a hidden column's key reports.
+std::pair<uint32_t, uint32_t> key_flags(uint64_t attributes, uint16_t prompt, int column_kind);
+
+// Mode 0: 1 when `loaded_record` passes the search keys (a key without parts passes), else 0.
+// Mode 1 (from `setkey`): 1 when the current prompt is no search prompt, else 0.
+uint16_t purchase_key_filter(PWS& task, int mode);
+// Whether a stored invoice passes the search keys of the block.
+bool passes_search(work_block& block, int db, buf_block* candidate);
 
 // What the line handlers do for the task's block: `quantity` on the current prompt and line,
 // `allocate_freight`, and `zk_serial` on the current line.
@@ -85,12 +123,26 @@ void read_default_accounts(work_block& block, buf_block* defaults);
 // Puts an account's text and links into an account prompt (header: line 0).
 void put_account(const work_block& block, slot s, const account_text& account, int line = 0);
 
-// What the later handlers do, as far as these handlers call them: each call is recorded.
+// Shows the stored invoice at `loaded_address`: under its record lock in change mode (`change_mode`
+// set), else viewed. Each call is also noted in the module's call log.
 void load_purchase(PWS& task);
+// Steps through the stored invoices by the search ('N' next, 'P' previous) or lists every match
+// for the clerk's choice ('G'); the one found or chosen is shown. Each call is also noted.
 void browse_purchases(PWS& task, char direction);
+
+// The document family's description of this module.
+const sales::document_module& purchase_module();
 
 // The calls recorded since the last take.
 void record_call(std::string text);
 std::vector<std::string> take_recorded_calls();
 
 }  // namespace purchasing
+
+extern "C" {
+// The next stored purchase invoice that the search keys accept, in a buffer that the caller frees;
+// null at the end and when the user interrupts. A `restart` other than 0 begins again. It works on
+// the calling task's search, or on that of the nearest opener that has one, and steps a cursor of
+// its own: the screen's invoice and its lock are never touched.
+OMBRIX_EXPORT buf_block* zk_mmd(uint16_t db, uint16_t restart);
+}

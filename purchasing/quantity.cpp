@@ -80,7 +80,7 @@ void quantity_of_line(PWS& task, work_block& block) {
   const bool in_fa = at_slot(task, block, fa), in_pd = at_slot(task, block, pd);
 
   if (task.exit_code == exit_line_removed && !in_fa && !in_pd) {
-    record_call("did_it_change");
+    did_it_change();
     put_text(block, am, "", line);
     put_text(block, up, "", line);
     if (extend_purchase_line(task, line)) compute_paid_amount(task, db);

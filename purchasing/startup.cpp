@@ -252,6 +252,7 @@ void reset_purchase_screen(PWS& task, int db) {
   work_block& block = *held;
   keyentry::flush_keys();
   record::rcclr(0);
+  block.unreadable_told = 0;
 
   if (const uint16_t today = acctutil::today(); today != block.today_day) {
     block.today_day = today;

@@ -166,6 +166,8 @@ struct work_block {
   std::bitset<640> unchanged_lines;
   int64_t last_number_time;  // seconds
   uint16_t mode_prompt, title_prompt;
+  // The stored invoice whose ledger transaction could not be read, once told; 0 for none.
+  dma unreadable_told;
 };
 
 // The calling task's block; null when it has none.

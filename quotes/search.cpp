@@ -207,7 +207,7 @@ bool accepts_quote(void* raw, buf_block* quote) {
 }
 
 // Past the quotes: an entry of the quote index whose first byte is not a quote's.
-bool past_quotes(const index_key& key) { return key[0] != quote_key_mark; }
+bool past_quotes(void*, const index_key& key) { return key[0] != quote_key_mark; }
 
 std::string listed_date(int64_t day) {
   if (!day) return {};
@@ -312,7 +312,7 @@ void browse_quotes(PWS& task, int db, char direction) {
   sales::browse_rules rules{db,           index.get(),   quote_file(db), key_length,
                             nullptr,      accepts_quote, quote_row,      quote_columns,
                             &context};
-  rules.past_end = past_quotes;
+  rules.past_bound = past_quotes;
   const sales::browse_result result =
       sales::browse_documents(task, direction, document.search_key, rules);
   if (result.outcome == sales::browse_outcome::found ||

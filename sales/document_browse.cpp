@@ -7,6 +7,7 @@
 #include "platform/dbselect/pick_list.h"
 #include "platform/dbselect/pick_wait.h"
 #include "platform/keyentry/keyentry.h"
+#include "platform/string/text.h"
 #include "record/indexes.h"
 #include "record/records.h"
 
@@ -26,6 +27,12 @@ bool is_empty(const index_key& key) {
 }
 
 }  // namespace
+
+std::string list_date(int64_t day) {
+  const std::string digits = day ? text::date_to_digits8(static_cast<uint16_t>(day)) : "";
+  if (digits.size() != 8) return digits;
+  return text::join(digits.substr(0, 2), "/", digits.substr(2, 2), "/", digits.substr(6));
+}
 
 pick_list_definition& begin_pick_rows(PWS& task, std::span<const pick_column> columns) {
   pick_list_definition& list = dbselect::pick_list_of(task);
@@ -79,7 +86,7 @@ browse_result browse_documents(PWS& task, char direction, index_key& key,
                      : (is_empty(key) || holds_address(key, rules.key_length)) ? 1
                                                                                : 0;
     const dma address = record::ixstep(rules.db, rules.index, key, step);
-    if (!address || (rules.past_end && rules.past_end(key))) break;
+    if (!address || (rules.past_bound && rules.past_bound(rules.context, key))) break;
     if (keyentry::interrupt_requested()) {
       if (!(list && opened)) task.exit_code = exit_interrupted;
       break;

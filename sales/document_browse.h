@@ -27,6 +27,9 @@ inline constexpr uint32_t date_column = 0x1022;
 inline constexpr uint32_t text_column = 18;
 inline constexpr uint32_t amount_column = 0x4882;
 
+// A day as the lists show it: month, day and year of two digits each ("02/10/26"); empty for 0.
+std::string list_date(int64_t day);
+
 // The task's pick list emptied and set up for rows of these columns (flags 0x20000, 22 rows).
 pick_list_definition& begin_pick_rows(PWS& task, std::span<const pick_column> columns);
 
@@ -57,9 +60,10 @@ struct browse_rules {
   std::vector<std::string> (*row)(void* context, buf_block* record);
   std::span<const pick_column> columns;
   void* context;
-  // An entry past the module's documents, where the walk ends (may be null): the index holds
-  // other records beyond them.
-  bool (*past_end)(const index_key& key) = nullptr;
+  // Whether the walk has gone past the keys it is bounded to, from the key of the entry it
+  // reached (an index that holds other records beyond the module's documents, or a search
+  // bounded by its key text): the walk then ends there. Null for an unbounded walk.
+  bool (*past_bound)(void* context, const index_key& key) = nullptr;
 };
 
 enum class browse_outcome {

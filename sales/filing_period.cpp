@@ -41,4 +41,21 @@ bool filing_period_allows(PWS& task, uint16_t date, std::optional<uint16_t> orig
                       "Original document date is outside current period");
 }
 
+bool removal_period_allows(uint16_t date, char choice, bool exempt, uint32_t refusal_flags) {
+  uint16_t end = 0;
+  const uint16_t start = acctutil::current_period(&end);
+  const bool outside = start != 0 && (date < start || (end != 0 && date > end));
+  if (!outside) return true;
+  const bool rule = gbl().option_bits.has(documents_in_period) &&
+                    !gbl().install_options.has(period_rule_exempt) && !exempt;
+  if (rule) {
+    error::msg_show(refusal_flags, "Date is outside current period");
+    return false;
+  }
+  const char* const question = choice == 'V'   ? "Date is outside current period - void anyway"
+                               : choice == 'U' ? "Date is outside current period - unvoid anyway"
+                                               : "Date is outside current period - delete anyway";
+  return error::msg_ask(period_question_flags, question, 0, 0);
+}
+
 }  // namespace sales

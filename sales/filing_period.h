@@ -24,4 +24,11 @@ inline constexpr uint32_t period_question_flags = 0x420;
 // held to the rule (asked rather than refused).
 bool filing_period_allows(PWS& task, uint16_t date, std::optional<uint16_t> original, bool exempt);
 
+// True when a stored document dated `date` may be voided ('V'), un-voided ('U') or deleted (any
+// other letter) in the current period: inside it, or when the user answers "Date is outside
+// current period - void anyway" (or "unvoid", "delete") yes. Under the installation's period rule
+// (and not `exempt`) it is refused with "Date is outside current period" shown with
+// `refusal_flags`. No current period allows everything.
+bool removal_period_allows(uint16_t date, char choice, bool exempt, uint32_t refusal_flags);
+
 }  // namespace sales

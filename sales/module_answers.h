@@ -17,8 +17,11 @@ void answer_version(std::string_view tag);
 // The calls a module records, in order, shared by its tasks.
 class call_log {
  public:
+  // Only the latest calls are kept: nothing but a test takes them, and a station runs for days.
+  static constexpr size_t kept_calls = 64;
   void record(std::string_view name) {
     const std::lock_guard hold(lock_);
+    if (calls_.size() == kept_calls) calls_.erase(calls_.begin());
     calls_.emplace_back(name);
   }
   std::vector<std::string> take() {

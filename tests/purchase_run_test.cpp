@@ -4,6 +4,7 @@
 // filed from the main menu with its books and the report's PDF.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/acctutil/acctutil.h"
@@ -58,7 +59,8 @@ TEST_F(PurchaseRuns, ACashPurchaseAndADateThatIsNone) {
   EXPECT_EQ(result.status, 0) << result.output;
   const std::string today = text::date_to_digits8(acctutil::today());
   for (const std::string& line :
-       {"message 2000000 Invalid date: 13/45/2026\nend ZK\n"s, "  20 TR 1 = CASH\n"s,
+       {"message 2000000 Invalid date: 13/45/2026\nquestion 400 Abandon your changes -> Y\nend ZK\n"s,
+        "  20 TR 1 = CASH\n"s,
         "  42 TN 1 = 1010\n"s, join("  13 DT 1 = ", today, "\n"),
         join("  14 DD 1 = ", today, "\n")}) {
     EXPECT_THAT(result.output, HasSubstr(line));
@@ -187,6 +189,129 @@ TEST_F(PurchaseRuns, AReceiptIsFiledAgainstItsOrderAndPrinted) {
     ASSERT_NE(found, std::string::npos) << line << "\nin\n" << printed;
     at = found + line.size();
   }
+}
+
+// A receipt of 12 HERB-25 against PO2002 filed, found by V200's key and voided; then un-voided and
+// deleted by its number, each run on the screen as the README shows it: the invoice, the order and
+// the shed's stock after each.
+TEST_F(PurchaseRuns, AReceiptIsVoidedUnvoidedAndDeleted) {
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  setenv("OMBRIX_PRINT_DIR", join(company, "/print").c_str(), 1);
+  const std::string db = join(company, "/COMPANY.DB");
+  const auto play = [&](const char* script) {
+    return run_program({"ombrix", "--company", company, "--screen", "ZK", "--script",
+                        join(SOURCE_DIR, "/tests/scripts/", script), "--timeout", "30"});
+  };
+  const auto show = [&](const char* kind, const char* key) {
+    return run_program({"dbtool", "show", db, kind, key}).output;
+  };
+  // The shed's HERB-25: header -6 of the location record holds its quantity.
+  const auto shed = [&] {
+    const std::string shown = show("INVENTORYAUX", "SHED-A");
+    const size_t at = shown.find("header -6 = ");
+    return shown.substr(at, shown.find('\n', at) - at);
+  };
+  const std::string shed_before = shed();
+
+  const program_result voided = play("purchase_void.script");
+  unsetenv("OMBRIX_PRINT_DIR");
+  ASSERT_EQ(voided.status, 0) << voided.output;
+  EXPECT_THAT(voided.output, HasSubstr("message 800 Purchase Order contains backordered items\n"));
+  EXPECT_THAT(voided.output, HasSubstr("  1: 02/10/26 | VCS-7781 | Valley Crop Supply | "
+                                       "Sprayer pump repair |      470.00\n  2: "));
+  EXPECT_THAT(voided.output, HasSubstr(" | Valley Crop Supply | Broadleaf Herbicide |      "
+                                       "732.00\n  picked 2\n"));
+  EXPECT_THAT(voided.output, HasSubstr("question 400 Void, Delete or Quit -> V\n"));
+  std::string invoice = show("ZK", "5001");
+  EXPECT_THAT(invoice, HasSubstr("header -14 = 1 (16 bits)"));
+  EXPECT_THAT(invoice, AllOf(HasSubstr("number 1.1 = "), HasSubstr("number 1.2 = ")));
+  EXPECT_THAT(invoice, Not(HasSubstr("number 1.3 = ")));
+  EXPECT_THAT(show("PO", "PO2002"), AllOf(HasSubstr("text 11.1 = 10\n"), HasSubstr("text 11.2 = 5\n")));
+  EXPECT_EQ(shed(), shed_before) << "the 12 left the shed again";
+  EXPECT_THAT(run_program({"dbtool", "books", db, "ZK", "5001"}).output, HasSubstr("sum 0.00"));
+
+  const program_result unvoided = play("purchase_unvoid.script");
+  ASSERT_EQ(unvoided.status, 0) << unvoided.output;
+  EXPECT_THAT(unvoided.output, HasSubstr("question 400 Un-void, Delete or Quit -> U\n"));
+  invoice = show("ZK", "5001");
+  EXPECT_THAT(invoice, Not(HasSubstr("header -14 = 1 (16 bits)")));
+  EXPECT_THAT(invoice, HasSubstr("number 1.1 = "));
+  EXPECT_THAT(invoice, Not(HasSubstr("number 1.2 = "))) << "one new transaction only";
+  EXPECT_THAT(show("PO", "PO2002"), AllOf(HasSubstr("text 11.1 = 0\n"), HasSubstr("text 11.2 = 3\n")));
+  EXPECT_NE(shed(), shed_before);
+  EXPECT_THAT(run_program({"dbtool", "books", db, "ZK", "5001"}).output,
+              AllOf(HasSubstr("-732.00 text 8.1"), HasSubstr("sum 0.00")));
+
+  const program_result deleted = play("purchase_delete.script");
+  ASSERT_EQ(deleted.status, 0) << deleted.output;
+  EXPECT_THAT(deleted.output, HasSubstr("question 400 Void, Delete or Quit -> D\n"));
+  EXPECT_THAT(show("ZK", "5001"), HasSubstr("No record has the key 5001."));
+  EXPECT_THAT(show("PO", "PO2002"), AllOf(HasSubstr("text 11.1 = 10\n"), HasSubstr("text 11.2 = 5\n")));
+  EXPECT_EQ(shed(), shed_before) << "the 12 leave once";
+  EXPECT_EQ(run_program({"dbtool", "verify", db}).status, 0);
+}
+
+// Two stations load purchase invoice 5000 at one time and each answers "V" to void it: one voids
+// it, the other is kept out while the first holds it or, coming after, finds it voided and is
+// asked "Un-void, Delete or Quit" (unanswered: Quit). The invoice is voided once.
+TEST_F(PurchaseRuns, TwoStationsVoidingOneInvoiceAtOnceVoidItOnce) {
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  const std::string go = path_of("go");
+  const std::string script = path_of("void_5000.script");
+  write_whole_file(script, join("screen ZK\nclick ZK\nclear\ntype \"5000\"\ntogether \"", go,
+                                "\"\nkey Enter\nanswer \"Void, Delete or Quit\" V\nkey F8\nkey Esc\n"));
+  std::vector<std::unique_ptr<child_process>> stations;
+  for (int station = 0; station < 2; ++station) {
+    stations.push_back(std::make_unique<child_process>(std::vector<std::string>{
+        "ombrix", "--company", company, "--screen", "ZK", "--script", script, "--timeout", "60"}));
+  }
+  write_whole_file(go, "");
+  int voids = 0;
+  std::string both;
+  for (auto& station : stations) {
+    std::string output;
+    station->finish(&output);
+    both += output + "\n----\n";
+    for (const std::string_view line : text::split(output, '\n')) {
+      if (!line.starts_with("FAILED: ")) continue;
+      EXPECT_TRUE(line.find("has this record locked. Try editing later.") != line.npos ||
+                  line.find("the answer to \"Void, Delete or Quit\" was never") != line.npos ||
+                  line.find("\"Un-void, Delete or Quit\" has no answer") != line.npos)
+          << line;
+    }
+    if (output.find("question 400 Void, Delete or Quit -> V\n") != std::string::npos) ++voids;
+  }
+  EXPECT_EQ(voids, 1) << both;
+  const std::string db = join(company, "/COMPANY.DB");
+  const std::string shown = run_program({"dbtool", "show", db, "ZK", "5000"}).output;
+  EXPECT_THAT(shown, HasSubstr("header -14 = 1 (16 bits)"));
+  EXPECT_THAT(shown, AllOf(HasSubstr("number 1.1 = "), HasSubstr("number 1.2 = ")));
+  EXPECT_THAT(shown, Not(HasSubstr("number 1.3 = "))) << "one void transaction";
+  EXPECT_THAT(run_program({"dbtool", "books", db, "ZK", "5000"}).output, HasSubstr("sum 0.00"));
+  EXPECT_EQ(run_program({"dbtool", "verify", db}).status, 0);
+}
+
+// The demo's voided invoice 4999 loaded by its number shows its stamp; 5000 its check and payment.
+TEST_F(PurchaseRuns, TheVoidedInvoiceShowsItsStamp) {
+  const std::string invoice = run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "ZK",
+                                           "4999"}).output;
+  EXPECT_THAT(invoice, AllOf(HasSubstr("header -14 = 1 (16 bits)"), HasSubstr("number 1.1 = "),
+                             HasSubstr("number 1.2 = ")));
+  setenv("OMBRIX_USER", "LARSEN", 1);
+  const std::string script = join(company, "/stamp.script");
+  std::string text = read_whole_file(join(SOURCE_DIR, "/tools/demo/purchase_stamp.script"));
+  text.replace(text.find("demo/ZK-4999.png"), 16, join(company, "/ZK-4999.png"));
+  write_whole_file(script, text);
+  const program_result result = run_program(
+      {"ombrix", "--company", company, "--screen", "ZK", "--script", script, "--timeout", "20"});
+  ASSERT_EQ(result.status, 0) << result.output;
+  for (const char* line : {"  9 ZK 1 = 4999\n", "  5 @ 1 = Select:\n", "  10 NM 1 = V100\n",
+                           "  37 AM 1 = 9000\n", "  65 ZW 1 = 9000\n"}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  // The stamp prompt (8) is shown: it is no longer among the hidden ones.
+  EXPECT_THAT(result.output, HasSubstr("  hidden 1 22 "));
+  EXPECT_TRUE(std::filesystem::exists(join(company, "/ZK-4999.png")));
 }
 
 // The filing killed at each change its group of writes keeps an image for: the next station that

@@ -7,6 +7,8 @@
 #include "common/gbl.h"
 #include "common/purchasing_records.h"
 #include "common/task_flags.h"
+#include "platform/dbselect/pick_list.h"
+#include "platform/error/transcript.h"
 #include "platform/string/compare.h"
 #include "purchasing/tests/purchase_fixture.h"
 #include "record/dictionary.h"
@@ -298,12 +300,24 @@ TEST_F(Header, AnInvoiceForASpecialisedScreenIsNotShown) {
 }
 
 TEST_F(Header, TheLookUpKeyBrowses) {
+  dbselect::take_pick_lists();
   enter(zk, "50", purchasing::invoice, 1, lookup_key, exit_enter);
   EXPECT_EQ(take_recorded_calls(), std::vector<std::string>{"browse_purchases G 1"});
   EXPECT_EQ(block().search_key_kind, 0);
   EXPECT_EQ(task.exit_code, exit_done);
   enter(vi, "", purchasing::vendorinvoice, 1, lookup_key, exit_enter);
   EXPECT_EQ(take_recorded_calls(), std::vector<std::string>{"browse_purchases G 2"});
+  // Each look-up listed the invoices whose number begins with what was typed: by control number,
+  // then by the vendor's invoice number; no row was chosen.
+  const std::vector<dbselect::shown_list> lists = dbselect::take_pick_lists();
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_EQ(lists[0].titles[1], "Control");
+  ASSERT_EQ(lists[0].rows.size(), 1u);
+  EXPECT_EQ(lists[0].rows[0].texts[1], "5000");
+  EXPECT_EQ(lists[1].titles[1], "Invoice");
+  ASSERT_EQ(lists[1].rows.size(), 1u);
+  EXPECT_EQ(lists[1].rows[0].texts[1], "VCS-7781");
+  error::take_transcript();
   // Empty input without the key does nothing.
   enter(vi, "", purchasing::vendorinvoice);
   EXPECT_TRUE(take_recorded_calls().empty());

@@ -44,9 +44,10 @@ const difference expected[] = {
      "Shipped will be adjusted",
      "4", "44"},
     // The standard build's demo company holds invoices 0998 (the billed job, 372.99) and 0999
-    // (73.49) of C100, each with its transaction.
-    {"books Transactions:", "Transactions: 63, invoices: 5, faults: 0",
-     "Transactions: 65, invoices: 7, faults: 0"},
+    // (73.49) of C100, each with its transaction (both builds also hold the voided purchase invoice
+    // 4999 with its two, and the inventory allocation 2001 with its one).
+    {"books Transactions:", "Transactions: 65, invoices: 5, faults: 0",
+     "Transactions: 67, invoices: 7, faults: 0"},
     {std::string(customer_box) + "3,797.79 \\xFECredit limit is         $50,000.00", "2c02",
      "(none)"},
     {std::string(customer_box) + "4,244.27 \\xFECredit limit is         $50,000.00", "(none)",

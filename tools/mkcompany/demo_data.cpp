@@ -1476,7 +1476,45 @@ class demo_company {
         .link(pi::transaction_link, transaction, pi::filing_transaction)
         .link(pi::payment_links, check_address)
         .write();
+    add_voided_purchase();
     add_purchase_orders();
+  }
+
+  // Purchase invoice 4999 of V100, voided: its transaction marked voided and turned round by a
+  // void transaction of its own, which the invoice names after it; the screen shows its stamp.
+  void add_voided_purchase() {
+    namespace pr = purchasing_records;
+    namespace pi = pr::purchase_invoice;
+    constexpr int64_t cleaning = 90'00;
+    record_editor invoice = create(pi::file_name);
+    invoice.text(pi::number, "4999")
+        .text(pi::terms, "NET 30")
+        .text(pi::payable_line, "2")
+        .text(pi::qty_received, "1", 1)
+        .text(pi::description, "Seed cleaning", 1)
+        .amount(pi::unit_price, cleaning * 100, 1)
+        .amount(pi::line_entries, 1, 1)
+        .header(pi::status.field, pi::status.width, pi::status_bit::voided)
+        .header(pi::due_date.field, pi::due_date.width, text::text_to_date("03/04/2026"));
+    const dma address = invoice.write();
+    const dma vendor = names_.at("V100");
+    const dma transaction = post(purchase_source, "02/02/2026", address, vendor,
+                                 {{"6010", cleaning}, {"2010", -cleaning}});
+    change(transaction)
+        .header(pr::transaction::kind.field, pr::transaction::kind.width, purchase_source)
+        .header(-6, 2, voided_transaction)
+        .write();
+    const dma turned = post(purchase_source, "02/03/2026", address, vendor,
+                            {{"6010", -cleaning}, {"2010", cleaning}});
+    // Both are marked voided, as the journal's void marks them: the statements pass over both.
+    change(turned)
+        .header(pr::transaction::kind.field, pr::transaction::kind.width, purchase_source)
+        .header(-6, 2, voided_transaction)
+        .write();
+    change(address)
+        .link(pi::transaction_link, transaction, pi::filing_transaction)
+        .link(pi::transaction_link, turned, pi::first_void_transaction)
+        .write();
   }
 
   // The purchase orders that receipts are entered against: PO2001 of V100 (100 SOY-220 open at

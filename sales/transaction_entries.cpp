@@ -1,17 +1,17 @@
-#include "invoicing/invoice_entries.h"
+#include "sales/transaction_entries.h"
 
 #include "platform/basecore/int64.h"
 #include "platform/field/field.h"
 #include "platform/journal/transactions.h"
 #include "platform/string/quantities.h"
 
-namespace invoicing {
+namespace sales {
 
 namespace tx_field = journal::transaction_field;
 
-int entry_number(buf_block* invoice, int field, int line) {
-  if (!invoice) return 0;
-  const int64_t entry = text::text_to_long(field::fld_text(invoice, field, line));
+int entry_number(buf_block* document, int field, int line) {
+  if (!document) return 0;
+  const int64_t entry = text::text_to_long(field::fld_text(document, field, line));
   return entry > 0 && entry <= static_cast<int64_t>(journal::max_entries) ? static_cast<int>(entry)
                                                                           : 0;
 }
@@ -33,4 +33,4 @@ account_value entry_account(buf_block* transaction, int entry) {
   return value;
 }
 
-}  // namespace invoicing
+}  // namespace sales
