@@ -46,6 +46,10 @@ OMBRIX_EXPORT int rcdlok(int db, int64_t key);
 // Gives back one count: the task's own, else one of its line's; another screen's is not given back.
 // Database -1 with key 0 gives back all the calling task holds.
 OMBRIX_EXPORT bool rcdunlok(int db, int64_t key);
+// The same without the unlock messages, and without setting the task's quiet bit to ask for it:
+// that bit is also the one that stops the prompt loop's function lists, and a filing that runs on
+// a thread of its own for a screen's task must not flip it under the screen's prompt loop.
+OMBRIX_EXPORT bool rcdunlok_quietly(int db, int64_t key);
 
 namespace test_lock {
 inline constexpr unsigned keep = 0x1;         // keep the lock; it goes with the buffer, if any

@@ -69,13 +69,7 @@ class posting_turns {
       block_.longest_turn_us =
           std::max<uint64_t>(block_.longest_turn_us, static_cast<uint64_t>(held.count()));
     }
-    PWS* const task = find_pws();
-    for (const int db : held_) {
-      if (task) {
-        const flag_scope quiet(*task, quiet_unlock);
-        record::rcdunlok(db, record::lock_key::posting_turn);
-      }
-    }
+    for (const int db : held_) record::rcdunlok_quietly(db, record::lock_key::posting_turn);
     held_.clear();
     all_ = false;
   }

@@ -192,7 +192,9 @@ int rcdlok(int db, int64_t key) {
   return lock.result();
 }
 
-bool rcdunlok(int db, int64_t key) {
+namespace {
+
+bool give_back_key(int db, int64_t key, bool quiet_asked) {
   PWS* const task = find_pws();
   if (!task) return false;
   if (db == -1 && key == 0) {
@@ -207,7 +209,7 @@ bool rcdunlok(int db, int64_t key) {
       needs_no_lock(*task, db) || (is_sole_writer() && outcome == release_outcome::absent);
   if (outcome == release_outcome::released || was_not_locked) return true;
 
-  const bool quiet = has_flag(*task, quiet_unlock);
+  const bool quiet = quiet_asked || has_flag(*task, quiet_unlock);
   if (outcome != release_outcome::unlock_failed && !quiet) {
     report(msg_flags::structure_fault, "Record lock absent from lock table, record ", key);
   }
@@ -218,6 +220,12 @@ bool rcdunlok(int db, int64_t key) {
   if (!quiet) report(msg_flags::structure_fault, "Record unlocking failed, record ", key);
   return quiet;
 }
+
+}  // namespace
+
+bool rcdunlok(int db, int64_t key) { return give_back_key(db, key, false); }
+
+bool rcdunlok_quietly(int db, int64_t key) { return give_back_key(db, key, true); }
 
 bool TestLock(int db, int64_t key, unsigned flags, std::string* holder, buf_block** buffer) {
   PWS* const task = find_pws();

@@ -116,12 +116,7 @@ bool write_all(os::handle file, int64_t position, const void* bytes, size_t size
 
 bool sync(os::handle file) { return !syncs || os::sync_data(file); }
 
-void release_turn(int db) {
-  PWS* const task = find_pws();
-  if (!task) return;
-  const flag_scope quiet(*task, quiet_unlock);
-  rcdunlok(db, lock_key::posting_turn);
-}
+void release_turn(int db) { rcdunlok_quietly(db, lock_key::posting_turn); }
 
 // The turn of a group, tried for as long as a group waits for a lock. A group that finds the turn
 // taken queues for it, and while one is queued nobody else tries the turn: so a station that files

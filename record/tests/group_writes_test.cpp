@@ -138,6 +138,31 @@ TEST_F(GroupWrites, AGroupOpenedByAnotherThreadOfTheTaskIsNotTheHandlersToClose)
   EXPECT_THAT(all_texts(), ElementsAre("alpha-3", "beta-2-with-a-longer-text", "delta", "epsilon"));
 }
 
+// A filing that runs on a thread of its own for a screen's task gives the posting turn back
+// without flipping the task's bit that also stops the screen's function lists: the screen's prompt
+// loop, which reads that bit all the while, must never see it set (it would leave the screen).
+TEST_F(GroupWrites, GivingTheTurnBackLeavesTheScreensStopBitAlone) {
+  constexpr uint32_t stop_bit = 0x4000;  // of `flag_word_2`: the function lists' stop
+  constexpr int groups = 300;
+  std::atomic<bool> filing{true};
+  std::atomic<int> filed{0};
+  std::thread background([&] {
+    screen::PutPWS(&task);
+    for (int n = 0; n < groups; ++n) {
+      start_delayed_write();
+      if (rewrite(kept[0], 1, join("alpha-", n)) != 0 && end_delayed_write()) ++filed;
+    }
+    filing = false;
+  });
+  int seen_set = 0;
+  while (filing.load()) seen_set += task.flag_word_2.has(stop_bit);
+  background.join();
+  EXPECT_EQ(filed.load(), groups);
+  EXPECT_EQ(seen_set, 0);
+  EXPECT_FALSE(task.flag_word_2.has(stop_bit));
+  EXPECT_THAT(shown(), IsEmpty());
+}
+
 // A fault at any write of the group leaves every record as it was before the group.
 TEST_F(GroupWrites, AFaultAtAnyWriteUndoesTheWholeGroup) {
   for (int bad = 0; bad < 5; ++bad) {
