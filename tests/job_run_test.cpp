@@ -181,4 +181,81 @@ TEST_F(JobRuns, ALineThatReadsNoNumberIsLeftOutAndItsRecordNamed) {
   EXPECT_THAT(result.output, HasSubstr("  65 GJ 1 = 2001-Inventory allocation\n"));
 }
 
+// J1001's labour billed from its billing page as the demo bills it: the page lists the three
+// labour lines, the purchase line and the allocation; the three labour lines are ticked and
+// billed as invoice 1004, whose books hold nine line entries and the receivable and sum to 0;
+// each ticket line is marked with the day and the invoice, the job lists the invoice, and the
+// refreshed page shows the three lines billed and none ticked; the invoice screen opens on the
+// invoice with its customer and lines.
+TEST_F(JobRuns, TheDemoJobsLabourIsBilledFromItsBillingPage) {
+  const program_result ticket = run_program(
+      {"ombrix", "--company", company, "--script",
+       join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
+  ASSERT_EQ(ticket.status, 0) << ticket.output;
+  const std::string png = join(company, "/JOB-billing.png");
+  const std::string script = path_of("job_bill.script");
+  write_whole_file(script, text::text_replace(
+                               read_whole_file(join(SOURCE_DIR, "/tools/demo/job_bill.script")),
+                               "demo/JOB-billing.png", png));
+  const program_result result = run_program(
+      {"ombrix", "--company", company, "--script", script, "--timeout", "60"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::string labour_box = "{{c=black,bx14,12}}";
+  const std::string billed_box = labour_box + "{{h-11,v3,b=checkmark_lightgray,w.16,d.08}}";
+  for (const std::string& line :
+       {std::string("message 44 Job J1001 has open POs\n"),
+        std::string("question 100600  Selected for this billing: $855.00\\x0D\\x0D[Q]uit, Enter "
+                    "new billing amount or [Enter] without changing -> \n"),
+        std::string("start ZB worker 1 parent JOB\n"), std::string("  152 BDT 1 = Invt\n"),
+        std::string("  152 BDT 2 = Prch\n"), std::string("  152 BDT 3 = Labr\n"),
+        std::string("  152 BDT 4 = Labr\n"), std::string("  152 BDT 5 = Labr\n"),
+        std::string("  156 BHR 3 = 8.5\n"), std::string("  156 BHR 4 = 8\n"),
+        std::string("  156 BHR 5 = 2.5\n"), "  159 BBL 1 = " + labour_box + "\n",
+        "  159 BBL 2 = " + labour_box + "\n", "  159 BBL 3 = " + billed_box + "\n",
+        "  159 BBL 4 = " + billed_box + "\n", "  159 BBL 5 = " + billed_box + "\n",
+        std::string("  72 ZB 1 = 1004\n"), std::string("end ZB\n"),
+        std::string("  28 ZB 1 = 1004\n"), std::string("  22 NM 1 = C100\n"),
+        std::string("  103 QO 3 = 8.5\n  103 QO 4 = 8\n  103 QO 5 = 2.5\n"),
+        std::string("  111 UP 3 = 450000\n  111 UP 4 = 450000\n  111 UP 5 = 450000\n"),
+        std::string("run: 2 screens, 2 workers, 0 failures\n")}) {
+    EXPECT_THAT(result.output, HasSubstr(line));
+  }
+  EXPECT_THAT(result.output, Not(HasSubstr("b=checkmark,"))) << "no line is left ticked";
+  EXPECT_TRUE(std::filesystem::exists(png));
+
+  const std::string database = join(company, "/COMPANY.DB");
+  const std::string books =
+      run_program({"dbtool", "books", database, "ZB", "1004"}).output;
+  for (const char* line :
+       {"   1 4010     -               -382.50 text 11.3\n",
+        "   2 1410     -               -187.00 text 13.3\n",
+        "   3 5010     -                187.00 text 12.3\n",
+        "   4 4010     -               -360.00 text 11.4\n",
+        "   5 1410     -               -176.00 text 13.4\n",
+        "   6 5010     -                176.00 text 12.4\n",
+        "   7 4010     -               -112.50 text 11.5\n",
+        "   8 1410     -                -78.13 text 13.5\n",
+        "   9 5010     -                 78.13 text 12.5\n",
+        "  10 1200     -                855.00 text 15.1\n", "sum 0.00\n"}) {
+    EXPECT_THAT(books, HasSubstr(line));
+  }
+  EXPECT_THAT(books, Not(HasSubstr("  11 ")));
+
+  const std::string job = show("J1001");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(job, found, std::regex("number 17.1 = ([0-9]+)\n"))) << job;
+  const std::string invoice = found[1].str();
+  ASSERT_TRUE(std::regex_search(job, found, std::regex("number 7.1 = ([0-9]+)\n"))) << job;
+  const std::string shown =
+      run_program({"dbtool", "show", database, "TIMETICKET", "@" + found[1].str()}).output;
+  ASSERT_TRUE(std::regex_search(shown, found, std::regex("text 25.1 = ([0-9]{8})\n"))) << shown;
+  for (int line = 1; line <= 3; ++line) {
+    EXPECT_THAT(shown, HasSubstr(join("text 25.", line, " = ", found[1].str(), "\n")));
+    EXPECT_THAT(shown, HasSubstr(join("number 11.", line, " = ", invoice, "\n")));
+  }
+  EXPECT_THAT(run_program({"dbtool", "show", database, "ZB", "1004"}).output,
+              HasSubstr(join("ZB 1004 at ", invoice, "\n")));
+  EXPECT_EQ(run_program({"dbtool", "verify", database}).status, 0);
+}
+
 }  // namespace
