@@ -1,10 +1,12 @@
 // The job screen of the demo company run by the host program from its key scripts, as `make demo`
-// runs them: a new job's start, a number refused, a new job typed and filed under its master, and
-// J1001 shown with its activity after the demo's time ticket was filed.
+// runs them: a new job's start, a number refused, a new job typed and filed under its master,
+// J1001 shown with its activity after the demo's time ticket was filed, and its labour billed from
+// its billing page.
 #include <filesystem>
 #include <regex>
 
 #include "common/index_key.h"
+#include "common/timeticket_records.h"
 #include "platform/dbselect/dbselect.h"
 #include "platform/field/field.h"
 #include "platform/gfx/gfx.h"
@@ -256,6 +258,81 @@ TEST_F(JobRuns, TheDemoJobsLabourIsBilledFromItsBillingPage) {
   EXPECT_THAT(run_program({"dbtool", "show", database, "ZB", "1004"}).output,
               HasSubstr(join("ZB 1004 at ", invoice, "\n")));
   EXPECT_EQ(run_program({"dbtool", "verify", database}).status, 0);
+}
+
+// The billing page's boxes and switches by the mouse: a click ticks a box and a second click on
+// it unticks it, a key at a box switches nothing, a switch refills the page and the ticks come
+// back, "Summary" ticks every line not billed. A ticket line whose billing amount reads no number
+// is left out of the page with one message naming its ticket, so it cannot be ticked.
+TEST_F(JobRuns, TheBillingPagesBoxesAndSwitchesTakeClicks) {
+  const program_result ticket = run_program(
+      {"ombrix", "--company", company, "--script",
+       join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
+  ASSERT_EQ(ticket.status, 0) << ticket.output;
+  const std::string opening =
+      "allow 44 \"Job J1001 has open POs\"\nmenu \"Jobs\"\nclear\ntype \"J1001\"\nkey Enter\n"
+      "click 400 553\n";
+  const auto run_page = [&](const std::string& steps) {
+    const std::string script = path_of("job_page.script");
+    write_whole_file(script, opening + steps + "end\n");
+    return run_program({"ombrix", "--company", company, "--script", script, "--timeout", "60"});
+  };
+  const std::string empty_box = "{{c=black,bx14,12}}";
+  const std::string ticked_box = empty_box + "{{h-11,v3,b=checkmark,w.16,d.08}}";
+  const auto box = [](int line, const std::string& text) {
+    return join("  159 BBL ", line, " = ", text, "\n");
+  };
+
+  const program_result ticks = run_page(
+      "click BBL 3\nkey Tab\nkey Enter\nclick BBL 4\nclick BBL 4\nclick BBL 5\nclick LAR 1\n"
+      "click LAR 1\n");
+  EXPECT_EQ(ticks.status, 0) << ticks.output;
+  size_t refills = 0;
+  for (size_t at = ticks.output.find("message 44 Job J1001 has open POs\n");
+       at != std::string::npos; at = ticks.output.find("message 44 Job J1001 has open POs\n", at + 1)) {
+    ++refills;
+  }
+  EXPECT_EQ(refills, 3u) << "shown, switched off, switched on";
+  for (const std::string& line :
+       {box(1, empty_box), box(2, empty_box), box(3, ticked_box), box(4, empty_box),
+        box(5, ticked_box), std::string("  152 BDT 5 = Labr\n"),
+        std::string("  132 LAR 1 = {{b=circle,w.14,d.14}}{{v3,h-10.5,b=dot_green,w.08,d.08}}\n")}) {
+    EXPECT_THAT(ticks.output, HasSubstr(line));
+  }
+
+  const program_result all = run_page("click SA 1\n");
+  EXPECT_EQ(all.status, 0) << all.output;
+  for (int line = 1; line <= 5; ++line) EXPECT_THAT(all.output, HasSubstr(box(line, ticked_box)));
+  EXPECT_THAT(all.output,
+              HasSubstr("  135 SA 1 = {{c=black,bx16,14}}{{h-15,v4,b=checkmark,w.16,d.08}}\n"));
+
+  {
+    const std::string path = join(company, "/COMPANY.DB");
+    const int db = dbselect::open_database(path);
+    ASSERT_NE(db, 0);
+    const unique_buf index(indexes::index_open(db, record::dadfil(db, "JOB"), 1));
+    index_key key{};
+    text::put_key_text(key.data(), descriptor_of(index.get()).key_segments()[0], "J1001");
+    const unique_buf job(record::rcred(db, record::ixexac(db, index.get(), key)));
+    ASSERT_NE(job, nullptr);
+    const unique_buf held(record::rcredl(db, static_cast<dma>(field::fld_num(job.get(), 7, 1))));
+    ASSERT_NE(held, nullptr);
+    field::fld_put(held.get(), timeticket_record::job_amount, 1, "12.5x");
+    ASSERT_NE(record::rcwrt(db, held.get()), 0);
+    record::obxclose(db);
+  }
+  const program_result damaged = run_page(
+      "allow 44 \"Time ticket 03/02/26-Anna Larsen: line 1 reads no number\"\nclick BBL 3\n");
+  EXPECT_EQ(damaged.status, 0) << damaged.output;
+  const std::string told =
+      "message 44 Time ticket 03/02/26-Anna Larsen: line 1 reads no number and is left out\n";
+  EXPECT_THAT(damaged.output, HasSubstr(told));
+  for (const char* line : {"  152 BDT 3 = Labr\n", "  153 BLN 3 = 2\n", "  156 BHR 3 = 8\n",
+                           "  152 BDT 4 = Labr\n", "  153 BLN 4 = 3\n"}) {
+    EXPECT_THAT(damaged.output, HasSubstr(line));
+  }
+  EXPECT_THAT(damaged.output, Not(HasSubstr("  152 BDT 5 = ")));
+  EXPECT_THAT(damaged.output, HasSubstr(box(3, ticked_box))) << "the next line takes its place";
 }
 
 }  // namespace
