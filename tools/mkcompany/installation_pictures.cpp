@@ -71,6 +71,61 @@ std::vector<uint8_t> radio(int side, bool chosen) {
   return packed;
 }
 
+// A packed 24-bit DIB of `width` x `height` on the paper: a tick of two strokes, two pixels thick,
+// in the grey `shade`.
+std::vector<uint8_t> tick(int width, int height, uint8_t shade) {
+  gfx::BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  const size_t row = screen::dib_row_bytes(width);
+  std::vector<uint8_t> packed(sizeof header + row * height, paper);
+  std::memcpy(packed.data(), &header, sizeof header);
+  const auto mark = [&](int x, int y) {
+    if (x < 0 || x >= width || y < 0 || y >= height) return;
+    uint8_t* const pixel = packed.data() + sizeof header + row * (height - 1 - y) + 3 * x;
+    pixel[0] = pixel[1] = pixel[2] = shade;
+  };
+  // The short stroke down to the turn at a third of the width, then the long one up.
+  const int turn = width / 3;
+  for (int x = 0; x < width; ++x) {
+    const int y = x <= turn ? height / 2 + (height / 2 - 1) * x / std::max(turn, 1)
+                            : (height - 1) - (height - 1) * (x - turn) / std::max(width - 1 - turn, 1);
+    mark(x, y);
+    mark(x, y - 1);
+  }
+  return packed;
+}
+
+// A packed 24-bit DIB of a round switch `side` pixels square: the ring, or only its dot in the
+// colour blue, green, red.
+std::vector<uint8_t> round_mark(int side, bool dot_only, std::array<uint8_t, 3> colour) {
+  gfx::BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = side;
+  header.biHeight = side;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  const size_t row = screen::dib_row_bytes(side);
+  std::vector<uint8_t> packed(sizeof header + row * side, paper);
+  std::memcpy(packed.data(), &header, sizeof header);
+  const int centre2 = side - 1;
+  const int outer = side * side, inner = (side - 3) * (side - 3);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const int dx = 2 * x - centre2, dy = 2 * y - centre2;
+      const int distance = dx * dx + dy * dy;
+      const bool drawn = dot_only ? distance <= outer : distance <= outer && distance > inner;
+      if (!drawn) continue;
+      uint8_t* const pixel = packed.data() + sizeof header + row * y + 3 * x;
+      std::copy(colour.begin(), colour.end(), pixel);
+    }
+  }
+  return packed;
+}
+
 void write(int db, const std::string& name, std::vector<uint8_t> data) {
   require(screen::write_stored_picture(db, {.name = name, .data = std::move(data)}));
 }
@@ -105,6 +160,16 @@ void write_missing_radio_pictures(int db) {
   for (const auto& [name, chosen] : radios) {
     if (!screen::stored_picture_address(db, name, 1)) write(db, name, radio(radio_side, chosen));
   }
+  // The ticks and round switches of the job's billing page.
+  constexpr int tick_width = 14, tick_height = 10, ring_side = 14, dot_side = 8;
+  constexpr uint8_t light_gray = 150;
+  const auto missing = [&](const char* name) { return !screen::stored_picture_address(db, name, 1); };
+  if (missing("checkmark")) write(db, "checkmark", tick(tick_width, tick_height, ink));
+  if (missing("checkmark_lightgray")) {
+    write(db, "checkmark_lightgray", tick(tick_width, tick_height, light_gray));
+  }
+  if (missing("circle")) write(db, "circle", round_mark(ring_side, false, {ink, ink, ink}));
+  if (missing("dot_green")) write(db, "dot_green", round_mark(dot_side, true, {0, 160, 0}));
 }
 
 }  // namespace mkcompany
