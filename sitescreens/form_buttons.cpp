@@ -70,9 +70,12 @@ constexpr button_action job_billing_fill[] = {{"job", "LoadBillPage"}};
 constexpr button_action job_bill[] = {{"job", "MakeZB"}};
 constexpr button_action job_file[] = {{"job", "file"}};
 constexpr button_action job_quit[] = {{"job", "quit"}};
-constexpr form_button job_form[] = {{"Header", job_header},     {"Activity", job_activity},
-                                    {"Schedule", job_schedule}, {"Billing", job_billing, job_billing_fill},
-                                    {"Bill", job_bill},         {"File", job_file},
+constexpr form_button job_form[] = {{"Header", job_header},
+                                    {"Activity", job_activity},
+                                    {"Schedule", job_schedule},
+                                    {"Billing", job_billing, job_billing_fill},
+                                    {"Bill", job_bill},
+                                    {"File", job_file},
                                     {"Quit", job_quit}};
 
 // The statement screen prints its form and ends as "popscreen" does.
@@ -178,7 +181,9 @@ void make_form_buttons() {
       spec.height = form_button_height;
       spec.state = button_shown;
       spec.captions[0] = each.caption;
-      if (const uint16_t handle = screen::button(spec)) made.buttons.push_back({handle, &each, action});
+      if (const uint16_t handle = screen::button(spec)) {
+        made.buttons.push_back({handle, &each, action});
+      }
       x = static_cast<uint16_t>(x + form_button_width + form_button_gap);
     }
   }

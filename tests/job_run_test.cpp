@@ -211,6 +211,7 @@ TEST_F(JobRuns, TheDemoJobsLabourIsBilledFromItsBillingPage) {
         std::string("start ZB worker 1 parent JOB\n"), std::string("  152 BDT 1 = Invt\n"),
         std::string("  152 BDT 2 = Prch\n"), std::string("  152 BDT 3 = Labr\n"),
         std::string("  152 BDT 4 = Labr\n"), std::string("  152 BDT 5 = Labr\n"),
+        std::string("  156 BHR 1 = 10\n"), std::string("  156 BHR 2 = 1\n"),
         std::string("  156 BHR 3 = 8.5\n"), std::string("  156 BHR 4 = 8\n"),
         std::string("  156 BHR 5 = 2.5\n"), "  159 BBL 1 = " + labour_box + "\n",
         "  159 BBL 2 = " + labour_box + "\n", "  159 BBL 3 = " + billed_box + "\n",
@@ -287,9 +288,10 @@ TEST_F(JobRuns, TheBillingPagesBoxesAndSwitchesTakeClicks) {
       "click BBL 3\nkey Tab\nkey Enter\nclick BBL 4\nclick BBL 4\nclick BBL 5\nclick LAR 1\n"
       "click LAR 1\n");
   EXPECT_EQ(ticks.status, 0) << ticks.output;
+  const std::string refilled = "message 44 Job J1001 has open POs\n";
   size_t refills = 0;
-  for (size_t at = ticks.output.find("message 44 Job J1001 has open POs\n");
-       at != std::string::npos; at = ticks.output.find("message 44 Job J1001 has open POs\n", at + 1)) {
+  for (size_t at = ticks.output.find(refilled); at != std::string::npos;
+       at = ticks.output.find(refilled, at + 1)) {
     ++refills;
   }
   EXPECT_EQ(refills, 3u) << "shown, switched off, switched on";
