@@ -36,6 +36,11 @@ struct JobRuns : task_test {
   program_result run_demo(const char* script) {
     return run(join(SOURCE_DIR, "/tools/demo/", script));
   }
+  // The demo's time ticket filed, as `make demo` files it before the job's runs.
+  program_result file_demo_ticket() {
+    return run_program({"ombrix", "--company", company, "--script",
+                        join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
+  }
   std::string show(const char* number) {
     return run_program({"dbtool", "show", join(company, "/COMPANY.DB"), "JOB", number}).output;
   }
@@ -107,9 +112,7 @@ TEST_F(JobRuns, ANewJobIsTypedAndFiledUnderItsMaster) {
 }
 
 TEST_F(JobRuns, TheDemoJobShowsItsActivityAndTheJobsList) {
-  const program_result ticket = run_program(
-      {"ombrix", "--company", company, "--script",
-       join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
+  const program_result ticket = file_demo_ticket();
   ASSERT_EQ(ticket.status, 0) << ticket.output;
   const std::string png = join(company, "/JOB-activity.png");
   const std::string script = path_of("job_show.script");
@@ -136,9 +139,7 @@ TEST_F(JobRuns, TheDemoJobShowsItsActivityAndTheJobsList) {
 // A ticket line's hours that read no number, and a purchase line whose entry number reads none:
 // each is left out with one message naming its record, and the rest is shown.
 TEST_F(JobRuns, ALineThatReadsNoNumberIsLeftOutAndItsRecordNamed) {
-  const program_result ticket = run_program(
-      {"ombrix", "--company", company, "--script",
-       join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
+  const program_result ticket = file_demo_ticket();
   ASSERT_EQ(ticket.status, 0) << ticket.output;
   {
     const std::string path = join(company, "/COMPANY.DB");
@@ -190,9 +191,7 @@ TEST_F(JobRuns, ALineThatReadsNoNumberIsLeftOutAndItsRecordNamed) {
 // refreshed page shows the three lines billed and none ticked; the invoice screen opens on the
 // invoice with its customer and lines.
 TEST_F(JobRuns, TheDemoJobsLabourIsBilledFromItsBillingPage) {
-  const program_result ticket = run_program(
-      {"ombrix", "--company", company, "--script",
-       join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
+  const program_result ticket = file_demo_ticket();
   ASSERT_EQ(ticket.status, 0) << ticket.output;
   const std::string png = join(company, "/JOB-billing.png");
   const std::string script = path_of("job_bill.script");
@@ -266,9 +265,7 @@ TEST_F(JobRuns, TheDemoJobsLabourIsBilledFromItsBillingPage) {
 // back, "Summary" ticks every line not billed. A ticket line whose billing amount reads no number
 // is left out of the page with one message naming its ticket, so it cannot be ticked.
 TEST_F(JobRuns, TheBillingPagesBoxesAndSwitchesTakeClicks) {
-  const program_result ticket = run_program(
-      {"ombrix", "--company", company, "--script",
-       join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
+  const program_result ticket = file_demo_ticket();
   ASSERT_EQ(ticket.status, 0) << ticket.output;
   const std::string opening =
       "allow 44 \"Job J1001 has open POs\"\nmenu \"Jobs\"\nclear\ntype \"J1001\"\nkey Enter\n"
