@@ -360,6 +360,15 @@ demo: configure
 	$(BIN)/dbtool verify build/$(PRESET)/demo-purchase-void/COMPANY.DB
 	$(BIN)/dbtool show demo/COMPANY.DB ZK 4999
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --company demo --screen ZK --script tools/demo/purchase_stamp.script
+	rm -rf build/$(PRESET)/demo-bill && cp -r build/$(PRESET)/demo-time build/$(PRESET)/demo-bill
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-bill \
+	  --script tools/demo/job_bill.script
+	$(BIN)/dbtool books build/$(PRESET)/demo-bill/COMPANY.DB ZB 1004
+	$(BIN)/dbtool show build/$(PRESET)/demo-bill/COMPANY.DB TIMETICKET \
+	  @$$($(BIN)/dbtool show build/$(PRESET)/demo-bill/COMPANY.DB JOB J1001 | sed -n 's/^number 7.1 = //p') \
+	  | grep -E '^(TIMETICKET|text 25\.|number 11\.)'
+	$(BIN)/dbtool show build/$(PRESET)/demo-bill/COMPANY.DB JOB J1001 | grep -E '^(JOB|text 17\.|number 17\.)'
+	$(BIN)/dbtool verify build/$(PRESET)/demo-bill/COMPANY.DB
 
 # The tests make their companies and databases under the build's own tmp/, emptied before each
 # run and after a run that passed, so that nothing a killed station left fills the machine's /tmp.

@@ -60,17 +60,23 @@ constexpr form_button seed_form[] = {{"New", seed_clear},
                                      {"Next", seed_next},
                                      {"Quit", seed_quit}};
 
-// The job screen: its four main pages, filing, and its end; its quit is the one Esc runs, which
-// asks before changes are left.
+// The job screen: its four main pages, filing, billing the ticked lines and its end; its quit is
+// the one Esc runs, which asks before changes are left. The billing page is filled as it is shown.
 constexpr button_action job_header[] = {{"sitescreens", "show_page_1"}};
 constexpr button_action job_activity[] = {{"sitescreens", "show_page_2"}};
 constexpr button_action job_schedule[] = {{"sitescreens", "show_page_3"}};
 constexpr button_action job_billing[] = {{"sitescreens", "show_page_4"}};
+constexpr button_action job_billing_fill[] = {{"job", "LoadBillPage"}};
+constexpr button_action job_bill[] = {{"job", "MakeZB"}};
 constexpr button_action job_file[] = {{"job", "file"}};
 constexpr button_action job_quit[] = {{"job", "quit"}};
-constexpr form_button job_form[] = {{"Header", job_header},     {"Activity", job_activity},
-                                    {"Schedule", job_schedule}, {"Billing", job_billing},
-                                    {"File", job_file},         {"Quit", job_quit}};
+constexpr form_button job_form[] = {{"Header", job_header},
+                                    {"Activity", job_activity},
+                                    {"Schedule", job_schedule},
+                                    {"Billing", job_billing, job_billing_fill},
+                                    {"Bill", job_bill},
+                                    {"File", job_file},
+                                    {"Quit", job_quit}};
 
 // The statement screen prints its form and ends as "popscreen" does.
 constexpr button_action statement_print[] = {{"sitescreens", "print_statement"}};
@@ -104,7 +110,7 @@ constexpr form_buttons forms[] = {
     {"STATEMENTS", 200, 420, statement_form},
     {"QUOTE", 300, 530, quote_form},
     {"PROC_ZR", 300, 540, processing_form},
-    {"JOB", 70, 540, job_form},
+    {"JOB", 20, 540, job_form},
 };
 
 // The buttons made for a task's screen, each with the action it runs, made anew at every start of
@@ -112,6 +118,7 @@ constexpr form_buttons forms[] = {
 // work space finds none.
 struct made_button {
   uint16_t handle;
+  const form_button* button;
   const button_action* action;
 };
 struct made_buttons {
@@ -174,7 +181,9 @@ void make_form_buttons() {
       spec.height = form_button_height;
       spec.state = button_shown;
       spec.captions[0] = each.caption;
-      if (const uint16_t handle = screen::button(spec)) made.buttons.push_back({handle, action});
+      if (const uint16_t handle = screen::button(spec)) {
+        made.buttons.push_back({handle, &each, action});
+      }
       x = static_cast<uint16_t>(x + form_button_width + form_button_gap);
     }
   }
@@ -189,6 +198,7 @@ void make_form_buttons() {
 void press_form_button() {
   PWS* const task = find_pws();
   if (!task || task->list_event != button_pressed_event) return;
+  const form_button* button = nullptr;
   const button_action* action = nullptr;
   {
     const std::scoped_lock guard(made_lock);
@@ -197,10 +207,17 @@ void press_form_button() {
       return;
     }
     for (const made_button& each : found->second.buttons) {
-      if (each.handle == task->prev_prompt) action = each.action;
+      if (each.handle == task->prev_prompt) {
+        button = each.button;
+        action = each.action;
+      }
     }
   }
-  if (action) run(*action);
+  if (!action) return;
+  run(*action);
+  for (const button_action& next : button->then) {
+    if (is_there(next)) run(next);
+  }
 }
 
 }  // namespace sitescreens

@@ -21,9 +21,11 @@ inline constexpr button_action leave_screen{};
 // A button and its actions in order of choice: the first whose handler the module has is the
 // one the button runs. A button none of whose actions is there is not made, so that a form never
 // shows a button that does nothing.
+// `then` are run after the chosen action, each whose handler is there, in order.
 struct form_button {
   const char* caption;
   std::span<const button_action> actions;
+  std::span<const button_action> then = {};
 };
 
 // The buttons of one screen (its name as the name index holds it), laid from the left at x along

@@ -64,7 +64,8 @@ std::string quantity_of(const kind_fields& fields, const activity_source& source
     return without_trailing_zeros(text::text_unscale(line.hours, 2));
   }
   if (fields.kind == kind_inventory) {
-    return without_trailing_zeros(text::text_unscale(-text::text_scale(stored, 4), 4));
+    // The allocation keeps its quantity in ten-thousandths, negative as the stock leaves.
+    return without_trailing_zeros(text::text_unscale(-text::text_scale(stored, 0), 4));
   }
   return stored;
 }

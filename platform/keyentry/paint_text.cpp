@@ -42,7 +42,49 @@ struct run {
   std::optional<int32_t> column;  // from the inner left edge
   bool right_aligned = false;
   std::string picture;  // a picture instead of text
+  int32_t picture_dx = 0, picture_dy = 0;  // the picture moved from the point reached
+  int32_t box_width = 0, box_height = 0;   // an empty box instead of text
 };
+
+// The settings of a picture tag joined by commas, "h-11,v3,b=checkmark,w.16,d.08": `h` and `v`
+// move the picture from the point reached (whole pixels), `b=` names it; any other setting (its
+// own width and depth) is the picture's.
+struct picture_tag {
+  std::string name;
+  int32_t dx = 0, dy = 0;
+};
+picture_tag read_picture_tag(std::string_view tag) {
+  picture_tag read;
+  while (!tag.empty()) {
+    const size_t comma = tag.find(',');
+    const std::string_view item = tag.substr(0, comma);
+    tag.remove_prefix(comma == std::string_view::npos ? tag.size() : comma + 1);
+    int32_t value = 0;
+    if (item.size() > 1) std::from_chars(item.data() + 1, item.data() + item.size(), value);
+    if (item.starts_with("b=")) {
+      read.name = std::string(item.substr(2));
+    } else if (item.starts_with('h')) {
+      read.dx = value;
+    } else if (item.starts_with('v')) {
+      read.dy = value;
+    }
+  }
+  return read;
+}
+
+bool is_picture_tag(std::string_view tag) {
+  return tag.starts_with("b=") || tag.find(",b=") != std::string_view::npos;
+}
+
+// "bxW,H", or "c=NAME,bxW,H" in the colour NAME: an empty box W pixels wide and H high.
+size_t box_setting(std::string_view tag) {
+  for (size_t at = tag.find("bx"); at != std::string_view::npos; at = tag.find("bx", at + 1)) {
+    const bool starts_item = at == 0 || tag[at - 1] == ',';
+    if (starts_item && at + 2 < tag.size() && std::isdigit(static_cast<unsigned char>(tag[at + 2])))
+      return at;
+  }
+  return std::string_view::npos;
+}
 
 int32_t number_in(std::string_view text) {
   int32_t value = 0;
@@ -54,7 +96,9 @@ std::vector<run> read_markup(std::string_view text, const font_state& start) {
   std::vector<run> runs;
   run current{{}, start, 0, {}, false, {}};
   auto flush = [&] {
-    if (!current.text.empty() || !current.picture.empty()) runs.push_back(current);
+    if (!current.text.empty() || !current.picture.empty() || current.box_width > 0) {
+      runs.push_back(current);
+    }
     current.text.clear();
     current.picture.clear();
     current.column.reset();
@@ -74,7 +118,30 @@ std::vector<run> read_markup(std::string_view text, const font_state& start) {
     }
     const std::string_view tag = text.substr(open + 2, close - open - 2);
     text.remove_prefix(close + 2);
-    if (tag.starts_with("c=")) {
+    if (is_picture_tag(tag)) {
+      flush();
+      const picture_tag read = read_picture_tag(tag);
+      current.picture = read.name;
+      current.picture_dx = read.dx;
+      current.picture_dy = read.dy;
+      flush();
+      current.picture_dx = current.picture_dy = 0;
+    } else if (const size_t box = box_setting(tag); box != std::string_view::npos) {
+      flush();
+      const font_state kept = current.font;
+      if (tag.starts_with("c=")) {
+        const std::string_view name = tag.substr(2, tag.find(',') - 2);
+        current.font.colour = name.empty() ? start.colour : screen::trans_color(name);
+      }
+      const std::string_view sizes = tag.substr(box + 2);
+      const size_t comma = sizes.find(',');
+      current.box_width = number_in(sizes.substr(0, comma));
+      current.box_height =
+          comma == std::string_view::npos ? current.box_width : number_in(sizes.substr(comma + 1));
+      flush();
+      current.font = kept;
+      current.box_width = current.box_height = 0;
+    } else if (tag.starts_with("c=")) {
       flush();
       const std::string_view name = tag.substr(2);
       current.font.colour = name.empty() ? start.colour : screen::trans_color(name);
@@ -98,11 +165,6 @@ std::vector<run> read_markup(std::string_view text, const font_state& start) {
       flush();
       current.column = number_in(tag.substr(1));
       current.right_aligned = tag[0] == 'r';
-    } else if (tag.starts_with("b=")) {
-      flush();
-      const std::string_view rest = tag.substr(2);
-      current.picture = std::string(rest.substr(0, rest.find(',')));
-      flush();
     }
     // Any other tag is skipped.
   }
@@ -173,15 +235,32 @@ struct painter {
       if (piece.column) x = left + *piece.column;
       const int32_t top = cell.y + std::max<int32_t>(0, (int32_t{cell.height} - height) / 2) +
                           static_cast<int16_t>(request.area->offset_y) + piece.dy;
+      if (piece.box_width > 0) {
+        const int32_t box_top =
+            cell.y + std::max<int32_t>(0, (int32_t{cell.height} - piece.box_height) / 2);
+        const int32_t right_edge = x + piece.box_width - 1, bottom = box_top + piece.box_height - 1;
+        const gdi_handle pen = gfx::CreatePen(gfx::PS_SOLID, 1, piece.font.colour);
+        const gdi_handle before = gfx::SelectObject(dc, pen);
+        gfx::MoveToEx(dc, x, box_top, nullptr);
+        gfx::LineTo(dc, right_edge, box_top);
+        gfx::LineTo(dc, right_edge, bottom);
+        gfx::LineTo(dc, x, bottom);
+        gfx::LineTo(dc, x, box_top);
+        gfx::SelectObject(dc, before);
+        gfx::DeleteObject(pen);
+        x += piece.box_width;
+        continue;
+      }
       if (!piece.picture.empty()) {
         if (picture_record* const entry = screen::resolve_picture(
                 task, piece.picture, 0, 0, 0, 0, 0, 0, screen::picture_mode::header_only)) {
           // Painting may load the picture whole in place of its header entry.
           const int32_t width = entry->display_width;
-          screen::resolve_picture(task, piece.picture, 0, 0, static_cast<int16_t>(x),
-                                  static_cast<int16_t>(cell.y), 0, 0,
+          const int32_t at = x + piece.picture_dx;
+          screen::resolve_picture(task, piece.picture, 0, 0, static_cast<int16_t>(at),
+                                  static_cast<int16_t>(cell.y + piece.picture_dy), 0, 0,
                                   screen::picture_mode::paint_now);
-          x += width;
+          x = std::max(x, at + width);
         }
         continue;
       }

@@ -8,7 +8,9 @@
 // - `{{xN}}` and `{{lN}}` go on at N pixels from the row's inner left edge, `{{rN}}` draws the
 //   text that follows so that it ends N pixels from that edge;
 // - `{{b=PICTURE,...}}` a picture through `resolve_picture`, at the point reached, and the text
-//   goes on after it.
+//   goes on after it; among the tag's settings `hN` and `vN` move the picture N pixels right and
+//   down (`{{h-11,v3,b=checkmark,w.16,d.08}}` puts a tick over the box before it);
+// - `{{bxW,H}}` an empty box W pixels wide and H high in the text colour, centred on the row.
 // Any other tag is skipped.
 #pragma once
 

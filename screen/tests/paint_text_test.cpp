@@ -85,6 +85,19 @@ struct PaintText : task_test {
     return true;
   }
 
+  // A red BMP of 6 x 6, 24 bits, as a file of the test's own.
+  std::string red_dot() const {
+    std::string dib = le32(40) + le32(6) + le32(6) + le16(1) + le16(24) + std::string(24, '\0');
+    for (int row = 0; row < 6; ++row) {
+      for (int x = 0; x < 6; ++x) dib += std::string("\x00\x00\xFF", 3);
+      dib += std::string(2, '\0');
+    }
+    const std::string path = path_of("dot.bmp");
+    std::ofstream(path, std::ios::binary)
+        << "BM" + le32(14 + dib.size()) + le32(0) + le32(54) + dib;
+    return path;
+  }
+
   gdi_handle window, back;
   display_area area{};
   display_style style{};
@@ -196,19 +209,32 @@ TEST_F(PaintText, EachTagOfTheMarkUpIsDrawnNotShown) {
 }
 
 TEST_F(PaintText, APictureTagDrawsThePictureAndTheTextGoesOnAfterIt) {
-  // A red BMP of 6 x 6, 24 bits.
-  std::string dib = le32(40) + le32(6) + le32(6) + le16(1) + le16(24) + std::string(24, '\0');
-  for (int row = 0; row < 6; ++row) {
-    for (int x = 0; x < 6; ++x) dib += std::string("\x00\x00\xFF", 3);
-    dib += std::string(2, '\0');
-  }
-  const std::string path = path_of("dot.bmp");
-  std::ofstream(path, std::ios::binary) << "BM" + le32(14 + dib.size()) + le32(0) + le32(54) + dib;
+  const std::string path = red_dot();
   draw("{{b=" + path + ",x}}Corn");
   const ink_box dot = ink(red);
   EXPECT_EQ(dot.count, 36);
   EXPECT_EQ(dot.left, 0);
   EXPECT_GT(ink().left, dot.right) << "the text after the picture";
+}
+
+// A box, and a picture moved back over it by its tag's settings, as a ticked box is written.
+TEST_F(PaintText, ABoxTagDrawsAnEmptyBoxAndAPictureTagMovesItsPicture) {
+  draw("{{c=IRed,bx14,12}}");
+  const ink_box box = ink(red);
+  EXPECT_EQ(box.right - box.left, 13);
+  EXPECT_EQ(box.bottom - box.top, 11);
+  EXPECT_EQ(box.count, 2 * 14 + 2 * 10) << "only its edges";
+  EXPECT_EQ(ink().count, 0) << "the box's colour is its own";
+
+  const std::string path = red_dot();
+  draw("{{b=" + path + "}}");
+  const ink_box unmoved = ink(red);
+  draw("{{bx14,12}}{{h-11,v3,b=" + path + ",w.16,d.08}}Corn");
+  const ink_box moved = ink(red);
+  EXPECT_EQ(moved.count, 36);
+  EXPECT_EQ(moved.left, 14 - 11) << "moved back over the box";
+  EXPECT_EQ(moved.top, unmoved.top + 3);
+  EXPECT_GT(ink().right, moved.right) << "the box in the text colour, and the text after both";
 }
 
 TEST_F(PaintText, AButtonCaptionUnderlinesItsHotKey) {

@@ -16,18 +16,32 @@ namespace {
 
 constexpr uint8_t ink = 0, paper = 192;  // black on the LtGray of the key colour
 
-// A packed 24-bit DIB of `width` x `height` with a triangle pointing `direction` ('l', 'r', 'u'
-// or 'd'), its tip at the middle of that side.
-std::vector<uint8_t> triangle(int width, int height, char direction) {
+// A packed 24-bit DIB of `width` x `height` all paper, and the bytes of one of its rows.
+struct paper_dib {
+  std::vector<uint8_t> packed;
+  size_t row;
+  // The pixel at (x, y), y counted from the bottom row as the DIB stores it.
+  uint8_t* pixel(int x, int y) {
+    return packed.data() + sizeof(gfx::BITMAPINFOHEADER) + row * y + 3 * x;
+  }
+};
+paper_dib blank(int width, int height) {
   gfx::BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
   header.biWidth = width;
   header.biHeight = height;
   header.biPlanes = 1;
   header.biBitCount = 24;
-  const size_t row = screen::dib_row_bytes(width);
-  std::vector<uint8_t> packed(sizeof header + row * height, paper);
-  std::memcpy(packed.data(), &header, sizeof header);
+  paper_dib made{{}, screen::dib_row_bytes(width)};
+  made.packed.assign(sizeof header + made.row * height, paper);
+  std::memcpy(made.packed.data(), &header, sizeof header);
+  return made;
+}
+
+// A packed 24-bit DIB of `width` x `height` with a triangle pointing `direction` ('l', 'r', 'u'
+// or 'd'), its tip at the middle of that side.
+std::vector<uint8_t> triangle(int width, int height, char direction) {
+  paper_dib dib = blank(width, height);
   const bool sideways = direction == 'l' || direction == 'r';
   const int along = sideways ? width : height, across = sideways ? height : width;
   for (int y = 0; y < height; ++y) {
@@ -38,24 +52,16 @@ std::vector<uint8_t> triangle(int width, int height, char direction) {
       const int half = (across - 1) * depth / (2 * std::max(along - 1, 1));
       const int middle = (across - 1) / 2;
       if (side < middle - half || side > middle + (across - 1) % 2 + half) continue;
-      uint8_t* const pixel = packed.data() + sizeof header + row * (height - 1 - y) + 3 * x;
+      uint8_t* const pixel = dib.pixel(x, height - 1 - y);
       pixel[0] = pixel[1] = pixel[2] = ink;
     }
   }
-  return packed;
+  return std::move(dib.packed);
 }
 
 // A packed 24-bit DIB of a radio button `side` pixels square: a ring, filled when `chosen`.
 std::vector<uint8_t> radio(int side, bool chosen) {
-  gfx::BITMAPINFOHEADER header{};
-  header.biSize = sizeof header;
-  header.biWidth = side;
-  header.biHeight = side;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  const size_t row = screen::dib_row_bytes(side);
-  std::vector<uint8_t> packed(sizeof header + row * side, paper);
-  std::memcpy(packed.data(), &header, sizeof header);
+  paper_dib dib = blank(side, side);
   const int centre2 = side - 1;  // twice the centre, so that odd and even sides both work
   const int outer = side * side, inner = (side - 4) * (side - 4), dot = (side - 8) * (side - 8);
   for (int y = 0; y < side; ++y) {
@@ -64,11 +70,50 @@ std::vector<uint8_t> radio(int side, bool chosen) {
       const int distance = dx * dx + dy * dy;
       const bool ring = distance <= outer && distance > inner;
       if (!ring && !(chosen && distance <= dot)) continue;
-      uint8_t* const pixel = packed.data() + sizeof header + row * y + 3 * x;
+      uint8_t* const pixel = dib.pixel(x, y);
       pixel[0] = pixel[1] = pixel[2] = ink;
     }
   }
-  return packed;
+  return std::move(dib.packed);
+}
+
+// A packed 24-bit DIB of `width` x `height` on the paper: a tick of two strokes, two pixels thick,
+// in the grey `shade`.
+std::vector<uint8_t> tick(int width, int height, uint8_t shade) {
+  paper_dib dib = blank(width, height);
+  const auto mark = [&](int x, int y) {
+    if (x < 0 || x >= width || y < 0 || y >= height) return;
+    uint8_t* const pixel = dib.pixel(x, height - 1 - y);
+    pixel[0] = pixel[1] = pixel[2] = shade;
+  };
+  // The short stroke down to the turn at a third of the width, then the long one up.
+  const int turn = width / 3;
+  for (int x = 0; x < width; ++x) {
+    const int down = height / 2 + (height / 2 - 1) * x / std::max(turn, 1);
+    const int up = (height - 1) - (height - 1) * (x - turn) / std::max(width - 1 - turn, 1);
+    const int y = x <= turn ? down : up;
+    mark(x, y);
+    mark(x, y - 1);
+  }
+  return std::move(dib.packed);
+}
+
+// A packed 24-bit DIB of a round switch `side` pixels square: the ring, or only its dot in the
+// colour blue, green, red.
+std::vector<uint8_t> round_mark(int side, bool dot_only, std::array<uint8_t, 3> colour) {
+  paper_dib dib = blank(side, side);
+  const int centre2 = side - 1;
+  const int outer = side * side, inner = (side - 3) * (side - 3);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const int dx = 2 * x - centre2, dy = 2 * y - centre2;
+      const int distance = dx * dx + dy * dy;
+      const bool drawn = dot_only ? distance <= outer : distance <= outer && distance > inner;
+      if (!drawn) continue;
+      std::copy(colour.begin(), colour.end(), dib.pixel(x, y));
+    }
+  }
+  return std::move(dib.packed);
 }
 
 void write(int db, const std::string& name, std::vector<uint8_t> data) {
@@ -105,6 +150,18 @@ void write_missing_radio_pictures(int db) {
   for (const auto& [name, chosen] : radios) {
     if (!screen::stored_picture_address(db, name, 1)) write(db, name, radio(radio_side, chosen));
   }
+  // The ticks and round switches of the job's billing page.
+  constexpr int tick_width = 14, tick_height = 10, ring_side = 14, dot_side = 8;
+  constexpr uint8_t light_gray = 150;
+  const auto missing = [&](const char* name) {
+    return !screen::stored_picture_address(db, name, 1);
+  };
+  if (missing("checkmark")) write(db, "checkmark", tick(tick_width, tick_height, ink));
+  if (missing("checkmark_lightgray")) {
+    write(db, "checkmark_lightgray", tick(tick_width, tick_height, light_gray));
+  }
+  if (missing("circle")) write(db, "circle", round_mark(ring_side, false, {ink, ink, ink}));
+  if (missing("dot_green")) write(db, "dot_green", round_mark(dot_side, true, {0, 160, 0}));
 }
 
 }  // namespace mkcompany

@@ -8,7 +8,9 @@ namespace mkcompany {
 // "lbxsmall", "lbxnorm" and "lbxbig", and the radio buttons.
 void write_installation_pictures(int db);
 
-// Writes the radio buttons "radio_black" (chosen) and "radio_clear" unless the library has them.
+// Writes the radio buttons "radio_black" (chosen) and "radio_clear", and the ticks "checkmark" and
+// "checkmark_lightgray" and the round switch's "circle" and "dot_green", each unless the library
+// has it.
 void write_missing_radio_pictures(int db);
 
 }  // namespace mkcompany

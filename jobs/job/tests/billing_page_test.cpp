@@ -46,7 +46,7 @@ struct BillPage : billing_test {
     allocation = af::allocation(db, "2001", "Herbicide", allocated, {{"1", "89000"}});
     {
       unique_buf entry(record::rcred(db, allocation));
-      field::fld_put(entry.get(), 3, 1, "-10");
+      field::fld_put(entry.get(), 3, 1, "-100000");  // ten-thousandths
       record::rcwrtd(db, entry.release());
     }
     sub_ticket_a = af::ticket(db, employee, "A work", {{sub_a, "100", "1500", "1000", "2000"}});
