@@ -24,6 +24,7 @@
 #include "record/records.h"
 #include "sales/document_flags.h"
 #include "sales/filing_period.h"
+#include "sales/transaction_entries.h"
 #include "screen/prompt/page_switch.h"
 
 namespace invoicing {
@@ -83,19 +84,6 @@ void reset_screen(PWS& task, work_block& block, int db) {
   task.cur_line = 1;
 }
 
-// Each transaction of the invoice from occurrence `first` of its links on, taken back.
-bool unpost_further(int db, buf_block* invoice, int first) {
-  const int transactions = gbl().file_tables[db].of(file_kind::transaction).file_number;
-  for (int occurrence = first; occurrence <= field::fld_count_num(invoice, inv::transaction_link);
-       ++occurrence) {
-    const int64_t link = field::fld_num(invoice, inv::transaction_link, occurrence);
-    if (!link) continue;
-    buf_block* const transaction = record::rcredlf(db, link, transactions);
-    if (!transaction || !journal::unpost_transaction(db, transaction)) return false;
-  }
-  return true;
-}
-
 // The void: the postings back (stock, order, credits) and the transaction turned round by one of
 // its own; the invoice marked and given the void transaction.
 std::string void_invoice(PWS& task, work_block& block, int db) {
@@ -116,14 +104,10 @@ std::string void_invoice(PWS& task, work_block& block, int db) {
 std::string unvoid_invoice(PWS& task, work_block& block, int db) {
   sales::document_state& document = block.document;
   buf_block* const invoice = document.loaded_record;
-  if (!unpost_further(db, invoice, inv::void_transaction)) {
-    return "its void transaction could not be taken back";
-  }
-  if (document.tx_record) {
-    if (!journal::delete_transaction(db, document.tx_record, 0)) {
-      return "its transaction could not be deleted";
-    }
-    basecore::buf_free(std::exchange(document.tx_record, nullptr));
+  if (const std::string refused =
+          sales::take_back_void(db, document, inv::transaction_link, inv::void_transaction);
+      !refused.empty()) {
+    return refused;
   }
   put_slot(block, fl, acctutil::flags_to_text(status_of(invoice) & ~inv::status_bit::voided));
   record::rcclr(invoice);
@@ -144,7 +128,8 @@ std::string delete_invoice(PWS& task, work_block& block, int db, char choice) {
         !journal::unpost_transaction(db, std::exchange(document.tx_record, nullptr))) {
       return "its transaction could not be taken back";
     }
-    if (!unpost_further(db, invoice, inv::void_transaction)) {
+    if (!sales::unpost_linked_transactions(db, invoice, inv::transaction_link,
+                                           inv::void_transaction)) {
       return "its void transaction could not be taken back";
     }
   } else if (!unpost_invoice(task, db, choice, nullptr)) {

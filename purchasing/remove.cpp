@@ -26,6 +26,7 @@
 #include "record/records.h"
 #include "sales/document_flags.h"
 #include "sales/filing_period.h"
+#include "sales/transaction_entries.h"
 #include "screen/prompt/prompt_api.h"
 
 namespace purchasing {
@@ -41,10 +42,6 @@ constexpr int log_voided = 8, log_unvoided = 128, log_deleted = 2;
 constexpr task_flag removed{&PWS::flag_word_5, 0x2000};
 
 bool has_right(uint32_t bit) { return userprefs::user_right(rights_group, rights_program, bit); }
-
-int transaction_file(int db) {
-  return gbl().file_tables[db].of(file_kind::transaction).file_number;
-}
 
 // The invoice and its transaction go out of the block; the locks that the removal's load took
 // go with their buffers.
@@ -66,18 +63,6 @@ void reset_screen(PWS& task, work_block& block, int db) {
   task.cur_line = 1;
   clear_flag(task, goto_prompt);
   set_flag(task, removed);
-}
-
-// Each transaction of the invoice from occurrence `first` of its links on, taken back and deleted.
-bool unpost_further(int db, buf_block* invoice, int first) {
-  for (int occurrence = first; occurrence <= field::fld_count_num(invoice, pi::transaction_link);
-       ++occurrence) {
-    const dma link = field::fld_num(invoice, pi::transaction_link, occurrence);
-    if (!link) continue;
-    buf_block* const transaction = record::rcredlf(db, link, transaction_file(db));
-    if (!transaction || !journal::unpost_transaction(db, transaction)) return false;
-  }
-  return true;
 }
 
 // The void: the receipts and order draws given back and the transaction turned round by one of
@@ -103,14 +88,10 @@ std::string void_invoice(PWS& task, work_block& block, int db) {
 std::string unvoid_invoice(PWS& task, work_block& block, int db) {
   sales::document_state& document = block.document;
   buf_block* const invoice = document.loaded_record;
-  if (!unpost_further(db, invoice, pi::first_void_transaction)) {
-    return "its void transaction could not be taken back";
-  }
-  if (document.tx_record) {
-    if (!journal::delete_transaction(db, document.tx_record, 0)) {
-      return "its transaction could not be deleted";
-    }
-    basecore::buf_free(std::exchange(document.tx_record, nullptr));
+  if (const std::string refused =
+          sales::take_back_void(db, document, pi::transaction_link, pi::first_void_transaction);
+      !refused.empty()) {
+    return refused;
   }
   put_text(block, fl, acctutil::flags_to_text(status_of(invoice) & ~pi::status_bit::voided));
   record::rcclr(invoice);
@@ -125,7 +106,8 @@ std::string unvoid_invoice(PWS& task, work_block& block, int db) {
 std::string delete_invoice(PWS& task, work_block& block, int db, char choice) {
   sales::document_state& document = block.document;
   if (!unpost_purchase(task, db, choice, nullptr)) return "its postings could not be taken back";
-  if (!unpost_further(db, document.loaded_record, pi::first_void_transaction)) {
+  if (!sales::unpost_linked_transactions(db, document.loaded_record, pi::transaction_link,
+                                         pi::first_void_transaction)) {
     return "its void transaction could not be taken back";
   }
   if (!record::rcdel(db, document.loaded_record)) return "its record could not be deleted";

@@ -1,9 +1,15 @@
 #include "sales/transaction_entries.h"
 
+#include <utility>
+
+#include "common/gbl.h"
 #include "platform/basecore/int64.h"
+#include "platform/basecore/object_table.h"
 #include "platform/field/field.h"
 #include "platform/journal/transactions.h"
 #include "platform/string/quantities.h"
+#include "record/records.h"
+#include "sales/document.h"
 
 namespace sales {
 
@@ -31,6 +37,30 @@ account_value entry_account(buf_block* transaction, int entry) {
   }
   value.job = field::fld_num(transaction, tx_field::job_links, entry);
   return value;
+}
+
+bool unpost_linked_transactions(int db, buf_block* document, int links, int first) {
+  const int transactions = gbl().file_tables[db].of(file_kind::transaction).file_number;
+  for (int occurrence = first; occurrence <= field::fld_count_num(document, links); ++occurrence) {
+    const int64_t link = field::fld_num(document, links, occurrence);
+    if (!link) continue;
+    buf_block* const transaction = record::rcredlf(db, link, transactions);
+    if (!transaction || !journal::unpost_transaction(db, transaction)) return false;
+  }
+  return true;
+}
+
+std::string take_back_void(int db, document_state& document, int links, int first_void) {
+  if (!unpost_linked_transactions(db, document.loaded_record, links, first_void)) {
+    return "its void transaction could not be taken back";
+  }
+  if (document.tx_record) {
+    if (!journal::delete_transaction(db, document.tx_record, 0)) {
+      return "its transaction could not be deleted";
+    }
+    basecore::buf_free(std::exchange(document.tx_record, nullptr));
+  }
+  return {};
 }
 
 }  // namespace sales
