@@ -108,7 +108,7 @@ void invoice_search_list(PWS& task, int db, char direction) {
   }
   basecore::buf_free(std::exchange(document.loaded_record, nullptr));
   put_slot(block, mode_label, "Searching...");
-  redisplay_slot(task, block, mode_label, searching_flags);
+  show_slot(task, block, mode_label, searching_flags);
 
   const bool no_keys = document.search_state.key_count == 0;
   if (direction == 'P' && no_keys) {

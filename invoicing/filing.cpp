@@ -57,7 +57,7 @@ static_assert(std::is_trivially_copyable_v<work_block>);
 // The free text of the "@" prompt.
 void show_mode(PWS& task, const work_block& block, std::string_view label) {
   put_slot(block, mode_label, label);
-  redisplay_slot(task, block, mode_label, 0);
+  show_slot(task, block, mode_label, 0);
 }
 
 std::string copy_text(std::string_view text, size_t size) {
@@ -135,7 +135,7 @@ struct filing_group {
     std::memcpy(task.handover_text, kept.handover_text, sizeof kept.handover_text);
     std::memcpy(task.handover_text2, kept.handover_text2, sizeof kept.handover_text2);
     task.handover_flag = kept.handover_flag;
-    redisplay_slot(task, block, mode_label, 0);
+    show_slot(task, block, mode_label, 0);
     screen::redisplay();
     if (number_error) {
       task.cur_prompt = prompt_of(block, zb);

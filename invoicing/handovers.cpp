@@ -56,7 +56,7 @@ void update_zb_no() {
                             slot_text(*block, zb), wall_seconds());
   if (number.empty()) return;
   put_slot(*block, zb, number);
-  redisplay_slot(*task, *block, zb, screen::prompt_flag::not_current);
+  show_slot(*task, *block, zb, screen::prompt_flag::not_current);
 }
 
 void say_void() {

@@ -60,16 +60,13 @@ void record_display_call(int mode);
 std::string screen_price_to_record(uint16_t up_decimals, std::string_view text);
 std::string record_price_to_screen(uint16_t up_decimals, std::string_view text);
 
-// Text of a slot's prompt at a line, and putting one; nothing for a prompt the screen lacks.
-std::string slot_text(const work_block& block, slot s, int line = 1);
-void put_slot(const work_block& block, slot s, std::string_view text, int line = 1);
-void put_slot_link(const work_block& block, slot s, int64_t link, int line = 1);
-void put_account(const work_block& block, slot s, const account_value& value,
-                 std::string_view text);
-
-// Redisplays a slot's prompt; nothing before the screen has a window, whose first paint shows
-// everything.
-void redisplay_slot(PWS& task, const work_block& block, slot s, uint32_t flags);
+// The slots' texts, links and account groups, and showing a slot's prompt again
+// (sales/slot_fields.h).
+using sales::put_account;
+using sales::put_slot;
+using sales::put_slot_link;
+using sales::show_slot;
+using sales::slot_text;
 
 // The void stamp of the invoice shown before goes: its prompt is shown again (as the screen
 // defines it) and the screen repainted, the cursor where it was.

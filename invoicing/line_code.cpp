@@ -45,7 +45,7 @@ void LineCode() {
   if (task->click_kind != double_click) {
     did_it_change();
     sales::cycle_line_mark(columns, task->cur_line ? task->cur_line : 1);
-    redisplay_slot(*task, *block, plus_minus, redisplay_now);
+    show_slot(*task, *block, plus_minus, redisplay_now);
     set_flag(*task, goto_prompt);
     return;
   }

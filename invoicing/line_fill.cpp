@@ -84,18 +84,6 @@ dma aux_center_of(int db, const line_links& links) {
   return 0;
 }
 
-account_value account_in(const work_block& block, slot s, int line) {
-  account_value value{};
-  if (!has_prompt(block, s)) return value;
-  const uint16_t first = prompt_of(block, s);
-  value.main = field::fld_num(0, first, line);
-  for (size_t level = 0; level < account_levels; ++level) {
-    value.levels[level] = field::fld_num(0, first + 1 + level, line);
-  }
-  value.job = field::fld_num(0, first + 1 + account_levels, line);
-  return value;
-}
-
 // Prints the value, applies the customer's mask and puts the six links and the text in the group.
 void store_account(const work_block& block, int db, slot s, int line, account_value value) {
   if (!has_prompt(block, s)) return;
@@ -322,7 +310,7 @@ void fill_line_from_item(PWS& task, int db, buf_block* given) {
                        block.customer_line_account.value, block.default_line_account.value,
                        aux_center}));
   }
-  const account_value line_account = account_in(block, ac, line);
+  const account_value line_account = sales::slot_account(block, ac, line);
   store_account(
       block, db, hc, line,
       second_account({pair_link(item.get(), cost_pair), pair_link(item.get(), cost_pair + 1),

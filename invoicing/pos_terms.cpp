@@ -105,13 +105,7 @@ std::string number_text(int64_t value, bool empty_zero) {
 }
 
 void put_group_links(const work_block& block, slot s, int line, const account_value& value) {
-  if (!has_prompt(block, s)) return;
-  const uint16_t first = prompt_of(block, s);
-  field::fld_put_num(0, first, line, value.main);
-  for (size_t level = 0; level < account_levels; ++level) {
-    field::fld_put_num(0, first + 1 + level, line, value.levels[level]);
-  }
-  field::fld_put_num(0, first + 1 + account_levels, line, value.job);
+  sales::put_account_links(block, s, value, line);
 }
 
 bool group_empty(const work_block& block, slot s, int line) {

@@ -209,7 +209,7 @@ void check_credit_limit(int, int mode) {
   put_slot(block, ct, std::to_string(total.cost));
   write_twin(*task, block, ct, 1, total.cost, from_home);
   for (const slot shown : {ta, gt, ca, zw, pd, ct}) {
-    redisplay_slot(*task, block, shown, screen::prompt_flag::not_current);
+    show_slot(*task, block, shown, screen::prompt_flag::not_current);
   }
 
   if (!(block.document.change_mode || block.document.dirty_flag) || block.over_limit ||

@@ -224,7 +224,7 @@ void delet() {
            choice == 'V'   ? "Voiding..."
            : choice == 'U' ? "Un-Voiding..."
                            : "Deleting...");
-  redisplay_slot(task, *block, mode_label, mode_shown);
+  show_slot(task, *block, mode_label, mode_shown);
   std::string failure;
   if (!acctutil::log_change(document.loaded_record, nullptr, inv::file_name, mode) ||
       (document.tx_record &&

@@ -85,8 +85,8 @@ void reset_invoice_screen(PWS& task, int db) {
     put_slot(block, header_date, block.doc_date_text);
     put_slot(block, header_time, acctutil::now_time_text());
     put_slot(block, page, std::to_string(screen::screen_page(0)));
-    redisplay_slot(task, block, header_date, screen::prompt_flag::not_current);
-    redisplay_slot(task, block, header_time, screen::prompt_flag::not_current);
+    show_slot(task, block, header_date, screen::prompt_flag::not_current);
+    show_slot(task, block, header_time, screen::prompt_flag::not_current);
   }
 
   if (block.void_shown[0]) {
@@ -95,7 +95,7 @@ void reset_invoice_screen(PWS& task, int db) {
   }
 
   put_slot(block, status_line, task.status_text);
-  redisplay_slot(task, block, status_line, screen::prompt_flag::current);
+  show_slot(task, block, status_line, screen::prompt_flag::current);
   put_slot(block, mode_label, "Add:");
 
   if (block.reset_count++ != 0) screen::load_defaults(0);

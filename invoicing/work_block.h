@@ -14,16 +14,14 @@
 #include "common/pws.h"
 #include "invoicing/prompt_codes.h"
 #include "sales/document.h"
+#include "sales/slot_fields.h"
 
 namespace invoicing {
 
-inline constexpr size_t account_text_size = 40;
+using sales::account_text_size;
 inline constexpr int64_t rate_one = 1'000'000;  // a rate or discount of 1 in millionths
 
-struct account_text {
-  account_value value;
-  char text[account_text_size];
-};
+using sales::account_text;
 
 struct work_block {
   std::array<uint16_t, prompt_slot_count> prompt_slots;

@@ -23,29 +23,8 @@ work_block* make_block(PWS& task, bool* made) {
   return sales::make_task_block<work_block>(task, lib_slot::order_processing, made);
 }
 
-std::string slot_text(const work_block& block, slot s, int line) {
-  return has_prompt(block, s) ? field::fld_text(0, prompt_of(block, s), line) : std::string();
-}
-
-int64_t slot_link(const work_block& block, slot s, int line, int offset) {
-  return has_prompt(block, s) ? field::fld_num(0, prompt_of(block, s) + offset, line) : 0;
-}
-
-void put_slot(const work_block& block, slot s, std::string_view text, int line) {
-  if (has_prompt(block, s)) field::fld_put(0, prompt_of(block, s), line, text);
-}
-
 void store_slot(const work_block& block, slot s, std::string_view text, int line) {
   if (has_prompt(block, s)) field::fld_store(0, prompt_of(block, s), line, text);
-}
-
-void put_slot_link(const work_block& block, slot s, int64_t link, int line, int offset) {
-  if (has_prompt(block, s)) field::fld_put_num(0, prompt_of(block, s) + offset, line, link);
-}
-
-void show_slot(PWS& task, const work_block& block, slot s, uint32_t flags) {
-  if (task.window_dc == dc_handle::none || !has_prompt(block, s)) return;
-  screen::prompt(flags, prompt_of(block, s));
 }
 
 std::string to_row_text(std::string_view column) {

@@ -17,15 +17,14 @@
 #include "order_processing/prompt_codes.h"
 #include "sales/defaults_cache.h"
 
+#include "sales/slot_fields.h"
+
 namespace order_processing {
 
-inline constexpr size_t account_text_size = 40;
+using sales::account_text_size;
 inline constexpr int64_t rate_one = 1'000'000;
 
-struct account_text {
-  account_value value;
-  char text[account_text_size];
-};
+using sales::account_text;
 
 struct work_block {
   std::array<uint16_t, slot_count> prompt_numbers;
@@ -82,16 +81,19 @@ work_block* make_block(PWS& task, bool* made = nullptr);
 inline uint16_t prompt_of(const work_block& block, slot s) { return block.prompt_numbers[s]; }
 inline bool has_prompt(const work_block& block, slot s) { return block.present[s] != 0; }
 
-// Text and link of a slot's prompt at a line of the screen's data record, and putting them;
-// nothing for a prompt the screen lacks. `offset` names the prompts after it (IN+1, AC+5).
-std::string slot_text(const work_block& block, slot s, int line = 1);
-int64_t slot_link(const work_block& block, slot s, int line = 1, int offset = 0);
-void put_slot(const work_block& block, slot s, std::string_view text, int line = 1);
-void store_slot(const work_block& block, slot s, std::string_view text, int line = 1);
-void put_slot_link(const work_block& block, slot s, int64_t link, int line = 1, int offset = 0);
+// The slots' texts, links and account groups, and showing a slot's prompt again
+// (sales/slot_fields.h).
+using sales::put_account;
+using sales::put_slot;
+using sales::put_slot_link;
+using sales::show_slot;
+using sales::slot_account;
+using sales::slot_link;
+using sales::slot_text;
 
-// Shows a slot's prompt again at once; nothing before the screen has a window.
-void show_slot(PWS& task, const work_block& block, slot s, uint32_t flags);
+// The text stored whole (`fld_store`) at a line of the slot's prompt.
+void store_slot(const work_block& block, slot s, std::string_view text, int line = 1);
+
 
 // A whole column between its stored form (lines joined by 0xFF) and a row text (joined by 0xFE).
 std::string to_row_text(std::string_view column);

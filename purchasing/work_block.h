@@ -15,6 +15,7 @@
 #include "common/database.h"
 #include "common/purchasing_records.h"
 #include "common/pws.h"
+#include "sales/account_text.h"
 #include "sales/document.h"
 
 namespace purchasing {
@@ -111,17 +112,13 @@ inline constexpr std::array<field_map_entry, field_map_count> field_map{{
     {jbd, pi::job_billed},
 }};
 
-inline constexpr size_t account_text_size = 40;
+using sales::account_text_size;
 inline constexpr size_t sales_account_text_size = 100;
 inline constexpr size_t key_text_size = 30;  // 29 characters
 inline constexpr size_t title_size = 100;    // 99 characters
 inline constexpr size_t max_lines = purchasing_records::purchase_invoice::max_lines;
 
-// A default account: its six links and its text.
-struct account_text {
-  account_value value;
-  char text[account_text_size];
-};
+using sales::account_text;
 
 struct work_block {
   std::array<uint16_t, prompt_slot_count> prompt_slots;

@@ -16,20 +16,18 @@
 #include "common/pws.h"
 #include "platform/acctutil/documents.h"
 #include "platform/search/search.h"
+#include "sales/account_text.h"
 #include "sales/defaults_cache.h"
 #include "seed_orders/filing_events.h"
 #include "seed_orders/prompt_codes.h"
 
 namespace seed_orders {
 
-inline constexpr size_t account_text_size = 40;
+using sales::account_text_size;
 inline constexpr size_t handover_size = 100;
 inline constexpr size_t browse_key_size = 260;
 
-struct account_text {
-  account_value value;
-  char text[account_text_size];
-};
+using sales::account_text;
 
 // The installation's switches as `ini` read them.
 struct order_settings {

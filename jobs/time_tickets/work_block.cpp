@@ -7,6 +7,7 @@
 #include "common/lib_slots.h"
 #include "platform/field/field.h"
 #include "platform/os/heap.h"
+#include "sales/slot_fields.h"
 #include "sales/task_block.h"
 
 namespace time_tickets {
@@ -34,27 +35,12 @@ void put_number(const work_block& block, slot s, int64_t value, int line) {
 }
 
 account_value account_at(const work_block& block, int line) {
-  account_value value{};
-  if (!has_prompt(block, gl)) return value;
-  const uint16_t first = prompt_of(block, gl);
-  value.main = field::fld_num(0, first, line);
-  for (size_t level = 0; level < account_levels; ++level) {
-    value.levels[level] = field::fld_num(0, first + 1 + level, line);
-  }
-  value.job = field::fld_num(0, first + 1 + account_levels, line);
-  return value;
+  return sales::slot_account(block, gl, line);
 }
 
 void put_account(const work_block& block, int line, const account_value& value,
                  std::string_view text) {
-  if (!has_prompt(block, gl)) return;
-  const uint16_t first = prompt_of(block, gl);
-  field::fld_put(0, first, line, text);
-  field::fld_put_num(0, first, line, value.main);
-  for (size_t level = 0; level < account_levels; ++level) {
-    field::fld_put_num(0, first + 1 + level, line, value.levels[level]);
-  }
-  field::fld_put_num(0, first + 1 + account_levels, line, value.job);
+  sales::put_account(block, gl, value, text, line);
 }
 
 std::vector<uint16_t> line_prompts(const work_block& block) {
