@@ -497,6 +497,9 @@ bench-job-display: configure
 	cmake --build --preset $(PRESET) --target job_display_bench job_filing_bench
 	TMPDIR=$(CURDIR)/build/$(PRESET)/tmp $(BIN)/job_display_bench
 	TMPDIR=$(CURDIR)/build/$(PRESET)/tmp $(BIN)/job_filing_bench
+bench-job-pages: configure
+	cmake --build --preset $(PRESET) --target job_pages_bench
+	TMPDIR=$(CURDIR)/build/$(PRESET)/tmp $(BIN)/job_pages_bench
 bench-purchase-browse: configure
 	cmake --build --preset $(PRESET) --target purchase_browse_bench
 	$(BIN)/purchase_browse_bench $(COUNT)

@@ -268,7 +268,7 @@ void amount() {
   const auto [task, block] = context();
   if (!block) return;
   if (current_is(*task, *block, qo) || current_is(*task, *block, up)) {
-    return recompute_estimate(*task, *block);
+    return recompute_estimate(*task, *block, true);
   }
   const int64_t contract = basecore::text_to_int64(text::text_trim(text_at(*block, pa)));
   const int64_t change = basecore::text_to_int64(text::text_trim(text_at(*block, ca)));

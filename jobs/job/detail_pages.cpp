@@ -1,0 +1,277 @@
+// The detail pages of the job screen: one row per source line charged to the job on the screen,
+// for its time tickets (page 6), inventory allocations (page 7) and purchase invoices (page 8), and
+// the job's comments enlarged on page 6. The pages only show: nothing typed on them reaches the
+// source records.
+//
+// One button opens and closes each page: an Expand handler finds a page open (`expanded_view` set)
+// and closes it instead.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "common/find_pws.h"
+#include "common/general_journal_record.h"
+#include "common/job_records.h"
+#include "common/purchasing_records.h"
+#include "common/task_flags.h"
+#include "common/timeticket_records.h"
+#include "get/account_value.h"
+#include "jobs/job/activity.h"
+#include "jobs/job/billing.h"
+#include "jobs/job/job.h"
+#include "platform/basecore/int64.h"
+#include "platform/field/field.h"
+#include "platform/journal/transactions.h"
+#include "sales/money.h"
+#include "screen/prompt/page_switch.h"
+#include "screen/prompt/prompt_accessors.h"
+#include "screen/prompt/prompt_api.h"
+
+namespace jobs {
+namespace {
+
+namespace tt = timeticket_record;
+namespace pi = purchasing_records::purchase_invoice;
+namespace tf = journal::transaction_field;
+
+constexpr int header_page = 1, activity_page = 2;
+constexpr int labor_page = 6, allocation_page = 7, purchase_page = 8;
+constexpr size_t row_text_limit = 99;
+constexpr size_t account_text_limit = 100;  // 99 characters and the end
+constexpr std::string_view inventory_file = "INVENTORY";
+
+// The fields of an allocation's lines that the page shows.
+namespace gj_line {
+inline constexpr int item_link = 2;  // number field
+inline constexpr int description = 2;
+inline constexpr int quantity = 3;  // ten-thousandths, negative for what left the stock
+inline constexpr int amount = 17;
+inline constexpr int billed = 6;  // number fields
+inline constexpr int sales_account = 7;
+inline constexpr int cost_account = 8;
+}  // namespace gj_line
+constexpr int64_t quantity_shown_divisor = 100;
+
+struct handler_context {
+  PWS* task;
+  work_block* block;
+};
+
+handler_context context() {
+  PWS* const task = find_pws();
+  return {task, task ? block_of(*task) : nullptr};
+}
+
+std::string cut(std::string text) {
+  if (text.size() > row_text_limit) text.resize(row_text_limit);
+  return text;
+}
+
+// A whole-number text of a source as the totals add it; a text that reads no number adds 0.
+int64_t value_of(std::string_view text) { return sales::whole_of(text).value_or(0); }
+
+void add_to(int64_t& total, int64_t value) {
+  if (__builtin_add_overflow(total, value, &total)) total = value < 0 ? INT64_MIN : INT64_MAX;
+}
+
+// The rows of one page, numbered from 1 across all its sources.
+class page_rows {
+ public:
+  explicit page_rows(const work_block& block) : block_(block) {}
+
+  int next() { return ++row_; }
+
+  void text(slot s, std::string_view value) const { put_text(block_, s, value, row_); }
+  void link(slot s, int64_t value) const { put_number(block_, s, value, row_); }
+  void billed(slot s, dma invoice) const { text(s, invoice ? box_ticked : box_empty); }
+  void account(slot s, dma account) const {
+    if (account == 0) return;
+    link(s, static_cast<int64_t>(account));
+    text(s, account_text(account));
+  }
+  void line_number(slot s, int line) const { text(s, std::to_string(line)); }
+
+ private:
+  const work_block& block_;
+  int row_ = 0;
+};
+
+// Empties the columns of a page, so that rows of an earlier opening never remain.
+void empty_columns(const work_block& block, std::initializer_list<slot> columns) {
+  for (const slot s : columns) {
+    put_text(block, s, "", 0);
+    if (has_prompt(block, s)) field::fld_del_num(0, prompt_of(block, s), 0);
+  }
+}
+
+job_activity activity_of(activity_reads& reads, const work_block& block) {
+  return read_job_activity(reads, block.loaded_address, block.loaded_record);
+}
+
+void fill_labor(PWS& task, const work_block& block) {
+  empty_columns(block, {zwx, txd, txh, txc, txa, txb, tcs, tsa, txl});
+  activity_reads reads(task.dataset);
+  const job_activity activity = activity_of(reads, block);
+  page_rows rows(block);
+  int64_t hours = 0, cost = 0, amount = 0;
+  for (const activity_source& source : activity.labor) {
+    for (const activity_line& line : source.lines) {
+      const int n = line.line;
+      rows.next();
+      rows.link(zwx, static_cast<int64_t>(source.address));
+      rows.text(zwx, cut(source.text));
+      rows.text(txd, field::fld_text(source.record, tt::description, n));
+      const std::string hours_text = field::fld_text(source.record, tt::hours, n);
+      const std::string cost_text = field::fld_text(source.record, tt::job_cost, n);
+      const std::string amount_text = field::fld_text(source.record, tt::job_amount, n);
+      rows.text(txh, hours_text);
+      rows.text(txc, cost_text);
+      rows.text(txa, amount_text);
+      rows.billed(txb, field::fld_num(source.record, tt::billed_invoice_links, n));
+      rows.account(tcs, field::fld_num(source.record, tt::cost_accounts, n));
+      rows.account(tsa, field::fld_num(source.record, tt::sales_accounts, n));
+      rows.line_number(txl, n);
+      add_to(hours, value_of(hours_text));
+      add_to(cost, value_of(cost_text));
+      add_to(amount, value_of(amount_text));
+    }
+  }
+  put_text(block, th, std::to_string(hours));
+  put_text(block, tc, std::to_string(cost));
+  put_text(block, ta, std::to_string(amount));
+}
+
+void fill_allocations(PWS& task, const work_block& block) {
+  empty_columns(block, {gjx, gxd, gxq, gxc, gxa, gxb, gcs, gsa, gxl});
+  activity_reads reads(task.dataset);
+  const job_activity activity = activity_of(reads, block);
+  page_rows rows(block);
+  int64_t cost = 0, amount = 0;
+  for (const activity_source& source : activity.allocations) {
+    for (const activity_line& line : source.lines) {
+      const int n = line.line;
+      rows.next();
+      const dma item = field::fld_num(source.record, gj_line::item_link, n);
+      if (buf_block* const record = item ? reads.record(item, inventory_file) : nullptr) {
+        rows.link(gjx, static_cast<int64_t>(item));
+        rows.text(gjx, field::fld_text(record, 1, 1));
+      }
+      rows.text(gxd, field::fld_text(source.record, gj_line::description, n));
+      if (const auto quantity = sales::whole_of(field::fld_text(source.record, gj_line::quantity, n))) {
+        int64_t shown = -*quantity;
+        rows.text(gxq, std::to_string(basecore::int64_div(shown, quantity_shown_divisor)));
+      }
+      const int64_t line_cost = -value_of(field::fld_text(source.transaction, tf::amounts, line.entry));
+      const std::string amount_text = field::fld_text(source.record, gj_line::amount, n);
+      rows.text(gxc, std::to_string(line_cost));
+      rows.text(gxa, amount_text);
+      rows.billed(gxb, field::fld_num(source.record, gj_line::billed, n));
+      rows.account(gcs, field::fld_num(source.record, gj_line::cost_account, n));
+      rows.account(gsa, field::fld_num(source.record, gj_line::sales_account, n));
+      rows.line_number(gxl, n);
+      add_to(cost, line_cost);
+      add_to(amount, value_of(amount_text));
+    }
+  }
+  put_text(block, gtc, std::to_string(cost));
+  put_text(block, gta, std::to_string(amount));
+}
+
+void fill_purchases(PWS& task, const work_block& block) {
+  empty_columns(block, {zkx, pxd, pxc, pxa, pxb, pcs, psa, pxl});
+  activity_reads reads(task.dataset);
+  const job_activity activity = activity_of(reads, block);
+  page_rows rows(block);
+  int64_t cost = 0, amount = 0;
+  for (const activity_source& source : activity.purchases) {
+    for (const activity_line& line : source.lines) {
+      const int n = line.line;
+      rows.next();
+      rows.link(zkx, static_cast<int64_t>(source.address));
+      rows.text(zkx, cut(source.text));
+      rows.text(pxd, field::fld_text(source.record, pi::description, n));
+      const std::string cost_text = field::fld_text(source.transaction, tf::amounts, line.entry);
+      const std::string amount_text = field::fld_text(source.record, pi::job_amount, n);
+      rows.text(pxc, cost_text);
+      rows.text(pxa, amount_text);
+      rows.billed(pxb, field::fld_num(source.record, pi::billed_invoice_links, n));
+      rows.account(pcs, field::fld_num(source.record, pi::pcs_links, n));
+      rows.account(psa, field::fld_num(source.record, pi::psa_links, n));
+      rows.line_number(pxl, n);
+      add_to(cost, value_of(cost_text));
+      add_to(amount, value_of(amount_text));
+    }
+  }
+  put_text(block, ptc, std::to_string(cost));
+  put_text(block, pts, std::to_string(amount));
+}
+
+// Opens a detail page, or closes the one open.
+void expand(slot view, int page, void (*fill)(PWS&, const work_block&)) {
+  const auto [task, block] = context();
+  if (!block) return;
+  if (block->expanded_view != 0) return ShrinkLabor();
+  block->expanded_view = prompt_of(*block, view);
+  fill(*task, *block);
+  screen::screen_page(page);
+}
+
+// The comments on page 6 go back into the prompt they were taken from.
+void put_comments_back(const work_block& block) {
+  field::fld_put(0, static_cast<int>(block.expanded_view), 0, text_at(block, ptx, 0));
+}
+
+}  // namespace
+
+std::string account_text(dma account) {
+  if (account == 0) return "";
+  account_value value{account, {0, 0, 0, 0}, 0};
+  char out[account_text_limit] = {};
+  get::dspaccount(&value, out, sizeof out);
+  return out;
+}
+
+void ExpandLabor() { expand(zw, labor_page, fill_labor); }
+void ExpandInventory() { expand(gj, allocation_page, fill_allocations); }
+void ExpandZK() { expand(zk, purchase_page, fill_purchases); }
+
+void ShrinkLabor() {
+  const auto [task, block] = context();
+  if (!block) return;
+  // The enlarged comments closed by this button are kept: what was typed there goes back.
+  if (block->expanded_view != 0 && block->expanded_view == prompt_of(*block, pt)) {
+    put_comments_back(*block);
+  }
+  screen::screen_page(activity_page);
+  block->expanded_view = 0;
+  task->exit_code = 0;
+}
+
+void ExpandComments() {
+  const auto [task, block] = context();
+  if (!block) return;
+  if (block->expanded_view != 0) return ShrinkComments();
+  block->expanded_view = prompt_of(*block, pt);
+  const uint16_t line = task->cur_line;
+  const uint16_t top = screen::get_topline(prompt_of(*block, pt));
+  put_text(*block, ptx, text_at(*block, pt, 0), 0);
+  screen::prompt(screen::prompt_flag::hide, prompt_of(*block, header_time));
+  screen::screen_page(labor_page);
+  if (line != 0) task->cur_line = line;
+  if (top != 0) screen::put_topline(prompt_of(*block, ptx), top);
+}
+
+void ShrinkComments() {
+  const auto [task, block] = context();
+  if (!block) return;
+  if (block->expanded_view != 0) put_comments_back(*block);
+  screen::prompt(screen::prompt_flag::show, prompt_of(*block, header_time));
+  screen::screen_page(header_page);
+  block->expanded_view = 0;
+  task->cur_line = 1;
+  screen::put_topline(prompt_of(*block, ptx), 0);
+  task->exit_code = 0;
+}
+
+}  // namespace jobs
