@@ -119,6 +119,10 @@ TEST_F(job_estimate, ThePriceLeftOutIsToldOnceAsTheClerkLeavesIt) {
   enter(up, "1250", amount, 2);
   EXPECT_THAT(shown(), IsEmpty());
   EXPECT_EQ(text(est), "1250");
+  // Enter on a price goes on to the next line's quantity.
+  EXPECT_EQ(task.cur_prompt, prompt(qo));
+  EXPECT_EQ(task.cur_line, 3);
+  EXPECT_TRUE(has_flag(task, goto_prompt));
 }
 
 TEST_F(job_estimate, TheJobShownHasItsEstimateRecomputed) {
