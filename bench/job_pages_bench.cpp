@@ -13,6 +13,10 @@
 #include "jobs/job/tests/activity_records.h"
 #include "platform/error/transcript.h"
 #include "platform/field/field.h"
+#include "common/index_key.h"
+#include "platform/index/index.h"
+#include "platform/string/key_compare.h"
+#include "record/dictionary.h"
 #include "record/indexes.h"
 #include "record/records.h"
 
@@ -35,7 +39,7 @@ dma item_of(int db, const char* number) {
   index_handle handle = file ? indexes::index_open(db, file, 1) : nullptr;
   if (!handle) return 0;
   index_key key{};
-  std::snprintf(reinterpret_cast<char*>(key.data()), key.size(), "%s", number);
+  text::put_key_text(key.data(), descriptor_of(handle).key_segments()[0], number);
   const dma found = record::ixexac(db, handle, key);
   basecore::buf_free(handle);
   return found;

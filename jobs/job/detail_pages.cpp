@@ -7,6 +7,10 @@
 // and closes it instead.
 #include <cstdint>
 #include <initializer_list>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -40,6 +44,7 @@ constexpr int labor_page = 6, allocation_page = 7, purchase_page = 8;
 constexpr size_t row_text_limit = 99;
 constexpr size_t account_text_limit = 100;  // 99 characters and the end
 constexpr std::string_view inventory_file = "INVENTORY";
+constexpr char occurrence_separator = '\xFF';
 
 // The fields of an allocation's lines that the page shows.
 namespace gj_line {
@@ -75,26 +80,53 @@ void add_to(int64_t& total, int64_t value) {
   if (__builtin_add_overflow(total, value, &total)) total = value < 0 ? INT64_MIN : INT64_MAX;
 }
 
-// The rows of one page, numbered from 1 across all its sources.
+// The rows of one page, numbered from 1 across all its sources. The columns are gathered and each
+// written into the screen once, whole, by `write`: a page of thousands of rows costs one write per
+// column.
 class page_rows {
  public:
   explicit page_rows(const work_block& block) : block_(block) {}
+  page_rows(const page_rows&) = delete;
+  page_rows& operator=(const page_rows&) = delete;
 
   int next() { return ++row_; }
 
-  void text(slot s, std::string_view value) const { put_text(block_, s, value, row_); }
-  void link(slot s, int64_t value) const { put_number(block_, s, value, row_); }
-  void billed(slot s, dma invoice) const { text(s, invoice ? box_ticked : box_empty); }
-  void account(slot s, dma account) const {
+  void text(slot s, std::string_view value) {
+    std::vector<std::string>& column = texts_[s];
+    column.resize(static_cast<size_t>(row_));
+    column.back() = value;
+  }
+  void link(slot s, int64_t value) { links_[s].emplace_back(row_, value); }
+  void billed(slot s, dma invoice) { text(s, invoice ? box_ticked : box_empty); }
+  void account(slot s, dma account) {
     if (account == 0) return;
     link(s, static_cast<int64_t>(account));
-    text(s, account_text(account));
+    const auto [known, added] = accounts_.try_emplace(account);
+    if (added) known->second = account_text(account);
+    text(s, known->second);
   }
-  void line_number(slot s, int line) const { text(s, std::to_string(line)); }
+  void line_number(slot s, int line) { text(s, std::to_string(line)); }
+
+  void write() const {
+    for (const auto& [s, column] : texts_) {
+      std::string whole;
+      for (size_t i = 0; i < column.size(); ++i) {
+        if (i > 0) whole += occurrence_separator;
+        whole += column[i];
+      }
+      put_text(block_, s, whole, 0);
+    }
+    for (const auto& [s, column] : links_) {
+      for (const auto& [row, value] : column) put_number(block_, s, value, row);
+    }
+  }
 
  private:
   const work_block& block_;
   int row_ = 0;
+  std::map<slot, std::vector<std::string>> texts_;
+  std::map<slot, std::vector<std::pair<int, int64_t>>> links_;
+  std::unordered_map<dma, std::string> accounts_;
 };
 
 // Empties the columns of a page, so that rows of an earlier opening never remain.
@@ -137,6 +169,7 @@ void fill_labor(PWS& task, const work_block& block) {
       add_to(amount, value_of(amount_text));
     }
   }
+  rows.write();
   put_text(block, th, std::to_string(hours));
   put_text(block, tc, std::to_string(cost));
   put_text(block, ta, std::to_string(amount));
@@ -174,6 +207,7 @@ void fill_allocations(PWS& task, const work_block& block) {
       add_to(amount, value_of(amount_text));
     }
   }
+  rows.write();
   put_text(block, gtc, std::to_string(cost));
   put_text(block, gta, std::to_string(amount));
 }
@@ -203,6 +237,7 @@ void fill_purchases(PWS& task, const work_block& block) {
       add_to(amount, value_of(amount_text));
     }
   }
+  rows.write();
   put_text(block, ptc, std::to_string(cost));
   put_text(block, pts, std::to_string(amount));
 }
