@@ -129,6 +129,32 @@ class page_rows {
   std::unordered_map<dma, std::string> accounts_;
 };
 
+// The columns every page has for a line of its source: the billed box, the two accounts and the
+// line's number, with the source's fields behind them.
+struct line_columns {
+  slot billed;
+  int billed_field;
+  slot cost_account;
+  int cost_field;
+  slot sales_account;
+  int sales_field;
+  slot line;
+};
+
+void put_line_columns(page_rows& rows, buf_block* source, int n, const line_columns& columns) {
+  rows.billed(columns.billed, field::fld_num(source, columns.billed_field, n));
+  rows.account(columns.cost_account, field::fld_num(source, columns.cost_field, n));
+  rows.account(columns.sales_account, field::fld_num(source, columns.sales_field, n));
+  rows.line_number(columns.line, n);
+}
+
+constexpr line_columns labor_columns{txb, tt::billed_invoice_links, tcs, tt::cost_accounts,
+                                     tsa, tt::sales_accounts, txl};
+constexpr line_columns allocation_columns{gxb, gj_line::billed, gcs, gj_line::cost_account,
+                                          gsa, gj_line::sales_account, gxl};
+constexpr line_columns purchase_columns{pxb, pi::billed_invoice_links, pcs, pi::pcs_links,
+                                        psa, pi::psa_links, pxl};
+
 // Empties the columns of a page, so that rows of an earlier opening never remain.
 void empty_columns(const work_block& block, std::initializer_list<slot> columns) {
   for (const slot s : columns) {
@@ -160,10 +186,7 @@ void fill_labor(PWS& task, const work_block& block) {
       rows.text(txh, hours_text);
       rows.text(txc, cost_text);
       rows.text(txa, amount_text);
-      rows.billed(txb, field::fld_num(source.record, tt::billed_invoice_links, n));
-      rows.account(tcs, field::fld_num(source.record, tt::cost_accounts, n));
-      rows.account(tsa, field::fld_num(source.record, tt::sales_accounts, n));
-      rows.line_number(txl, n);
+      put_line_columns(rows, source.record, n, labor_columns);
       add_to(hours, value_of(hours_text));
       add_to(cost, value_of(cost_text));
       add_to(amount, value_of(amount_text));
@@ -199,10 +222,7 @@ void fill_allocations(PWS& task, const work_block& block) {
       const std::string amount_text = field::fld_text(source.record, gj_line::amount, n);
       rows.text(gxc, std::to_string(line_cost));
       rows.text(gxa, amount_text);
-      rows.billed(gxb, field::fld_num(source.record, gj_line::billed, n));
-      rows.account(gcs, field::fld_num(source.record, gj_line::cost_account, n));
-      rows.account(gsa, field::fld_num(source.record, gj_line::sales_account, n));
-      rows.line_number(gxl, n);
+      put_line_columns(rows, source.record, n, allocation_columns);
       add_to(cost, line_cost);
       add_to(amount, value_of(amount_text));
     }
@@ -229,10 +249,7 @@ void fill_purchases(PWS& task, const work_block& block) {
       const std::string amount_text = field::fld_text(source.record, pi::job_amount, n);
       rows.text(pxc, cost_text);
       rows.text(pxa, amount_text);
-      rows.billed(pxb, field::fld_num(source.record, pi::billed_invoice_links, n));
-      rows.account(pcs, field::fld_num(source.record, pi::pcs_links, n));
-      rows.account(psa, field::fld_num(source.record, pi::psa_links, n));
-      rows.line_number(pxl, n);
+      put_line_columns(rows, source.record, n, purchase_columns);
       add_to(cost, value_of(cost_text));
       add_to(amount, value_of(amount_text));
     }
