@@ -284,6 +284,12 @@ std::string account_text(dma account) {
   return out;
 }
 
+void take_enlarged_comments(const work_block& block) {
+  if (block.expanded_view != 0 && block.expanded_view == prompt_of(block, pt)) {
+    put_comments_back(block);
+  }
+}
+
 void ExpandLabor() { expand(zw, labor_page, fill_labor); }
 void ExpandInventory() { expand(gj, allocation_page, fill_allocations); }
 void ExpandZK() { expand(zk, purchase_page, fill_purchases); }
@@ -292,9 +298,7 @@ void ShrinkLabor() {
   const auto [task, block] = context();
   if (!block) return;
   // The enlarged comments closed by this button are kept: what was typed there goes back.
-  if (block->expanded_view != 0 && block->expanded_view == prompt_of(*block, pt)) {
-    put_comments_back(*block);
-  }
+  take_enlarged_comments(*block);
   screen::screen_page(activity_page);
   block->expanded_view = 0;
   task->exit_code = 0;

@@ -104,6 +104,9 @@ struct estimate_totals {
   std::vector<estimate_left_out> left_out;
 };
 estimate_totals compute_estimate(const work_block& block, int db);
+// The comments worked at enlarged on the detail page become the job's comments ("PTX" into "PT")
+// while that page is open; nothing otherwise.
+void take_enlarged_comments(const work_block& block);
 // The text of an account column: the account's `dspaccount` form; empty for 0.
 std::string account_text(dma account);
 void ExpandComments();

@@ -245,4 +245,15 @@ TEST_F(detail_pages, TheLabourButtonClosingTheCommentsKeepsWhatWasTyped) {
   EXPECT_EQ(text(pt, 0), "New note");
 }
 
+TEST_F(detail_pages, FilingWhileTheCommentsAreEnlargedFilesWhatWasTypedThere) {
+  put(ti, "Noted job");
+  ExpandComments();
+  put(ptx, "Filed from page 6", 1);
+  file();
+  EXPECT_THAT(shown(), IsEmpty());
+  const dma filed = job("J1003");
+  ASSERT_NE(filed, 0);
+  EXPECT_EQ(stored_text(filed, jr::comments, 1), "Filed from page 6");
+}
+
 }  // namespace
