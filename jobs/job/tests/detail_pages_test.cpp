@@ -207,8 +207,10 @@ TEST_F(detail_pages, TheCommentsAreEnlargedOnPageSixAndPutBack) {
   EXPECT_EQ(block().expanded_view, prompt(pt));
   EXPECT_EQ(text(ptx, 0), "Gate code 1234\xFF" "Dogs on site\xFF" "Call first");
   EXPECT_EQ(task.cur_line, 2);
+  EXPECT_EQ(item(prompt(header_time)).page_state, page_state_hidden) << "the time is hidden";
   put(ptx, "Dogs kept in", 2);
   ShrinkComments();
+  EXPECT_NE(item(prompt(header_time)).page_state, page_state_hidden);
   EXPECT_EQ(screen::screen_page(0), 1);
   EXPECT_EQ(block().expanded_view, 0u);
   EXPECT_EQ(task.cur_line, 1);
