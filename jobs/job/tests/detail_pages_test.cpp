@@ -12,6 +12,7 @@
 #include "platform/field/field.h"
 #include "record/records.h"
 #include "screen/prompt/page_switch.h"
+#include "screen/prompt/prompt_accessors.h"
 
 using namespace jobs;
 namespace af = activity_fixture;
@@ -202,7 +203,9 @@ TEST_F(detail_pages, TheCommentsAreEnlargedOnPageSixAndPutBack) {
   show(the_job);
   put(pt, "Gate code 1234\xFF" "Dogs on site\xFF" "Call first", 0);
   task.cur_line = 2;
+  screen::put_topline(prompt(pt), 2);
   ExpandComments();
+  EXPECT_EQ(screen::get_topline(prompt(ptx)), 2) << "scrolled as the comments were";
   EXPECT_EQ(screen::screen_page(0), 6);
   EXPECT_EQ(block().expanded_view, prompt(pt));
   EXPECT_EQ(text(ptx, 0), "Gate code 1234\xFF" "Dogs on site\xFF" "Call first");
@@ -215,6 +218,7 @@ TEST_F(detail_pages, TheCommentsAreEnlargedOnPageSixAndPutBack) {
   EXPECT_EQ(block().expanded_view, 0u);
   EXPECT_EQ(task.cur_line, 1);
   EXPECT_EQ(text(pt, 0), "Gate code 1234\xFF" "Dogs kept in\xFF" "Call first");
+  EXPECT_EQ(screen::get_topline(prompt(ptx)), 1) << "back to its top";
 
   // Pressed again while it is open, ExpandComments closes it.
   ExpandComments();
