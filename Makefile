@@ -264,7 +264,9 @@ demo: configure
 	$(BIN)/mkcompany --demo --invoicing standard build/$(PRESET)/demo-billing
 	OMBRIX_USER=LARSEN OMBRIX_PRINT_DIR=build/$(PRESET)/demo-billing/print $(BIN)/ombrix \
 	  --module 44=zb --company build/$(PRESET)/demo-billing --screen ZB \
-	  --script tests/scripts/builds/standard_file.script
+	  --script tests/scripts/builds/standard_file.script > build/$(PRESET)/demo-billing/run.txt; \
+	  status=$$?; cat build/$(PRESET)/demo-billing/run.txt; exit $$status
+	grep 'message 44 Customer has prepayments on receipt(s) R1001' build/$(PRESET)/demo-billing/run.txt
 	$(BIN)/dbtool show build/$(PRESET)/demo-billing/COMPANY.DB ZB 1004
 	for pdf in build/$(PRESET)/demo-billing/print/*.pdf; do pdftotext -layout "$$pdf" -; done
 	OMBRIX_USER=LARSEN $(BIN)/ombrix --module 44=zb --company build/$(PRESET)/demo-billing \

@@ -55,6 +55,11 @@ struct StandardBilling : task_test {
 TEST_F(StandardBilling, AnInvoiceFiledAndPrintedWithItsOrderInBothForms) {
   const program_result filed = run("standard_file.script");
   ASSERT_EQ(filed.status, 0) << filed.output;
+  // The prepayment search answers once, whenever it ends beside the screen.
+  const std::string prepaid = "message 44 Customer has prepayments on receipt(s) R1001\n";
+  const size_t prepaid_at = filed.output.find(prepaid);
+  EXPECT_NE(prepaid_at, std::string::npos) << filed.output;
+  EXPECT_EQ(filed.output.find(prepaid, prepaid_at + 1), std::string::npos) << filed.output;
   // Each report starts only after the one before has closed.
   const size_t invoice_start = filed.output.find("start IAT115 ");
   const size_t invoice_end = filed.output.find("end IAT115", invoice_start);
