@@ -5,6 +5,7 @@
 //  11 names          12 number         13 amount         14 account        15 savescreen
 //  16 savefile       17 did_it_change  18 version_info   29 LoadBillPage   30 ToggleBill
 //  31 MakeZB        34 status
+//  42 GetJobQor     43 DoubleClick
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -52,6 +53,8 @@ const module_handler entries[] = {
     {30, "ToggleBill", ToggleBill},
     {31, "MakeZB", MakeZB},
     {34, "status", status},
+    {42, "GetJobQor", GetJobQor},
+    {43, "DoubleClick", DoubleClick},
 };
 
 sales::call_log calls;

@@ -89,4 +89,11 @@ void did_it_change();
 void version_info();
 void status();
 
+// Sub-job links and the records behind the activity lines.
+// Files the job on the screen without the refile question and shows the filed job again, the
+// cursor where it was; false, the changes kept on the screen, when the filing was refused.
+bool file_and_show_again(PWS& task, work_block& block);
+void GetJobQor();
+void DoubleClick();
+
 }  // namespace jobs
