@@ -369,6 +369,15 @@ demo: configure
 	  | grep -E '^(TIMETICKET|text 25\.|number 11\.)'
 	$(BIN)/dbtool show build/$(PRESET)/demo-bill/COMPANY.DB JOB J1001 | grep -E '^(JOB|text 17\.|number 17\.)'
 	$(BIN)/dbtool verify build/$(PRESET)/demo-bill/COMPANY.DB
+	rm -rf build/$(PRESET)/demo-pages && cp -r build/$(PRESET)/demo-time build/$(PRESET)/demo-pages
+	OMBRIX_USER=LARSEN OMBRIX_PROGRAM_DIR=tools/demo/programs \
+	  OMBRIX_VIEWER_LOG=build/$(PRESET)/demo-pages/viewer.log $(BIN)/ombrix \
+	  --company build/$(PRESET)/demo-pages --screen JOB --script tools/demo/job_pages.script
+	j1002="$$($(BIN)/dbtool show build/$(PRESET)/demo-pages/COMPANY.DB JOB J1002 | sed -n 's/^JOB J1002 at //p')"; \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-pages/COMPANY.DB JOB J1001 \
+	    | tee build/$(PRESET)/demo-pages-j1001.txt | grep -E '^(JOB|text (18|19|20|21)\.|number (18|21)\.)' \
+	  && grep -q "^number 18.1 = $$j1002$$" build/$(PRESET)/demo-pages-j1001.txt
+	$(BIN)/dbtool verify build/$(PRESET)/demo-pages/COMPANY.DB
 
 # The tests make their companies and databases under the build's own tmp/, emptied before each
 # run and after a run that passed, so that nothing a killed station left fills the machine's /tmp.
