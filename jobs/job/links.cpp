@@ -32,16 +32,6 @@ constexpr uint32_t subjob_lookup = get::gl_flags::job_classes_too;
 constexpr uint32_t open_lookup = subjob_lookup | get::gl_flags::closed_job_accepted;
 constexpr std::string_view class_code = "5";
 
-struct handler_context {
-  PWS* task;
-  work_block* block;
-};
-
-handler_context context() {
-  PWS* const task = find_pws();
-  return {task, task ? block_of(*task) : nullptr};
-}
-
 // A single click is not an opening: it only moves the cursor. The mouse's opening is the
 // double click; an exit of 33 that came from no click (the help key, a script) opens too.
 bool single_click(const PWS& task) {
@@ -106,7 +96,8 @@ bool file_and_show_again(PWS& task, work_block& block) {
 }
 
 void GetJobQor() {
-  const auto [task, block] = context();
+  PWS* const task = find_pws();
+  work_block* const block = task ? block_of(*task) : nullptr;
   if (!block || !has_prompt(*block, sj) || task->cur_prompt != prompt_of(*block, sj)) return;
   if (single_click(*task)) return;
   const int db = task->dataset;
@@ -162,7 +153,8 @@ void GetJobQor() {
 }
 
 void DoubleClick() {
-  const auto [task, block] = context();
+  PWS* const task = find_pws();
+  work_block* const block = task ? block_of(*task) : nullptr;
   if (!block || single_click(*task)) return;
   const std::pair<slot, std::string_view> sections[] = {
       {zw, "timeticket"}, {gj, "invjob"}, {zk, "zk"}};
