@@ -65,7 +65,11 @@ std::string_view refusal_of(const work_block& block, int db, dma candidate, buf_
     met = at == candidate;
     return !met;
   });
-  if (met) return "This job is one of our master jobs";
+  // A job that lists this one among its sub-jobs at any depth, without being named by the masters
+  // (damaged data), would close a circle too.
+  if (met || (on_screen != 0 && in_subtree(db, candidate, on_screen))) {
+    return "This job is one of our master jobs";
+  }
   if (text_at(block, fl).find(class_code) != std::string::npos &&
       (flags_of(job) & jr::flag::job_class) == 0) {
     return "This job is a class. All sub-jobs must also be classes";

@@ -148,6 +148,15 @@ TEST_F(job_links, AStoredCycleAmongTheMastersEndsTheWalk) {
   enter(sj, "J7024", GetJobQor);
   EXPECT_THAT(told(), IsEmpty());
   EXPECT_EQ(link(sj), free_job);
+
+  // A job that lists this one among its sub-jobs' sub-jobs, though no master names it, is above it.
+  const dma lister = make_job("J7025");
+  const dma middle = make_job("J7026");
+  af::list(db, lister, jr::subjob_links, {middle});
+  af::list(db, middle, jr::subjob_links, {on_screen});
+  enter(sj, "J7025", GetJobQor, 2);
+  EXPECT_THAT(told(), ElementsAre("44 This job is one of our master jobs"));
+  EXPECT_EQ(link(sj, 2), 0);
 }
 
 TEST_F(job_links, AnAcceptedSubJobShowsItsTitleAndOpensTheJobForChange) {
