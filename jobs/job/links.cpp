@@ -77,6 +77,13 @@ std::string_view refusal_of(const work_block& block, int db, dma candidate, buf_
   return {};
 }
 
+// The change test before a line changes: false when a stored job could not be opened for change
+// (closed, no right, or held elsewhere: the clerk has been told), and the line stays as it was.
+bool opened_for_change(PWS& task, work_block& block) {
+  did_it_change_now(task, block);
+  return block.loaded_address == 0 || block.editing;
+}
+
 void empty_line(const work_block& block, int line) {
   put_text(block, sj, "", line);
   put_text_after(block, sj, 1, "", line);
@@ -122,8 +129,7 @@ void GetJobQor() {
   if (typed.empty()) {
     // An emptied line names no sub-job: the link it held goes too. Opening an empty line opens
     // nothing.
-    if (open) return;
-    did_it_change_now(*task, *block);
+    if (open || !opened_for_change(*task, *block)) return;
     empty_line(*block, line);
     return;
   }
@@ -143,7 +149,7 @@ void GetJobQor() {
     if (!block->unsaved) clear_flag(*task, data_changed);
     return;
   }
-  if (!open) did_it_change_now(*task, *block);
+  if (!open && !opened_for_change(*task, *block)) return;
   std::string shown = text_at(*block, sj, line);
   if (shown.starts_with('+')) put_text(*block, sj, shown.substr(1), line);
   put_number(*block, sj, static_cast<int64_t>(candidate), line);

@@ -179,6 +179,14 @@ TEST_F(job_links, AnAcceptedSubJobShowsItsTitleAndOpensTheJobForChange) {
   EXPECT_EQ(link(sj), job("J7031"));
 }
 
+TEST_F(job_links, AClosedJobTakesNoSubJob) {
+  show(make_job("J7050", 0, jr::flag::closed));
+  enter(sj, "J1002", GetJobQor);
+  EXPECT_THAT(told(), ElementsAre("2000000 Job is closed. Re-open to edit."));
+  EXPECT_EQ(link(sj), 0);
+  EXPECT_EQ(text_after(block(), sj, 1), "");
+}
+
 TEST_F(job_links, AnEmptiedLineLosesItsLink) {
   show(job("J1001"));
   put(sj, "J1002");
