@@ -69,6 +69,12 @@ TEST_F(JobPages, TheDemoJobsSubJobIsLinkedAndFiled) {
   EXPECT_THAT(result.output, HasSubstr("message 30 ?Can't find screen INVJOB\n"))
       << "the allocation's double click asks for its screen";
   EXPECT_TRUE(std::filesystem::exists(join(company, "/JOB-subjobs.png")));
+  // J1001 shown again after F10: the double click on its sub-job looks J1002 up as a job to open
+  // (closed ones too) and shows it on a job screen of its own.
+  EXPECT_THAT(result.output, HasSubstr("box 40200c00 0,0 {{hot}}{J1002;dd=job,"));
+  EXPECT_TRUE(std::filesystem::exists(join(company, "/JOB-subjob.png")));
+  EXPECT_THAT(result.output, HasSubstr("  7 NU 1 = J1001\n"));
+  EXPECT_THAT(result.output, HasSubstr("  37 SJ 1 = J1002\n  38 X38 1 = Pasture Reseeding\n"));
 
   const std::string j1001 = show("JOB", "J1001"), j1002 = show("JOB", "J1002");
   const std::string j1002_address = value_of(j1002, "at");
