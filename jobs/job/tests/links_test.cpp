@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,13 @@ struct opened {
   bool refile_question_on;
 };
 std::vector<opened> screens_opened;
+// What another clerk does while the help screen is open.
+std::function<void()> while_open;
 
 void record_screen(PWS& opener, const std::string& name) {
   screens_opened.push_back(
       {name, opener.handover_record, gbl().option_bits.has(refile_question)});
+  if (while_open) while_open();
 }
 
 struct job_links : job_test {
@@ -50,6 +54,7 @@ struct job_links : job_test {
     get::set_help_screen_runner(record_screen);
   }
   void TearDown() override {
+    while_open = nullptr;
     get::set_help_screen_runner(nullptr);
     gbl().option_bits.clear(refile_question);
   }
@@ -197,14 +202,34 @@ TEST_F(job_links, AnEmptiedLineLosesItsLink) {
 }
 
 TEST_F(job_links, OpeningALinkedJobFilesFirstWithoutTheQuestionAndShowsTheLinkedJob) {
-  const dma j1001 = job("J1001"), j1002 = job("J1002");
+  const dma j1001 = job("J1001"), j1002 = job("J1002"), j1100 = job("J1100");
   gbl().option_bits.set(refile_question);
+  // While the linked job is open, another clerk changes and files J1100 on a screen of their own.
+  std::vector<error::message> before_other, other_told;
+  while_open = [&] {
+    before_other = error::take_transcript();
+    as_other_task([&] {
+      const own_job_screen other(static_cast<uint16_t>(db));
+      other.block().loaded_address = j1100;
+      load_job(other.task, other.block());
+      put_text(other.block(), ti, "North Field Planting, east");
+      other.task.cur_prompt = prompt_of(other.block(), ti);
+      other.task.cur_line = 1;
+      did_it_change_now(other.task, other.block());
+      error::script_answer("refile anyway", "Y");
+      file();
+    });
+    other_told = error::take_transcript();
+  };
   show(j1001);
   enter(sj, "J1002", GetJobQor);
   put(ti, "Spring Spraying, north");
   open_line(sj, 1);
   GetJobQor();
-  EXPECT_THAT(told(), IsEmpty()) << "no refile question";
+  for (const error::message& each : before_other) {
+    EXPECT_NE(each.kind, error::message_kind::question) << each.text;
+  }
+  EXPECT_THAT(told(), IsEmpty());
   EXPECT_THAT(stored_links(j1001, jr::subjob_links), ElementsAre(j1002));
   EXPECT_EQ(stored_number(j1002, jr::master_link), j1001);
   EXPECT_EQ(stored_text(j1001, jr::title), "Spring Spraying, north");
@@ -218,14 +243,11 @@ TEST_F(job_links, OpeningALinkedJobFilesFirstWithoutTheQuestionAndShowsTheLinked
   EXPECT_EQ(text(sj), "J1002");
   EXPECT_EQ(task.cur_prompt, prompt(sj));
 
-  // The question still comes for the next refile of a changed job.
-  error::script_answer("refile anyway", "Y");
-  enter(ti, "Spring Spraying, all", did_it_change);
-  file();
-  const std::vector<error::message> asked = error::take_transcript();
-  ASSERT_FALSE(asked.empty());
-  EXPECT_EQ(asked[0].kind, error::message_kind::question);
-  EXPECT_EQ(asked[0].text, "You've altered this record - refile anyway");
+  // The other clerk was asked, and filed.
+  ASSERT_EQ(other_told.size(), 1u);
+  EXPECT_EQ(other_told[0].kind, error::message_kind::question);
+  EXPECT_EQ(other_told[0].text, "You've altered this record - refile anyway");
+  EXPECT_EQ(stored_text(j1100, jr::title), "North Field Planting, east");
 }
 
 TEST_F(job_links, OpeningAnUnchangedLineFilesNothingAndASingleClickOpensNothing) {
