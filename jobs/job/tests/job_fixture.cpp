@@ -29,12 +29,21 @@ job_test::job_test() : company(path_of("company")) {
   error::take_transcript();
 }
 
-job_test::~job_test() {
+namespace {
+
+// What the module's block of a task holds besides itself.
+void give_back_block(PWS& task) {
   if (jobs::work_block* const made = jobs::block_of(task)) {
     basecore::buf_free(std::exchange(made->temp_record, nullptr));
     basecore::buf_free(std::exchange(made->loaded_record, nullptr));
     sales::give_back_defaults(made->job_defaults);
   }
+}
+
+}  // namespace
+
+job_test::~job_test() {
+  give_back_block(task);
   error::clear_script();
 }
 
@@ -141,11 +150,7 @@ own_job_screen::own_job_screen(uint16_t dataset) : task(*find_pws()) {
 }
 
 own_job_screen::~own_job_screen() {
-  if (jobs::work_block* const made = jobs::block_of(task)) {
-    basecore::buf_free(std::exchange(made->temp_record, nullptr));
-    basecore::buf_free(std::exchange(made->loaded_record, nullptr));
-    sales::give_back_defaults(made->job_defaults);
-  }
+  give_back_block(task);
   basecore::buf_free(std::exchange(task.screen_record, nullptr));
   basecore::buf_free(std::exchange(task.data_record, nullptr));
 }
