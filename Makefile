@@ -369,6 +369,14 @@ demo: configure
 	  | grep -E '^(TIMETICKET|text 25\.|number 11\.)'
 	$(BIN)/dbtool show build/$(PRESET)/demo-bill/COMPANY.DB JOB J1001 | grep -E '^(JOB|text 17\.|number 17\.)'
 	$(BIN)/dbtool verify build/$(PRESET)/demo-bill/COMPANY.DB
+	rm -rf build/$(PRESET)/demo-detail && cp -r build/$(PRESET)/demo-time build/$(PRESET)/demo-detail
+	OMBRIX_USER=LARSEN $(BIN)/ombrix --company build/$(PRESET)/demo-detail --screen JOB \
+	  --script tools/demo/job_detail.script > build/$(PRESET)/demo-detail/run.txt
+	grep -E '^(message|  9[3-9] |  10[0-4] |  7[5-9] |  8[0-4] |end|run:)' \
+	  build/$(PRESET)/demo-detail/run.txt
+	$(BIN)/dbtool show build/$(PRESET)/demo-detail/COMPANY.DB JOB J1001 \
+	  | grep -E '^(JOB|text 1[89]\.|text 2[01]\.|number 15\.)'
+	$(BIN)/dbtool verify build/$(PRESET)/demo-detail/COMPANY.DB
 	rm -rf build/$(PRESET)/demo-pages && cp -r build/$(PRESET)/demo-time build/$(PRESET)/demo-pages
 	OMBRIX_USER=LARSEN OMBRIX_PROGRAM_DIR=tools/demo/programs \
 	  OMBRIX_VIEWER_LOG=build/$(PRESET)/demo-pages/viewer.log $(BIN)/ombrix \
@@ -506,6 +514,9 @@ bench-job-display: configure
 	cmake --build --preset $(PRESET) --target job_display_bench job_filing_bench
 	TMPDIR=$(CURDIR)/build/$(PRESET)/tmp $(BIN)/job_display_bench
 	TMPDIR=$(CURDIR)/build/$(PRESET)/tmp $(BIN)/job_filing_bench
+bench-job-pages: configure
+	cmake --build --preset $(PRESET) --target job_pages_bench
+	TMPDIR=$(CURDIR)/build/$(PRESET)/tmp $(BIN)/job_pages_bench
 bench-purchase-browse: configure
 	cmake --build --preset $(PRESET) --target purchase_browse_bench
 	$(BIN)/purchase_browse_bench $(COUNT)

@@ -60,23 +60,32 @@ constexpr form_button seed_form[] = {{"New", seed_clear},
                                      {"Next", seed_next},
                                      {"Quit", seed_quit}};
 
-// The job screen: its four main pages, filing, billing the ticked lines and its end; its quit is
-// the one Esc runs, which asks before changes are left. The billing page is filled as it is shown.
-constexpr button_action job_header[] = {{"sitescreens", "show_page_1"}};
-constexpr button_action job_activity[] = {{"sitescreens", "show_page_2"}};
-constexpr button_action job_schedule[] = {{"sitescreens", "show_page_3"}};
-constexpr button_action job_billing[] = {{"sitescreens", "show_page_4"}};
-constexpr button_action job_billing_fill[] = {{"job", "LoadBillPage"}};
+// The job screen: its four main pages (the job module's page handler, which fills the billing
+// page as it shows it), filing, billing the ticked lines and its end; its quit is the one Esc
+// runs, which asks before changes are left. Above them, the buttons that open and close the detail
+// of each kind of activity and the enlarged comments (each closes the page open, if any).
+constexpr button_action job_header[] = {{"job", "pg_updn", "1"}};
+constexpr button_action job_activity[] = {{"job", "pg_updn", "2"}};
+constexpr button_action job_schedule[] = {{"job", "pg_updn", "3"}};
+constexpr button_action job_billing[] = {{"job", "pg_updn", "4"}};
 constexpr button_action job_bill[] = {{"job", "MakeZB"}};
 constexpr button_action job_file[] = {{"job", "file"}};
 constexpr button_action job_quit[] = {{"job", "quit"}};
 constexpr form_button job_form[] = {{"Header", job_header},
                                     {"Activity", job_activity},
                                     {"Schedule", job_schedule},
-                                    {"Billing", job_billing, job_billing_fill},
+                                    {"Billing", job_billing},
                                     {"Bill", job_bill},
                                     {"File", job_file},
                                     {"Quit", job_quit}};
+constexpr button_action job_labor_detail[] = {{"job", "ExpandLabor"}};
+constexpr button_action job_allocation_detail[] = {{"job", "ExpandInventory"}};
+constexpr button_action job_purchase_detail[] = {{"job", "ExpandZK"}};
+constexpr button_action job_comments[] = {{"job", "ExpandComments"}};
+constexpr form_button job_details[] = {{"Labour detail", job_labor_detail},
+                                       {"Allocations", job_allocation_detail},
+                                       {"Purchases", job_purchase_detail},
+                                       {"Comments", job_comments}};
 
 // The statement screen prints its form and ends as "popscreen" does.
 constexpr button_action statement_print[] = {{"sitescreens", "print_statement"}};
@@ -111,6 +120,7 @@ constexpr form_buttons forms[] = {
     {"QUOTE", 300, 530, quote_form},
     {"PROC_ZR", 300, 540, processing_form},
     {"JOB", 20, 540, job_form},
+    {"JOB", 350, 504, job_details},
 };
 
 // The buttons made for a task's screen, each with the action it runs, made anew at every start of
@@ -148,7 +158,7 @@ void run(const button_action& action) {
     screen::popscreen();
     return;
   }
-  basecore::call_export(action.module, action.handler);
+  basecore::call_export(action.module, action.handler, action.argument);
 }
 
 }  // namespace
@@ -160,6 +170,15 @@ const form_buttons* buttons_of_screen(std::string_view screen) {
   return found == std::end(forms) ? nullptr : &*found;
 }
 
+std::vector<const form_buttons*> button_rows_of_screen(std::string_view screen) {
+  const std::string wanted = index_name(screen);
+  std::vector<const form_buttons*> rows;
+  for (const form_buttons& row : forms) {
+    if (row.screen == wanted) rows.push_back(&row);
+  }
+  return rows;
+}
+
 const button_action* chosen_action(const form_button& button) {
   const auto found = std::ranges::find_if(button.actions, is_there);
   return found == button.actions.end() ? nullptr : &*found;
@@ -169,7 +188,7 @@ void make_form_buttons() {
   PWS* const task = find_pws();
   if (!task) return;
   made_buttons made{index_name(task->screen_name), {}};
-  if (const form_buttons* const row = buttons_of_screen(made.screen)) {
+  for (const form_buttons* const row : button_rows_of_screen(made.screen)) {
     uint16_t x = row->x;
     for (const form_button& each : row->buttons) {
       const button_action* const action = chosen_action(each);

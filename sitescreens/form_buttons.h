@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace sitescreens {
 
-// What a button does: the module's handler of this export name, or, with no module, the screen
-// ends as the runtime's own "popscreen" ends it.
+// What a button does: the module's handler of this export name (with `argument`, when given, as
+// its text argument), or, with no module, the screen ends as the runtime's own "popscreen" ends it.
 struct button_action {
   std::string_view module;
   std::string_view handler;
+  const char* argument = nullptr;
 };
 inline constexpr button_action leave_screen{};
 
@@ -28,8 +30,8 @@ struct form_button {
   std::span<const button_action> then = {};
 };
 
-// The buttons of one screen (its name as the name index holds it), laid from the left at x along
-// the line y, in the screen's design pixels.
+// A row of buttons of one screen (its name as the name index holds it), laid from the left at x
+// along the line y, in the screen's design pixels. A screen may have several rows.
 struct form_buttons {
   std::string_view screen;
   uint16_t x, y;
@@ -38,8 +40,10 @@ struct form_buttons {
 
 inline constexpr uint16_t form_button_width = 100, form_button_height = 26, form_button_gap = 10;
 
-// The table's row of a screen name (any case, blanks ignored); null when the screen has none.
+// The table's first row of a screen name (any case, blanks ignored); null when the screen has none.
 const form_buttons* buttons_of_screen(std::string_view screen);
+// All the rows of a screen name, in the table's order.
+std::vector<const form_buttons*> button_rows_of_screen(std::string_view screen);
 
 // The action a button runs now: its first action whose handler is there; null when none is.
 const button_action* chosen_action(const form_button& button);

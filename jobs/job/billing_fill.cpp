@@ -25,7 +25,6 @@ namespace tt = timeticket_record;
 namespace pi = purchasing_records::purchase_invoice;
 
 constexpr uint32_t open_orders_flags = 0x44;
-constexpr size_t account_text_size = 100;
 
 // The source fields of each kind: description, quantity and the two accounts, per line.
 struct kind_fields {
@@ -46,14 +45,6 @@ std::string without_trailing_zeros(std::string text) {
   while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text;
-}
-
-std::string account_text(dma account) {
-  if (account == 0) return "";
-  account_value value{account, {0, 0, 0, 0}, 0};
-  char out[account_text_size] = {};
-  get::dspaccount(&value, out, sizeof out);
-  return out;
 }
 
 std::string quantity_of(const kind_fields& fields, const activity_source& source,

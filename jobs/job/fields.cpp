@@ -268,7 +268,13 @@ void amount() {
   const auto [task, block] = context();
   if (!block) return;
   if (current_is(*task, *block, qo) || current_is(*task, *block, up)) {
-    return recompute_estimate(*task, *block);
+    recompute_estimate(*task, *block, true);
+    // Leaving a line's price forward goes on to the next line's quantity, past the extension.
+    if (current_is(*task, *block, up) &&
+        (task->exit_code == exit_enter || task->exit_code == exit_plain)) {
+      cursor_to(*task, prompt_of(*block, qo), task->cur_line + 1);
+    }
+    return;
   }
   const int64_t contract = basecore::text_to_int64(text::text_trim(text_at(*block, pa)));
   const int64_t change = basecore::text_to_int64(text::text_trim(text_at(*block, ca)));

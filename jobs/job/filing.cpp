@@ -391,6 +391,7 @@ bool fill_job(PWS& task, work_block& block, int db, buf_block* previous, std::st
 
 void file_job(PWS& task, work_block& block, bool ask_refile) {
   const int db = task.dataset;
+  take_enlarged_comments(block);
   const bool stored = block.loaded_address != 0;
   const bool changing = stored && block.editing;
   if (changing && !block.loaded_record) {

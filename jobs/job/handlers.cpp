@@ -3,8 +3,10 @@
 //   1 ini             2 next            3 previous        4 group           5 setkey
 //   6 clear           7 view            8 delet           9 quit           10 file
 //  11 names          12 number         13 amount         14 account        15 savescreen
-//  16 savefile       17 did_it_change  18 version_info   29 LoadBillPage   30 ToggleBill
-//  31 MakeZB        34 status
+//  16 savefile       17 did_it_change  18 version_info   19 ExpandComments 20 ShrinkComments
+//  21 pg_updn        22 inventory      23 ExpandLabor    24 ShrinkLabor    25 ExpandInventory
+//  26 ShrinkInventory 27 ExpandZK      28 ShrinkZK       29 LoadBillPage   30 ToggleBill
+//  31 MakeZB         33 redisplayjob   34 status
 //  42 GetJobQor     43 DoubleClick
 #include <algorithm>
 #include <cstring>
@@ -49,9 +51,20 @@ const module_handler entries[] = {
     {16, "savefile", savefile},
     {17, "did_it_change", did_it_change},
     {18, "version_info", version_info},
+    {19, "ExpandComments", ExpandComments},
+    {20, "ShrinkComments", ShrinkComments},
+    {21, "pg_updn", pg_updn},
+    {22, "inventory", inventory},
+    {23, "ExpandLabor", ExpandLabor},
+    {24, "ShrinkLabor", ShrinkLabor},
+    {25, "ExpandInventory", ExpandInventory},
+    {26, "ShrinkInventory", ShrinkLabor},
+    {27, "ExpandZK", ExpandZK},
+    {28, "ShrinkZK", ShrinkLabor},
     {29, "LoadBillPage", LoadBillPage},
     {30, "ToggleBill", ToggleBill},
     {31, "MakeZB", MakeZB},
+    {33, "redisplayjob", redisplayjob},
     {34, "status", status},
     {42, "GetJobQor", GetJobQor},
     {43, "DoubleClick", DoubleClick},
@@ -66,8 +79,6 @@ void version_info() { sales::answer_version(version_tag); }
 void record_call(std::string_view name) { calls.record(name); }
 
 std::vector<std::string> take_recorded_calls() { return calls.take(); }
-
-void recompute_estimate(PWS&, work_block&) { record_call("recompute_estimate"); }
 
 void cursor_to(PWS& task, uint16_t prompt, int line) {
   task.cur_prompt = prompt;

@@ -60,8 +60,9 @@ void did_it_change_now(PWS& task, work_block& block);
 // Shows the stored job at `loaded_address`; with `editing` set it first takes the edit right and
 // the record lock, and on a refusal leaves the screen as it was with `editing` cleared.
 void load_job(PWS& task, work_block& block);
-// Recomputes the estimate lines: the call is recorded until the estimate lines are there.
-void recompute_estimate(PWS& task, work_block& block);
+// Extends the estimate lines on the screen ("XP") and writes their totals by kind ("PAR", "LAB",
+// "OTH", "EST"). With `tell_current_line`, a left-out line at the task's current line is told.
+void recompute_estimate(PWS& task, work_block& block, bool tell_current_line = false);
 // Drops trailing blanks, then up to `times` times a trailing ',' with the blanks before it.
 void trim_trailing_comma(std::string& text, int times);
 void record_call(std::string_view name);
@@ -88,6 +89,35 @@ void account();
 void did_it_change();
 void version_info();
 void status();
+
+// The detail pages, the page keys and the estimate lines.
+// The estimate lines as the screen holds them: walked while "UP" has a text; a line whose
+// quantity or price reads no number (or whose extension does not fit) gets an empty extension and
+// is left out of the totals, with the reason.
+struct estimate_left_out {
+  int line;
+  std::string reason;
+};
+struct estimate_totals {
+  std::vector<std::string> extensions;  // one per line walked
+  int64_t parts = 0, labour = 0, other = 0, estimate = 0;
+  std::vector<estimate_left_out> left_out;
+};
+estimate_totals compute_estimate(const work_block& block, int db);
+// The comments worked at enlarged on the detail page become the job's comments ("PTX" into "PT")
+// while that page is open; nothing otherwise.
+void take_enlarged_comments(const work_block& block);
+// The text of an account column: the account's `dspaccount` form; empty for 0.
+std::string account_text(dma account);
+void ExpandComments();
+void ShrinkComments();
+void pg_updn();
+void inventory();
+void ExpandLabor();
+void ShrinkLabor();  // also exported as ShrinkInventory and ShrinkZK
+void ExpandInventory();
+void ExpandZK();
+void redisplayjob();
 
 // Sub-job links and the records behind the activity lines.
 // Files the job on the screen without the refile question and shows the filed job again, the

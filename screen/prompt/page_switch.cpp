@@ -140,6 +140,11 @@ int swap_page(PWS& pws, int page) {
 
   const dc_hold lock(pws);
   const uint16_t kept = pws.cur_prompt, kept_line = pws.cur_line;
+  // The bar and the hot group belong to the page left: the whole page is painted afresh, so
+  // nothing of them may be painted again over the new page when the cursor moves on.
+  pws.bar_state = 0;
+  pws.bar_group = pws.bar_line = 0;
+  pws.link_group = 0;
   pws.cur_page = static_cast<uint8_t>(page);
   scr_disply(display_flag::values | display_flag::labels);
   pws.cur_prompt = kept;

@@ -150,3 +150,23 @@ TEST_F(Pages, NoSwitchWhileTheScreenEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace screen;
+
+TEST_F(PagedList, TheBarOfThePageLeftIsNeverPaintedOverTheNewPage) {
+  // The cursor works at line 2 of the list's page-1 columns: the bar is lit and the list is hot.
+  // Once the page is left, neither may be put out by painting their rows (over the new page).
+  task.cur_prompt = 3;
+  task.cur_line = 2;
+  hi_lo_bar(1, 0);
+  task.link_group = 2;
+  ASSERT_EQ(task.bar_state, 1);
+  swap_page_3(2);
+  EXPECT_EQ(task.bar_state, 0);
+  EXPECT_EQ(task.bar_group, 0);
+  EXPECT_EQ(task.link_group, 0);
+}
+
+}  // namespace

@@ -112,6 +112,10 @@ TEST_F(job_display, AJobFiledWithEveryFieldComesBackInEveryPrompt) {
   EXPECT_EQ(link(sj), made_from);
   EXPECT_EQ(text_after(block(), sj, 1), "Drainage, South ditch");
   EXPECT_EQ(text(in), "HERB-25");
+  // The estimate line is extended as the job is shown: 2 x 125000, a part.
+  EXPECT_EQ(text(xp), "250000");
+  EXPECT_EQ(text(par), "250000");
+  EXPECT_EQ(text(est), "250000");
   EXPECT_EQ(text(gl), "1400");
   EXPECT_EQ(text(lg), "5010");
   EXPECT_EQ(link(gl), find("GL", "1400"));
@@ -235,17 +239,14 @@ TEST_F(job_display, TheWindowTitleIsCutAtFortyAndPageFourRefreshesTheBilling) {
   const dma stored = af::job(db, "J7000", "Long", "A description that runs on well past the cut");
   show(stored);
   EXPECT_EQ(menu::window_title(), "Job (J7000 - A description that runs on )");
-  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});
   // Page 4 is the billing page: showing the job there refills it, which turns its switches on.
   screen::screen_page(4);
   put(bir, "");
   block().deleting = 1;
   show(stored);
-  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});
   EXPECT_EQ(text(bir), "") << "not while deleting";
   block().deleting = 0;
   show(stored);
-  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});
   EXPECT_EQ(text(bir), circle_on);
 }
 

@@ -110,7 +110,7 @@ TEST_F(job_fields, AJobNumberWithAPlusOrADotIsRefused) {
     enter(nu, typed, number);
     EXPECT_EQ(shown(), texts{message});
     EXPECT_EQ(block().number_error, 1u);
-    EXPECT_THAT(take_recorded_calls(), IsEmpty());
+    EXPECT_EQ(text(est), "") << "no job is shown";
   }
 }
 
@@ -119,15 +119,16 @@ TEST_F(job_fields, TheNumberOfAnotherStoredJobShowsIt) {
   EXPECT_THAT(shown(), IsEmpty());
   EXPECT_EQ(block().loaded_address, job("J1001"));
   EXPECT_EQ(block().editing, 0u);
-  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});  // the job is shown
+  EXPECT_EQ(text(est), "0") << "the job is shown with its estimate";
   EXPECT_EQ(text(ti), "Spring Spraying");
   EXPECT_EQ(text(mode_label), "Select:");
   // The job shown already is not loaded again.
+  put(est, "");
   enter(nu, "J1001", number);
-  EXPECT_THAT(take_recorded_calls(), IsEmpty());
+  EXPECT_EQ(text(est), "");
   // A number of no job is a new one.
   enter(nu, "J4000", number);
-  EXPECT_THAT(take_recorded_calls(), IsEmpty());
+  EXPECT_EQ(text(est), "");
   EXPECT_EQ(block().number_error, 0u);
 }
 
@@ -202,8 +203,10 @@ TEST_F(job_fields, TheContractTotalIsContractPlusChange) {
   put(ca, "15000");
   enter(ca, "15000", amount);
   EXPECT_EQ(text(pl), "215000");
+  put(up, "125", 1);
   enter(qo, "3", amount);
-  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});
+  EXPECT_EQ(text(xp, 0), "375");
+  EXPECT_EQ(text(est), "375");
 }
 
 TEST_F(job_fields, ClosingWithAnOpenSubJobIsRefusedAndUnbilledItemsAreAskedOnce) {
@@ -218,7 +221,7 @@ TEST_F(job_fields, ClosingWithAnOpenSubJobIsRefusedAndUnbilledItemsAreAskedOnce)
   // closed job is opened for change; the prompt then holds the codes as typed.
   put_link(sj, 0, 1);
   block().loaded_address = job("J1001");
-  take_recorded_calls();
+  put(est, "");
   put(zwb, "YES", 1);
   put(zwb, "Part", 2);
   put(zkb, "NO", 1);
@@ -232,7 +235,7 @@ TEST_F(job_fields, ClosingWithAnOpenSubJobIsRefusedAndUnbilledItemsAreAskedOnce)
   EXPECT_EQ(text(fl), "1");
   EXPECT_EQ(block().unsaved, 1u);
   EXPECT_EQ(block().editing, 1u);
-  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});  // shown again, for change
+  EXPECT_EQ(text(est), "0") << "shown again, for change";
   EXPECT_EQ(text(mode_label), "Change:");
 }
 
@@ -246,7 +249,7 @@ TEST_F(job_fields, TheChangeTestOpensAStoredJobAndKeepsTheEntryWhole) {
   did_it_change();
   EXPECT_EQ(block().editing, 1u);
   EXPECT_EQ(block().unsaved, 1u);
-  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});  // shown again, for change
+  EXPECT_EQ(text(est), "0") << "shown again, for change";
   EXPECT_EQ(text(mode_label), "Change:");
   EXPECT_EQ(text(de), long_text);
 

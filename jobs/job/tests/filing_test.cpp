@@ -332,7 +332,7 @@ TEST_F(job_filing, SaveAndStayShowsTheFiledJobAgainAndCopyMakesANewOne) {
   const dma filed = job("J1003");
   EXPECT_EQ(block().loaded_address, filed);
   EXPECT_EQ(block().save_and_stay, 0u);
-  EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});  // the filed job is shown
+  EXPECT_EQ(text(est), "0") << "the filed job is shown with its estimate";
   EXPECT_EQ(text(nu), "J1003");
   EXPECT_EQ(text(ti), "Fence Line Spraying");
   EXPECT_EQ(text(mode_label), "Select:");

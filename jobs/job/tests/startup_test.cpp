@@ -84,7 +84,7 @@ TEST_F(job_start, AJobHandedInIsLoadedAndAClassIsTold) {
     EXPECT_EQ(block().loaded_address, job(is_class ? "CL-SPRAY" : "J1001"));
     EXPECT_STREQ(block().saved_handover_text, "from the opener");
     EXPECT_EQ(opener.handover_record, 0);
-    EXPECT_EQ(take_recorded_calls(), texts{"recompute_estimate"});  // the job is shown
+    EXPECT_EQ(text(est), "0") << "the job is shown with its estimate";
     EXPECT_EQ(text(nu), is_class ? "CL-SPRAY" : "J1001");
     if (is_class) {
       EXPECT_EQ(shown(), texts{"2000000 You have selected a job class"});
@@ -100,7 +100,7 @@ TEST_F(job_start, AHandedInRecordThatIsNoJobIsIgnored) {
   opener.handover_record = find("NAME", "C100");
   start();
   EXPECT_EQ(block().loaded_address, 0);
-  EXPECT_THAT(take_recorded_calls(), IsEmpty());
+  EXPECT_EQ(text(est), "") << "no job is shown";
   EXPECT_EQ(text(nu), "J1003");
   EXPECT_EQ(opener.handover_record, 0);
   drop_opener(opener);
