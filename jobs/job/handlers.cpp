@@ -4,7 +4,9 @@
 //   6 clear           7 view            8 delet           9 quit           10 file
 //  11 names          12 number         13 amount         14 account        15 savescreen
 //  16 savefile       17 did_it_change  18 version_info   29 LoadBillPage   30 ToggleBill
-//  31 MakeZB        34 status
+//  31 MakeZB        32 graphic        34 status         35 SchedulePopup
+//  36 LoadScheduleEmp                 37 SaveScheduleEmp  38 LoadScheduleEq
+//  39 SaveScheduleEq  40 LoadScheduleDesc                 41 SaveScheduleDesc
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -51,7 +53,15 @@ const module_handler entries[] = {
     {29, "LoadBillPage", LoadBillPage},
     {30, "ToggleBill", ToggleBill},
     {31, "MakeZB", MakeZB},
+    {32, "graphic", graphic},
     {34, "status", status},
+    {35, "SchedulePopup", SchedulePopup},
+    {36, "LoadScheduleEmp", LoadScheduleEmp},
+    {37, "SaveScheduleEmp", SaveScheduleEmp},
+    {38, "LoadScheduleEq", LoadScheduleEq},
+    {39, "SaveScheduleEq", SaveScheduleEq},
+    {40, "LoadScheduleDesc", LoadScheduleDesc},
+    {41, "SaveScheduleDesc", SaveScheduleDesc},
 };
 
 sales::call_log calls;
