@@ -57,7 +57,10 @@ void open_job_document(std::string_view typed) {
 
 void graphic() {
   PWS* const task = find_pws();
-  if (!task || !block_of(*task)) return;
+  work_block* const block = task ? block_of(*task) : nullptr;
+  // A click that leaves "PDF" for another prompt ends it with the open key's exit code too; the
+  // cursor is then at the clicked prompt, whose text is no document name.
+  if (!block || !has_prompt(*block, pdf) || task->cur_prompt != prompt_of(*block, pdf)) return;
   const std::string typed(text::text_trim(field::fld_text(0, task->cur_prompt, task->cur_line)));
   if ((task->exit_code == exit_enter && task->last_key == choose_key) ||
       (task->exit_code == exit_open && typed.empty())) {

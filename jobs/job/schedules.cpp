@@ -104,6 +104,8 @@ void take_entry(PWS& task, const row_kind& kind) {
                        nullptr);
   }
   show_entry(task.dataset, kind, line, link);
+  // A name or item found stands, and the cursor goes on to the next line of the row.
+  if (link != 0 && line < kind.per_row) cursor_to(task, link_prompt, line + 1);
 }
 
 // The save step: the lines' links, packed from the first, then zeros to the row's end, so that a

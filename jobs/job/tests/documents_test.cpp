@@ -130,10 +130,15 @@ TEST_F(job_documents, TheRefusalsStartNothing) {
     }
     EXPECT_THAT(shown(), ElementsAre(expected)) << c.typed;
   }
-  // Another exit code than the open one does nothing.
+  // Another exit code than the open one does nothing, and neither does the open key's exit
+  // code at another prompt (a click from "PDF" into "Job").
   gbl().pdf_viewer = "showdoc";
   put(pdf, "J1001");
   task.exit_code = 13;
+  graphic();
+  put(nu, "J1001");
+  task.cur_prompt = prompt(nu);
+  task.exit_code = exit_open;
   graphic();
   EXPECT_THAT(shown(), IsEmpty());
   EXPECT_EQ(viewed(std::chrono::seconds(0)), "");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/find_pws.h"
+#include "common/task_flags.h"
 #include "jobs/job/tests/job_fixture.h"
 #include "platform/field/field.h"
 #include "platform/string/compare.h"
@@ -108,7 +109,12 @@ TEST_F(job_schedules, AnEmployeeTypedIntoARowLineIsLookedUp) {
   EXPECT_EQ(child_link(link_prompt, 2), find("NAME", "E200"));
   EXPECT_EQ(child_text(link_prompt, 2), "E200");
   EXPECT_EQ(child_text(text_prompt, 2), "Tom Ortega");
+  // The cursor goes on to the next line.
+  EXPECT_EQ(child->cur_prompt, link_prompt);
+  EXPECT_EQ(child->cur_line, 3);
+  EXPECT_TRUE(has_flag(*child, goto_prompt));
   // A line step does nothing; an empty entry empties the line.
+  child->cur_line = 2;
   child->exit_code = 11;
   text::copy_text(child->input_text, sizeof child->input_text, "");
   LoadScheduleEmp();
