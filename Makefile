@@ -399,13 +399,23 @@ demo: configure
 	$(BIN)/dbtool show build/$(PRESET)/demo-schedule/COMPANY.DB JOB J1001 \
 	  | grep -E '^(JOB|text (7|25)\.|number (21|22)\.[12] )'
 	$(BIN)/dbtool verify build/$(PRESET)/demo-schedule/COMPANY.DB
+	# J1001 worked through its pages on a copy after the time ticket's run (the document's copy in
+	# it): the labour detail, the page ring, three estimate lines, two employees in schedule row 1,
+	# the document in the viewer, the sub-job J1002 (J1001 itself refused), an allocation's double
+	# click, F10; then the sub-job opened by a double click, and the labour detail again.
 	rm -rf build/$(PRESET)/demo-pages && cp -r build/$(PRESET)/demo-time build/$(PRESET)/demo-pages
-	OMBRIX_USER=LARSEN OMBRIX_PROGRAM_DIR=tools/demo/programs \
+	OMBRIX_USER=LARSEN OMBRIX_PROGRAM_DIR=$(CURDIR)/tools/demo/programs \
 	  OMBRIX_VIEWER_LOG=build/$(PRESET)/demo-pages/viewer.log $(BIN)/ombrix \
-	  --company build/$(PRESET)/demo-pages --screen JOB --script tools/demo/job_pages.script
+	  --company build/$(PRESET)/demo-pages --screen JOB --script tools/demo/job_pages.script \
+	  > build/$(PRESET)/demo-pages.txt; status=$$?; \
+	  grep -E '^(start|end|message|question|FAILED|run:|  3[78] |  8[0-4] |  89 |  10[2-4] )' \
+	  build/$(PRESET)/demo-pages.txt; exit $$status
+	cat build/$(PRESET)/demo-pages/viewer.log
+	grep -q '/docs/J1001.PDF$$' build/$(PRESET)/demo-pages/viewer.log
 	j1002="$$($(BIN)/dbtool show build/$(PRESET)/demo-pages/COMPANY.DB JOB J1002 | sed -n 's/^JOB J1002 at //p')"; \
 	  $(BIN)/dbtool show build/$(PRESET)/demo-pages/COMPANY.DB JOB J1001 \
-	    | tee build/$(PRESET)/demo-pages-j1001.txt | grep -E '^(JOB|text (18|19|20|21)\.|number (18|21)\.)' \
+	    | tee build/$(PRESET)/demo-pages-j1001.txt \
+	    | grep -E '^(JOB|text (18|19|20|21)\.|number 18\.|number 21\.[12] )' \
 	  && grep -q "^number 18.1 = $$j1002$$" build/$(PRESET)/demo-pages-j1001.txt
 	$(BIN)/dbtool verify build/$(PRESET)/demo-pages/COMPANY.DB
 
