@@ -379,6 +379,47 @@ demo: configure
 	$(BIN)/dbtool show build/$(PRESET)/demo-detail/COMPANY.DB JOB J1001 \
 	  | grep -E '^(JOB|text 1[89]\.|text 2[01]\.|number 15\.)'
 	$(BIN)/dbtool verify build/$(PRESET)/demo-detail/COMPANY.DB
+	# The job's document and schedule: the spray plan printed as docs/J1001.PDF, J1001's "Document"
+	# (also into the copy after the time ticket's run, where the job pages run); then on a copy of
+	# that, row 1 of J1001's schedule takes two employees, the sprayer and two lines of work from
+	# their screens, the document opens in the viewer showdoc and the job is filed.
+	mkdir -p demo/docs build/$(PRESET)/demo-time/docs
+	OMBRIX_PRINT_DIR=build/$(PRESET)/demo-plan-print $(BIN)/ombrix --company demo \
+	  --print-test "Office, PDF" tools/demo/spray_plan.txt > build/$(PRESET)/spray-plan.txt
+	cp "$$(sed -n 's/^job //p' build/$(PRESET)/spray-plan.txt)" demo/docs/J1001.PDF
+	cp demo/docs/J1001.PDF build/$(PRESET)/demo-time/docs/J1001.PDF
+	pdftotext -layout demo/docs/J1001.PDF - | grep 'SPRAY PLAN'
+	rm -rf build/$(PRESET)/demo-schedule && cp -r build/$(PRESET)/demo-time build/$(PRESET)/demo-schedule
+	OMBRIX_USER=LARSEN OMBRIX_PROGRAM_DIR=$(CURDIR)/tools/demo/programs \
+	  OMBRIX_VIEWER_LOG=build/$(PRESET)/demo-schedule/viewer.log $(BIN)/ombrix \
+	  --company build/$(PRESET)/demo-schedule --screen JOB --script tools/demo/job_schedule.script \
+	  > build/$(PRESET)/demo-schedule.txt; status=$$?; \
+	  grep -E '^(start|end|message|question|FAILED|run:|  89 SEM 1 |  90 SEQ 1 |  87 SDS 1 )' \
+	  build/$(PRESET)/demo-schedule.txt; exit $$status
+	cat build/$(PRESET)/demo-schedule/viewer.log
+	grep -q '/docs/J1001.PDF$$' build/$(PRESET)/demo-schedule/viewer.log
+	$(BIN)/dbtool show build/$(PRESET)/demo-schedule/COMPANY.DB JOB J1001 \
+	  | grep -E '^(JOB|text (7|25)\.|number (21|22)\.[12] )'
+	$(BIN)/dbtool verify build/$(PRESET)/demo-schedule/COMPANY.DB
+	# J1001 worked through its pages on a copy after the time ticket's run (the document's copy in
+	# it): the labour detail, the page ring, three estimate lines, two employees in schedule row 1,
+	# the document in the viewer, the sub-job J1002 (J1001 itself refused), an allocation's double
+	# click, F10; then the sub-job opened by a double click, and the labour detail again.
+	rm -rf build/$(PRESET)/demo-pages && cp -r build/$(PRESET)/demo-time build/$(PRESET)/demo-pages
+	OMBRIX_USER=LARSEN OMBRIX_PROGRAM_DIR=$(CURDIR)/tools/demo/programs \
+	  OMBRIX_VIEWER_LOG=build/$(PRESET)/demo-pages/viewer.log $(BIN)/ombrix \
+	  --company build/$(PRESET)/demo-pages --screen JOB --script tools/demo/job_pages.script \
+	  > build/$(PRESET)/demo-pages.txt; status=$$?; \
+	  grep -E '^(start|end|message|question|FAILED|run:|  3[78] |  8[0-4] |  89 |  10[2-4] )' \
+	  build/$(PRESET)/demo-pages.txt; exit $$status
+	cat build/$(PRESET)/demo-pages/viewer.log
+	grep -q '/docs/J1001.PDF$$' build/$(PRESET)/demo-pages/viewer.log
+	j1002="$$($(BIN)/dbtool show build/$(PRESET)/demo-pages/COMPANY.DB JOB J1002 | sed -n 's/^JOB J1002 at //p')"; \
+	  $(BIN)/dbtool show build/$(PRESET)/demo-pages/COMPANY.DB JOB J1001 \
+	    | tee build/$(PRESET)/demo-pages-j1001.txt \
+	    | grep -E '^(JOB|text (18|19|20|21)\.|number 18\.|number 21\.[12] )' \
+	  && grep -q "^number 18.1 = $$j1002$$" build/$(PRESET)/demo-pages-j1001.txt
+	$(BIN)/dbtool verify build/$(PRESET)/demo-pages/COMPANY.DB
 
 # The tests make their companies and databases under the build's own tmp/, emptied before each
 # run and after a run that passed, so that nothing a killed station left fills the machine's /tmp.

@@ -371,6 +371,11 @@ struct PWS {
   // The prompt and line of the last press, which a module's click handler acts on (kept beside
   // `click_kind` by the mouse handling).
   uint16_t click_prompt, click_line;
+
+  // While the task runs a child screen: the prompt and line it was at when the child started,
+  // which a child that edits one line of its caller reads through `pws_parent`. A child opened
+  // from a click keeps the clicked prompt and line (`click_prompt`, `click_line`).
+  uint16_t saved_cur_prompt, saved_cur_line;
 };
 
 inline constexpr uint32_t list_key_keeps_text = 0x4;  // `input_flags`

@@ -21,14 +21,9 @@ constexpr int picker_mode = 2;
 // The document a line names: in the PDF folder (".PDF" added unless the name holds it in any
 // case), else as typed in the installation's data place; empty when neither is a file.
 std::string document_of(const std::string& typed) {
-  const GBL& global = gbl();
   std::string name = typed.substr(0, name_limit);
   if (text::text_upper(name).find(pdf_extension) == std::string::npos) name += pdf_extension;
-  const std::string in_folder = basecore::document_path(global.pdf_folder, name);
-  if (basecore::is_regular_file(in_folder)) return in_folder;
-  const std::string in_data =
-      basecore::document_path(global.data_root, basecore::document_path(global.data_folder, typed));
-  return basecore::is_regular_file(in_data) ? in_data : std::string();
+  return basecore::find_document(gbl().pdf_folder, name, typed);
 }
 
 }  // namespace

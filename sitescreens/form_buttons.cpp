@@ -109,6 +109,9 @@ constexpr button_action processing_quit[] = {leave_screen};
 constexpr form_button processing_form[] = {{"Select", processing_select},
                                            {"Resort", processing_resort},
                                            {"Quit", processing_quit}};
+// The job's schedule-row screens: the row goes back to the job screen when the screen ends.
+constexpr button_action schedule_done[] = {leave_screen};
+constexpr form_button schedule_form[] = {{"Done", schedule_done}};
 
 constexpr form_buttons forms[] = {
     {"ZB", 300, 528, invoice_form},
@@ -121,6 +124,10 @@ constexpr form_buttons forms[] = {
     {"PROC_ZR", 300, 540, processing_form},
     {"JOB", 20, 540, job_form},
     {"JOB", 350, 504, job_details},
+    {"JOBEMP", 360, 336, schedule_form},
+    {"JOBEQ", 360, 336, schedule_form},
+    {"JOBDESC", 390, 276, schedule_form},
+    {"JOBGP", 360, 176, schedule_form},
 };
 
 // The buttons made for a task's screen, each with the action it runs, made anew at every start of

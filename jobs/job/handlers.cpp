@@ -6,7 +6,10 @@
 //  16 savefile       17 did_it_change  18 version_info   19 ExpandComments 20 ShrinkComments
 //  21 pg_updn        22 inventory      23 ExpandLabor    24 ShrinkLabor    25 ExpandInventory
 //  26 ShrinkInventory 27 ExpandZK      28 ShrinkZK       29 LoadBillPage   30 ToggleBill
-//  31 MakeZB         33 redisplayjob   34 status
+//  31 MakeZB         32 graphic        33 redisplayjob   34 status         35 SchedulePopup
+//  36 LoadScheduleEmp                 37 SaveScheduleEmp  38 LoadScheduleEq
+//  39 SaveScheduleEq  40 LoadScheduleDesc                 41 SaveScheduleDesc
+//  42 GetJobQor     43 DoubleClick
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -63,8 +66,18 @@ const module_handler entries[] = {
     {29, "LoadBillPage", LoadBillPage},
     {30, "ToggleBill", ToggleBill},
     {31, "MakeZB", MakeZB},
+    {32, "graphic", graphic},
     {33, "redisplayjob", redisplayjob},
     {34, "status", status},
+    {35, "SchedulePopup", SchedulePopup},
+    {36, "LoadScheduleEmp", LoadScheduleEmp},
+    {37, "SaveScheduleEmp", SaveScheduleEmp},
+    {38, "LoadScheduleEq", LoadScheduleEq},
+    {39, "SaveScheduleEq", SaveScheduleEq},
+    {40, "LoadScheduleDesc", LoadScheduleDesc},
+    {41, "SaveScheduleDesc", SaveScheduleDesc},
+    {42, "GetJobQor", GetJobQor},
+    {43, "DoubleClick", DoubleClick},
 };
 
 sales::call_log calls;

@@ -119,4 +119,27 @@ void ExpandInventory();
 void ExpandZK();
 void redisplayjob();
 
+// Sub-job links and the records behind the activity lines.
+// Files the job on the screen without the refile question and shows the filed job again, the
+// cursor where it was; false, the changes kept on the screen, when the filing was refused.
+bool file_and_show_again(PWS& task, work_block& block);
+void GetJobQor();
+void DoubleClick();
+
+// The job's documents and its schedule rows.
+// Opens the document a "PDF" line names: a PDF in the PDF viewer, any other file in the picture
+// viewer; "PDF file not found" when no file of the name is there.
+void open_job_document(std::string_view typed);
+// The text "SEM" (or "SEQ") shows at a schedule row: the row's first entry as its first two
+// texts joined by ", ", with " + more..." when the row has a second.
+std::string schedule_row_text(const PWS& task, const work_block& block, slot s, int row);
+void graphic();
+void SchedulePopup();
+void LoadScheduleEmp();
+void SaveScheduleEmp();
+void LoadScheduleEq();
+void SaveScheduleEq();
+void LoadScheduleDesc();
+void SaveScheduleDesc();
+
 }  // namespace jobs

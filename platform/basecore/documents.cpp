@@ -58,6 +58,16 @@ bool is_regular_file(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode);
 }
 
+std::string find_document(std::string_view folder, std::string_view name,
+                          std::string_view typed) {
+  const std::string in_folder = document_path(folder, name);
+  if (is_regular_file(in_folder)) return in_folder;
+  const GBL& global = gbl();
+  const std::string in_data =
+      document_path(global.data_root, document_path(global.data_folder, typed));
+  return is_regular_file(in_data) ? in_data : std::string();
+}
+
 bool open_document(std::string_view viewer, std::string_view setting_name,
                    const std::string& path) {
   // A path that begins with '-' would reach the program as one of its switches.

@@ -36,6 +36,12 @@ OMBRIX_EXPORT std::string document_path(std::string_view folder, std::string_vie
 // Whether the path names a regular file that exists.
 OMBRIX_EXPORT bool is_regular_file(const std::string& path);
 
+// The file a document line names: `name` in `folder` (`document_path`), else the text as typed in
+// the installation's data place (`data_root` and `data_folder` of the global block); empty when
+// neither is a regular file.
+OMBRIX_EXPORT std::string find_document(std::string_view folder, std::string_view name,
+                                        std::string_view typed);
+
 // Opens the document in the program that `viewer` names (the value of the setting
 // `setting_name`), not waiting for it. No program set, or none of that name in the program
 // directory: "No program is set to open PATH (SETTING)" (0x44). False when nothing was started.

@@ -22,6 +22,7 @@
 #include "platform/string/text.h"
 #include "record/records.h"
 #include "screen/graphics/drawing.h"
+#include "screen/mouse/input_mouse.h"
 #include "screen/prompt/function_lists.h"
 #include "screen/prompt/prompt_loop.h"
 #include "screen/prompt/screen_record.h"
@@ -445,6 +446,15 @@ bool start_once(PWS& pws, uint16_t flags, int16_t from_first, uint16_t number,
   return reset_after(pws);
 }
 
+// The caller's place while its child runs: where its cursor is, or, when the child is opened by
+// a handler of a click, the clicked prompt and line (a click's own entry runs with the cursor
+// put back where it was before the click).
+void keep_callers_place(PWS& pws) {
+  const bool from_click = pws.list_event == click_exit_code::click && pws.click_prompt != 0;
+  pws.saved_cur_prompt = from_click ? pws.click_prompt : pws.cur_prompt;
+  pws.saved_cur_line = from_click ? pws.click_line : pws.cur_line;
+}
+
 }  // namespace
 
 int ini_G_screen() {
@@ -472,6 +482,7 @@ void screen(uint16_t flags, int16_t from_first, uint16_t number, std::string_vie
   if (pws.screen_depth + 1 >= max_screen_depth) {
     error::msg_show(start_message, "Maximum number of screens already open");
   } else {
+    keep_callers_place(pws);
     std::string restart;
     // A restart runs where the screen before it ran: on this thread when that one did.
     const bool in_thread = has_flag(pws, in_thread_screen);

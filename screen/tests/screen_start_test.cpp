@@ -157,6 +157,29 @@ TEST_F(ScreenStart, TheNestingLimit) {
   task.screen_depth = -1;
 }
 
+// A child that edits one line of its caller reads the caller's place from `saved_cur_prompt` and
+// `saved_cur_line`: the cursor's, or the clicked one when a click's entry opened the child.
+TEST_F(ScreenStart, TheCallersPlaceIsKeptForTheChild) {
+  const struct {
+    uint16_t event, click_prompt, click_line, prompt, line;
+  } cases[] = {
+      {1, 7, 3, 4, 2},   // an Enter: the cursor's place, whatever was clicked before
+      {33, 7, 3, 7, 3},  // a click's entry: the clicked prompt and line
+      {33, 0, 0, 4, 2},  // a click on nothing: the cursor's
+  };
+  for (const auto& c : cases) {
+    task.cur_prompt = 4;
+    task.cur_line = 2;
+    task.list_event = c.event;
+    task.click_prompt = c.click_prompt;
+    task.click_line = c.click_line;
+    EXPECT_EQ(loaded(start_flag::by_name, 1, 0, "INVOICE"), "INVOICE:A");
+    EXPECT_EQ(task.saved_cur_prompt, c.prompt) << c.event;
+    EXPECT_EQ(task.saved_cur_line, c.line) << c.event;
+  }
+  task.list_event = 0;
+}
+
 TEST_F(ScreenStart, AnInThreadRunHasAnEmptyDataRecordAndRestartsWhenAsked) {
   std::string fault;
   // The screen's Enter handler asks for "SECOND" to follow it.

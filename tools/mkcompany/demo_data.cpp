@@ -1696,11 +1696,8 @@ std::string seed_settings(std::string text) {
               "# Unit digit 3 of an order line is a 50 lb bag; prices are typed per unit.\n"
               "UOM3 = 50 LB BAG\n"
               "UPRICE_IS_PER_LB = N\n"
-              "# Shipment numbers begin with the company prefix; attached PDF documents lie in\n"
-              "# docs/ and open in the viewer showdoc.\n"
-              "SHIPMENT PREFIX = 0614141\n"
-              "PDF FOLDER = docs\n"
-              "PDF VIEWER = showdoc\n");
+              "# Shipment numbers begin with the company prefix.\n"
+              "SHIPMENT PREFIX = 0614141\n");
   return text;
 }
 
@@ -1730,6 +1727,9 @@ void write_demo_settings(const std::filesystem::path& directory, bool seed) {
          "STOP NEGATIVE INVENTORY = Y\n"
          "# The recommendations are told to the grower and the commissioner.\n"
          "ADVISORYNOTIFIED = GC\n"
+         "# The documents of jobs and orders lie in docs/ and open in the viewer showdoc.\n"
+         "PDF FOLDER = docs\n"
+         "PDF VIEWER = showdoc\n"
          "# The demo's clerk sees the balances in the account pick list, and may name serial, lot\n"
          "# and location numbers.\n"
          "[CLERK]\n"

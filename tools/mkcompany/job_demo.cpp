@@ -118,7 +118,9 @@ void fill_job_demo(int db) {
       .amount(pi::job_amount, 150'00, rental_line)
       .write();
 
+  // Its document is the spray plan, docs/J1001.PDF, which `make demo` prints there.
   record_editor::change(db, job)
+      .text(jr::document_file, "J1001")
       .link(jr::allocation_links, entry, listed(db, job, jr::allocation_links) + 1)
       .link(jr::po_links, order, listed(db, job, jr::po_links) + 1)
       .write();

@@ -17,6 +17,7 @@
 #include "screen/task/company.h"
 #include "screen/task/work_space.h"
 #include "tests/support/processes.h"
+#include "tools/screen_text/screen_text.h"
 
 job_test::job_test() : company(path_of("company")) {
   EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
@@ -28,12 +29,21 @@ job_test::job_test() : company(path_of("company")) {
   error::take_transcript();
 }
 
-job_test::~job_test() {
+namespace {
+
+// What the module's block of a task holds besides itself.
+void give_back_block(PWS& task) {
   if (jobs::work_block* const made = jobs::block_of(task)) {
     basecore::buf_free(std::exchange(made->temp_record, nullptr));
     basecore::buf_free(std::exchange(made->loaded_record, nullptr));
     sales::give_back_defaults(made->job_defaults);
   }
+}
+
+}  // namespace
+
+job_test::~job_test() {
+  give_back_block(task);
   error::clear_script();
 }
 
@@ -126,4 +136,21 @@ void job_test::drop_opener(PWS& opener) {
   task.pws_parent = nullptr;
   basecore::buf_free(std::exchange(opener.data_record, nullptr));
   screen::release_pws(&opener);
+}
+
+own_job_screen::own_job_screen(uint16_t dataset) : task(*find_pws()) {
+  screen_text::parsed_screen parsed = screen_text::parse(
+      read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/JOB.screen")), "JOB.screen");
+  task.screen_record = parsed.record.release();
+  task.data_record = record::rctmp();
+  std::snprintf(task.screen_name, sizeof task.screen_name, "JOB");
+  task.dataset = dataset;
+  screen::nullscreenarrays(task.screen_record);
+  jobs::ini();
+}
+
+own_job_screen::~own_job_screen() {
+  give_back_block(task);
+  basecore::buf_free(std::exchange(task.screen_record, nullptr));
+  basecore::buf_free(std::exchange(task.data_record, nullptr));
 }

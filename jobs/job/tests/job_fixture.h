@@ -9,6 +9,18 @@
 #include "platform/error/transcript.h"
 #include "screen/tests/screen_fixture.h"
 
+// The job screen in the calling thread's own task, as another clerk has it, started with `ini`;
+// its records and the module's are given back at the end of the scope.
+struct own_job_screen {
+  explicit own_job_screen(uint16_t dataset);
+  ~own_job_screen();
+  own_job_screen(const own_job_screen&) = delete;
+  own_job_screen& operator=(const own_job_screen&) = delete;
+
+  jobs::work_block& block() const { return *jobs::block_of(task); }
+  PWS& task;
+};
+
 struct job_test : screen_test {
   job_test();
   ~job_test() override;

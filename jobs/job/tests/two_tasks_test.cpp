@@ -25,8 +25,6 @@ namespace {
 struct JobTwoTasks : job_test {
   // Runs `fill` and then the filing in two tasks released together; the messages of each.
   std::array<texts, 2> file_in_two_tasks(const std::function<void(int, work_block&)>& fill) {
-    const std::string screen =
-        read_whole_file(join(SOURCE_DIR, "/tools/mkcompany/screens/JOB.screen"));
     std::latch start(2);
     std::array<texts, 2> told;
     // The transcript is the process's: each task's messages are told apart by the thread that
@@ -44,15 +42,8 @@ struct JobTwoTasks : job_test {
         const std::lock_guard hold(told_lock);
         threads[who] = std::this_thread::get_id();
       }
-      PWS& own = *find_pws();
-      screen_text::parsed_screen parsed = screen_text::parse(screen, "JOB.screen");
-      own.screen_record = parsed.record.release();
-      own.data_record = record::rctmp();
-      std::snprintf(own.screen_name, sizeof own.screen_name, "JOB");
-      own.dataset = task.dataset;
-      screen::nullscreenarrays(own.screen_record);
-      ini();
-      work_block& mine = *block_of(own);
+      const own_job_screen own(task.dataset);
+      work_block& mine = own.block();
       fill(who, mine);
       start.arrive_and_wait();
       {
@@ -65,11 +56,6 @@ struct JobTwoTasks : job_test {
         const std::lock_guard hold(told_lock);
         if (!told[who].empty()) told[who].push_back("NU " + text_at(mine, nu));
       }
-      basecore::buf_free(std::exchange(mine.temp_record, nullptr));
-      basecore::buf_free(std::exchange(mine.loaded_record, nullptr));
-      sales::give_back_defaults(mine.job_defaults);
-      basecore::buf_free(std::exchange(own.screen_record, nullptr));
-      basecore::buf_free(std::exchange(own.data_record, nullptr));
     };
     std::thread first(run, 0), second(run, 1);
     first.join();
