@@ -7,28 +7,12 @@
 #include <regex>
 
 #include "platform/string/text.h"
-#include "support/fixtures.h"
+#include "support/job_demo_company.h"
 #include "support/processes.h"
 
 namespace {
 
-struct JobPages : task_test {
-  JobPages() : company(path_of("company")) {
-    EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
-    std::filesystem::create_directories(company + "/docs");
-    write_whole_file(company + "/docs/J1001.PDF", "%PDF-1.4\n");
-    setenv("OMBRIX_USER", "LARSEN", 1);
-    setenv("OMBRIX_PROGRAM_DIR", join(SOURCE_DIR, "/tools/demo/programs").c_str(), 1);
-    setenv("OMBRIX_VIEWER_LOG", viewer_log().c_str(), 1);
-  }
-  ~JobPages() override {
-    unsetenv("OMBRIX_USER");
-    unsetenv("OMBRIX_PROGRAM_DIR");
-    unsetenv("OMBRIX_VIEWER_LOG");
-  }
-
-  std::string viewer_log() const { return join(company, "/viewer.log"); }
-
+struct JobPages : job_demo_company {
   // The demo's time ticket filed, as `make demo` files it before the job's runs.
   program_result file_demo_ticket() {
     return run_program({"ombrix", "--company", company, "--script",
@@ -49,17 +33,6 @@ struct JobPages : task_test {
     return run_program({"ombrix", "--company", company, "--screen", "JOB", "--script", path,
                         "--timeout", "60"});
   }
-  std::string show(const char* file, const char* key) {
-    return run_program({"dbtool", "show", join(company, "/COMPANY.DB"), file, key}).output;
-  }
-  // The address `dbtool show` gives for a record.
-  std::string address_of(const char* file, const char* key) {
-    std::smatch found;
-    const std::string shown = show(file, key);
-    return std::regex_search(shown, found, std::regex("^[A-Z]+ [^ ]+ at ([0-9]+)\\n"))
-               ? found[1].str()
-               : "";
-  }
   static int count_of(const std::string& text, const std::string& part) {
     int count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -67,8 +40,6 @@ struct JobPages : task_test {
     }
     return count;
   }
-
-  std::string company;
 };
 
 TEST_F(JobPages, TheDemoJobIsWorkedThroughItsPagesAndFiled) {

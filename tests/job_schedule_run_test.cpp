@@ -4,26 +4,12 @@
 #include <filesystem>
 
 #include "platform/string/text.h"
-#include "support/fixtures.h"
+#include "support/job_demo_company.h"
 #include "support/processes.h"
 
 namespace {
 
-struct JobScheduleRuns : task_test {
-  JobScheduleRuns() : company(path_of("company")) {
-    EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
-    std::filesystem::create_directories(company + "/docs");
-    write_whole_file(company + "/docs/J1001.PDF", "%PDF-1.4\n");
-    setenv("OMBRIX_USER", "LARSEN", 1);
-    setenv("OMBRIX_PROGRAM_DIR", join(SOURCE_DIR, "/tools/demo/programs").c_str(), 1);
-    setenv("OMBRIX_VIEWER_LOG", viewer_log().c_str(), 1);
-  }
-  ~JobScheduleRuns() override {
-    unsetenv("OMBRIX_USER");
-    unsetenv("OMBRIX_PROGRAM_DIR");
-    unsetenv("OMBRIX_VIEWER_LOG");
-  }
-  std::string viewer_log() const { return company + "/viewer.log"; }
+struct JobScheduleRuns : job_demo_company {
   // The demo's script, its picture written into the company, with `before_open` ahead of the open
   // key on "Document".
   program_result run(std::string_view before_open = "", std::string_view after = "") {
@@ -37,21 +23,6 @@ struct JobScheduleRuns : task_test {
     return run_program({"ombrix", "--company", company, "--screen", "JOB", "--script", path,
                         "--timeout", "30"});
   }
-  std::string show(std::string_view file, std::string_view key) const {
-    return run_program({"dbtool", "show", join(company, "/COMPANY.DB"), std::string(file),
-                        std::string(key)})
-        .output;
-  }
-  // The address `dbtool show` gives for a record.
-  std::string address_of(std::string_view file, std::string_view key) const {
-    const std::string shown = show(file, key);
-    const std::string head = join(file, " ", key, " at ");
-    const size_t at = shown.find(head);
-    if (at == std::string::npos) return "";
-    const size_t from = at + head.size();
-    return shown.substr(from, shown.find('\n', from) - from);
-  }
-  std::string company;
 };
 
 TEST_F(JobScheduleRuns, ARowTakesItsEmployeesEquipmentAndWorkFromItsScreens) {

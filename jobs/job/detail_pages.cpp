@@ -58,16 +58,6 @@ inline constexpr int cost_account = 8;
 }  // namespace gj_line
 constexpr int64_t quantity_shown_divisor = 100;
 
-struct handler_context {
-  PWS* task;
-  work_block* block;
-};
-
-handler_context context() {
-  PWS* const task = find_pws();
-  return {task, task ? block_of(*task) : nullptr};
-}
-
 std::string cut(std::string text) {
   if (text.size() > row_text_limit) text.resize(row_text_limit);
   return text;

@@ -41,16 +41,6 @@ constexpr int unbilled_row = 10, unbilled_column = 20;
 constexpr size_t terms_limit = 99;
 constexpr size_t typed_limit = sizeof PWS::input_text - 1;
 
-struct handler_context {
-  PWS* task;
-  work_block* block;
-};
-
-handler_context context() {
-  PWS* const task = find_pws();
-  return {task, task ? block_of(*task) : nullptr};
-}
-
 bool current_is(const PWS& task, const work_block& block, slot s) {
   return has_prompt(block, s) && task.cur_prompt == prompt_of(block, s);
 }

@@ -1,5 +1,6 @@
 #include "jobs/job/work_block.h"
 
+#include "common/find_pws.h"
 #include "common/lib_slots.h"
 #include "platform/field/field.h"
 #include "sales/task_block.h"
@@ -10,6 +11,11 @@ work_block* block_of(PWS& task) { return sales::task_block<work_block>(task, lib
 
 work_block* make_block(PWS& task, bool* made) {
   return sales::make_task_block<work_block>(task, lib_slot::job, made);
+}
+
+handler_context context() {
+  PWS* const task = find_pws();
+  return {task, task ? block_of(*task) : nullptr};
 }
 
 std::string text_at(const work_block& block, slot s, int line) {

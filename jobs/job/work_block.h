@@ -109,6 +109,14 @@ work_block* block_of(PWS& task);
 // The block, made zeroed when the task has none yet; null only when the heap is exhausted.
 work_block* make_block(PWS& task, bool* made = nullptr);
 
+// The calling thread's task and its block, as a handler begins: null when the thread has no task,
+// and a null block when the task has none yet.
+struct handler_context {
+  PWS* task;
+  work_block* block;
+};
+handler_context context();
+
 inline uint16_t prompt_of(const work_block& block, slot s) { return block.prompt_slots[s]; }
 inline bool has_prompt(const work_block& block, slot s) { return block.slot_present[s] != 0; }
 
