@@ -4,34 +4,22 @@
 #include <filesystem>
 
 #include "platform/string/text.h"
-#include "support/fixtures.h"
+#include "support/job_demo_company.h"
 #include "support/processes.h"
 
 namespace {
 
-struct JobPageRuns : task_test {
-  JobPageRuns() : company(path_of("company")) {
-    EXPECT_EQ(run_program({"mkcompany", "--demo", company}).status, 0);
-    setenv("OMBRIX_USER", "LARSEN", 1);
-    const program_result ticket = run_program(
-        {"ombrix", "--company", company, "--script",
-         join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
+struct JobPageRuns : job_demo_company {
+  JobPageRuns() {
+    const program_result ticket = file_demo_ticket();
     EXPECT_EQ(ticket.status, 0) << ticket.output;
   }
-  ~JobPageRuns() override { unsetenv("OMBRIX_USER"); }
 
   program_result run_job_screen(const std::string& script) {
     return run_program({"ombrix", "--company", company, "--screen", "JOB", "--script", script,
                         "--timeout", "60"});
   }
-  std::string company;
 };
-
-size_t count_of(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 // J1001's labour detail lists the ticket's three lines with their totals; three estimate lines are
 // extended and totalled by kind; the page keys reach the billing page twice (filled each time,

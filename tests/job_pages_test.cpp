@@ -13,11 +13,6 @@
 namespace {
 
 struct JobPages : job_demo_company {
-  // The demo's time ticket filed, as `make demo` files it before the job's runs.
-  program_result file_demo_ticket() {
-    return run_program({"ombrix", "--company", company, "--script",
-                        join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
-  }
   // The demo's script on the job screen, its pictures written into the test's company, each of
   // `changes` (from, to) made in its text first.
   program_result run_pages(const std::vector<std::pair<std::string, std::string>>& changes = {}) {
@@ -32,13 +27,6 @@ struct JobPages : job_demo_company {
     write_whole_file(path, script);
     return run_program({"ombrix", "--company", company, "--screen", "JOB", "--script", path,
                         "--timeout", "60"});
-  }
-  static int count_of(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-      ++count;
-    }
-    return count;
   }
 };
 
@@ -69,7 +57,7 @@ TEST_F(JobPages, TheDemoJobIsWorkedThroughItsPagesAndFiled) {
   EXPECT_THAT(out, HasSubstr("  89 SEM 1 = E100, Anna Larsen + more...\n"));
   // The document in the viewer: its path, one argument, once.
   EXPECT_THAT(read_whole_file(viewer_log()), testing::EndsWith("/docs/J1001.PDF\n"));
-  EXPECT_EQ(count_of(read_whole_file(viewer_log()), "\n"), 1);
+  EXPECT_EQ(count_of(read_whole_file(viewer_log()), "\n"), 1u);
   // The sub-jobs: J1002 taken with its title, J1001 refused; the allocation's double click.
   EXPECT_THAT(out, HasSubstr("box 40000c00 0,0 {{hot}}{J1002;dd=job,"));
   EXPECT_THAT(out, HasSubstr("message 44 This job can't be a sub-job to itself\n"));
@@ -115,7 +103,7 @@ TEST_F(JobPages, AMissingDocumentAndAPriceThatReadsNoNumberAreRefused) {
   const std::string& out = result.output;
   EXPECT_EQ(count_of(out, "message 44 Estimate line 2: the unit price \"12,50\" is not a number; "
                           "the line is left out\n"),
-            1)
+            1u)
       << out;
   EXPECT_THAT(out, HasSubstr("message 44 PDF file not found\n"));
   EXPECT_FALSE(std::filesystem::exists(viewer_log())) << "no viewer was started";

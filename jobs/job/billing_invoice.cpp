@@ -413,8 +413,7 @@ dma make_bill_invoice(PWS& task, work_block& block) {
 }
 
 void MakeZB() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (!block) return;
   const dma invoice = make_bill_invoice(*task, *block);
   if (invoice == 0) return;

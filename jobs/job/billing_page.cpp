@@ -93,8 +93,7 @@ void load_bill_page(PWS& task, work_block& block) {
 }
 
 void LoadBillPage() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (block) load_bill_page(*task, *block);
 }
 

@@ -95,8 +95,7 @@ void select_all(PWS& task, work_block& block) {
 }  // namespace
 
 void ToggleBill() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (!block) return;
   const uint16_t clicked = task->click_prompt;
   const int at = task->click_line > 0 ? task->click_line : 1;

@@ -287,8 +287,7 @@ void group() {
 }
 
 void clear() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (!block) return;
   sales::clear_search(*task, block->search_state);
   basecore::buf_free(std::exchange(block->loaded_record, nullptr));
@@ -304,8 +303,7 @@ void view() {
 }
 
 void savescreen() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (!block || block->loaded_address == 0) return;
   basecore::buf_free(std::exchange(block->loaded_record, nullptr));
   block->loaded_address = 0;
@@ -315,8 +313,7 @@ void savescreen() {
 }
 
 void savefile() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (!block) return;
   block->save_and_stay = 1;
   if (task->last_key == sales::key_copy &&

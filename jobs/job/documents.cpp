@@ -56,8 +56,7 @@ void open_job_document(std::string_view typed) {
 }
 
 void graphic() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   // A click that leaves "PDF" for another prompt ends it with the open key's exit code too; the
   // cursor is then at the clicked prompt, whose text is no document name.
   if (!block || !has_prompt(*block, pdf) || task->cur_prompt != prompt_of(*block, pdf)) return;

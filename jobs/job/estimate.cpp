@@ -160,8 +160,7 @@ void recompute_estimate(PWS& task, work_block& block, bool tell_current_line) {
 }
 
 void inventory() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (!block) return;
   const int line = task->cur_line ? task->cur_line : 1;
   const int db = task->dataset;

@@ -532,8 +532,7 @@ void file_job(PWS& task, work_block& block, bool ask_refile) {
 }
 
 void file() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (block) file_job(*task, *block, true);
 }
 

@@ -136,8 +136,7 @@ uint16_t job_key_filter(PWS& task, int mode) {
 }
 
 void setkey() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (!block || job_key_filter(*task, 1) != 0) return;
   search::search_block& search = block->search_state;
   std::memset(block->search_key, 0, sizeof block->search_key);

@@ -107,8 +107,7 @@ bool file_and_show_again(PWS& task, work_block& block) {
 }
 
 void GetJobQor() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (!block || !has_prompt(*block, sj) || task->cur_prompt != prompt_of(*block, sj)) return;
   if (single_click(*task)) return;
   const int db = task->dataset;
@@ -163,8 +162,7 @@ void GetJobQor() {
 }
 
 void DoubleClick() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (!block || single_click(*task)) return;
   const std::pair<slot, std::string_view> sections[] = {
       {zw, "timeticket"}, {gj, "invjob"}, {zk, "zk"}};

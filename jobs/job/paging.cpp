@@ -53,8 +53,7 @@ int page_asked(const PWS& task) {
 }  // namespace
 
 void pg_updn() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (!block) return;
   const int page = page_asked(*task);
   if (page_has_prompts(*task, page)) {
@@ -65,8 +64,7 @@ void pg_updn() {
 }
 
 void redisplayjob() {
-  PWS* const task = find_pws();
-  work_block* const block = task ? block_of(*task) : nullptr;
+  const auto [task, block] = context();
   if (!block || screen::screen_page(0) > last_ring_page) return;
   block->editing = 0;
   block->unsaved = 0;

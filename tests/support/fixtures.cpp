@@ -27,6 +27,12 @@ void write_whole_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+size_t count_of(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 task_test::task_test() : task(*screen::CreatePWS(nullptr)) {
   int error = 0;
   directory = os::make_private_directory(os::temp_directory(), error);

@@ -35,6 +35,8 @@ texts shown();
 
 std::string read_whole_file(const std::string& path);
 void write_whole_file(const std::string& path, const std::string& bytes);
+// How often `part` stands in `text`, overlapping places counted.
+size_t count_of(const std::string& text, const std::string& part);
 
 // Runs `work` on a thread, and so in a task, of its own.
 template <typename Work>

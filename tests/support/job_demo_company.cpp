@@ -23,6 +23,11 @@ job_demo_company::~job_demo_company() {
 
 std::string job_demo_company::viewer_log() const { return join(company, "/viewer.log"); }
 
+program_result job_demo_company::file_demo_ticket() const {
+  return run_program({"ombrix", "--company", company, "--script",
+                      join(SOURCE_DIR, "/tools/demo/timeticket_file.script"), "--timeout", "60"});
+}
+
 std::string job_demo_company::show(std::string_view file, std::string_view key) const {
   return run_program(
              {"dbtool", "show", join(company, "/COMPANY.DB"), std::string(file), std::string(key)})

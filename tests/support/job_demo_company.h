@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/processes.h"
 
 class job_demo_company : public task_test {
  protected:
@@ -14,6 +15,8 @@ class job_demo_company : public task_test {
   ~job_demo_company() override;
 
   std::string viewer_log() const;
+  // The demo's time ticket filed, as `make demo` files it before the job's runs.
+  program_result file_demo_ticket() const;
   std::string show(std::string_view file, std::string_view key) const;
   // The address `dbtool show` gives for a record; empty when it shows none.
   std::string address_of(std::string_view file, std::string_view key) const;
