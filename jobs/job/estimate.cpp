@@ -30,7 +30,7 @@ namespace {
 
 constexpr char occurrence_separator = '\xFF';
 constexpr size_t quantity_limit = 99;
-constexpr int64_t extension_divisor = sales::quantity_one;
+constexpr uint16_t price_decimals = 2;
 
 // The kind of an item, by its flag word.
 constexpr uint16_t labour_bit = 0x100;
@@ -96,7 +96,6 @@ estimate_totals compute_estimate(const work_block& block, int db) {
     if (quantity_text.size() > quantity_limit) quantity_text = quantity_text.substr(0, quantity_limit);
     const auto quantity = sales::quantity_of(quantity_text);
     const auto price = sales::whole_of(price_list[i]);
-    int64_t extension = 0;
     const auto leave_out = [&](std::string reason) {
       totals.extensions.emplace_back();
       totals.left_out.push_back({line, std::move(reason)});
@@ -109,10 +108,14 @@ estimate_totals compute_estimate(const work_block& block, int db) {
       leave_out(text::join("the unit price \"", price_list[i], "\" is not a number"));
       continue;
     }
-    if (!basecore::int64_muldiv(*quantity, *price, extension_divisor, extension)) {
+    // Prices and extensions are in the money unit of the job's amounts, as a unit price of two
+    // decimals is in the sales lines.
+    const auto extended = sales::line_amount(*price, *quantity, price_decimals);
+    if (!extended) {
       leave_out("the extension is out of range");
       continue;
     }
+    const int64_t extension = *extended;
     int64_t* const total = [&] {
       switch (items.of(number_at(block, in, line))) {
         case kind::labour: return &totals.labour;
